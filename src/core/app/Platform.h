@@ -1,0 +1,67 @@
+#pragma once
+
+#include "sheet/CellCoors.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+class PageCanvas;
+
+struct CalendarDate {
+    int year = 2000;
+    int month = 1;
+    int day = 1;
+    bool operator==(const CalendarDate&) const = default;
+};
+
+// The printer's page as the platform reports it; with no printer installed the
+// platform answers a default A4 portrait page.
+struct PrinterMetrics {
+    int pageWidth = 0;   // pixels
+    int pageHeight = 0;  // pixels
+    int pixelsPerInch = 0;
+};
+
+enum class Answer { Yes, No, Cancel };
+enum class MessageIcon { Error, Question, Information };
+enum class PointerShape { Arrow, IBeam };
+enum class MouseButton { Left, Right, Middle };
+
+// Everything the application core needs from the outside world. The Qt window
+// implements it; tests use a fake. Texts are UTF-8.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual void Beep() = 0;
+    virtual Answer Ask(const std::string& title, const std::string& text, MessageIcon icon) = 0;
+    virtual void ShowError(const std::string& title, const std::string& text) = 0;
+
+    // The view: scroll a page rectangle into view, or scroll by page units.
+    virtual void ScrollIntoView(const CellRect& rect) = 0;
+    virtual void ScrollBy(int dx, int dy) = 0;
+    virtual void FocusKeyEdit() = 0;
+    virtual void OpenRowMenu(int pageX, int pageY) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+
+    // The page view: its size follows the page; an image is drawn off screen
+    // and shown in one piece.
+    virtual void ResizePaintBox(int width, int height) = 0;
+    virtual std::unique_ptr<PageCanvas> CreateScreenCanvas(int width, int height) = 0;
+    virtual void PresentScreenCanvas(PageCanvas& canvas) = 0;
+
+    virtual PrinterMetrics Printer() = 0;
+    virtual int ScreenPixelsPerInch() = 0;
+
+    virtual CalendarDate Today() = 0;
+
+    // "Überstunden übertragen": shows whole hours and minutes, answers the
+    // values on OK and nullopt when the dialog was closed otherwise.
+    virtual std::optional<std::pair<int, int>> AskCarryOver(int hours, int minutes) = 0;
+
+    // File dialogs; nullopt when the user cancels.
+    virtual std::optional<std::string> AskOpenFileName() = 0;
+    virtual std::optional<std::string> AskSaveFileName() = 0;
+};

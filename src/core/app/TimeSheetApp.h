@@ -1,0 +1,126 @@
+#pragma once
+
+#include "app/Platform.h"
+#include "settings/TSettings.h"
+#include "sheet/CellCoors.h"
+#include "store/TimeStore.h"
+#include "text/RegionalFormat.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class PageCanvas;
+
+// Windows virtual-key codes that the page's key handler knows.
+enum VirtualKey : int {
+    VK_BACK = 8,
+    VK_TAB = 9,
+    VK_RETURN = 13,
+    VK_ESCAPE = 27,
+    VK_PRIOR = 33,
+    VK_NEXT = 34,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+    VK_INSERT = 45,
+    VK_DELETE = 46,
+};
+
+// The main window's state and handlers without a toolkit: the store, the
+// settings, the holiday list texts, the view and cursor fields, and every
+// command. The Qt window forwards its events here and implements Platform.
+class TimeSheetApp {
+public:
+    TimeSheetApp(Platform& platform, RegionalFormat format);
+
+    // --- store and settings -------------------------------------------------
+    TimeStore store;
+    TSettings settings;
+    PrinterCodes printerCodes;
+    // Display texts of the holiday list; RenameFeitertage puts dates behind them.
+    std::array<std::string, kHolidayCount> holidayTexts;
+
+    // --- month picker and page spin box ------------------------------------
+    CalendarDate picker;  // DateTimePicker1; may leave 2000..2100
+    int pageEd = 1;       // PageEd, 1..1000
+
+    // --- view fields left by DrawMonth --------------------------------------
+    int yeartoedit = 0;
+    int monthtoedit = 0;
+    int startday = 0;
+    int maxday = 0;
+    int anzpag = 0;
+    CellCoors cellcoors{};
+    double globalgeszeit = 0;  // days
+    double gesamtzeitallermonate = 0;  // days
+    bool gesamtzeitallermonateberechnet = false;
+    int paintBoxWidth = 0;
+    int paintBoxHeight = 0;
+
+    // --- cursor --------------------------------------------------------------
+    int cellx = 0;  // 0..7
+    int celly = 0;  // store row 0..309
+    bool isbottom = false;
+    bool istop = false;
+    bool isleft = false;
+    bool isright = false;
+    bool inedit = false;
+    std::u16string strtoedit;
+    CellRect editRect;  // bounds of the hidden Edit1: the cell at its selection
+
+    // --- window --------------------------------------------------------------
+    std::string maincap = "PELVORN Rerareraveded 1.0";
+    std::string afilename;
+    std::string progpath;
+    bool first = false;
+
+    const RegionalFormat& Format() const { return m_format; }
+    Platform& platform() { return m_platform; }
+
+    // --- start and end ------------------------------------------------------
+    // Defaults, empty store, "options.dat", holiday dates. `dataDir` empty:
+    // the per-user data directory.
+    void FormCreate();
+    void FormShow(const std::vector<std::string>& args);
+    void FormClose();
+
+    // --- page -----------------------------------------------------------------
+    // Lays out, computes and draws one page of the picker's month.
+    void DrawMonth(PageCanvas& canvas, bool printing, int page);
+    // The repaint: an off-screen page at screen resolution, shown in one piece.
+    void PaintBox1Paint();
+    void StundenallerMonateaddieren1Click();
+
+    // --- month and page ------------------------------------------------------
+    void BitBtn3Click();  // "Vorheriger Monat"
+    void BitBtn4Click();  // "Nächster Monat"
+    void DateTimePicker1Change(CalendarDate date);
+    void PageEdChange(int page);
+    void Neu1Click();
+
+    // --- files ------------------------------------------------------------------
+    void ffnen1Click();
+    void Speichern1Click();
+    void Speichernunter1Click();
+    void LoadOptions();
+    void SaveOptions();
+    void UpdateCaption();
+
+    // --- editing ----------------------------------------------------------------
+    void PaintBox1MouseDown(MouseButton button, int x, int y);
+    PointerShape PaintBox1MouseMove(int x, int y);
+    void ScrollBox1MouseDown();
+    void keyeditKeyDown(int key, bool ctrl);
+    void keyeditKeyPress(char16_t c);
+    void CMDialogKey(int key);
+    void TryToSetEditRes();
+    void InsertRow();
+    void DeleteRow();
+    void bertrageingeben1Click();
+
+private:
+    Platform& m_platform;
+    RegionalFormat m_format;
+};

@@ -1,0 +1,179 @@
+#include "store/TimeStore.h"
+
+#include <cassert>
+#include <cstring>
+
+namespace {
+
+const MonthData& EmptyMonth()
+{
+    static const MonthData empty{};
+    return empty;
+}
+
+void CheckRow(int row, int column)
+{
+    assert(row >= 0 && row < kRowCount);
+    assert(column >= 0 && column < kTimeColumns);
+    (void)row;
+    (void)column;
+}
+
+// The store sits below the holiday calendar, so it keeps its own month length.
+int DaysOfMonth(int year, int month)
+{
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
+TimeStore::TimeStore() = default;
+TimeStore::~TimeStore() = default;
+
+TimeStore::TimeStore(const TimeStore& other)
+{
+    *this = other;
+}
+
+TimeStore& TimeStore::operator=(const TimeStore& other)
+{
+    if (this == &other)
+        return *this;
+    for (std::size_t i = 0; i < m_months.size(); ++i)
+        m_months[i] = other.m_months[i] ? std::make_unique<MonthData>(*other.m_months[i]) : nullptr;
+    m_ueberdata = other.m_ueberdata;
+    return *this;
+}
+
+int TimeStore::MonthIndex(int year, int month)
+{
+    assert(year >= kFirstYear && year <= kLastYear);
+    assert(month >= 1 && month <= 12);
+    return (year - kFirstYear) * 12 + (month - 1);
+}
+
+const MonthData* TimeStore::Month(int year, int month) const
+{
+    return m_months[static_cast<std::size_t>(MonthIndex(year, month))].get();
+}
+
+MonthData& TimeStore::MutableMonth(int year, int month)
+{
+    auto& slot = m_months[static_cast<std::size_t>(MonthIndex(year, month))];
+    if (!slot)
+        slot = std::make_unique<MonthData>();
+    return *slot;
+}
+
+const TTimeCell& TimeStore::Data(int year, int month, int row, int column) const
+{
+    CheckRow(row, column);
+    const MonthData* m = Month(year, month);
+    return (m ? *m : EmptyMonth()).data[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+TTimeCell& TimeStore::MutableData(int year, int month, int row, int column)
+{
+    CheckRow(row, column);
+    return MutableMonth(year, month).data[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+const TTextCell& TimeStore::Data2(int year, int month, int row) const
+{
+    CheckRow(row, 0);
+    const MonthData* m = Month(year, month);
+    return (m ? *m : EmptyMonth()).data2[static_cast<std::size_t>(row)];
+}
+
+TTextCell& TimeStore::MutableData2(int year, int month, int row)
+{
+    CheckRow(row, 0);
+    return MutableMonth(year, month).data2[static_cast<std::size_t>(row)];
+}
+
+const TTextCell& TimeStore::Data3(int year, int month, int row) const
+{
+    CheckRow(row, 0);
+    const MonthData* m = Month(year, month);
+    return (m ? *m : EmptyMonth()).data3[static_cast<std::size_t>(row)];
+}
+
+TTextCell& TimeStore::MutableData3(int year, int month, int row)
+{
+    CheckRow(row, 0);
+    return MutableMonth(year, month).data3[static_cast<std::size_t>(row)];
+}
+
+double TimeStore::Ueberdata(int year, int month) const
+{
+    return m_ueberdata[static_cast<std::size_t>(MonthIndex(year, month))];
+}
+
+void TimeStore::SetUeberdata(int year, int month, double hours)
+{
+    m_ueberdata[static_cast<std::size_t>(MonthIndex(year, month))] = hours;
+}
+
+bool TimeStore::RowShown(int year, int month, int row) const
+{
+    CheckRow(row, 0);
+    if (row / kRowsPerDay >= DaysOfMonth(year, month))
+        return false;
+    return row % kRowsPerDay == 0 || Data(year, month, row, 1).rowshown == 1;
+}
+
+void TimeStore::Clear()
+{
+    for (auto& m : m_months)
+        m.reset();
+    m_ueberdata.fill(0.0);
+}
+
+std::size_t TimeStore::MemoryBytes() const
+{
+    std::size_t bytes = sizeof(*this);
+    for (const auto& m : m_months)
+        if (m)
+            bytes += sizeof(MonthData);
+    return bytes;
+}
+
+namespace {
+
+bool SameCell(const TTimeCell& a, const TTimeCell& b)
+{
+    // Bitwise on time, so that NaN payloads and -0.0 compare as stored.
+    return std::memcmp(&a.time, &b.time, sizeof a.time) == 0 && a.rowshown == b.rowshown &&
+           a.isset == b.isset && a.code == b.code;
+}
+
+bool SameText(const TTextCell& a, const TTextCell& b)
+{
+    return a.isset == b.isset && a.Text() == b.Text();
+}
+
+}  // namespace
+
+bool operator==(const TimeStore& a, const TimeStore& b)
+{
+    for (int y = kFirstYear; y <= kLastYear; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            const double ua = a.Ueberdata(y, m);
+            const double ub = b.Ueberdata(y, m);
+            if (std::memcmp(&ua, &ub, sizeof(double)) != 0)
+                return false;
+            if (!a.Month(y, m) && !b.Month(y, m))
+                continue;
+            for (int k = 0; k < kRowCount; ++k) {
+                for (int c = 0; c < kTimeColumns; ++c)
+                    if (!SameCell(a.Data(y, m, k, c), b.Data(y, m, k, c)))
+                        return false;
+                if (!SameText(a.Data2(y, m, k), b.Data2(y, m, k)) || !SameText(a.Data3(y, m, k), b.Data3(y, m, k)))
+                    return false;
+            }
+        }
+    }
+    return true;
+}

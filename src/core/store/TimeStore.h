@@ -1,0 +1,72 @@
+#pragma once
+
+#include "store/TTextCell.h"
+#include "store/TTimeCell.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+// Index ranges of the store: years 2000..2100, months 1..12, rows 0..309
+// (ten per day, day d owns rows 10(d-1)..10(d-1)+9), time columns 0..5.
+constexpr int kFirstYear = 2000;
+constexpr int kLastYear = 2100;
+constexpr int kYearCount = kLastYear - kFirstYear + 1;
+constexpr int kMonthCount = kYearCount * 12;  // 1,212
+constexpr int kRowCount = 310;
+constexpr int kRowsPerDay = 10;
+constexpr int kTimeColumns = 6;
+constexpr int kTicketColumn = 6;  // data3
+constexpr int kRemarkColumn = 7;  // data2
+
+// All cells of one month, allocated on the month's first write.
+struct MonthData {
+    std::array<std::array<TTimeCell, kTimeColumns>, kRowCount> data{};
+    std::array<TTextCell, kRowCount> data2{};  // "Bemerkungen", column 7
+    std::array<TTextCell, kRowCount> data3{};  // "Ticket", column 6
+};
+
+// The time sheet of all 1,212 months, held sparsely: reading a month that was
+// never written gives zeros, writing allocates it. ueberdata is in hours.
+// An index outside the ranges above is a programming error (assert).
+class TimeStore {
+public:
+    TimeStore();
+    TimeStore(const TimeStore& other);
+    TimeStore& operator=(const TimeStore& other);
+    TimeStore(TimeStore&&) noexcept = default;
+    TimeStore& operator=(TimeStore&&) noexcept = default;
+    ~TimeStore();
+
+    const TTimeCell& Data(int year, int month, int row, int column) const;
+    TTimeCell& MutableData(int year, int month, int row, int column);
+    const TTextCell& Data2(int year, int month, int row) const;
+    TTextCell& MutableData2(int year, int month, int row);
+    const TTextCell& Data3(int year, int month, int row) const;
+    TTextCell& MutableData3(int year, int month, int row);
+
+    double Ueberdata(int year, int month) const;
+    void SetUeberdata(int year, int month, double hours);
+
+    // The month's block, or nullptr while nothing was written to it.
+    const MonthData* Month(int year, int month) const;
+    MonthData& MutableMonth(int year, int month);
+
+    // Row k is shown when it is a day's first row or its cell 1 has rowshown
+    // set, and its day slot exists in the month.
+    bool RowShown(int year, int month, int row) const;
+
+    // Sets every cell, text and carry-over to zero and frees the months.
+    void Clear();
+
+    // Bytes held by the store, the month blocks included.
+    std::size_t MemoryBytes() const;
+
+    static int MonthIndex(int year, int month);
+
+private:
+    std::array<std::unique_ptr<MonthData>, kMonthCount> m_months;
+    std::array<double, kMonthCount> m_ueberdata{};
+};
+
+bool operator==(const TimeStore& a, const TimeStore& b);

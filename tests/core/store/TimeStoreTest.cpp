@@ -1,0 +1,90 @@
+#include "store/TimeStore.h"
+
+#include <gtest/gtest.h>
+
+TEST(TimeStoreTest, UnwrittenElementsReadAsZeroWithoutAllocating)
+{
+    TimeStore store;
+    const std::size_t empty = store.MemoryBytes();
+    EXPECT_LT(empty, 64u * 1024u);
+
+    const TTimeCell& cell = store.Data(2100, 12, 309, 5);
+    EXPECT_EQ(cell.time, 0.0);
+    EXPECT_EQ(cell.isset, 0);
+    EXPECT_EQ(cell.code, 0);
+    EXPECT_EQ(store.Data2(2000, 1, 0).isset, 0);
+    EXPECT_EQ(store.Data3(2000, 1, 0).Text(), "");
+    EXPECT_EQ(store.Ueberdata(2050, 6), 0.0);
+    EXPECT_EQ(store.Month(2000, 1), nullptr);
+    EXPECT_EQ(store.MemoryBytes(), empty);
+}
+
+TEST(TimeStoreTest, WritingAllocatesOnlyThatMonth)
+{
+    TimeStore store;
+    store.MutableData(2024, 3, 30, 0) = {8.5 / 24, 0, 1, 0};
+    EXPECT_NE(store.Month(2024, 3), nullptr);
+    EXPECT_EQ(store.Month(2024, 4), nullptr);
+    EXPECT_EQ(store.Data(2024, 3, 30, 0).time, 8.5 / 24);
+    EXPECT_EQ(store.Data(2024, 4, 30, 0).isset, 0);
+    EXPECT_EQ(store.MemoryBytes(), sizeof(TimeStore) + sizeof(MonthData));
+
+    store.Clear();
+    EXPECT_EQ(store.Month(2024, 3), nullptr);
+    EXPECT_EQ(store.Data(2024, 3, 30, 0).time, 0.0);
+}
+
+TEST(TimeStoreTest, TextIsCutTo255Bytes)
+{
+    TTextCell cell;
+    cell.SetText(std::string(300, 'x'));
+    EXPECT_EQ(cell.Text().size(), 255u);
+}
+
+TEST(TimeStoreTest, RowShownRule)
+{
+    TimeStore store;
+    struct Case {
+        const char* name;
+        int year, month, row;
+        bool flagged, shown;
+    };
+    const Case cases[] = {
+        {"first row of a day is always shown", 2024, 3, 0, false, true},
+        {"extra row hidden without its flag", 2024, 3, 1, false, false},
+        {"extra row shown with its flag", 2024, 3, 1, true, true},
+        {"29 February exists in a leap year", 2024, 2, 280, false, true},
+        {"29 February does not exist in 2023", 2023, 2, 280, false, false},
+        {"2100 is no leap year", 2100, 2, 280, false, false},
+        {"a flagged extra row beyond the month's end", 2024, 4, 301, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.MutableData(c.year, c.month, c.row, 1).rowshown = c.flagged ? 1 : 0;
+        EXPECT_EQ(store.RowShown(c.year, c.month, c.row), c.shown);
+    }
+}
+
+TEST(TimeStoreTest, CopyIsDeepAndEqual)
+{
+    TimeStore a;
+    a.MutableData3(2030, 1, 5).SetText("A-1");
+    a.MutableData3(2030, 1, 5).isset = 1;
+    a.SetUeberdata(2030, 1, -1.5);
+    TimeStore b = a;
+    EXPECT_TRUE(a == b);
+    b.MutableData3(2030, 1, 5).SetText("A-2");
+    EXPECT_FALSE(a == b);
+    EXPECT_EQ(a.Data3(2030, 1, 5).Text(), "A-1");
+}
+
+#ifndef NDEBUG
+TEST(TimeStoreDeathTest, IndexOutsideTheRangesIsCaught)
+{
+    TimeStore store;
+    EXPECT_DEATH(store.Data(1999, 1, 0, 0), "");
+    EXPECT_DEATH(store.Data(2000, 13, 0, 0), "");
+    EXPECT_DEATH(store.Data(2000, 1, 310, 0), "");
+    EXPECT_DEATH(store.Data(2000, 1, 0, 6), "");
+}
+#endif
