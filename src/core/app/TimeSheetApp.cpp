@@ -1,0 +1,8 @@
+#include "app/TimeSheetApp.h"
+
+#include <utility>
+
+TimeSheetApp::TimeSheetApp(Platform& platform, RegionalFormat format)
+    : m_platform(platform), m_format(std::move(format))
+{
+}
