@@ -1,0 +1,19 @@
+#pragma once
+
+#include "settings/TSettings.h"
+#include "sheet/MonthResult.h"
+#include "store/TimeStore.h"
+#include "text/RegionalFormat.h"
+
+// DayState of a date with the holiday ticks of the settings.
+int GetDayState(const TSettings& settings, int year, int month, int day);
+
+// Computes every shown row of a month (2000..2100), its overtime and the
+// month's totals, vacation counts and ticket sums. Pure: reads the store and
+// the settings, changes nothing. The format gives the time separator of the
+// overtime texts and the decimal separator of the remark numbers.
+MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int year, int month,
+                         const RegionalFormat& format);
+
+// Sum of the month time of all 1,212 months, in days.
+double SumAllMonths(const TimeStore& store, const TSettings& settings, const RegionalFormat& format);
