@@ -1,0 +1,70 @@
+#include "support/FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename T>
+T PopOr(std::deque<T>& queue, T fallback)
+{
+    if (queue.empty())
+        return fallback;
+    T value = std::move(queue.front());
+    queue.pop_front();
+    return value;
+}
+
+}  // namespace
+
+const std::string& FakePlatform::LastCaption() const
+{
+    static const std::string none;
+    return captions.empty() ? none : captions.back();
+}
+
+const RecordingCanvas& FakePlatform::LastPresented() const
+{
+    static const RecordingCanvas none;
+    EXPECT_FALSE(presented.empty()) << "no page was presented";
+    return presented.empty() ? none : presented.back();
+}
+
+Answer FakePlatform::Ask(const std::string& title, const std::string& text, MessageIcon icon)
+{
+    questions.push_back({title, text, icon});
+    return PopOr(answers, Answer::Yes);
+}
+
+void FakePlatform::ShowError(const std::string& title, const std::string& text)
+{
+    errors.push_back({title, text});
+}
+
+std::unique_ptr<PageCanvas> FakePlatform::CreateScreenCanvas(int width, int height)
+{
+    canvasSizes.emplace_back(width, height);
+    return std::make_unique<RecordingCanvas>(screenPixelsPerInch, charWidth, lineHeight);
+}
+
+void FakePlatform::PresentScreenCanvas(PageCanvas& canvas)
+{
+    auto* recording = dynamic_cast<RecordingCanvas*>(&canvas);
+    ASSERT_NE(recording, nullptr) << "presented a canvas the fake did not create";
+    presented.push_back(*recording);
+}
+
+std::optional<std::pair<int, int>> FakePlatform::AskCarryOver(int hours, int minutes)
+{
+    carryOverAsked.emplace_back(hours, minutes);
+    return PopOr(carryOverAnswers, std::optional<std::pair<int, int>>{});
+}
+
+std::optional<std::string> FakePlatform::AskOpenFileName()
+{
+    return PopOr(openFileNames, std::optional<std::string>{});
+}
+
+std::optional<std::string> FakePlatform::AskSaveFileName()
+{
+    return PopOr(saveFileNames, std::optional<std::string>{});
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/Platform.h"
+#include "support/RecordingCanvas.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A Platform for tests: records what the core asked of the outside world and
+// answers from queues the test fills. Screen canvases are RecordingCanvases.
+class FakePlatform : public Platform {
+public:
+    struct Question {
+        std::string title;
+        std::string text;
+        MessageIcon icon = MessageIcon::Question;
+    };
+    struct Error {
+        std::string title;
+        std::string text;
+    };
+
+    // --- what the core did ----------------------------------------------------
+    int beeps = 0;
+    std::vector<Question> questions;
+    std::vector<Error> errors;
+    std::vector<CellRect> scrolledIntoView;
+    std::vector<std::pair<int, int>> scrolledBy;
+    int focusCount = 0;
+    std::vector<std::pair<int, int>> rowMenus;
+    std::vector<std::string> captions;
+    std::vector<std::pair<int, int>> paintBoxSizes;  // every ResizePaintBox
+    std::vector<std::pair<int, int>> canvasSizes;     // every CreateScreenCanvas
+    std::vector<RecordingCanvas> presented;            // every presented canvas, copied
+    std::vector<std::pair<int, int>> carryOverAsked;
+
+    // --- what the outside world answers ----------------------------------------
+    std::deque<Answer> answers;  // empty: Yes
+    std::deque<std::optional<std::pair<int, int>>> carryOverAnswers;  // empty: cancelled
+    std::deque<std::optional<std::string>> openFileNames;  // empty: cancelled
+    std::deque<std::optional<std::string>> saveFileNames;  // empty: cancelled
+    PrinterMetrics printer{4960, 7016, 600};  // A4 portrait at 600 dpi
+    int screenPixelsPerInch = 96;
+    int charWidth = 6;  // metrics of the screen canvases
+    int lineHeight = 13;
+    CalendarDate today{2024, 3, 15};
+
+    const std::string& LastCaption() const;
+    // The last presented page; fails the test when nothing was presented.
+    const RecordingCanvas& LastPresented() const;
+
+    void Beep() override { ++beeps; }
+    Answer Ask(const std::string& title, const std::string& text, MessageIcon icon) override;
+    void ShowError(const std::string& title, const std::string& text) override;
+    void ScrollIntoView(const CellRect& rect) override { scrolledIntoView.push_back(rect); }
+    void ScrollBy(int dx, int dy) override { scrolledBy.emplace_back(dx, dy); }
+    void FocusKeyEdit() override { ++focusCount; }
+    void OpenRowMenu(int pageX, int pageY) override { rowMenus.emplace_back(pageX, pageY); }
+    void SetCaption(const std::string& caption) override { captions.push_back(caption); }
+    void ResizePaintBox(int width, int height) override { paintBoxSizes.emplace_back(width, height); }
+    std::unique_ptr<PageCanvas> CreateScreenCanvas(int width, int height) override;
+    void PresentScreenCanvas(PageCanvas& canvas) override;
+    PrinterMetrics Printer() override { return printer; }
+    int ScreenPixelsPerInch() override { return screenPixelsPerInch; }
+    CalendarDate Today() override { return today; }
+    std::optional<std::pair<int, int>> AskCarryOver(int hours, int minutes) override;
+    std::optional<std::string> AskOpenFileName() override;
+    std::optional<std::string> AskSaveFileName() override;
+};
