@@ -1,0 +1,225 @@
+#include "ui/QtPageCanvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
+
+struct QtPageCanvas::State {
+    int pixelsPerInch = 96;
+    QFont font;
+    std::uint32_t fontColor = 0xFF000008u;
+    std::uint32_t penColor = 0;
+    int penWidth = 1;
+    std::uint32_t brushColor = 0x00FFFFFFu;
+    bool brushClear = false;
+    bool transparentText = false;
+    int penX = 0;
+    int penY = 0;
+};
+
+unsigned int PageColorToArgb(std::uint32_t color)
+{
+    if ((color & 0xFF000000u) == 0xFF000000u) {
+        // The few system colours a document can carry, in their classic values.
+        switch (color & 0xFFu) {
+        case 1:  // desktop
+        case 12:  // application workspace
+            return 0xFFABABABu;
+        case 5:  // window
+        case 14:  // highlighted text
+            return 0xFFFFFFFFu;
+        case 13:  // highlight
+            return 0xFF0078D7u;
+        case 15:  // button face
+            return 0xFFF0F0F0u;
+        case 17:  // grey text
+            return 0xFF6D6D6Du;
+        default:  // window text (8), button text (18) and the rest
+            return 0xFF000000u;
+        }
+    }
+    const unsigned int r = color & 0xFFu;
+    const unsigned int g = (color >> 8) & 0xFFu;
+    const unsigned int b = (color >> 16) & 0xFFu;
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+namespace {
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor ToQColor(std::uint32_t color)
+{
+    return QColor::fromRgba(PageColorToArgb(color));
+}
+
+}  // namespace
+
+QtPageCanvas::QtPageCanvas(QPaintDevice& device, int pixelsPerInch)
+    : m_ownPainter(std::make_unique<QPainter>(&device)), m_painter(m_ownPainter.get()),
+      m_state(std::make_unique<State>())
+{
+    m_state->pixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : device.logicalDpiX();
+    SetFont(FontSetting{});
+}
+
+QtPageCanvas::QtPageCanvas(QPainter& painter, int pixelsPerInch)
+    : m_painter(&painter), m_state(std::make_unique<State>())
+{
+    m_state->pixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : painter.device()->logicalDpiX();
+    SetFont(FontSetting{});
+}
+
+QtPageCanvas::~QtPageCanvas() = default;
+
+QPainter& QtPageCanvas::Painter()
+{
+    return *m_painter;
+}
+
+int QtPageCanvas::PixelsPerInch() const
+{
+    return m_state->pixelsPerInch;
+}
+
+void QtPageCanvas::SetFont(const FontSetting& setting)
+{
+    QFont font(QString::fromStdU16String(setting.name));
+    // The size is in points; at this canvas's resolution it becomes a pixel
+    // height rounded like the classic MulDiv.
+    const int points = setting.size == 0 ? 8 : std::abs(setting.size);
+    font.setPixelSize(std::max(1, (points * m_state->pixelsPerInch + 36) / 72));
+    font.setBold((setting.style & FontSetting::kBold) != 0);
+    font.setItalic((setting.style & FontSetting::kItalic) != 0);
+    font.setUnderline((setting.style & FontSetting::kUnderline) != 0);
+    font.setStrikeOut((setting.style & FontSetting::kStrikeOut) != 0);
+    if (setting.pitch == 2)
+        font.setFixedPitch(true);
+    m_state->font = font;
+    m_state->fontColor = setting.color;
+    m_painter->setFont(font);
+}
+
+void QtPageCanvas::SetBold(bool bold)
+{
+    m_state->font.setBold(bold);
+    m_painter->setFont(m_state->font);
+}
+
+std::uint32_t QtPageCanvas::FontColor() const
+{
+    return m_state->fontColor;
+}
+
+void QtPageCanvas::SetFontColor(std::uint32_t color)
+{
+    m_state->fontColor = color;
+}
+
+void QtPageCanvas::TextOut(int x, int y, std::string_view text)
+{
+    if (text.empty())
+        return;
+    const QString s = ToQString(text);
+    const QFontMetrics metrics(m_state->font, m_painter->device());
+    if (!m_state->transparentText && !m_state->brushClear)
+        m_painter->fillRect(x, y, metrics.horizontalAdvance(s), metrics.height(), ToQColor(m_state->brushColor));
+    m_painter->setPen(QPen(ToQColor(m_state->fontColor)));
+    m_painter->drawText(x, y + metrics.ascent(), s);
+}
+
+int QtPageCanvas::TextWidth(std::string_view text)
+{
+    return QFontMetrics(m_state->font, m_painter->device()).horizontalAdvance(ToQString(text));
+}
+
+int QtPageCanvas::TextHeight(std::string_view)
+{
+    return QFontMetrics(m_state->font, m_painter->device()).height();
+}
+
+void QtPageCanvas::SetPenColor(std::uint32_t color)
+{
+    m_state->penColor = color;
+}
+
+void QtPageCanvas::SetPenWidth(int width)
+{
+    m_state->penWidth = std::max(1, width);
+}
+
+void QtPageCanvas::SetBrushColor(std::uint32_t color)
+{
+    m_state->brushColor = color;
+    m_state->brushClear = false;
+}
+
+void QtPageCanvas::SetBrushClear()
+{
+    m_state->brushClear = true;
+}
+
+void QtPageCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1)
+        return;
+    QPen pen(ToQColor(m_state->penColor), m_state->penWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    m_painter->setPen(pen);
+    if (m_state->brushClear)
+        m_painter->setBrush(Qt::NoBrush);
+    else
+        m_painter->setBrush(ToQColor(m_state->brushColor));
+    // The outline runs through the last pixel inside, x2 - 1 and y2 - 1.
+    m_painter->drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+}
+
+void QtPageCanvas::MoveTo(int x, int y)
+{
+    m_state->penX = x;
+    m_state->penY = y;
+}
+
+void QtPageCanvas::LineTo(int x, int y)
+{
+    const int x0 = m_state->penX;
+    const int y0 = m_state->penY;
+    m_state->penX = x;
+    m_state->penY = y;
+    if (x == x0 && y == y0)
+        return;
+    // Stop one pixel short: the end point belongs to the next line.
+    const int dx = std::abs(x - x0);
+    const int dy = std::abs(y - y0);
+    int ex = x;
+    int ey = y;
+    if (dx >= dy)
+        ex -= x > x0 ? 1 : -1;
+    if (dy >= dx)
+        ey -= y > y0 ? 1 : -1;
+    QPen pen(ToQColor(m_state->penColor), m_state->penWidth);
+    pen.setCapStyle(m_state->penWidth == 1 ? Qt::SquareCap : Qt::FlatCap);
+    m_painter->setPen(pen);
+    if (ex == x0 && ey == y0)
+        m_painter->drawPoint(x0, y0);
+    else
+        m_painter->drawLine(x0, y0, ex, ey);
+}
+
+void QtPageCanvas::SetTransparentText(bool transparent)
+{
+    m_state->transparentText = transparent;
+}

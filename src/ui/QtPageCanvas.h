@@ -1,0 +1,53 @@
+#pragma once
+
+#include "sheet/PageCanvas.h"
+
+#include <memory>
+
+class QPainter;
+class QPaintDevice;
+
+// PageCanvas on a QPainter: a QImage for the screen, a QPrinter sheet or a
+// QPdfWriter page. Fonts take their point size at this canvas's pixels per
+// inch; rectangles and lines follow the classic Windows conventions (right and
+// bottom edges outside, a line's end point not painted).
+class QtPageCanvas : public PageCanvas {
+public:
+    // Paints with a painter of its own on `device` for the canvas's lifetime.
+    // `pixelsPerInch` 0: the device's logical horizontal resolution.
+    explicit QtPageCanvas(QPaintDevice& device, int pixelsPerInch = 0);
+    // Paints with a painter that the caller keeps active, for instance across
+    // the sheets of a print job.
+    explicit QtPageCanvas(QPainter& painter, int pixelsPerInch = 0);
+    ~QtPageCanvas() override;
+    QtPageCanvas(const QtPageCanvas&) = delete;
+    QtPageCanvas& operator=(const QtPageCanvas&) = delete;
+
+    int PixelsPerInch() const override;
+    void SetFont(const FontSetting& font) override;
+    void SetBold(bool bold) override;
+    std::uint32_t FontColor() const override;
+    void SetFontColor(std::uint32_t color) override;
+    void TextOut(int x, int y, std::string_view text) override;
+    int TextWidth(std::string_view text) override;
+    int TextHeight(std::string_view text) override;
+    void SetPenColor(std::uint32_t color) override;
+    void SetPenWidth(int width) override;
+    void SetBrushColor(std::uint32_t color) override;
+    void SetBrushClear() override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void SetTransparentText(bool transparent) override;
+
+    QPainter& Painter();
+
+private:
+    struct State;
+    std::unique_ptr<QPainter> m_ownPainter;
+    QPainter* m_painter;
+    std::unique_ptr<State> m_state;
+};
+
+// 0x00BBGGRR, or a system colour 0xFF0000nn, as 0xAARRGGBB for Qt.
+unsigned int PageColorToArgb(std::uint32_t color);
