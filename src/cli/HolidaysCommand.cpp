@@ -1,0 +1,77 @@
+#include "cli/Command.h"
+
+#include "holidays/HolidayList.h"
+#include "holidays/IsFeiertag.h"
+#include "settings/TSettings.h"
+#include "text/TextFormats.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <optional>
+#include <ostream>
+
+namespace {
+
+// The Easter formula holds for Gregorian years; four digits keep the dates ISO.
+constexpr int kFirstYear = 1583;
+constexpr int kLastYear = 9999;
+
+struct HolidaysArgs {
+    int year = 0;
+};
+
+std::optional<int> ParseYear(const std::string& text)
+{
+    int year = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), year);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || year < kFirstYear || year > kLastYear)
+        return std::nullopt;
+    return year;
+}
+
+std::optional<HolidaysArgs> ParseArgs(const std::vector<std::string>& args, std::ostream& err)
+{
+    if (args.size() != 1) {
+        err << "rerareraveded-cli holidays: expected one argument, the year\n";
+        return std::nullopt;
+    }
+    HolidaysArgs parsed;
+    const std::optional<int> year = ParseYear(args[0]);
+    if (!year) {
+        err << "rerareraveded-cli holidays: '" << args[0] << "' is no year from " << kFirstYear << " to "
+            << kLastYear << "\n";
+        return std::nullopt;
+    }
+    parsed.year = *year;
+    return parsed;
+}
+
+int RunHolidays(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const std::optional<HolidaysArgs> parsed = ParseArgs(args, err);
+    if (!parsed)
+        return 2;
+    const std::array<bool, kHolidayCount> ticks = TSettings::DefaultHolidayTicks();
+
+    RegionalFormat iso;
+    iso.shortDatePattern = "yyyy-MM-dd";
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    for (int p = 0; p < kHolidayCount; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        nlohmann::ordered_json dates = nlohmann::ordered_json::array();
+        for (const HolidayDate& date : HolidayEntryDates(p, parsed->year))
+            dates.push_back(FormatShortDate(date.year, date.month, date.day, iso));
+        entries.push_back({{"position", p},
+                           {"name", std::string(HolidayNames()[i])},
+                           {"ticked", ticks[i]},
+                           {"dates", std::move(dates)}});
+    }
+    const nlohmann::ordered_json result = {{"year", parsed->year}, {"entries", std::move(entries)}};
+    out << result.dump(2) << "\n";
+    return 0;
+}
+
+const CliCommandRegistrar kHolidays{{"holidays", "holidays YEAR", RunHolidays}};
+
+}  // namespace
