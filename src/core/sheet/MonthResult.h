@@ -18,6 +18,7 @@ struct RowResult {
     double time = 0;    // after the break, never below 0
     double factor = 1;  // day factor
     double amount = 0;  // premium included
+    double nightTime = 0;  // days, sum over the row's pairs
     bool hasOvertime = false;
     double overtime = 0;  // signed change of the account, days
     std::string overtimeText;  // "02:00", "-02:00" or ""
@@ -33,8 +34,8 @@ struct MonthTotals {
     double time = 0;    // days
     double amount = 0;  // row amounts with premiums, plus the monthly premium
     bool monthlyRuleFired = false;
-    double monthlyExcessHours = 0;
-    double monthlyPremium = 0;
+    double monthlyExcessHours = 0;  // hours above Std3, when the monthly rule fired
+    double monthlyPremium = 0;      // Faktor3Ed x excess, already in amount
     double nightTime = 0;  // days
     double remarkSum = 0;
     double vacationMonth = 0;   // days

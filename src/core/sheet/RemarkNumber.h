@@ -1,0 +1,10 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+// The signed number typed as a remark: "+" or "-", digits with at most one
+// decimal separator (at least one digit), then optionally "e" or "E", an
+// optional sign and digits. Anything else, spaces and thousands separators
+// included, is no number. Out of the range of a double is no number either.
+std::optional<double> ParseRemarkNumber(std::string_view text, char decimalSeparator);
