@@ -1,5 +1,7 @@
 #include "sheet/RemarkNumber.h"
 
+#include "store/TTextCell.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -20,8 +22,8 @@ std::optional<double> ParseRemarkNumber(std::string_view text, char decimalSepar
 
     // Checked by hand and rewritten with "." so that from_chars never sees
     // anything but the grammar above.
-    char plain[256];
-    if (text.size() > sizeof plain)
+    char plain[TTextCell::kMaxLength + 1];
+    if (text.size() > TTextCell::kMaxLength)
         return std::nullopt;
     std::size_t n = 0;
     std::size_t i = 1;

@@ -1,0 +1,577 @@
+#include "sheet/ComputeMonth.h"
+
+#include "holidays/IsFeiertag.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Fills one month of a store the way the editing commands would.
+class MonthBuilder {
+public:
+    MonthBuilder(TimeStore& store, int year, int month) : m_store(store), m_year(year), m_month(month) {}
+
+    static int Row(int day, int extra = 0) { return 10 * (day - 1) + extra; }
+
+    MonthBuilder& Time(int row, int column, double hours)
+    {
+        TTimeCell& c = m_store.MutableData(m_year, m_month, row, column);
+        c.time = hours / 24;
+        c.isset = 1;
+        c.code = kCodeTime;
+        return *this;
+    }
+    // Pair 0..2 from Von to Bis, in hours.
+    MonthBuilder& Pair(int row, int pair, double von, double bis)
+    {
+        return Time(row, 2 * pair, von).Time(row, 2 * pair + 1, bis);
+    }
+    // U, K, F go into all six cells, the other codes into cell 5; the stored
+    // time stays as it was.
+    MonthBuilder& Code(int row, DayCode code)
+    {
+        const int first = code <= kCodeFrei ? 0 : 5;
+        for (int c = first; c < kTimeColumns; ++c) {
+            TTimeCell& cell = m_store.MutableData(m_year, m_month, row, c);
+            cell.isset = 1;
+            cell.code = code;
+        }
+        return *this;
+    }
+    TTimeCell& Cell(int row, int column) { return m_store.MutableData(m_year, m_month, row, column); }
+    MonthBuilder& Show(int row)
+    {
+        m_store.MutableData(m_year, m_month, row, 1).rowshown = 1;
+        return *this;
+    }
+    MonthBuilder& Ticket(int row, std::string_view text, std::uint8_t isset = 1)
+    {
+        TTextCell& t = m_store.MutableData3(m_year, m_month, row);
+        t.isset = isset;
+        t.SetText(text);
+        return *this;
+    }
+    MonthBuilder& Remark(int row, std::string_view text, std::uint8_t isset = 1)
+    {
+        TTextCell& t = m_store.MutableData2(m_year, m_month, row);
+        t.isset = isset;
+        t.SetText(text);
+        return *this;
+    }
+
+private:
+    TimeStore& m_store;
+    int m_year;
+    int m_month;
+};
+
+const RowResult* FindRow(const MonthResult& result, int row)
+{
+    for (const RowResult& r : result.rows)
+        if (r.row == row)
+            return &r;
+    return nullptr;
+}
+
+// Times in days reach hours through 24 x; over-midnight spans lose a few
+// bits to the whole days they pass through, far below a millisecond.
+constexpr double kHourTolerance = 1e-9;
+constexpr double kAmountTolerance = 1e-9;
+
+// March 2024: the 2nd is a Saturday, the 3rd a Sunday, the 4th a Monday.
+constexpr int kYear = 2024;
+constexpr int kMarch = 3;
+
+}  // namespace
+
+TEST(ComputeMonthTest, DayStateFollowsHolidaysThenWeekend)
+{
+    const TSettings s;
+    EXPECT_EQ(GetDayState(s, 2024, 3, 4), kWorkingDay);
+    EXPECT_EQ(GetDayState(s, 2024, 3, 2), kSaturday);
+    EXPECT_EQ(GetDayState(s, 2024, 3, 3), kSunday);
+    EXPECT_EQ(GetDayState(s, 2024, 12, 25), kHoliday);  // a Wednesday
+    EXPECT_EQ(GetDayState(s, 2022, 12, 25), kHoliday);  // a Sunday: the holiday wins
+    TSettings off;
+    off.FeiertageList[24] = false;
+    EXPECT_EQ(GetDayState(off, 2022, 12, 25), kSunday);
+}
+
+TEST(ComputeMonthTest, RowRules)
+{
+    struct Case {
+        std::string name;
+        int year, month, day;
+        std::function<void(TSettings&)> settings;
+        std::function<void(MonthBuilder&, int row)> fill;
+        double hours;
+        double amount;
+        double nightHours;
+    };
+    const auto none = [](TSettings&) {};
+    const auto breakHalfHour = [](TSettings& s) {
+        s.DateTimePicker2 = 0.5 / 24;  // Monday
+        s.DateTimePicker4 = 0.5 / 24;  // Wednesday
+    };
+    const auto night = [](TSettings& s) { s.NachtStundenCheck = true; };
+    const std::vector<Case> cases = {
+        {"day shift on a Monday", kYear, kMarch, 4, none,
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16.5); }, 8.5, 85, 0},
+        {"over midnight without night rule", kYear, kMarch, 4, none,
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 22, 6); }, 8, 80, 0},
+        {"night shift: all of it is night, factor 1.2", kYear, kMarch, 4, night,
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 22, 6); }, 8, 96, 8},
+        {"evening: 3 of 5 hours night, factor 1.12", kYear, kMarch, 4, night,
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 18, 23); }, 5, 56, 3},
+        {"night window not over midnight", kYear, kMarch, 4,
+         [](TSettings& s) {
+             s.NachtStundenCheck = true;
+             s.DateTimePicker9 = 1.0 / 24;
+             s.DateTimePicker10 = 5.0 / 24;
+         },
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 23, 3); }, 4, 10 * 4 * 1.1, 2},
+        {"no night factor on a Sunday when switched off there", kYear, kMarch, 3,
+         [](TSettings& s) {
+             s.NachtStundenCheck = true;
+             s.NoNightOnHolidaysCheck = true;
+         },
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 22, 6); }, 8, 120, 0},
+        {"night rule on a Saturday despite NoNightOnHolidays", kYear, kMarch, 2,
+         [](TSettings& s) {
+             s.NachtStundenCheck = true;
+             s.NoNightOnHolidaysCheck = true;
+         },
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 22, 6); }, 8, 96, 8},
+        {"Von equal to Bis counts nothing", kYear, kMarch, 4, none,
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 8); }, 0, 0, 0},
+        {"only Von entered counts nothing", kYear, kMarch, 4, none,
+         [](MonthBuilder& b, int r) { b.Time(r, 0, 8); }, 0, 0, 0},
+        {"three pairs with their shift factors", kYear, kMarch, 4,
+         [](TSettings& s) {
+             s.Schicht2FEd = 1.5;
+             s.Schicht3FEd = 2;
+         },
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 6, 8).Pair(r, 1, 9, 12).Pair(r, 2, 13, 17); }, 9,
+         10 * (2 + 3 * 1.5 + 4 * 2), 0},
+        {"Saturday factor", kYear, kMarch, 2, [](TSettings& s) { s.SamstagFEd = 1.25; },
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16); }, 8, 100, 0},
+        {"Sunday factor", kYear, kMarch, 3, none, [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16); }, 8, 120, 0},
+        {"U on a holiday: holiday factor, no break", 2024, 12, 25, breakHalfHour,
+         [](MonthBuilder& b, int r) { b.Code(r, kCodeUrlaub); }, 5, 75, 0},
+        {"K: its hours, no break", kYear, kMarch, 4, breakHalfHour,
+         [](MonthBuilder& b, int r) { b.Code(r, kCodeKrank); }, 5, 50, 0},
+        {"F: its hours less the break, amount in proportion", kYear, kMarch, 4, breakHalfHour,
+         [](MonthBuilder& b, int r) { b.Code(r, kCodeFrei); }, 4.5, 45, 0},
+        {"U ignores the stale times of its cells", kYear, kMarch, 4, none,
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 18).Code(r, kCodeUrlaub); }, 5, 50, 0},
+        {"break deducted, amount in proportion", kYear, kMarch, 4, breakHalfHour,
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16.5); }, 8, 80, 0},
+        {"P in cell 5: no break", kYear, kMarch, 4, breakHalfHour,
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16.5).Code(r, kCodePause); }, 8.5, 85, 0},
+        {"Z in cell 5 has the break deducted", kYear, kMarch, 4, breakHalfHour,
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16.5).Code(r, kCodeZ); }, 8, 80, 0},
+        {"break longer than the work: 0, amount 0", kYear, kMarch, 4, breakHalfHour,
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 8 + 1.0 / 3); }, 0, 0, 0},
+        {"empty row on a day with a break", kYear, kMarch, 4, breakHalfHour, [](MonthBuilder&, int) {}, 0, 0,
+         0},
+        {"a coded cell 5 still closes pair 3 with its stale time", kYear, kMarch, 4, none,
+         [](MonthBuilder& b, int r) { b.Time(r, 4, 8).Time(r, 5, 12).Code(r, kCodePause); }, 4, 40, 0},
+        {"TimeAusGleich: cell 5 comes off, pairs 1 and 2 paid", kYear, kMarch, 4,
+         [](TSettings& s) { s.TimeAusGleich = true; },
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 12).Pair(r, 1, 13, 17).Time(r, 5, 2); }, 6, 80, 0},
+        {"TimeAusGleich: pair 3 is paid but not counted", kYear, kMarch, 4,
+         [](TSettings& s) { s.TimeAusGleich = true; },
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 12).Pair(r, 1, 13, 17).Pair(r, 2, 1, 2); }, 6, 90, 0},
+        {"TimeAusGleich: more off than worked gives 0", kYear, kMarch, 4,
+         [](TSettings& s) { s.TimeAusGleich = true; },
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 10).Time(r, 5, 3); }, 0, 20, 0},
+        {"TimeAusGleich: a cleared cell 5 still comes off", kYear, kMarch, 4,
+         [](TSettings& s) { s.TimeAusGleich = true; },
+         [](MonthBuilder& b, int r) {
+             b.Pair(r, 0, 8, 12).Time(r, 5, 1);
+             b.Cell(r, 5).isset = 0;
+         },
+         3, 40, 0},
+        {"UrlaubEd of a whole day and more keeps its whole days", kYear, kMarch, 4,
+         [](TSettings& s) { s.UrlaubEd = 30; }, [](MonthBuilder& b, int r) { b.Code(r, kCodeUrlaub); }, 30, 300,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSettings settings;
+        c.settings(settings);
+        TimeStore store;
+        MonthBuilder builder(store, c.year, c.month);
+        const int row = MonthBuilder::Row(c.day);
+        c.fill(builder, row);
+        const MonthResult result = ComputeMonth(store, settings, c.year, c.month, RegionalFormat::German());
+        const RowResult* r = FindRow(result, row);
+        ASSERT_NE(r, nullptr);
+        EXPECT_NEAR(24 * r->time, c.hours, kHourTolerance);
+        EXPECT_NEAR(r->amount, c.amount, kAmountTolerance);
+        EXPECT_NEAR(24 * r->nightTime, c.nightHours, kHourTolerance);
+        EXPECT_NEAR(24 * result.totals.nightTime, c.nightHours, kHourTolerance);
+        EXPECT_FALSE(r->hasOvertime);
+    }
+}
+
+TEST(ComputeMonthTest, OvertimeAndPremiumRules)
+{
+    struct Case {
+        std::string name;
+        int year, month, day;
+        std::function<void(TSettings&)> settings;
+        std::function<void(MonthBuilder&, int row)> fill;
+        double amount;
+        std::optional<double> overtimeHours;  // nullopt: nothing drawn
+        std::string text;
+    };
+    // Daily rule 8 hours at factor 1.2 is on in every case.
+    const auto none = [](TSettings&) {};
+    const auto deduct = [](TSettings& s) { s.UeberAbzugCheck = true; };
+    const auto hours = [](double h) { return [h](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 8 + h); }; };
+    const auto hoursWith = [](double h, DayCode code) {
+        return [h, code](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 8 + h).Code(r, code); };
+    };
+    const std::vector<Case> cases = {
+        {"10 hours on a Monday: premium on 2 hours", kYear, kMarch, 4, none, hours(10), 104, 2, "02:00"},
+        {"exactly the threshold: nothing", kYear, kMarch, 4, none, hours(8), 80, std::nullopt, ""},
+        {"6 hours without deduction: nothing", kYear, kMarch, 4, none, hours(6), 60, std::nullopt, ""},
+        {"6 hours with deduction takes 2 back", kYear, kMarch, 4, deduct, hours(6), 60, -2, "-02:00"},
+        {"empty row with deduction: nothing", kYear, kMarch, 4, deduct, [](MonthBuilder&, int) {}, 0,
+         std::nullopt, ""},
+        {"A on an empty row takes the threshold back", kYear, kMarch, 4, deduct,
+         [](MonthBuilder& b, int r) { b.Code(r, kCodeA); }, 0, -8, "-08:00"},
+        {"A with 3 hours takes the rest back", kYear, kMarch, 4, deduct, hoursWith(3, kCodeA), 30, -5, "-05:00"},
+        {"A without deduction: nothing", kYear, kMarch, 4, none, [](MonthBuilder& b, int r) { b.Code(r, kCodeA); },
+         0, std::nullopt, ""},
+        {"Z counts the whole time", kYear, kMarch, 4, deduct, hoursWith(5, kCodeZ), 50, 5, "05:00"},
+        {"Z above the threshold counts only the excess", kYear, kMarch, 4, deduct, hoursWith(9, kCodeZ), 92, 1,
+         "01:00"},
+        {"Ü: no deduction", kYear, kMarch, 4, deduct, hoursWith(6, kCodeUeber), 60, std::nullopt, ""},
+        {"H: no deduction", kYear, kMarch, 4, deduct, hoursWith(6, kCodeHalbUrlaub), 60, std::nullopt, ""},
+        {"P: no deduction", kYear, kMarch, 4, deduct, hoursWith(6, kCodePause), 60, std::nullopt, ""},
+        {"U below the threshold: no deduction", kYear, kMarch, 4, deduct,
+         [](MonthBuilder& b, int r) { b.Code(r, kCodeUrlaub); }, 50, std::nullopt, ""},
+        {"U above the threshold: overtime and premium", kYear, kMarch, 4,
+         [](TSettings& s) { s.UrlaubEd = 10; }, [](MonthBuilder& b, int r) { b.Code(r, kCodeUrlaub); }, 104, 2,
+         "02:00"},
+        {"Sunday without own rule: daily overtime, no premium", kYear, kMarch, 3, none, hours(10), 150, 2, "02:00"},
+        {"Sunday rule: its threshold and factor", kYear, kMarch, 3,
+         [](TSettings& s) {
+             s.CheckBox5 = true;
+             s.Std5 = 6;
+             s.Faktor5Ed = 2;
+         },
+         hours(10), 150 + 4 * 15, 4, "04:00"},
+        {"Sunday with only the holiday rule: holiday threshold and premium", kYear, kMarch, 3,
+         [](TSettings& s) {
+             s.CheckBox2 = true;
+             s.Std2 = 9;
+             s.Faktor2Ed = 1.5;
+         },
+         hours(10), 150 + 0.5 * 1 * 15, 1, "01:00"},
+        {"Saturday with CheckBox4 off: daily rule for both", kYear, kMarch, 2, none, hours(10), 104, 2, "02:00"},
+        {"Saturday rule", kYear, kMarch, 2,
+         [](TSettings& s) {
+             s.CheckBox4 = true;
+             s.Std4 = 4;
+             s.Faktor4Ed = 1.5;
+         },
+         hours(10), 100 + 0.5 * 6 * 10, 6, "06:00"},
+        {"holiday rule on a holiday", 2024, 12, 25,
+         [](TSettings& s) {
+             s.CheckBox2 = true;
+             s.Std2 = 4;
+             s.Faktor2Ed = 2;
+         },
+         hours(6), 90 + 2 * 15, 2, "02:00"},
+        {"holiday without own rule: daily overtime, no premium", 2024, 12, 25, none, hours(10), 150, 2, "02:00"},
+        {"premium rate includes the break", kYear, kMarch, 4, [](TSettings& s) { s.DateTimePicker2 = 1.0 / 24; },
+         hours(11), 100 + 0.2 * 2 * 10, 2, "02:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSettings settings;
+        settings.CheckBox1 = true;
+        c.settings(settings);
+        TimeStore store;
+        MonthBuilder builder(store, c.year, c.month);
+        const int row = MonthBuilder::Row(c.day);
+        c.fill(builder, row);
+        const MonthResult result = ComputeMonth(store, settings, c.year, c.month, RegionalFormat::German());
+        const RowResult* r = FindRow(result, row);
+        ASSERT_NE(r, nullptr);
+        EXPECT_NEAR(r->amount, c.amount, kAmountTolerance);
+        EXPECT_EQ(r->hasOvertime, c.overtimeHours.has_value());
+        EXPECT_EQ(r->overtimeText, c.text);
+        const double change = c.overtimeHours.value_or(0);
+        EXPECT_NEAR(24 * r->overtime, change, kHourTolerance);
+        EXPECT_NEAR(24 * result.overtimeAccount, change, kHourTolerance);
+    }
+}
+
+TEST(ComputeMonthTest, NoRuleMeansNoOvertimeWhateverTheDay)
+{
+    TSettings settings;
+    settings.UeberAbzugCheck = true;
+    TimeStore store;
+    MonthBuilder b(store, kYear, kMarch);
+    b.Pair(MonthBuilder::Row(4), 0, 8, 20).Pair(MonthBuilder::Row(3), 0, 8, 9).Code(MonthBuilder::Row(5), kCodeA);
+    store.SetUeberdata(kYear, kMarch, -1.5);
+    const MonthResult result = ComputeMonth(store, settings, kYear, kMarch, RegionalFormat::German());
+    for (const RowResult& r : result.rows) {
+        EXPECT_FALSE(r.hasOvertime);
+        EXPECT_EQ(r.overtimeText, "");
+    }
+    EXPECT_DOUBLE_EQ(result.overtimeAccount, -1.5 / 24);
+    EXPECT_EQ(result.carryOverHours, -1.5);
+}
+
+TEST(ComputeMonthTest, EachRowOfADayIsJudgedByItself)
+{
+    TSettings settings;
+    settings.CheckBox1 = true;
+    settings.UeberAbzugCheck = true;
+    settings.DateTimePicker2 = 0.5 / 24;  // Monday break
+    TimeStore store;
+    store.SetUeberdata(kYear, kMarch, 10);
+    MonthBuilder b(store, kYear, kMarch);
+    const int first = MonthBuilder::Row(4);
+    b.Pair(first, 0, 8, 12.5).Show(first + 1).Pair(first + 1, 0, 13, 17.5);
+    // A hidden extra row is neither computed nor counted.
+    b.Pair(first + 2, 0, 8, 18).Ticket(first + 2, "X").Remark(first + 2, "+5");
+
+    const MonthResult result = ComputeMonth(store, settings, kYear, kMarch, RegionalFormat::German());
+    ASSERT_EQ(result.rows.size(), 32u);  // 31 first rows and one extra row
+    const RowResult* r1 = FindRow(result, first);
+    const RowResult* r2 = FindRow(result, first + 1);
+    ASSERT_TRUE(r1 && r2);
+    EXPECT_EQ(FindRow(result, first + 2), nullptr);
+    for (const RowResult* r : {r1, r2}) {
+        EXPECT_EQ(r->day, 4);
+        EXPECT_EQ(r->weekday, 0);
+        EXPECT_NEAR(24 * r->time, 4, kHourTolerance);  // the break comes off each row
+        EXPECT_EQ(r->overtimeText, "-04:00");
+    }
+    EXPECT_NEAR(24 * result.totals.time, 8, kHourTolerance);
+    EXPECT_NEAR(24 * result.overtimeAccount, 10 - 4 - 4, kHourTolerance);  // empty rows take nothing
+    EXPECT_TRUE(result.tickets.empty());
+    EXPECT_EQ(result.totals.remarkSum, 0);
+}
+
+TEST(ComputeMonthTest, MonthlyRulePaysItsAmountPerExcessHour)
+{
+    struct Case {
+        std::string name;
+        bool on;
+        double hoursWorked;
+        std::optional<double> excess;
+    };
+    const std::vector<Case> cases = {
+        {"170 hours against 160", true, 170, 10},
+        {"below 160", true, 150, std::nullopt},
+        {"switched off", false, 170, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSettings settings;
+        settings.CheckBox3 = c.on;
+        TimeStore store;
+        MonthBuilder b(store, kYear, kMarch);
+        // Days of 10 hours until the hours are reached.
+        int left = static_cast<int>(c.hoursWorked);
+        for (int day = 1; left > 0; ++day, left -= 10)
+            b.Pair(MonthBuilder::Row(day), 0, 8, 8 + std::min(left, 10));
+        const MonthResult result = ComputeMonth(store, settings, kYear, kMarch, RegionalFormat::German());
+        EXPECT_NEAR(24 * result.totals.time, c.hoursWorked, kHourTolerance);
+        EXPECT_EQ(result.totals.monthlyRuleFired, c.excess.has_value());
+        double rowAmounts = 0;
+        for (const RowResult& r : result.rows)
+            rowAmounts += r.amount;
+        if (c.excess) {
+            EXPECT_NEAR(result.totals.monthlyExcessHours, *c.excess, kHourTolerance);
+            EXPECT_NEAR(result.totals.monthlyPremium, 5 * *c.excess, kAmountTolerance);
+        }
+        EXPECT_NEAR(result.totals.amount, rowAmounts + (c.excess ? 5 * *c.excess : 0), kAmountTolerance);
+    }
+}
+
+TEST(ComputeMonthTest, VacationSickAndFreeDaysCountEveryRowShownOrNot)
+{
+    TimeStore store;
+    MonthBuilder jan(store, kYear, 1);
+    jan.Code(MonthBuilder::Row(8), kCodeUrlaub).Code(MonthBuilder::Row(9, 3), kCodeUrlaub);  // hidden row counts
+    MonthBuilder feb(store, kYear, 2);
+    feb.Code(MonthBuilder::Row(12, 5), kCodeHalbUrlaub);  // hidden extra row, half a day
+    feb.Code(MonthBuilder::Row(30), kCodeUrlaub);         // day slot 30 does not exist in February
+    MonthBuilder mar(store, kYear, kMarch);
+    mar.Code(MonthBuilder::Row(4), kCodeUrlaub)
+        .Code(MonthBuilder::Row(5, 1), kCodeUrlaub)  // hidden
+        .Pair(MonthBuilder::Row(6), 0, 8, 12)
+        .Code(MonthBuilder::Row(6), kCodeHalbUrlaub)
+        .Code(MonthBuilder::Row(7), kCodeKrank)
+        .Code(MonthBuilder::Row(7, 9), kCodeKrank)  // hidden
+        .Code(MonthBuilder::Row(8), kCodeFrei);
+    MonthBuilder jun(store, kYear, 6);
+    jun.Code(MonthBuilder::Row(3), kCodeUrlaub);
+    MonthBuilder lastYear(store, kYear - 1, 12);
+    lastYear.Code(MonthBuilder::Row(3), kCodeUrlaub);
+
+    const MonthResult result = ComputeMonth(store, TSettings{}, kYear, kMarch, RegionalFormat::German());
+    EXPECT_EQ(result.totals.vacationBefore, 2.5);
+    EXPECT_EQ(result.totals.vacationMonth, 2.5);
+    EXPECT_EQ(result.totals.vacationYear, 6.0);
+    EXPECT_EQ(result.totals.sickDays, 2);
+    EXPECT_EQ(result.totals.freeDays, 1);
+
+    const MonthResult january = ComputeMonth(store, TSettings{}, kYear, 1, RegionalFormat::German());
+    EXPECT_EQ(january.totals.vacationBefore, 0.0);
+    EXPECT_EQ(january.totals.vacationMonth, 2.0);
+    EXPECT_EQ(january.totals.sickDays, 0);
+}
+
+TEST(ComputeMonthTest, TicketsSumByExactNameInOrderOfFirstAppearance)
+{
+    TimeStore store;
+    MonthBuilder b(store, kYear, kMarch);
+    b.Pair(MonthBuilder::Row(4), 0, 8, 11).Ticket(MonthBuilder::Row(4), "A-1");
+    b.Pair(MonthBuilder::Row(5), 0, 8, 10).Ticket(MonthBuilder::Row(5), "a-1");
+    b.Pair(MonthBuilder::Row(6), 0, 8, 9).Ticket(MonthBuilder::Row(6), "A-1");
+    b.Pair(MonthBuilder::Row(7), 0, 8, 9).Ticket(MonthBuilder::Row(7), "B", 0);  // cleared: no ticket
+    b.Pair(MonthBuilder::Row(8), 0, 8, 9).Ticket(MonthBuilder::Row(8), "");      // empty text: no ticket
+    b.Ticket(MonthBuilder::Row(11), "\xC4-2");  // a row of no time still lists its ticket
+
+    const MonthResult result = ComputeMonth(store, TSettings{}, kYear, kMarch, RegionalFormat::German());
+    ASSERT_EQ(result.tickets.size(), 3u);
+    EXPECT_EQ(result.tickets[0].name, "A-1");
+    EXPECT_NEAR(24 * result.tickets[0].time, 4, kHourTolerance);
+    EXPECT_EQ(result.tickets[1].name, "a-1");
+    EXPECT_NEAR(24 * result.tickets[1].time, 2, kHourTolerance);
+    EXPECT_EQ(result.tickets[2].name, "\xC4-2");
+    EXPECT_EQ(result.tickets[2].time, 0.0);
+}
+
+TEST(ComputeMonthTest, RemarksAddTheirSignedNumbers)
+{
+    TimeStore store;
+    MonthBuilder b(store, kYear, kMarch);
+    b.Remark(MonthBuilder::Row(1), "+12,50")
+        .Remark(MonthBuilder::Row(2), "12,50")
+        .Remark(MonthBuilder::Row(3), "+abc")
+        .Remark(MonthBuilder::Row(4), "-2,25")
+        .Remark(MonthBuilder::Row(5), "+100", 0)  // cleared
+        .Show(MonthBuilder::Row(6, 1))
+        .Remark(MonthBuilder::Row(6, 1), "+1e1")
+        .Remark(MonthBuilder::Row(7, 1), "+1000");  // hidden row
+    const MonthResult result = ComputeMonth(store, TSettings{}, kYear, kMarch, RegionalFormat::German());
+    EXPECT_DOUBLE_EQ(result.totals.remarkSum, 12.5 - 2.25 + 10);
+}
+
+TEST(ComputeMonthTest, MarkingOfLongDays)
+{
+    struct Case {
+        std::string name;
+        bool blue, green;
+        double hours;
+        TimeMark expected;
+    };
+    const std::vector<Case> cases = {
+        {"exactly mark1ed hours is blue", true, false, 8, TimeMark::Blue},
+        {"a minute less is not", true, false, 8 - 1.0 / 60, TimeMark::None},
+        {"blue switched off", false, false, 9, TimeMark::None},
+        {"both apply: green wins", true, true, 14, TimeMark::Green},
+        {"green only", false, true, 15, TimeMark::Green},
+        {"between the two", true, true, 10, TimeMark::Blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSettings settings;
+        settings.markcheck1 = c.blue;
+        settings.markcheck2 = c.green;
+        TimeStore store;
+        MonthBuilder(store, kYear, kMarch).Pair(MonthBuilder::Row(4), 0, 6, 6 + c.hours);
+        const MonthResult result = ComputeMonth(store, settings, kYear, kMarch, RegionalFormat::German());
+        EXPECT_EQ(FindRow(result, MonthBuilder::Row(4))->mark, c.expected);
+    }
+}
+
+TEST(ComputeMonthTest, ShownRowsStopAtTheMonthsLastDay)
+{
+    TimeStore store;
+    MonthBuilder b(store, 2023, 2);
+    b.Pair(MonthBuilder::Row(29), 0, 8, 16).Show(MonthBuilder::Row(28, 1)).Show(MonthBuilder::Row(29, 1));
+    const MonthResult result = ComputeMonth(store, TSettings{}, 2023, 2, RegionalFormat::German());
+    EXPECT_EQ(result.days, 28);
+    ASSERT_EQ(result.rows.size(), 29u);
+    EXPECT_EQ(result.rows.back().row, MonthBuilder::Row(28, 1));
+    EXPECT_EQ(result.totals.time, 0.0);
+}
+
+TEST(ComputeMonthTest, YearIsClampedToTheStore)
+{
+    TimeStore store;
+    MonthBuilder(store, 2000, 5).Pair(MonthBuilder::Row(2), 0, 8, 12);
+    const MonthResult result = ComputeMonth(store, TSettings{}, 1999, 5, RegionalFormat::German());
+    EXPECT_EQ(result.year, 2000);
+    EXPECT_NEAR(24 * result.totals.time, 4, kHourTolerance);
+}
+
+// The sum skips months never written and computes only the time; both must
+// give exactly what computing every month in full gives.
+TEST(ComputeMonthTest, SumAllMonthsEqualsTheSumOfEveryMonthComputed)
+{
+    TSettings settings;
+    settings.DateTimePicker2 = 0.5 / 24;
+    settings.DateTimePicker7 = 0.75 / 24;
+    settings.NachtStundenCheck = true;
+    settings.CheckBox1 = true;
+    settings.UeberAbzugCheck = true;
+    settings.CheckBox3 = true;
+    settings.Std3 = 20;
+    settings.UrlaubEd = 26;  // whole days kept by the exempt code
+
+    std::mt19937 random(20240304);
+    std::uniform_int_distribution<int> anyRow(0, kRowCount - 1);
+    std::uniform_int_distribution<int> anyCode(0, 12);
+    std::uniform_int_distribution<int> minute(0, 24 * 60 - 1);
+    const auto fill = [&](TimeStore& store, int year, int month) {
+        MonthBuilder b(store, year, month);
+        for (int n = 0; n < 200; ++n) {
+            const int row = anyRow(random);
+            if (row % 10 != 0 && random() % 2)
+                b.Show(row);
+            const int code = anyCode(random);
+            if (code >= 1 && code <= 8) {
+                b.Code(row, static_cast<DayCode>(code));
+            } else {
+                const int column = static_cast<int>(random() % 6);
+                b.Time(row, column, minute(random) / 60.0);
+            }
+        }
+    };
+
+    for (const bool ausgleich : {false, true}) {
+        SCOPED_TRACE(ausgleich ? "TimeAusGleich on" : "TimeAusGleich off");
+        settings.TimeAusGleich = ausgleich;
+        TimeStore store;
+        EXPECT_EQ(SumAllMonths(store, settings, RegionalFormat::German()), 0.0);
+        for (const auto& [year, month] : {std::pair{2000, 1}, {2024, 2}, {2024, 12}, {2055, 7}, {2100, 12}})
+            fill(store, year, month);
+        MonthBuilder(store, 2030, 3).Show(MonthBuilder::Row(31, 9));  // allocated, yet nothing to count
+
+        double expected = 0;
+        for (int year = kFirstYear; year <= kLastYear; ++year)
+            for (int month = 1; month <= 12; ++month)
+                expected = expected +
+                           ComputeMonth(store, settings, year, month, RegionalFormat::German()).totals.time;
+        EXPECT_GT(expected, 0.0);
+        EXPECT_EQ(SumAllMonths(store, settings, RegionalFormat::German()), expected);
+    }
+}
