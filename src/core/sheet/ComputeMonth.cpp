@@ -371,6 +371,7 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
         }
         totals.vacationYear += counts.vacation;
     }
+    totals.vacationLeft = settings.JUrlaubEd - totals.vacationYear;
 
     const MonthData* data = store.Month(year, month);
     static const MonthData kEmpty{};

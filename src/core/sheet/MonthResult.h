@@ -41,6 +41,7 @@ struct MonthTotals {
     double vacationMonth = 0;   // days
     double vacationBefore = 0;  // January .. the month before
     double vacationYear = 0;    // all twelve months
+    double vacationLeft = 0;    // JUrlaubEd - vacationYear
     int sickDays = 0;
     int freeDays = 0;
 };

@@ -79,10 +79,11 @@ const RowResult* FindRow(const MonthResult& result, int row)
     return nullptr;
 }
 
-// Times in days reach hours through 24 x; over-midnight spans lose a few
-// bits to the whole days they pass through, far below a millisecond.
-constexpr double kHourTolerance = 1e-9;
-constexpr double kAmountTolerance = 1e-9;
+// Hours and amounts are checked to 1e-12: an over-midnight span passes
+// through 24 whole days and keeps about 45 bits of its fraction, so it may
+// miss the exact hours by a few 1e-14 (still far below a millisecond).
+constexpr double kHourTolerance = 1e-12;
+constexpr double kAmountTolerance = 1e-12;
 
 // March 2024: the 2nd is a Saturday, the 3rd a Sunday, the 4th a Monday.
 constexpr int kYear = 2024;
@@ -435,6 +436,20 @@ TEST(ComputeMonthTest, VacationSickAndFreeDaysCountEveryRowShownOrNot)
     EXPECT_EQ(january.totals.vacationBefore, 0.0);
     EXPECT_EQ(january.totals.vacationMonth, 2.0);
     EXPECT_EQ(january.totals.sickDays, 0);
+}
+
+TEST(ComputeMonthTest, VacationLeftIsTheYearlyAllowanceLessTheYear)
+{
+    TimeStore store;
+    MonthBuilder b(store, kYear, 4);
+    for (int day = 1; day <= 12; ++day)
+        b.Code(MonthBuilder::Row(day), kCodeUrlaub);
+    b.Code(MonthBuilder::Row(15), kCodeHalbUrlaub);
+    const MonthResult result = ComputeMonth(store, TSettings{}, kYear, kMarch, RegionalFormat::German());
+    EXPECT_EQ(result.totals.vacationYear, 12.5);
+    EXPECT_EQ(result.totals.vacationLeft, 17.5);  // JUrlaubEd 30
+    EXPECT_EQ(result.totals.vacationMonth, 0.0);
+    EXPECT_EQ(result.totals.vacationBefore, 0.0);
 }
 
 TEST(ComputeMonthTest, TicketsSumByExactNameInOrderOfFirstAppearance)
