@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <string>
 #include <vector>
@@ -164,4 +167,23 @@ TEST(TextFormatsTest, ShortDateFollowsThePattern)
     RegionalFormat twoDigits;
     twoDigits.shortDatePattern = "dd.MM.yy";
     EXPECT_EQ(FormatShortDate(2007, 1, 1, twoDigits), "01.01.07");
+}
+
+// Any bit pattern is a double the page may meet in a damaged file.
+TEST(TextFormatsTest, AnyDoubleGivesAWellFormedText)
+{
+    std::mt19937_64 random(20241217);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        const std::string time = FormatTimeOfDay(value, RegionalFormat::German());
+        ASSERT_EQ(time.size(), 5u) << value;
+        ASSERT_EQ(time[2], ':') << value;
+        ASSERT_LE(std::stoi(time.substr(0, 2)), 23) << value;
+        ASSERT_LE(std::stoi(time.substr(3, 2)), 59) << value;
+        ASSERT_FALSE(FormatHoursMinutes(value).empty());
+        ASSERT_FALSE(FormatTwoDecimals(value, RegionalFormat::German()).empty());
+        ASSERT_FALSE(FormatGeneral(value, RegionalFormat::German()).empty());
+    }
 }
