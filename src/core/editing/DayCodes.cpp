@@ -1,0 +1,74 @@
+#include "editing/DayCodes.h"
+
+#include <cassert>
+
+namespace {
+
+bool IsWholeRowCode(std::int32_t code) { return code >= kCodeUrlaub && code <= kCodeFrei; }
+
+char16_t UpperCase(char16_t c)
+{
+    if ((c >= u'a' && c <= u'z') || c == u'\u00FC') {
+        return static_cast<char16_t>(c - 0x20);
+    }
+    return c;
+}
+
+}  // namespace
+
+DayCode DayCodeForKey(char16_t key, int column)
+{
+    assert(column >= 0 && column < kTimeColumns);
+    switch (UpperCase(key)) {
+    case u'U': return kCodeUrlaub;
+    case u'K': return kCodeKrank;
+    case u'F': return kCodeFrei;
+    default: break;
+    }
+    if (column != kTimeColumns - 1) {
+        return kCodeTime;
+    }
+    switch (UpperCase(key)) {
+    case u'\u00DC': return kCodeUeber;
+    case u'A': return kCodeA;
+    case u'Z': return kCodeZ;
+    case u'H': return kCodeHalbUrlaub;
+    case u'P': return kCodePause;
+    default: return kCodeTime;
+    }
+}
+
+void ApplyDayCode(TimeRow& row, DayCode code)
+{
+    assert(code != kCodeTime);
+    if (IsWholeRowCode(code)) {
+        for (TTimeCell& cell : row) {
+            cell.isset = 1;
+            cell.code = code;
+        }
+        return;
+    }
+    for (TTimeCell& cell : row) {
+        if (cell.code != kCodeTime) {
+            cell.code = kCodeTime;
+            cell.isset = 0;
+        }
+    }
+    row[kTimeColumns - 1].isset = 1;
+    row[kTimeColumns - 1].code = code;
+}
+
+void ClearTimeCell(TimeRow& row, int column)
+{
+    assert(column >= 0 && column < kTimeColumns);
+    TTimeCell& current = row[static_cast<std::size_t>(column)];
+    if (current.isset == 1 && IsWholeRowCode(current.code)) {
+        for (TTimeCell& cell : row) {
+            cell.isset = 0;
+            cell.code = kCodeTime;
+        }
+        return;
+    }
+    current.isset = 0;
+    current.code = kCodeTime;
+}

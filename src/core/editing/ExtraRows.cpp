@@ -1,0 +1,46 @@
+#include "editing/ExtraRows.h"
+
+#include <cassert>
+
+namespace {
+
+int FirstRowOfDay(int row)
+{
+    assert(row >= 0 && row < kRowCount);
+    return row / kRowsPerDay * kRowsPerDay;
+}
+
+}  // namespace
+
+bool InsertExtraRow(TimeStore& store, int year, int month, int row)
+{
+    const int first = FirstRowOfDay(row);
+    for (int i = 1; i < kRowsPerDay; ++i) {
+        if (store.Data(year, month, first + i, 1).rowshown != 1) {
+            store.MutableData(year, month, first + i, 1).rowshown = 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<int> LastShownExtraRow(const TimeStore& store, int year, int month, int row)
+{
+    const int first = FirstRowOfDay(row);
+    for (int i = kRowsPerDay - 1; i >= 1; --i) {
+        if (store.Data(year, month, first + i, 1).rowshown == 1) {
+            return first + i;
+        }
+    }
+    return std::nullopt;
+}
+
+bool RowIsEmpty(const TimeStore& store, int year, int month, int row)
+{
+    for (int column = 0; column < kTimeColumns; ++column) {
+        if (store.Data(year, month, row, column).isset == 1) {
+            return false;
+        }
+    }
+    return store.Data2(year, month, row).isset == 0 && store.Data3(year, month, row).isset == 0;
+}
