@@ -11,6 +11,7 @@
 #include <vector>
 
 class PageCanvas;
+enum class CellMove;
 
 // Windows virtual-key codes that the page's key handler knows.
 enum VirtualKey : int {
@@ -121,6 +122,16 @@ public:
     void bertrageingeben1Click();
 
 private:
+    // A commit: store the buffer, end the edit, repaint.
+    void CommitEdit();
+    // Selection by a press at a page point: commits, then selects the cell
+    // there, if any.
+    void SelectAt(int x, int y);
+    void SelectCell(int column, int row);  // row 1..310 as in cellcoors
+    void MoveSelection(CellMove move);
+    void ClearCurrentCell();
+    void StepMonth(int delta);
+
     Platform& m_platform;
     RegionalFormat m_format;
 };
