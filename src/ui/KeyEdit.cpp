@@ -1,0 +1,79 @@
+#include "ui/KeyEdit.h"
+
+#include "app/TimeSheetApp.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+KeyEdit::KeyEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    setObjectName(QStringLiteral("keyedit"));
+    setFocusPolicy(Qt::StrongFocus);
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+int KeyEdit::VirtualKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    default: break;
+    }
+    // Digits and letters share their codes with ASCII.
+    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+        return qtKey;
+    return 0;
+}
+
+bool KeyEdit::event(QEvent* event)
+{
+    // Tab must reach the dialog-key hook before Qt's focus chain sees it.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            if (onDialogKey)
+                onDialogKey(VK_TAB);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void KeyEdit::keyPressEvent(QKeyEvent* event)
+{
+    const int vk = VirtualKey(event->key());
+    if (vk != 0 && onKeyDown)
+        onKeyDown(vk, (event->modifiers() & Qt::ControlModifier) != 0);
+    if (!onKeyPress)
+        return;
+    for (const QChar c : event->text()) {
+        // Delete has no character of its own on the page.
+        if (c.unicode() == 0x7F)
+            continue;
+        onKeyPress(c.unicode());
+    }
+}
+
+void KeyEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Composed characters (dead keys) arrive here instead of as key presses.
+    if (onKeyPress)
+        for (const QChar c : event->commitString())
+            onKeyPress(c.unicode());
+    event->accept();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include <functional>
+
+// keyedit: holds the keyboard focus of the month page, lies hidden behind the
+// scroll area and never keeps text. Keys go on as Windows virtual-key codes
+// with the Ctrl state, then as characters; Tab goes to the dialog-key hook.
+class KeyEdit : public QLineEdit {
+public:
+    explicit KeyEdit(QWidget* parent = nullptr);
+
+    std::function<void(int key, bool ctrl)> onKeyDown;
+    std::function<void(char16_t c)> onKeyPress;
+    std::function<void(int key)> onDialogKey;
+
+    // The Windows virtual-key code of a Qt key, 0 when it has none we use.
+    static int VirtualKey(int qtKey);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+};

@@ -1,0 +1,247 @@
+#include "ui/QtPlatform.h"
+
+#include "app/TimeSheetApp.h"
+#include "ui/KeyEdit.h"
+#include "ui/PaintBoxView.h"
+#include "ui/QtPageCanvas.h"
+#include "ui/TMainForm.h"
+#include "ui/TUeberStundenForm.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+// With no printer installed the page is A4 portrait at this resolution.
+constexpr int kDefaultPrinterResolution = 600;
+const QString kFileFilter = QStringLiteral("Rerareraveded (*.stz)");
+
+QString ToQString(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// One axis of "scroll a rectangle into view": the visible part [pos, pos+size).
+int ScrollPosition(int pos, int size, int low, int high)
+{
+    if (low < pos)
+        return low;
+    if (high >= pos + size) {
+        // Wider than the visible part: align the near edge instead.
+        if (high - low + 1 > size)
+            return low;
+        return high - size + 1;
+    }
+    return pos;
+}
+
+}  // namespace
+
+QtPlatform::QtPlatform(TMainForm& window)
+    : m_window(window), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setResolution(kDefaultPrinterResolution);
+        m_printer->setPageSize(QPageSize(QPageSize::A4));
+        m_printer->setPageOrientation(QPageLayout::Portrait);
+    }
+    // The page keeps its own margins (RandEd); the sheet is used to its edges.
+    m_printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QtPlatform::~QtPlatform() = default;
+
+void QtPlatform::Beep()
+{
+    QApplication::beep();
+}
+
+Answer QtPlatform::Ask(const std::string& title, const std::string& text, MessageIcon icon)
+{
+    if (hooks.ask)
+        return hooks.ask(title, text);
+    QMessageBox box(&m_window);
+    box.setWindowTitle(ToQString(title));
+    box.setText(ToQString(text));
+    switch (icon) {
+    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+void QtPlatform::ShowError(const std::string& title, const std::string& text)
+{
+    if (hooks.error) {
+        hooks.error(title, text);
+        return;
+    }
+    QMessageBox::critical(&m_window, ToQString(title), ToQString(text));
+}
+
+void QtPlatform::ScrollIntoView(const CellRect& rect)
+{
+    QScrollArea* area = m_window.ScrollBox1();
+    const QPoint origin = m_window.PaintBox1()->pos();  // the page sits 3 units in
+    QScrollBar* h = area->horizontalScrollBar();
+    QScrollBar* v = area->verticalScrollBar();
+    const QSize visible = area->viewport()->size();
+    h->setValue(ScrollPosition(h->value(), visible.width(), rect.Left + origin.x(), rect.Right + origin.x()));
+    v->setValue(ScrollPosition(v->value(), visible.height(), rect.Top + origin.y(), rect.Bottom + origin.y()));
+}
+
+void QtPlatform::ScrollBy(int dx, int dy)
+{
+    QScrollArea* area = m_window.ScrollBox1();
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() + dx);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + dy);
+}
+
+void QtPlatform::FocusKeyEdit()
+{
+    m_window.keyedit()->setFocus(Qt::OtherFocusReason);
+}
+
+void QtPlatform::OpenRowMenu(int pageX, int pageY)
+{
+    // popup, not exec: the command runs after the press has been handled.
+    m_window.PopupMenu1()->popup(m_window.PaintBox1()->mapToGlobal(QPoint(pageX, pageY)));
+}
+
+void QtPlatform::SetCaption(const std::string& caption)
+{
+    m_window.setWindowTitle(ToQString(caption));
+}
+
+void QtPlatform::ResizePaintBox(int width, int height)
+{
+    PaintBoxView* box = m_window.PaintBox1();
+    box->setFixedSize(width, height);
+    const QPoint origin = box->pos();
+    box->parentWidget()->setFixedSize(width + 2 * origin.x(), height + 2 * origin.y());
+    box->MarkStale();
+}
+
+std::unique_ptr<PageCanvas> QtPlatform::CreateScreenCanvas(int width, int height)
+{
+    const int dpi = ScreenPixelsPerInch();
+    m_screenImage = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    const int dotsPerMeter = static_cast<int>(dpi / 0.0254 + 0.5);
+    m_screenImage.setDotsPerMeterX(dotsPerMeter);
+    m_screenImage.setDotsPerMeterY(dotsPerMeter);
+    m_screenImage.fill(Qt::white);
+    return std::make_unique<QtPageCanvas>(m_screenImage, dpi);
+}
+
+void QtPlatform::PresentScreenCanvas(PageCanvas& canvas)
+{
+    // Finish the painting before the image is shown.
+    static_cast<QtPageCanvas&>(canvas).Painter().end();
+    m_window.PaintBox1()->Present(m_screenImage);
+    m_window.SyncMonthBar();
+}
+
+PrinterMetrics QtPlatform::Printer()
+{
+    ApplyPrinterCodes(m_window.App());
+    const QRect page = m_printer->pageLayout().paintRectPixels(m_printer->resolution());
+    return {page.width(), page.height(), m_printer->resolution()};
+}
+
+int QtPlatform::ScreenPixelsPerInch()
+{
+    return m_window.logicalDpiX();
+}
+
+CalendarDate QtPlatform::Today()
+{
+    const QDate today = QDate::currentDate();
+    return {today.year(), today.month(), today.day()};
+}
+
+std::optional<std::pair<int, int>> QtPlatform::AskCarryOver(int hours, int minutes)
+{
+    if (hooks.carryOver)
+        return hooks.carryOver(hours, minutes);
+    return m_window.UeberStundenForm()->Ask(hours, minutes);
+}
+
+std::optional<std::string> QtPlatform::AskOpenFileName()
+{
+    if (hooks.openFileName)
+        return hooks.openFileName();
+    QFileDialog dialog(&m_window);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(kFileFilter);
+    dialog.setDefaultSuffix(QStringLiteral("stz"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+std::optional<std::string> QtPlatform::AskSaveFileName()
+{
+    if (hooks.saveFileName)
+        return hooks.saveFileName();
+    QFileDialog dialog(&m_window);
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(kFileFilter);
+    dialog.setDefaultSuffix(QStringLiteral("stz"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+QPrinter& QtPlatform::PrinterDevice()
+{
+    return *m_printer;
+}
+
+void QtPlatform::TakePrinterCodes(TimeSheetApp& app)
+{
+    const QPageLayout layout = m_printer->pageLayout();
+    const int windowsId = layout.pageSize().windowsId();
+    if (windowsId > 0)
+        app.printerCodes.paperSize = windowsId;
+    app.printerCodes.orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
+    m_appliedPaper = app.printerCodes.paperSize;
+    m_appliedOrientation = app.printerCodes.orientation;
+}
+
+void QtPlatform::ApplyPrinterCodes(const TimeSheetApp& app)
+{
+    const PrinterCodes& codes = app.printerCodes;
+    if (codes.paperSize == m_appliedPaper && codes.orientation == m_appliedOrientation)
+        return;
+    m_appliedPaper = codes.paperSize;
+    m_appliedOrientation = codes.orientation;
+    const QPageSize::PageSizeId id = QPageSize::id(codes.paperSize);
+    // A code Qt does not know leaves the paper as it is.
+    if (id != QPageSize::Custom)
+        m_printer->setPageSize(QPageSize(id));
+    m_printer->setPageOrientation(codes.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    m_printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}

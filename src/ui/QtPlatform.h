@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/Platform.h"
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class TMainForm;
+class TimeSheetApp;
+
+// Platform on Qt for the main window: message boxes, the scroll area, the row
+// menu, the page image, the printer, the file dialogs, today's date.
+class QtPlatform : public Platform {
+public:
+    explicit QtPlatform(TMainForm& window);
+    ~QtPlatform() override;
+
+    // Tests answer questions and dialogs through these; unset, the real
+    // dialogs are shown.
+    struct Hooks {
+        std::function<Answer(const std::string& title, const std::string& text)> ask;
+        std::function<void(const std::string& title, const std::string& text)> error;
+        std::function<std::optional<std::string>()> openFileName;
+        std::function<std::optional<std::string>()> saveFileName;
+        std::function<std::optional<std::pair<int, int>>(int hours, int minutes)> carryOver;
+    };
+    Hooks hooks;
+
+    void Beep() override;
+    Answer Ask(const std::string& title, const std::string& text, MessageIcon icon) override;
+    void ShowError(const std::string& title, const std::string& text) override;
+    void ScrollIntoView(const CellRect& rect) override;
+    void ScrollBy(int dx, int dy) override;
+    void FocusKeyEdit() override;
+    void OpenRowMenu(int pageX, int pageY) override;
+    void SetCaption(const std::string& caption) override;
+    void ResizePaintBox(int width, int height) override;
+    std::unique_ptr<PageCanvas> CreateScreenCanvas(int width, int height) override;
+    void PresentScreenCanvas(PageCanvas& canvas) override;
+    PrinterMetrics Printer() override;
+    int ScreenPixelsPerInch() override;
+    CalendarDate Today() override;
+    std::optional<std::pair<int, int>> AskCarryOver(int hours, int minutes) override;
+    std::optional<std::string> AskOpenFileName() override;
+    std::optional<std::string> AskSaveFileName() override;
+
+    // The printer of the window; its page sets the page size on screen too.
+    QPrinter& PrinterDevice();
+    // After a printer dialog: the document keeps the paper and orientation codes.
+    void TakePrinterCodes(TimeSheetApp& app);
+    // Before drawing: paper and orientation codes read from a document go to the printer.
+    void ApplyPrinterCodes(const TimeSheetApp& app);
+
+private:
+    TMainForm& m_window;
+    std::unique_ptr<QPrinter> m_printer;
+    QImage m_screenImage;
+    std::int32_t m_appliedPaper = 0;
+    std::int32_t m_appliedOrientation = 0;
+};

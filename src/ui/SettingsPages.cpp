@@ -1,0 +1,444 @@
+#include "ui/SettingsPages.h"
+
+#include "app/TimeSheetApp.h"
+#include "settings/TSettings.h"
+#include "ui/ColorComboBox.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTime>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace {
+
+enum class Kind { Number, WholeNumber, Time, Flag, Text, Colour };
+
+// Where a control goes on its page: a row of one of the two form columns, on
+// the row of the control before it (the X of a rule), or full width below.
+enum class Place { Row, Beside, Wide };
+
+using Field = std::variant<double TSettings::*, bool TSettings::*, std::int32_t TSettings::*,
+                           std::u16string TSettings::*, std::uint32_t TSettings::*>;
+
+struct SettingDecl {
+    int page;  // 0 "Einstellungen" .. 4 "Markierungen"
+    Kind kind;
+    const char* control;
+    const char* label;
+    Field field;
+    Place place = Place::Row;
+    int column = 0;
+    double step = 1;
+};
+
+// Every setting of the pages, once, in page order.
+const std::array kSettings = {
+    SettingDecl{0, Kind::Number, "KrankEd", "Stunden für Krankheit (Taste K):", &TSettings::KrankEd},
+    SettingDecl{0, Kind::Number, "UrlaubEd", "Stunden für Urlaub (Taste U):", &TSettings::UrlaubEd},
+    SettingDecl{0, Kind::Number, "FreiEd", "Stunden für Frei (Taste F):", &TSettings::FreiEd},
+    SettingDecl{0, Kind::Number, "LohnEd", "Stundenlohn:", &TSettings::LohnEd},
+    SettingDecl{0, Kind::Number, "FeierFEd", "Feiertags Faktor:", &TSettings::FeierFEd},
+    SettingDecl{0, Kind::Number, "SonnTagFEd", "Sonntags Faktor:", &TSettings::SonnTagFEd},
+    SettingDecl{0, Kind::Number, "SamstagFEd", "Samstags Faktor:", &TSettings::SamstagFEd},
+    SettingDecl{0, Kind::Number, "Schicht1FEd", "Schicht 1 Faktor:", &TSettings::Schicht1FEd},
+    SettingDecl{0, Kind::Number, "Schicht2FEd", "Schicht 2 Faktor:", &TSettings::Schicht2FEd},
+    SettingDecl{0, Kind::Number, "Schicht3FEd", "Schicht 3 Faktor:", &TSettings::Schicht3FEd},
+    SettingDecl{0, Kind::Text, "WaehrEd", "Währung:", &TSettings::WaehrEd},
+    SettingDecl{0, Kind::Text, "NameEd", "Name:", &TSettings::NameEd},
+    SettingDecl{0, Kind::Time, "DateTimePicker2", "Unbezahlte Pause Montag:", &TSettings::DateTimePicker2, Place::Row, 1},
+    SettingDecl{0, Kind::Time, "DateTimePicker3", "Unbezahlte Pause Dienstag:", &TSettings::DateTimePicker3, Place::Row, 1},
+    SettingDecl{0, Kind::Time, "DateTimePicker4", "Unbezahlte Pause Mittwoch:", &TSettings::DateTimePicker4, Place::Row, 1},
+    SettingDecl{0, Kind::Time, "DateTimePicker5", "Unbezahlte Pause Donnerstag:", &TSettings::DateTimePicker5, Place::Row, 1},
+    SettingDecl{0, Kind::Time, "DateTimePicker6", "Unbezahlte Pause Freitag:", &TSettings::DateTimePicker6, Place::Row, 1},
+    SettingDecl{0, Kind::Time, "DateTimePicker7", "Unbezahlte Pause Samstag:", &TSettings::DateTimePicker7, Place::Row, 1},
+    SettingDecl{0, Kind::Time, "DateTimePicker8", "Unbezahlte Pause Sonntag:", &TSettings::DateTimePicker8, Place::Row, 1},
+    SettingDecl{0, Kind::Number, "JUrlaubEd", "Jahresurlaub in Tagen:", &TSettings::JUrlaubEd, Place::Row, 1},
+    SettingDecl{0, Kind::Flag, "ShowUrlaubeCheck", "Zeige Anzahl der Urlaubstage, Krankheitstage, freien Tage",
+                &TSettings::ShowUrlaubeCheck, Place::Wide},
+    SettingDecl{0, Kind::Flag, "TimeAusGleich", "Letzte \"Bis\" Spalte ist Zeitausgleich/Zeitguthaben",
+                &TSettings::TimeAusGleich, Place::Wide},
+
+    SettingDecl{1, Kind::Colour, "ColorComboBox1", "Farbe für normale Tage:", &TSettings::ColorComboBox1},
+    SettingDecl{1, Kind::Colour, "ColorComboBox2", "Farbe fürs Wochenende:", &TSettings::ColorComboBox2},
+    SettingDecl{1, Kind::Colour, "ColorComboBox3", "Farbe für Feiertage:", &TSettings::ColorComboBox3},
+    SettingDecl{1, Kind::Colour, "ColorComboBox4", "Farbe für Kopfzeile:", &TSettings::ColorComboBox4},
+    SettingDecl{1, Kind::Number, "RandEd", "Seitenrand in mm:", &TSettings::RandEd},
+    SettingDecl{1, Kind::Number, "ZellEd", "Zellenrand in mm:", &TSettings::ZellEd, Place::Row, 0, 0.1},
+    SettingDecl{1, Kind::Text, "KopfzeileEd", "Kopfzeile:", &TSettings::KopfzeileEd},
+    SettingDecl{1, Kind::Flag, "DonotShowEURCheck", "EUR Spalte nicht anzeigen", &TSettings::DonotShowEURCheck, Place::Wide},
+    SettingDecl{1, Kind::Flag, "ShowSumFormatCheck", "Summe der Stunden im Format hh:mm anzeigen",
+                &TSettings::ShowSumFormatCheck, Place::Wide},
+
+    SettingDecl{2, Kind::Flag, "CheckBox1", "Bei mehr als X Stunden pro Tag:", &TSettings::CheckBox1},
+    SettingDecl{2, Kind::Number, "Std1", "", &TSettings::Std1, Place::Beside},
+    SettingDecl{2, Kind::Number, "Faktor1Ed", "Überstunden Zuschlags Faktor:", &TSettings::Faktor1Ed},
+    SettingDecl{2, Kind::Flag, "UeberAbzugCheck", "Bei weniger als X Stunden pro Tag Überstunden wieder abziehen",
+                &TSettings::UeberAbzugCheck},
+    SettingDecl{2, Kind::Flag, "CheckBox2", "Bei mehr als X Stunden pro Feiertag:", &TSettings::CheckBox2},
+    SettingDecl{2, Kind::Number, "Std2", "", &TSettings::Std2, Place::Beside},
+    SettingDecl{2, Kind::Number, "Faktor2Ed", "Überstunden Zuschlags Faktor:", &TSettings::Faktor2Ed},
+    SettingDecl{2, Kind::Flag, "CheckBox3", "Bei mehr als X Stunden pro Monat:", &TSettings::CheckBox3},
+    SettingDecl{2, Kind::Number, "Std3", "", &TSettings::Std3, Place::Beside},
+    SettingDecl{2, Kind::Number, "Faktor3Ed", "Überstunden Zuschlag in €/Std:", &TSettings::Faktor3Ed},
+    SettingDecl{2, Kind::Flag, "CheckBox4", "Bei mehr als X Stunden pro Samstag:", &TSettings::CheckBox4},
+    SettingDecl{2, Kind::Number, "Std4", "", &TSettings::Std4, Place::Beside},
+    SettingDecl{2, Kind::Number, "Faktor4Ed", "Überstunden Zuschlags Faktor:", &TSettings::Faktor4Ed},
+    SettingDecl{2, Kind::Flag, "CheckBox5", "Bei mehr als X Stunden pro Sonntag:", &TSettings::CheckBox5},
+    SettingDecl{2, Kind::Number, "Std5", "", &TSettings::Std5, Place::Beside},
+    SettingDecl{2, Kind::Number, "Faktor5Ed", "Überstunden Zuschlags Faktor:", &TSettings::Faktor5Ed},
+
+    SettingDecl{3, Kind::Flag, "NachtStundenCheck", "Zwischen xx und yy Uhr:", &TSettings::NachtStundenCheck},
+    SettingDecl{3, Kind::Time, "DateTimePicker9", "", &TSettings::DateTimePicker9, Place::Beside},
+    SettingDecl{3, Kind::Time, "DateTimePicker10", "", &TSettings::DateTimePicker10, Place::Beside},
+    SettingDecl{3, Kind::Number, "NachtFaktorEd", "Nachtstunden Zuschlags Faktor:", &TSettings::NachtFaktorEd},
+    SettingDecl{3, Kind::Flag, "NoNightOnHolidaysCheck", "Kein Nachtzuschlag an Sonntagen und Feiertagen",
+                &TSettings::NoNightOnHolidaysCheck, Place::Wide},
+
+    SettingDecl{4, Kind::Flag, "markcheck1", "Tage mit mehr als XX Stunden blau markieren:", &TSettings::markcheck1},
+    SettingDecl{4, Kind::WholeNumber, "mark1ed", "", &TSettings::mark1ed, Place::Beside},
+    SettingDecl{4, Kind::Flag, "markcheck2", "Tage mit mehr als XX Stunden grün markieren:", &TSettings::markcheck2},
+    SettingDecl{4, Kind::WholeNumber, "mark2ed", "", &TSettings::mark2ed, Place::Beside},
+};
+
+struct FontDecl {
+    const char* control;
+    const char* caption;
+    FontSetting TSettings::*field;
+};
+
+// The three font buttons of the page "Layout".
+const std::array kFonts = {
+    FontDecl{"BitBtn1", "Schiftart Tabelle...", &TSettings::FontDialog1},
+    FontDecl{"BitBtn2", "Schiftart Überschrift...", &TSettings::FontDialog2},
+    FontDecl{"BitBtn6", "Schiftart Kopfzeile...", &TSettings::FontDialog4},
+};
+
+struct HintDecl {
+    int page;
+    const char* text;
+};
+
+const std::array kHints = {
+    HintDecl{0, "Taste H in der letzten bis-Spalte erzeugt einen halben Urlaubstag."},
+    HintDecl{0, "Taste P in der letzten bis-Spalte schaltet die Pause für diesen Tag aus."},
+    HintDecl{2, "Um für einen Tag den Abzug der Überstunden zu verhindern ein Ü in die letzte \"Bis\" Spalte "
+                "eintragen"},
+    HintDecl{2, "Um für einen Tag den Abzug der Stunden zu den Überstunden hinzuzurechnen ein Z in die letzte "
+                "\"Bis\" Spalte eintragen"},
+    HintDecl{2, "Um für einen (z.B.) freien Tag die Stunden von den Überstunden abzuziehen ein A in die letzte "
+                "\"Bis\" Spalte eintragen"},
+};
+
+const std::array kPageTitles = {"Einstellungen", "Layout", "Überstunden", "Nachtstunden", "Markierungen"};
+
+// No limits on numbers; a spin box needs some, so they lie far out of reach.
+constexpr double kNumberLimit = 1e9;
+constexpr double kMillisecondsPerDay = 86400000.0;
+
+QTime TimeOfDay(double days)
+{
+    // Only the time of day counts; whole days (and the sign of the fraction) drop.
+    double fraction = days - std::floor(days);
+    if (!std::isfinite(fraction))
+        fraction = 0;
+    const auto ms = static_cast<int>(std::lround(fraction * kMillisecondsPerDay)) % 86400000;
+    return QTime::fromMSecsSinceStartOfDay(ms);
+}
+
+double Days(const QTime& time)
+{
+    return time.msecsSinceStartOfDay() / kMillisecondsPerDay;
+}
+
+QFont ToQFont(const FontSetting& setting)
+{
+    QFont font(QString::fromStdU16String(setting.name));
+    font.setPointSize(setting.size > 0 ? setting.size : 8);
+    font.setBold((setting.style & FontSetting::kBold) != 0);
+    font.setItalic((setting.style & FontSetting::kItalic) != 0);
+    font.setUnderline((setting.style & FontSetting::kUnderline) != 0);
+    font.setStrikeOut((setting.style & FontSetting::kStrikeOut) != 0);
+    return font;
+}
+
+// Takes face, size and style from the dialog; colour, character set, pitch
+// and resolution have no place in it and stay.
+void ApplyQFont(const QFont& font, FontSetting& setting)
+{
+    setting.name = font.family().toStdU16String();
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 8.0;
+    setting.size = static_cast<std::int32_t>(std::lround(points));
+    std::uint8_t style = 0;
+    if (font.bold())
+        style |= FontSetting::kBold;
+    if (font.italic())
+        style |= FontSetting::kItalic;
+    if (font.underline())
+        style |= FontSetting::kUnderline;
+    if (font.strikeOut())
+        style |= FontSetting::kStrikeOut;
+    setting.style = style;
+}
+
+}  // namespace
+
+SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
+    : QObject(pageControl), m_app(app), m_pageControl(pageControl)
+{
+    for (int page = 0; page < static_cast<int>(kPageTitles.size()); ++page) {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("TabSheet%1").arg(page + 2));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(BuildPage(page));
+        pageControl->addTab(scroll, QString::fromUtf8(kPageTitles[static_cast<std::size_t>(page)]));
+    }
+    LoadControlsFromSettings();
+    LoadHolidayTexts();
+}
+
+QWidget* SettingsPages::BuildPage(int page)
+{
+    auto* content = new QWidget;
+    auto* outer = new QVBoxLayout(content);
+    auto* columns = new QHBoxLayout;
+    outer->addLayout(columns);
+    std::array<QGridLayout*, 2> grids{new QGridLayout, new QGridLayout};
+    std::array<int, 2> rows{0, 0};
+    std::array<QVBoxLayout*, 2> columnBoxes{new QVBoxLayout, new QVBoxLayout};
+    for (std::size_t c = 0; c < 2; ++c) {
+        columnBoxes[c]->addLayout(grids[c]);
+        columns->addLayout(columnBoxes[c]);
+    }
+    columns->addStretch(1);
+    auto* wide = new QVBoxLayout;
+    outer->addLayout(wide);
+
+    int besideColumn = 1;
+    TSettings& settings = m_app.settings;
+    for (const SettingDecl& decl : kSettings) {
+        if (decl.page != page)
+            continue;
+        const QString label = QString::fromUtf8(decl.label);
+        const auto col = static_cast<std::size_t>(decl.column);
+        QWidget* control = nullptr;
+
+        switch (decl.kind) {
+        case Kind::Number: {
+            auto* spin = new QDoubleSpinBox;
+            spin->setDecimals(2);
+            spin->setRange(-kNumberLimit, kNumberLimit);
+            spin->setSingleStep(decl.step);
+            spin->setAlignment(Qt::AlignRight);
+            spin->setMinimumWidth(90);
+            auto field = std::get<double TSettings::*>(decl.field);
+            connect(spin, &QDoubleSpinBox::valueChanged, this, [this, field](double v) {
+                if (m_loading)
+                    return;
+                m_app.settings.*field = v;
+                emit SettingChanged();
+            });
+            m_bindings.push_back({[spin, field, &settings] { spin->setValue(settings.*field); }});
+            control = spin;
+            break;
+        }
+        case Kind::WholeNumber: {
+            auto* spin = new QSpinBox;
+            spin->setRange(INT_MIN, INT_MAX);
+            spin->setAlignment(Qt::AlignRight);
+            spin->setMinimumWidth(90);
+            auto field = std::get<std::int32_t TSettings::*>(decl.field);
+            connect(spin, &QSpinBox::valueChanged, this, [this, field](int v) {
+                if (m_loading)
+                    return;
+                m_app.settings.*field = v;
+                emit SettingChanged();
+            });
+            m_bindings.push_back({[spin, field, &settings] { spin->setValue(settings.*field); }});
+            control = spin;
+            break;
+        }
+        case Kind::Time: {
+            auto* edit = new QTimeEdit;
+            edit->setDisplayFormat(QStringLiteral("HH:mm"));
+            auto field = std::get<double TSettings::*>(decl.field);
+            connect(edit, &QTimeEdit::timeChanged, this, [this, field](QTime t) {
+                if (m_loading)
+                    return;
+                m_app.settings.*field = Days(t);
+                emit SettingChanged();
+            });
+            m_bindings.push_back({[edit, field, &settings] { edit->setTime(TimeOfDay(settings.*field)); }});
+            control = edit;
+            break;
+        }
+        case Kind::Flag: {
+            auto* check = new QCheckBox(label);
+            auto field = std::get<bool TSettings::*>(decl.field);
+            connect(check, &QCheckBox::toggled, this, [this, field](bool on) {
+                if (m_loading)
+                    return;
+                m_app.settings.*field = on;
+                emit SettingChanged();
+            });
+            m_bindings.push_back({[check, field, &settings] { check->setChecked(settings.*field); }});
+            control = check;
+            break;
+        }
+        case Kind::Text: {
+            auto* edit = new QLineEdit;
+            auto field = std::get<std::u16string TSettings::*>(decl.field);
+            connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+                if (m_loading)
+                    return;
+                m_app.settings.*field = text.toStdU16String();
+                emit SettingChanged();
+            });
+            m_bindings.push_back(
+                {[edit, field, &settings] { edit->setText(QString::fromStdU16String(settings.*field)); }});
+            control = edit;
+            break;
+        }
+        case Kind::Colour: {
+            auto* box = new ColorComboBox;
+            auto field = std::get<std::uint32_t TSettings::*>(decl.field);
+            connect(box, &ColorComboBox::ColorChanged, this, [this, field](std::uint32_t color) {
+                if (m_loading)
+                    return;
+                m_app.settings.*field = color;
+                emit SettingChanged();
+            });
+            m_bindings.push_back({[box, field, &settings] { box->SetColor(settings.*field); }});
+            control = box;
+            break;
+        }
+        }
+        control->setObjectName(QString::fromUtf8(decl.control));
+
+        switch (decl.place) {
+        case Place::Wide:
+            wide->addWidget(control);
+            break;
+        case Place::Beside:
+            grids[col]->addWidget(control, rows[col] - 1, besideColumn++);
+            break;
+        case Place::Row:
+            besideColumn = 1;
+            if (decl.kind == Kind::Flag) {
+                grids[col]->addWidget(control, rows[col], 0);
+            } else {
+                auto* caption = new QLabel(label);
+                caption->setBuddy(control);
+                grids[col]->addWidget(caption, rows[col], 0);
+                grids[col]->addWidget(control, rows[col], 1);
+            }
+            ++rows[col];
+            break;
+        }
+    }
+
+    if (page == 1)
+        AddFontButtons(grids[1], rows[1]);
+    if (page == 0)
+        columnBoxes[1]->addWidget(BuildHolidayGroup(), 1);
+    else
+        columnBoxes[1]->addStretch(1);
+    columnBoxes[0]->addStretch(1);
+
+    for (const HintDecl& hint : kHints) {
+        if (hint.page != page)
+            continue;
+        auto* text = new QLabel(QString::fromUtf8(hint.text));
+        text->setWordWrap(true);
+        wide->addWidget(text);
+    }
+    outer->addStretch(1);
+    return content;
+}
+
+void SettingsPages::AddFontButtons(QGridLayout* grid, int& row)
+{
+    for (int i = 0; i < static_cast<int>(kFonts.size()); ++i) {
+        const FontDecl& decl = kFonts[static_cast<std::size_t>(i)];
+        auto* button = new QPushButton(QString::fromUtf8(decl.caption));
+        button->setObjectName(QString::fromUtf8(decl.control));
+        connect(button, &QPushButton::clicked, this, [this, i] { ChooseFont(i); });
+        grid->addWidget(button, row++, 0);
+    }
+}
+
+QWidget* SettingsPages::BuildHolidayGroup()
+{
+    auto* group = new QGroupBox(tr("Feiertage"));
+    auto* layout = new QVBoxLayout(group);
+    m_feiertageList = new QListWidget;
+    m_feiertageList->setObjectName(QStringLiteral("FeiertageList"));
+    for (int i = 0; i < kHolidayCount; ++i) {
+        auto* item = new QListWidgetItem(m_feiertageList);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    connect(m_feiertageList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const int position = m_feiertageList->row(item);
+        if (m_loading || position < 0 || position >= kHolidayCount)
+            return;
+        m_app.settings.FeiertageList[static_cast<std::size_t>(position)] = item->checkState() == Qt::Checked;
+        emit SettingChanged();
+    });
+    TSettings& settings = m_app.settings;
+    QListWidget* list = m_feiertageList;
+    m_bindings.push_back({[list, &settings] {
+        for (int i = 0; i < kHolidayCount; ++i)
+            list->item(i)->setCheckState(settings.FeiertageList[static_cast<std::size_t>(i)] ? Qt::Checked
+                                                                                            : Qt::Unchecked);
+    }});
+    layout->addWidget(m_feiertageList);
+    return group;
+}
+
+void SettingsPages::LoadControlsFromSettings()
+{
+    // Blocked signals: showing a value must not write it back (a spin box
+    // would round a value from a file to its two decimals).
+    m_loading = true;
+    for (const Binding& binding : m_bindings)
+        binding.load();
+    m_loading = false;
+}
+
+void SettingsPages::LoadHolidayTexts()
+{
+    const QSignalBlocker blocker(m_feiertageList);
+    for (int i = 0; i < kHolidayCount; ++i)
+        m_feiertageList->item(i)->setText(QString::fromStdString(m_app.holidayTexts[static_cast<std::size_t>(i)]));
+}
+
+void SettingsPages::ChooseFont(int index)
+{
+    const FontDecl& decl = kFonts[static_cast<std::size_t>(index)];
+    FontSetting& setting = m_app.settings.*decl.field;
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(setting), m_pageControl->window());
+    if (!ok)
+        return;
+    ApplyQFont(chosen, setting);
+    emit SettingChanged();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+class QGridLayout;
+class QListWidget;
+class QTabWidget;
+class QWidget;
+class TimeSheetApp;
+
+// The five settings pages. Each control shows one field of the core's
+// TSettings and writes it back on every change; the month page picks the
+// change up at its next drawing.
+class SettingsPages : public QObject {
+    Q_OBJECT
+public:
+    SettingsPages(TimeSheetApp& app, QTabWidget* pageControl);
+
+    // After a load: every control shows the value of its field again.
+    void LoadControlsFromSettings();
+    // The holiday list shows the app's entry texts (with their dates).
+    void LoadHolidayTexts();
+
+signals:
+    void SettingChanged();
+
+private:
+    struct Binding {
+        std::function<void()> load;  // field -> control, signals blocked
+    };
+
+    QWidget* BuildPage(int page);
+    void AddFontButtons(QGridLayout* grid, int& row);
+    QWidget* BuildHolidayGroup();
+    void ChooseFont(int index);
+
+    TimeSheetApp& m_app;
+    QTabWidget* m_pageControl;
+    bool m_loading = false;
+    QListWidget* m_feiertageList = nullptr;
+    std::vector<Binding> m_bindings;
+};

@@ -1,0 +1,389 @@
+#include "ui/TMainForm.h"
+
+#include "app/TimeSheetApp.h"
+#include "ui/KeyEdit.h"
+#include "ui/PaintBoxView.h"
+#include "ui/QtPageCanvas.h"
+#include "ui/QtPlatform.h"
+#include "ui/SettingsPages.h"
+#include "ui/TAboutBox.h"
+#include "ui/TUeberStundenForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int kWheelStep = 20;  // page units per wheel notch
+const QString kFormGroup = QStringLiteral("TMainForm");
+
+CalendarDate ToCalendarDate(const QDate& date)
+{
+    return {date.year(), date.month(), date.day()};
+}
+
+QPushButton* BarButton(const char* name, const QString& text)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+std::vector<std::string> ToStdStrings(const QStringList& list)
+{
+    std::vector<std::string> result;
+    for (const QString& s : list)
+        result.push_back(s.toStdString());
+    return result;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWidget* parent)
+    : QMainWindow(parent), m_args(args)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    m_platform = std::make_unique<QtPlatform>(*this);
+    m_app = std::make_unique<TimeSheetApp>(*m_platform, format);
+    setWindowTitle(QString::fromStdString(m_app->maincap));
+    setWindowIcon(QIcon(QStringLiteral(":/rerareraveded/icon.png")));
+
+    BuildMenu();
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(BuildMonthBar());
+    m_pageControl = new QTabWidget;
+    m_pageControl->setObjectName(QStringLiteral("PageControl1"));
+    m_pageControl->setFocusPolicy(Qt::NoFocus);
+    m_pageControl->addTab(BuildSheetPage(), QStringLiteral("Rerareraveded"));
+    m_settings = new SettingsPages(*m_app, m_pageControl);
+    layout->addWidget(m_pageControl, 1);
+    setCentralWidget(central);
+
+    // Settings take effect at the next drawing of the page; the sheet page
+    // keeps the focus on keyedit whenever it is shown.
+    connect(m_settings, &SettingsPages::SettingChanged, this, [this] { m_paintBox->MarkStale(); });
+    connect(m_pageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0) {
+            m_paintBox->MarkStale();
+            m_keyedit->setFocus(Qt::TabFocusReason);
+        }
+    });
+
+    m_ueberStundenForm = new TUeberStundenForm(this);
+    resize(626, 542);
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                           : QRect(0, 0, 1024, 768);
+    move(screen.center() - rect().center());
+
+    // The document keeps the printer's paper; start from what the printer has.
+    m_platform->TakePrinterCodes(*m_app);
+    m_app->FormCreate();
+    m_settings->LoadControlsFromSettings();
+    m_settings->LoadHolidayTexts();
+    m_aboutBox = new TAboutBox(this);
+    RestoreFormState();
+}
+
+TMainForm::~TMainForm()
+{
+    // The widgets may still call into the core while they go; it goes after them.
+    delete takeCentralWidget();
+    delete m_popupMenu;
+}
+
+void TMainForm::BuildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto add = [this](QMenu* menu, const char* name, const QString& text, auto handler) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+
+    QMenu* file = bar->addMenu(QStringLiteral("Datei"));
+    file->setObjectName(QStringLiteral("Datei1"));
+    add(file, "Neu1", QStringLiteral("Neu"), [this] { m_app->Neu1Click(); });
+    add(file, "ffnen1", QStringLiteral("Öffnen..."), [this] { ffnen1Click(); });
+    add(file, "Speichern1", QStringLiteral("Speichern"), [this] { m_app->Speichern1Click(); });
+    add(file, "Speichernunter1", QStringLiteral("Speichern unter..."), [this] { m_app->Speichernunter1Click(); });
+    file->addSeparator()->setObjectName(QStringLiteral("N2"));
+    add(file, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."), [this] { Druckereinrichten1Click(); });
+    add(file, "Drucken1", QStringLiteral("Drucken..."), [this] { Drucken1Click(); });
+    file->addSeparator()->setObjectName(QStringLiteral("N1"));
+    add(file, "Beenden1", QStringLiteral("Beenden"), [this] { close(); });
+
+    QMenu* functions = bar->addMenu(QStringLiteral("Funktionen"));
+    functions->setObjectName(QStringLiteral("Funktionen1"));
+    m_sumAction = add(functions, "StundenallerMonateaddieren1", QStringLiteral("Stunden aller Monate addieren..."),
+                      [this] {
+                          // Its check mark is kept, never changed by the program.
+                          m_sumAction->setChecked(m_sumChecked);
+                          m_app->StundenallerMonateaddieren1Click();
+                      });
+
+    QMenu* overtime = bar->addMenu(QStringLiteral("Überstunden"));
+    overtime->setObjectName(QStringLiteral("berstunden1"));
+    add(overtime, "bertrageingeben1", QStringLiteral("Übertrag eingeben..."), [this] { m_app->bertrageingeben1Click(); });
+
+    QAction* about = bar->addAction(QStringLiteral("Über..."));
+    about->setObjectName(QStringLiteral("ber1"));
+    connect(about, &QAction::triggered, this, [this] { ber1Click(); });
+
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* insert = m_popupMenu->addAction(QStringLiteral("Zeile einfügen"));
+    insert->setObjectName(QStringLiteral("Zeileeinfgen1"));
+    insert->setShortcut(QKeySequence(Qt::Key_Insert));
+    insert->setShortcutContext(Qt::WidgetShortcut);  // shown only; keyedit handles the key
+    connect(insert, &QAction::triggered, this, [this] { m_app->InsertRow(); });
+    QAction* remove = m_popupMenu->addAction(QStringLiteral("Zeile entfernen"));
+    remove->setObjectName(QStringLiteral("Zeileentfernen1"));
+    remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    connect(remove, &QAction::triggered, this, [this] { m_app->DeleteRow(); });
+}
+
+QWidget* TMainForm::BuildMonthBar()
+{
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFixedHeight(41);
+    auto* bar = new QHBoxLayout(panel);
+    bar->setContentsMargins(8, 4, 8, 4);
+
+    auto* monthLabel = new QLabel(QStringLiteral("Monat:"));
+    m_picker = new QDateEdit;
+    m_picker->setObjectName(QStringLiteral("DateTimePicker1"));
+    m_picker->setCalendarPopup(true);
+    m_picker->setFocusPolicy(Qt::NoFocus);
+    m_picker->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    m_picker->setDisplayFormat(QString::fromStdString(m_app->Format().shortDatePattern));
+    m_picker->setMinimumWidth(110);
+    connect(m_picker, &QDateEdit::dateChanged, this,
+            [this](QDate date) { m_app->DateTimePicker1Change(ToCalendarDate(date)); });
+
+    QPushButton* back = BarButton("BitBtn3", QStringLiteral("Vorheriger Monat"));
+    back->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    connect(back, &QPushButton::clicked, this, [this] { m_app->BitBtn3Click(); });
+    QPushButton* next = BarButton("BitBtn4", QStringLiteral("Nächster Monat"));
+    next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    connect(next, &QPushButton::clicked, this, [this] { m_app->BitBtn4Click(); });
+    QPushButton* print = BarButton("BitBtn5", QStringLiteral("Drucken..."));
+    connect(print, &QPushButton::clicked, this, [this] { Drucken1Click(); });
+
+    auto* pageLabel = new QLabel(QStringLiteral("Seite:"));
+    m_pageEd = new QSpinBox;
+    m_pageEd->setObjectName(QStringLiteral("PageEd"));
+    m_pageEd->setRange(1, 1000);
+    m_pageEd->setValue(1);
+    m_pageEd->setFocusPolicy(Qt::NoFocus);
+    connect(m_pageEd, &QSpinBox::valueChanged, this, [this](int page) { m_app->PageEdChange(page); });
+
+    bar->addWidget(monthLabel);
+    bar->addWidget(m_picker);
+    bar->addWidget(back);
+    bar->addWidget(next);
+    bar->addWidget(print);
+    bar->addStretch(1);
+    bar->addWidget(pageLabel);
+    bar->addWidget(m_pageEd);
+    return panel;
+}
+
+QWidget* TMainForm::BuildSheetPage()
+{
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("TabSheet1"));
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    // keyedit lies behind the scroll area: never seen, always holding the focus.
+    m_keyedit = new KeyEdit(sheet);
+    m_keyedit->setGeometry(0, 0, 8, 8);
+    m_keyedit->onKeyDown = [this](int key, bool ctrl) { m_app->keyeditKeyDown(key, ctrl); };
+    m_keyedit->onKeyPress = [this](char16_t c) { m_app->keyeditKeyPress(c); };
+    m_keyedit->onDialogKey = [this](int key) { m_app->CMDialogKey(key); };
+
+    m_scrollBox = new QScrollArea;
+    m_scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
+    m_scrollBox->setFocusPolicy(Qt::NoFocus);
+    m_scrollBox->setWidgetResizable(false);
+    m_scrollBox->setBackgroundRole(QPalette::Dark);
+    auto* workspace = new QWidget;
+    workspace->setBackgroundRole(QPalette::Dark);
+    workspace->setAutoFillBackground(true);
+    m_paintBox = new PaintBoxView(workspace);
+    m_paintBox->move(3, 3);
+    m_paintBox->onRepaint = [this] { m_app->PaintBox1Paint(); };
+    m_paintBox->onPress = [this](Qt::MouseButton button, QPoint at) {
+        const MouseButton which = button == Qt::RightButton    ? MouseButton::Right
+                                  : button == Qt::MiddleButton ? MouseButton::Middle
+                                                               : MouseButton::Left;
+        m_app->PaintBox1MouseDown(which, at.x(), at.y());
+    };
+    m_paintBox->onMove = [this](QPoint at) {
+        const PointerShape shape = m_app->PaintBox1MouseMove(at.x(), at.y());
+        m_paintBox->setCursor(shape == PointerShape::IBeam ? Qt::IBeamCursor : Qt::ArrowCursor);
+    };
+    m_paintBox->resize(1, 1);
+    workspace->resize(7, 7);
+    workspace->installEventFilter(this);
+    m_scrollBox->setWidget(workspace);
+    m_scrollBox->viewport()->installEventFilter(this);
+    layout->addWidget(m_scrollBox);
+    m_scrollBox->raise();
+    return sheet;
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && watched == m_scrollBox->viewport()) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        m_wheelRemainder += wheel->angleDelta().y();
+        const int notches = m_wheelRemainder / 120;
+        m_wheelRemainder -= notches * 120;
+        if (notches != 0)
+            m_platform->ScrollBy(0, -kWheelStep * notches);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress && m_scrollBox && watched == m_scrollBox->widget()) {
+        m_app->ScrollBox1MouseDown();
+        return false;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::SyncMonthBar()
+{
+    const QSignalBlocker pickerBlocker(m_picker);
+    const QSignalBlocker pageBlocker(m_pageEd);
+    const CalendarDate& date = m_app->picker;
+    m_picker->setDate(QDate(date.year, date.month, date.day));
+    m_pageEd->setValue(m_app->pageEd);
+}
+
+void TMainForm::AfterLoad()
+{
+    m_settings->LoadControlsFromSettings();
+    m_paintBox->MarkStale();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Only a real show, not a window coming back from the task bar.
+    if (event->spontaneous())
+        return;
+    const bool firstShow = !m_app->first;
+    m_app->FormShow(ToStdStrings(m_args));
+    if (firstShow)
+        AfterLoad();
+    SyncMonthBar();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    SaveFormState();
+    m_app->FormClose();
+    event->accept();
+}
+
+void TMainForm::RestoreFormState()
+{
+    QSettings store;
+    store.beginGroup(kFormGroup);
+    // A missing or unreadable entry changes nothing.
+    const QByteArray geometry = store.value(QStringLiteral("Geometry")).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    if (store.value(QStringLiteral("Maximized")).toString() == QStringLiteral("True"))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    m_sumChecked = store.value(QStringLiteral("StundenallerMonateaddieren1.Checked")).toString()
+                   == QStringLiteral("True");
+    m_sumAction->setCheckable(m_sumChecked);
+    m_sumAction->setChecked(m_sumChecked);
+}
+
+void TMainForm::SaveFormState()
+{
+    QSettings store;
+    store.beginGroup(kFormGroup);
+    store.setValue(QStringLiteral("Geometry"), saveGeometry());
+    store.setValue(QStringLiteral("Maximized"), isMaximized() ? QStringLiteral("True") : QStringLiteral("False"));
+    store.setValue(QStringLiteral("StundenallerMonateaddieren1.Checked"),
+                   m_sumChecked ? QStringLiteral("True") : QStringLiteral("False"));
+    store.endGroup();
+    store.sync();
+}
+
+void TMainForm::ffnen1Click()
+{
+    m_app->ffnen1Click();
+    AfterLoad();
+}
+
+void TMainForm::Drucken1Click()
+{
+    QPrinter& printer = m_platform->PrinterDevice();
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_platform->TakePrinterCodes(*m_app);
+    printer.setDocName(QStringLiteral("Rerareraveded"));
+    // The sheets take the page count of the last drawing, the screen page.
+    const int pages = m_app->anzpag;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;  // the printing system has already told the user
+    {
+        QtPageCanvas canvas(painter, printer.resolution());
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1)
+                printer.newPage();
+            m_app->DrawMonth(canvas, true, page);
+        }
+    }
+    painter.end();
+    // The cell geometry describes the screen page again at once.
+    m_app->PaintBox1Paint();
+}
+
+void TMainForm::Druckereinrichten1Click()
+{
+    QPageSetupDialog dialog(&m_platform->PrinterDevice(), this);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    dialog.exec();  // whatever the answer, the page takes the printer's size
+    m_platform->TakePrinterCodes(*m_app);
+    m_app->PaintBox1Paint();
+}
+
+void TMainForm::ber1Click()
+{
+    m_aboutBox->exec();
+}

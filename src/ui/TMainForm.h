@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+class KeyEdit;
+class PaintBoxView;
+class QAction;
+class QDateEdit;
+class QMenu;
+class QScrollArea;
+class QSpinBox;
+class QTabWidget;
+class QtPlatform;
+class SettingsPages;
+class TAboutBox;
+class TUeberStundenForm;
+class TimeSheetApp;
+struct RegionalFormat;
+
+// The main window: a thin shell that forwards its events to TimeSheetApp and
+// shows what the core drew.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // `args`: the command-line arguments after the program name.
+    TMainForm(const QStringList& args, const RegionalFormat& format, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    TimeSheetApp& App() { return *m_app; }
+    QtPlatform& platform() { return *m_platform; }
+    SettingsPages& Settings() { return *m_settings; }
+
+    QScrollArea* ScrollBox1() const { return m_scrollBox; }
+    PaintBoxView* PaintBox1() const { return m_paintBox; }
+    KeyEdit* keyedit() const { return m_keyedit; }
+    QMenu* PopupMenu1() const { return m_popupMenu; }
+    TUeberStundenForm* UeberStundenForm() const { return m_ueberStundenForm; }
+    TAboutBox* AboutBox() const { return m_aboutBox; }
+
+    // The month bar follows the core's picker and page number.
+    void SyncMonthBar();
+
+    // Menu and button handlers that need Qt dialogs.
+    void Drucken1Click();
+    void Druckereinrichten1Click();
+    void ber1Click();
+    void ffnen1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenu();
+    QWidget* BuildMonthBar();
+    QWidget* BuildSheetPage();
+    void RestoreFormState();
+    void SaveFormState();
+    // After a command that may have replaced the settings: the pages show them.
+    void AfterLoad();
+
+    std::unique_ptr<QtPlatform> m_platform;
+    std::unique_ptr<TimeSheetApp> m_app;
+    QStringList m_args;
+
+    QDateEdit* m_picker = nullptr;
+    QSpinBox* m_pageEd = nullptr;
+    QTabWidget* m_pageControl = nullptr;
+    QScrollArea* m_scrollBox = nullptr;
+    PaintBoxView* m_paintBox = nullptr;
+    KeyEdit* m_keyedit = nullptr;
+    QMenu* m_popupMenu = nullptr;
+    QAction* m_sumAction = nullptr;
+    bool m_sumChecked = false;
+    SettingsPages* m_settings = nullptr;
+    TUeberStundenForm* m_ueberStundenForm = nullptr;
+    TAboutBox* m_aboutBox = nullptr;
+    int m_wheelRemainder = 0;
+    bool m_formStateSaved = false;
+};
