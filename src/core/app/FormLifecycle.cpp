@@ -1,0 +1,66 @@
+#include "app/TimeSheetApp.h"
+
+#include "holidays/HolidayList.h"
+#include "holidays/RenameFeitertage.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The directory of the program file, ending in the path separator; the
+// working directory when the system does not name the program file.
+std::string ProgramDirectory()
+{
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::filesystem::path dir = error ? std::filesystem::current_path(error) : exe.parent_path();
+    std::string text = dir.string();
+    const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+    if (text.empty() || text.back() != separator)
+        text += separator;
+    return text;
+}
+
+}  // namespace
+
+void TimeSheetApp::FormCreate()
+{
+    // 1. Where the program lives: the data directory's fallback.
+    progpath = ProgramDirectory();
+    // 2. Colour defaults and holiday ticks, then the plain list texts.
+    const TSettings defaults;
+    settings.ColorComboBox1 = defaults.ColorComboBox1;
+    settings.ColorComboBox2 = defaults.ColorComboBox2;
+    settings.ColorComboBox3 = defaults.ColorComboBox3;
+    settings.ColorComboBox4 = defaults.ColorComboBox4;
+    settings.FeiertageList = TSettings::DefaultHolidayTicks();
+    holidayTexts = DefaultHolidayTexts();
+    // 3. An empty store, then whatever "options.dat" holds.
+    store.Clear();
+    LoadOptions();
+    // 4. This year's dates behind the ticked holidays.
+    holidayTexts = RenameFeitertage(holidayTexts, settings.FeiertageList, m_platform.Today().year, m_format);
+}
+
+void TimeSheetApp::FormShow(const std::vector<std::string>& args)
+{
+    picker = m_platform.Today();
+    // Twice: the first pass may only give the page view its size.
+    PaintBox1Paint();
+    PaintBox1Paint();
+    const CellRect& firstCell = cellcoors[0][1];
+    PaintBox1MouseDown(MouseButton::Left, firstCell.Left + 1, firstCell.Top + 1);
+    if (first)
+        return;
+    first = true;
+    if (args.empty())
+        return;
+    afilename = args[0];
+    UpdateCaption();
+}
+
+void TimeSheetApp::FormClose()
+{
+    SaveOptions();
+}
