@@ -1,0 +1,76 @@
+#pragma once
+
+#include "persistence/ByteSource.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Little-endian fields from a ByteSource, through a buffer. The first read
+// past the end (or a Fail call) marks the reader failed; from then on every
+// read gives zeros, so a caller may check once after a whole section.
+class ByteReader {
+public:
+    explicit ByteReader(ByteSource& source);
+
+    bool Failed() const { return m_failed; }
+    // German reason of the first failure.
+    const std::string& Failure() const { return m_failure; }
+    void Fail(std::string reason);
+
+    // No byte left (also after a failure).
+    bool AtEnd() const { return BytesLeft() == 0; }
+    std::uint64_t BytesLeft() const;
+    // Back to the first byte; clears nothing else.
+    bool Rewind();
+
+    // Copies `size` bytes, or fails and zero-fills them.
+    bool ReadBytes(void* out, std::size_t size);
+    // `size` contiguous bytes (at most kBufferSize) valid until the next read,
+    // or nullptr after failing.
+    const std::byte* Take(std::size_t size);
+    bool Skip(std::uint64_t size);
+
+    std::uint8_t ReadByte()
+    {
+        const std::byte* p = Take(1);
+        return p ? static_cast<std::uint8_t>(*p) : 0;
+    }
+    std::int32_t ReadInt32()
+    {
+        const std::byte* p = Take(4);
+        return p ? static_cast<std::int32_t>(LoadU32(p)) : 0;
+    }
+    double ReadDouble()
+    {
+        const std::byte* p = Take(8);
+        return p ? LoadDouble(p) : 0.0;
+    }
+
+    static std::uint32_t LoadU32(const std::byte* p)
+    {
+        return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+               static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    }
+    static double LoadDouble(const std::byte* p)
+    {
+        const std::uint64_t bits = LoadU32(p) | static_cast<std::uint64_t>(LoadU32(p + 4)) << 32;
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
+private:
+    bool Fill(std::size_t size);
+
+    ByteSource& m_source;
+    std::vector<std::byte> m_buffer;
+    std::size_t m_begin = 0;  // first unread byte in m_buffer
+    std::size_t m_end = 0;    // end of the valid bytes in m_buffer
+    bool m_failed = false;
+    std::string m_failure;
+};

@@ -1,0 +1,58 @@
+#include "persistence/DataDirectory.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+std::optional<std::string> Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<std::string> HomeDirectory()
+{
+    if (auto home = Environment("HOME"))
+        return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir)
+        return std::string(entry->pw_dir);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> GetSpecialFolder(SpecialFolder folder)
+{
+    switch (folder) {
+    case SpecialFolder::AppData:
+        // A relative XDG_DATA_HOME is invalid and is ignored.
+        if (auto data = Environment("XDG_DATA_HOME"); data && data->front() == '/')
+            return data;
+        if (auto home = HomeDirectory())
+            return *home + (home->back() == '/' ? "" : "/") + ".local/share";
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string GetProgramDir(bool createFlag, const std::string& progpath)
+{
+    std::optional<std::string> folder = GetSpecialFolder(SpecialFolder::AppData);
+    if (!folder)
+        return progpath;
+    std::string path = *folder;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += "PELVORN/Rerareraveded/";
+    if (createFlag) {
+        std::error_code ignored;  // a failure shows when the file is written
+        std::filesystem::create_directories(path, ignored);
+    }
+    return path;
+}

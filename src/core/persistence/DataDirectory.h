@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+enum class SpecialFolder {
+    AppData,  // the per-user application-data folder
+};
+
+// The folder's path, or nullopt when the system names none. AppData is
+// $XDG_DATA_HOME when that is an absolute path, else $HOME/.local/share.
+std::optional<std::string> GetSpecialFolder(SpecialFolder folder);
+
+// The data directory, ending in "/": the application-data folder followed by
+// "PELVORN/Rerareraveded/", or `progpath` when there is no such folder. With
+// `createFlag` the directory is created with its parents; a failure there
+// shows up later, when the file in it cannot be written.
+std::string GetProgramDir(bool createFlag, const std::string& progpath);
+
+// The settings file's name in the data directory.
+inline constexpr const char* kOptionsFileName = "options.dat";

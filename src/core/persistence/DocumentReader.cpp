@@ -1,0 +1,448 @@
+#include "persistence/DocumentReader.h"
+
+#include "persistence/ByteReader.h"
+#include "persistence/detail/FileFormat.h"
+#include "settings/FontSetting.h"
+#include "text/Win1252.h"
+
+#include <cmath>
+#include <exception>
+#include <new>
+
+using namespace detail;
+
+namespace {
+
+bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// The reader plus the name of the section it is in, for the message.
+struct Context {
+    ByteReader& reader;
+    const char* section = "Kennung";
+
+    void Enter(const char* name)
+    {
+        if (!reader.Failed())
+            section = name;
+    }
+};
+
+bool ReadFlag(ByteReader& r) { return r.ReadByte() != 0; }
+
+double ReadTime(ByteReader& r) { return TimeOfDay(r.ReadDouble()); }
+
+std::uint32_t ReadColour(ByteReader& r) { return static_cast<std::uint32_t>(r.ReadInt32()); }
+
+// Reads the count of a wide string and checks it against the bytes left.
+bool ReadCount(ByteReader& r, std::int32_t& count)
+{
+    count = r.ReadInt32();
+    if (r.Failed())
+        return false;
+    if (count < 0) {
+        r.Fail("ein Text hat eine negative Länge");
+        return false;
+    }
+    if (2 * static_cast<std::uint64_t>(count) > r.BytesLeft()) {
+        r.Fail("sie endet mitten in einem Text");
+        return false;
+    }
+    return true;
+}
+
+// A wide string of the store, converted to Windows-1252 and cut to 255 bytes.
+// Streams through the buffer so that a long text costs no allocation.
+bool ReadStoreText(ByteReader& r, TTextCell& cell)
+{
+    std::int32_t count = 0;
+    if (!ReadCount(r, count))
+        return false;
+    std::size_t length = 0;
+    const auto put = [&](char c) {
+        if (length < TTextCell::kMaxLength)
+            cell.chars[length++] = c;
+    };
+    bool pendingHigh = false;
+    auto left = static_cast<std::size_t>(count);
+    while (left > 0) {
+        const std::size_t units = std::min(left, ByteReader::kBufferSize / 2);
+        const std::byte* p = r.Take(units * 2);
+        if (!p)
+            return false;
+        for (std::size_t i = 0; i < units; ++i) {
+            const auto u = static_cast<char16_t>(static_cast<unsigned>(p[2 * i]) | static_cast<unsigned>(p[2 * i + 1]) << 8);
+            if (pendingHigh) {
+                pendingHigh = false;
+                put('?');  // a pair is one character, a lone high surrogate too
+                if (IsLowSurrogate(u))
+                    continue;
+            }
+            if (IsHighSurrogate(u))
+                pendingHigh = true;
+            else
+                put(UnicodeToWin1252Byte(u));
+        }
+        left -= units;
+    }
+    if (pendingHigh)
+        put('?');
+    cell.length = static_cast<std::uint8_t>(length);
+    return true;
+}
+
+void ReadTicks(ByteReader& r, TSettings& s, int count)
+{
+    for (int i = 0; i < count; ++i)
+        s.FeiertageList[static_cast<std::size_t>(i)] = ReadFlag(r);
+}
+
+// Sections 2 to 8, the same in both layouts.
+void ReadSections2To8(Context& ctx, TSettings& s)
+{
+    ByteReader& r = ctx.reader;
+    ctx.Enter("Schriftart Tabelle");
+    ReadFontRecord(r, s.FontDialog1);
+    ctx.Enter("Schriftart Überschrift");
+    ReadFontRecord(r, s.FontDialog2);
+    ctx.Enter("Einstellungen");
+    for (double* field : {&s.KrankEd, &s.UrlaubEd, &s.FreiEd, &s.LohnEd, &s.FeierFEd, &s.SonnTagFEd, &s.SamstagFEd,
+                          &s.Schicht1FEd, &s.Schicht2FEd, &s.Schicht3FEd, &s.RandEd, &s.ZellEd})
+        *field = r.ReadDouble();
+    ctx.Enter("Währung");
+    ReadWideString(r, s.WaehrEd);
+    ctx.Enter("Name");
+    ReadWideString(r, s.NameEd);
+    ctx.Enter("Farben");
+    s.ColorComboBox1 = ReadColour(r);
+    s.ColorComboBox2 = ReadColour(r);
+    s.ColorComboBox3 = ReadColour(r);
+    s.ColorComboBox4 = ReadColour(r);
+    ctx.Enter("Feiertage");
+    ReadTicks(r, s, kOldTickCount);
+}
+
+void ReadSection9(Context& ctx, TSettings& s)
+{
+    ByteReader& r = ctx.reader;
+    ctx.Enter("Pause Montag und Überstunden");
+    s.DateTimePicker2 = ReadTime(r);
+    s.CheckBox1 = ReadFlag(r);
+    s.CheckBox2 = ReadFlag(r);
+    s.CheckBox3 = ReadFlag(r);
+    for (double* field : {&s.Std1, &s.Std2, &s.Std3, &s.Faktor1Ed, &s.Faktor2Ed, &s.Faktor3Ed})
+        *field = r.ReadDouble();
+}
+
+void ReadSection10(Context& ctx, TSettings& s)
+{
+    ctx.Enter("EUR Spalte");
+    s.DonotShowEURCheck = ReadFlag(ctx.reader);
+}
+
+void ReadSection11(Context& ctx, TSettings& s)
+{
+    ctx.Enter("Pausen");
+    for (double* field : {&s.DateTimePicker3, &s.DateTimePicker4, &s.DateTimePicker5, &s.DateTimePicker6,
+                          &s.DateTimePicker7, &s.DateTimePicker8})
+        *field = ReadTime(ctx.reader);
+}
+
+// Section 14: per month a flag, then 310 rows of 6 cells; time and code only
+// behind a set isset byte. A month is allocated only for a non-empty cell.
+void ReadTimeBlock(Context& ctx, TimeStore& store)
+{
+    ByteReader& r = ctx.reader;
+    ctx.Enter("Zeiten");
+    for (int y = kFirstYear; y <= kLastYear; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            if (r.ReadByte() == 0)
+                continue;
+            MonthData* month = nullptr;
+            for (std::size_t k = 0; k < kRowCount; ++k) {
+                for (std::size_t c = 0; c < kTimeColumns; ++c) {
+                    const std::byte* flags = r.Take(2);
+                    if (!flags)
+                        return;
+                    const bool rowshown = flags[0] != std::byte{0};
+                    const bool isset = flags[1] != std::byte{0};
+                    TTimeCell cell{0.0, rowshown, isset, 0};
+                    if (isset) {
+                        const std::byte* p = r.Take(12);
+                        if (!p)
+                            return;
+                        cell.time = ByteReader::LoadDouble(p);
+                        cell.code = static_cast<std::int32_t>(ByteReader::LoadU32(p + 8));
+                    }
+                    if (!rowshown && !isset)
+                        continue;
+                    if (!month)
+                        month = &store.MutableMonth(y, m);
+                    month->data[k][c] = cell;
+                }
+            }
+        }
+    }
+}
+
+// Sections 15 and 16: per month a flag, then 310 entries, each an isset byte
+// and, behind a set one, the text as a wide string.
+void ReadTextBlock(Context& ctx, TimeStore& store, bool remarks)
+{
+    ByteReader& r = ctx.reader;
+    ctx.Enter(remarks ? "Bemerkungen" : "Tickets");
+    for (int y = kFirstYear; y <= kLastYear; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            if (r.ReadByte() == 0)
+                continue;
+            for (int k = 0; k < kRowCount; ++k) {
+                if (r.ReadByte() == 0)
+                    continue;
+                if (r.Failed())
+                    return;
+                TTextCell& cell = remarks ? store.MutableData2(y, m, k) : store.MutableData3(y, m, k);
+                cell.isset = 1;
+                if (!ReadStoreText(r, cell))
+                    return;
+            }
+        }
+    }
+}
+
+// Sections 17 to 28, the same in both layouts, each behind an end test.
+void ReadSections17To28(Context& ctx, Document& doc)
+{
+    ByteReader& r = ctx.reader;
+    TSettings& s = doc.settings;
+    ctx.Enter("Zeige Urlaubstage");
+    if (!r.AtEnd())
+        s.ShowUrlaubeCheck = ReadFlag(r);
+    ctx.Enter("Überstunden abziehen");
+    if (!r.AtEnd())
+        s.UeberAbzugCheck = ReadFlag(r);
+    ctx.Enter("Jahresurlaub");
+    if (!r.AtEnd())
+        s.JUrlaubEd = r.ReadDouble();
+    ctx.Enter("Samstag und Sonntag");
+    if (!r.AtEnd()) {
+        s.CheckBox4 = ReadFlag(r);
+        s.CheckBox5 = ReadFlag(r);
+        for (double* field : {&s.Std4, &s.Std5, &s.Faktor4Ed, &s.Faktor5Ed})
+            *field = r.ReadDouble();
+    }
+    ctx.Enter("Drucker");
+    // The printer takes the codes only when both sections are there.
+    if (!r.AtEnd()) {
+        const std::int32_t paperSize = r.ReadInt32();
+        if (!r.AtEnd()) {
+            const std::int32_t orientation = r.ReadInt32();
+            if (!r.Failed())
+                doc.printer = PrinterCodes{paperSize, orientation};
+        }
+    }
+    ctx.Enter("Zeitausgleich");
+    if (!r.AtEnd())
+        s.TimeAusGleich = ReadFlag(r);
+    ctx.Enter("Feiertage");
+    if (!r.AtEnd())
+        ReadTicks(r, s, kHolidayCount);
+    ctx.Enter("Übertrag");
+    if (!r.AtEnd()) {
+        for (int y = kFirstYear; y <= kLastYear; ++y)
+            for (int m = 1; m <= 12; ++m)
+                doc.store.SetUeberdata(y, m, r.ReadDouble());
+    }
+    ctx.Enter("Nachtstunden");
+    if (!r.AtEnd()) {
+        s.NachtStundenCheck = ReadFlag(r);
+        s.DateTimePicker9 = ReadTime(r);
+        s.DateTimePicker10 = ReadTime(r);
+        s.NachtFaktorEd = r.ReadDouble();
+    }
+    ctx.Enter("Markierungen");
+    if (!r.AtEnd()) {
+        s.markcheck1 = ReadFlag(r);
+        s.markcheck2 = ReadFlag(r);
+        s.mark1ed = r.ReadInt32();
+        s.mark2ed = r.ReadInt32();
+    }
+    ctx.Enter("Nachtzuschlag");
+    if (!r.AtEnd())
+        s.NoNightOnHolidaysCheck = ReadFlag(r);
+}
+
+void ReadCurrentLayout(Context& ctx, Document& doc)
+{
+    ByteReader& r = ctx.reader;
+    TSettings& s = doc.settings;
+    ReadSections2To8(ctx, s);
+    if (!r.AtEnd())
+        ReadSection9(ctx, s);
+    if (!r.AtEnd())
+        ReadSection10(ctx, s);
+    if (!r.AtEnd())
+        ReadSection11(ctx, s);
+    if (!r.AtEnd()) {
+        ctx.Enter("Kopfzeile");
+        ReadWideString(r, s.KopfzeileEd);
+        ctx.Enter("Schriftart Kopfzeile");
+        ReadFontRecord(r, s.FontDialog4);
+    }
+    ctx.Enter("Summenformat");
+    if (!r.AtEnd())
+        s.ShowSumFormatCheck = ReadFlag(r);
+    ReadTimeBlock(ctx, doc.store);
+    ReadTextBlock(ctx, doc.store, true);
+    ReadTextBlock(ctx, doc.store, false);
+    ReadSections17To28(ctx, doc);
+}
+
+// The old layout holds one row per day; each day's cells and its
+// "Bemerkungen" go to the day's first row. The texts go straight into the
+// fresh staging store, so nothing of an earlier old-layout read can leak in.
+void ReadOldLayout(Context& ctx, Document& doc)
+{
+    ByteReader& r = ctx.reader;
+    TimeStore& store = doc.store;
+    ctx.Enter("Zeiten im alten Format");
+    if (!r.Rewind()) {
+        r.Fail("sie lässt sich nicht erneut lesen");
+        return;
+    }
+    for (int y = kFirstYear; y <= kLastYear; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            for (int d = 1; d <= kOldDays; ++d) {
+                for (int c = 0; c < kTimeColumns; ++c) {
+                    const std::byte* p = r.Take(kOldCellBytes);
+                    if (!p)
+                        return;
+                    const double time = ByteReader::LoadDouble(p);
+                    const bool isset = p[8] != std::byte{0};
+                    const auto code = static_cast<std::int32_t>(ByteReader::LoadU32(p + 12));
+                    if (!isset && code == 0 && ByteReader::LoadU32(p) == 0 && ByteReader::LoadU32(p + 4) == 0)
+                        continue;
+                    store.MutableData(y, m, (d - 1) * kRowsPerDay, c) = TTimeCell{time, 0, isset, code};
+                }
+            }
+        }
+    }
+    ReadSections2To8(ctx, doc.settings);
+    if (!r.AtEnd()) {
+        ReadSection9(ctx, doc.settings);
+        ctx.Enter("Bemerkungen im alten Format");
+        for (int y = kFirstYear; y <= kLastYear; ++y) {
+            for (int m = 1; m <= 12; ++m) {
+                for (int d = 1; d <= kOldDays; ++d) {
+                    const std::byte* p = r.Take(kOldTextBytes);
+                    if (!p)
+                        return;
+                    const auto length = static_cast<std::size_t>(p[1]);
+                    if (p[0] == std::byte{0} && length == 0)
+                        continue;
+                    TTextCell& cell = store.MutableData2(y, m, (d - 1) * kRowsPerDay);
+                    cell.isset = p[0] != std::byte{0};
+                    cell.SetText({reinterpret_cast<const char*>(p + 2), length});
+                }
+            }
+        }
+    }
+    if (!r.AtEnd())
+        ReadSection10(ctx, doc.settings);
+    if (!r.AtEnd())
+        ReadSection11(ctx, doc.settings);
+    ReadSections17To28(ctx, doc);
+}
+
+std::string Damaged(const std::string& reason) { return "Die Datei ist beschädigt: " + reason + "."; }
+
+}  // namespace
+
+double TimeOfDay(double value)
+{
+    if (!std::isfinite(value))
+        return 0.0;
+    // A negative date still carries its time of day as a positive fraction.
+    const double fraction = std::fabs(value - std::trunc(value));
+    return fraction < 1.0 ? fraction : 0.0;
+}
+
+bool ReadWideString(ByteReader& reader, std::u16string& text)
+{
+    std::int32_t count = 0;
+    if (!ReadCount(reader, count))
+        return false;
+    std::u16string result(static_cast<std::size_t>(count), u'\0');
+    std::size_t done = 0;
+    while (done < result.size()) {
+        const std::size_t units = std::min(result.size() - done, ByteReader::kBufferSize / 2);
+        const std::byte* p = reader.Take(units * 2);
+        if (!p)
+            return false;
+        for (std::size_t i = 0; i < units; ++i)
+            result[done + i] = static_cast<char16_t>(static_cast<unsigned>(p[2 * i]) | static_cast<unsigned>(p[2 * i + 1]) << 8);
+        done += units;
+    }
+    text = std::move(result);
+    return true;
+}
+
+bool ReadFontRecord(ByteReader& reader, FontSetting& font)
+{
+    constexpr std::uint64_t kHead = 6;   // character set, colour, name length
+    constexpr std::uint64_t kTail = 10;  // pitch, pixels per inch, size, style
+    if (reader.Failed())
+        return false;
+    if (reader.BytesLeft() < kHead) {
+        reader.Fail("sie endet mitten in einer Schriftart");
+        return false;
+    }
+    FontSetting result;
+    result.charset = reader.ReadByte();
+    result.color = static_cast<std::uint32_t>(reader.ReadInt32());
+    const std::size_t nameLength = reader.ReadByte();
+    if (reader.BytesLeft() < 2 * nameLength + kTail) {
+        reader.Fail("sie endet mitten in einer Schriftart");
+        return false;
+    }
+    result.name.resize(nameLength);
+    const std::byte* p = reader.Take(2 * nameLength);
+    for (std::size_t i = 0; i < nameLength; ++i)
+        result.name[i] = static_cast<char16_t>(static_cast<unsigned>(p[2 * i]) | static_cast<unsigned>(p[2 * i + 1]) << 8);
+    result.pitch = reader.ReadByte();
+    // The resolution comes first: the size in points is meant at that resolution.
+    result.pixelsPerInch = reader.ReadInt32();
+    result.size = reader.ReadInt32();
+    result.style = reader.ReadByte();
+    if (reader.Failed())
+        return false;
+    font = std::move(result);
+    return true;
+}
+
+ReadResult ReadDocument(ByteSource& source, Document& doc)
+{
+    try {
+        ByteReader reader(source);
+        Context ctx{reader};
+        const std::byte* head = reader.Take(8);
+        if (!head)
+            return {ReadStatus::Damaged, Damaged("sie ist kürzer als 8 Bytes")};
+        const double marker = ByteReader::LoadDouble(head);
+        if (marker == kRefusedMarkerA || marker == kRefusedMarkerB)
+            return {ReadStatus::RefusedMarker, "Die Datei hat ein Format, das dieses Programm nicht lesen kann."};
+
+        Document staging{doc.settings, TimeStore{}, doc.printer};
+        if (marker == kCurrentMarker)
+            ReadCurrentLayout(ctx, staging);
+        else
+            ReadOldLayout(ctx, staging);
+        if (reader.Failed())
+            return {ReadStatus::Damaged, Damaged(reader.Failure() + " (Abschnitt „" + ctx.section + "“)")};
+        doc = std::move(staging);
+        return {ReadStatus::Read, {}};
+    } catch (const std::bad_alloc&) {
+        return {ReadStatus::Damaged, "Für die Datei reicht der Arbeitsspeicher nicht."};
+    } catch (const std::exception& e) {
+        return {ReadStatus::Damaged, Damaged(e.what())};
+    }
+}

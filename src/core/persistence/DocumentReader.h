@@ -1,0 +1,41 @@
+#pragma once
+
+#include "persistence/Document.h"
+
+#include <string>
+
+class ByteReader;
+class ByteSource;
+struct FontSetting;
+
+enum class ReadStatus {
+    Read,           // the whole file was read and applied
+    NotFound,       // there is no such file
+    Unreadable,     // it exists but cannot be opened (rights, a folder...)
+    RefusedMarker,  // a layout this program does not read; nothing applied
+    Damaged,        // cut short or invalid; nothing applied
+};
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Read;
+    // For every status but Read: what happened, in German, for the user.
+    std::string message;
+};
+
+// Reads a file of either layout into `doc`, all or nothing: the read goes into
+// a staging copy that starts with doc's settings and printer codes and an
+// empty store, so settings that the file lacks keep their values; only a
+// complete read replaces doc. Any bytes are safe to pass.
+ReadResult ReadDocument(ByteSource& source, Document& doc);
+
+// One wide string: int32 count n, then n UTF-16LE code units. False (and the
+// reader failed) on a negative count or one beyond the bytes left.
+bool ReadWideString(ByteReader& reader, std::u16string& text);
+
+// One font record into `font`, fields in file order, the pixels per inch
+// before the size. False (and the reader failed) when the record is cut.
+bool ReadFontRecord(ByteReader& reader, FontSetting& font);
+
+// The time of day of a time picker's value: its fraction of a day, 0 <= t < 1;
+// 0 for NaN and infinities.
+double TimeOfDay(double value);

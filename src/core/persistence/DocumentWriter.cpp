@@ -1,0 +1,240 @@
+#include "persistence/DocumentWriter.h"
+
+#include "persistence/ByteSink.h"
+#include "persistence/DocumentReader.h"
+#include "persistence/detail/FileFormat.h"
+#include "store/TimeStore.h"
+#include "text/Win1252.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+using namespace detail;
+
+namespace {
+
+// Collects fields in a buffer and hands it to the sink in large pieces.
+// After the first refused write everything else is dropped.
+class BufferedWriter {
+public:
+    explicit BufferedWriter(ByteSink& sink) : m_sink(sink) { m_buffer.reserve(kCapacity); }
+
+    bool Ok() const { return m_ok; }
+
+    bool Flush()
+    {
+        if (m_ok && !m_buffer.empty())
+            m_ok = m_sink.Write(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+        return m_ok;
+    }
+
+    // Room for `size` more bytes at the end of the buffer.
+    std::byte* Reserve(std::size_t size)
+    {
+        if (m_buffer.size() + size > kCapacity)
+            Flush();
+        const std::size_t at = m_buffer.size();
+        m_buffer.resize(at + size);
+        return m_buffer.data() + at;
+    }
+
+    void Byte(std::uint8_t value) { *Reserve(1) = static_cast<std::byte>(value); }
+    void Flag(bool value) { Byte(value ? 1 : 0); }
+    void Int32(std::int32_t value) { StoreU32(Reserve(4), static_cast<std::uint32_t>(value)); }
+    void Double(double value) { StoreDouble(Reserve(8), value); }
+    void Time(double value) { Double(TimeOfDay(value)); }
+    void Colour(std::uint32_t value) { StoreU32(Reserve(4), value); }
+
+    void Units(std::u16string_view text)
+    {
+        std::byte* p = Reserve(2 * text.size());
+        for (const char16_t u : text) {
+            *p++ = static_cast<std::byte>(u & 0xFF);
+            *p++ = static_cast<std::byte>(u >> 8);
+        }
+    }
+
+    void WideString(std::u16string_view text)
+    {
+        // A count beyond int32 cannot be written; no setting comes near it.
+        text = text.substr(0, static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 2));
+        Int32(static_cast<std::int32_t>(text.size()));
+        for (std::size_t at = 0; at < text.size(); at += kCapacity / 2)
+            Units(text.substr(at, kCapacity / 2));
+    }
+
+    // A store text: Windows-1252 bytes out as UTF-16, one unit per byte.
+    void StoreText(std::string_view bytes)
+    {
+        Int32(static_cast<std::int32_t>(bytes.size()));
+        std::byte* p = Reserve(2 * bytes.size());
+        for (const char c : bytes) {
+            const char16_t u = Win1252ByteToUnicode(static_cast<unsigned char>(c));
+            *p++ = static_cast<std::byte>(u & 0xFF);
+            *p++ = static_cast<std::byte>(u >> 8);
+        }
+    }
+
+    void Font(const FontSetting& font)
+    {
+        // The name length is one byte: a longer face name is cut.
+        const std::u16string_view name = std::u16string_view(font.name).substr(0, 255);
+        Byte(font.charset);
+        Colour(font.color);
+        Byte(static_cast<std::uint8_t>(name.size()));
+        Units(name);
+        Byte(font.pitch);
+        Int32(font.pixelsPerInch);
+        Int32(font.size);
+        Byte(font.style);
+    }
+
+    static void StoreU32(std::byte* p, std::uint32_t v)
+    {
+        p[0] = static_cast<std::byte>(v);
+        p[1] = static_cast<std::byte>(v >> 8);
+        p[2] = static_cast<std::byte>(v >> 16);
+        p[3] = static_cast<std::byte>(v >> 24);
+    }
+    static void StoreDouble(std::byte* p, double value)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        StoreU32(p, static_cast<std::uint32_t>(bits));
+        StoreU32(p + 4, static_cast<std::uint32_t>(bits >> 32));
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 256 * 1024;
+
+    ByteSink& m_sink;
+    std::vector<std::byte> m_buffer;
+    bool m_ok = true;
+};
+
+bool HasTimeCells(const MonthData& month)
+{
+    for (const auto& row : month.data)
+        for (const TTimeCell& cell : row)
+            if (cell.rowshown != 0 || cell.isset != 0)
+                return true;
+    return false;
+}
+
+bool HasTexts(const std::array<TTextCell, kRowCount>& texts)
+{
+    return std::any_of(texts.begin(), texts.end(), [](const TTextCell& t) { return t.isset != 0; });
+}
+
+// Section 14; a month with no shown extra row and no set cell is a 0 flag.
+void WriteTimeBlock(BufferedWriter& w, const TimeStore& store)
+{
+    for (int y = kFirstYear; y <= kLastYear && w.Ok(); ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            const MonthData* month = store.Month(y, m);
+            const bool present = month && HasTimeCells(*month);
+            w.Flag(present);
+            if (!present)
+                continue;
+            for (const auto& row : month->data) {
+                for (const TTimeCell& cell : row) {
+                    if (cell.isset == 0) {
+                        std::byte* p = w.Reserve(2);
+                        p[0] = static_cast<std::byte>(cell.rowshown != 0);
+                        p[1] = std::byte{0};
+                        continue;
+                    }
+                    std::byte* p = w.Reserve(14);
+                    p[0] = static_cast<std::byte>(cell.rowshown != 0);
+                    p[1] = std::byte{1};
+                    BufferedWriter::StoreDouble(p + 2, cell.time);
+                    BufferedWriter::StoreU32(p + 10, static_cast<std::uint32_t>(cell.code));
+                }
+            }
+        }
+    }
+}
+
+// Sections 15 and 16; a month without a set entry is a 0 flag.
+void WriteTextBlock(BufferedWriter& w, const TimeStore& store, bool remarks)
+{
+    for (int y = kFirstYear; y <= kLastYear && w.Ok(); ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            const MonthData* month = store.Month(y, m);
+            const auto* texts = month ? (remarks ? &month->data2 : &month->data3) : nullptr;
+            const bool present = texts && HasTexts(*texts);
+            w.Flag(present);
+            if (!present)
+                continue;
+            for (const TTextCell& text : *texts) {
+                w.Flag(text.isset != 0);
+                if (text.isset != 0)
+                    w.StoreText(text.Text());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool WriteDocument(ByteSink& sink, const TSettings& s, const TimeStore& store, const PrinterCodes& printer)
+{
+    BufferedWriter w(sink);
+    w.Double(kCurrentMarker);                      // 1
+    w.Font(s.FontDialog1);                         // 2
+    w.Font(s.FontDialog2);                         // 3
+    for (double value : {s.KrankEd, s.UrlaubEd, s.FreiEd, s.LohnEd, s.FeierFEd, s.SonnTagFEd, s.SamstagFEd,
+                         s.Schicht1FEd, s.Schicht2FEd, s.Schicht3FEd, s.RandEd, s.ZellEd})
+        w.Double(value);                           // 4
+    w.WideString(s.WaehrEd);                       // 5
+    w.WideString(s.NameEd);                        // 6
+    for (std::uint32_t colour : {s.ColorComboBox1, s.ColorComboBox2, s.ColorComboBox3, s.ColorComboBox4})
+        w.Colour(colour);                          // 7
+    for (int i = 0; i < kOldTickCount; ++i)
+        w.Flag(s.FeiertageList[static_cast<std::size_t>(i)]);  // 8
+    w.Time(s.DateTimePicker2);                     // 9
+    w.Flag(s.CheckBox1);
+    w.Flag(s.CheckBox2);
+    w.Flag(s.CheckBox3);
+    for (double value : {s.Std1, s.Std2, s.Std3, s.Faktor1Ed, s.Faktor2Ed, s.Faktor3Ed})
+        w.Double(value);
+    w.Flag(s.DonotShowEURCheck);                   // 10
+    for (double value : {s.DateTimePicker3, s.DateTimePicker4, s.DateTimePicker5, s.DateTimePicker6,
+                         s.DateTimePicker7, s.DateTimePicker8})
+        w.Time(value);                             // 11
+    w.WideString(s.KopfzeileEd);                   // 12
+    w.Font(s.FontDialog4);
+    w.Flag(s.ShowSumFormatCheck);                  // 13
+    WriteTimeBlock(w, store);                      // 14
+    WriteTextBlock(w, store, true);                // 15 "Bemerkungen"
+    WriteTextBlock(w, store, false);               // 16 "Ticket"
+    w.Flag(s.ShowUrlaubeCheck);                    // 17
+    w.Flag(s.UeberAbzugCheck);                     // 18
+    w.Double(s.JUrlaubEd);                         // 19
+    w.Flag(s.CheckBox4);                           // 20
+    w.Flag(s.CheckBox5);
+    for (double value : {s.Std4, s.Std5, s.Faktor4Ed, s.Faktor5Ed})
+        w.Double(value);
+    w.Int32(printer.paperSize);                    // 21
+    w.Int32(printer.orientation);                  // 22
+    w.Flag(s.TimeAusGleich);                       // 23
+    for (const bool tick : s.FeiertageList)
+        w.Flag(tick);                              // 24
+    for (int y = kFirstYear; y <= kLastYear; ++y)
+        for (int m = 1; m <= 12; ++m)
+            w.Double(store.Ueberdata(y, m));       // 25
+    w.Flag(s.NachtStundenCheck);                   // 26
+    w.Time(s.DateTimePicker9);
+    w.Time(s.DateTimePicker10);
+    w.Double(s.NachtFaktorEd);
+    w.Flag(s.markcheck1);                          // 27
+    w.Flag(s.markcheck2);
+    w.Int32(s.mark1ed);
+    w.Int32(s.mark2ed);
+    w.Flag(s.NoNightOnHolidaysCheck);              // 28
+    return w.Flush();
+}

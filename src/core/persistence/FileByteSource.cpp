@@ -1,0 +1,74 @@
+#include "persistence/FileByteSource.h"
+
+#include "persistence/detail/SystemError.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+FileByteSource::~FileByteSource()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+int FileByteSource::Open(const std::string& path)
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    // O_NONBLOCK keeps a FIFO from stalling the open; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    }
+    m_fd = fd;
+    m_size = static_cast<std::uint64_t>(info.st_size);
+    m_position = 0;
+    m_error.clear();
+    return 0;
+}
+
+std::size_t FileByteSource::Read(std::byte* out, std::size_t size)
+{
+    std::size_t done = 0;
+    while (m_fd >= 0 && done < size) {
+        const ssize_t n = ::read(m_fd, out + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            m_error = detail::SystemErrorText(errno);
+            break;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    m_position += done;
+    return done;
+}
+
+std::uint64_t FileByteSource::BytesLeft() const
+{
+    // The size is taken at open; a file that shrinks meanwhile reads short.
+    return m_position < m_size ? m_size - m_position : 0;
+}
+
+bool FileByteSource::Rewind()
+{
+    if (m_fd < 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
+        return false;
+    m_position = 0;
+    return true;
+}

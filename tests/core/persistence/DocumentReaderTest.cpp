@@ -1,0 +1,420 @@
+#include "persistence/DocumentReader.h"
+
+#include "FileBuilder.h"
+#include "Samples.h"
+#include "persistence/ByteReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kMarker = 6543247.0;
+
+// A current-layout file with the given settings and one filled day:
+// 4 March 2024 with 08:00-12:30, a shown extra row holding a "U", a remark
+// and a ticket; carry-over 2.5 hours in March 2024.
+FileBuilder CurrentFile(const TSettings& s, int cutAfterSection = 28, PrinterCodes printer = {8, 2})
+{
+    FileBuilder b;
+    b.Double(kMarker).Sections2To8(s);
+    if (cutAfterSection < 9)
+        return b;
+    b.Section9(s).Section10(s).Section11(s).Sections12To13(s);
+    if (cutAfterSection < 14)
+        return b;
+    b.Block([](int y, int m, FileBuilder& month) {
+        if (y != 2024 || m != 3)
+            return false;
+        for (int k = 0; k < 310; ++k)
+            for (int c = 0; c < 6; ++c) {
+                const bool extra = k == 31;
+                month.Byte(extra && c == 1 ? 1 : 0);  // rowshown, read from cell 1
+                if (k == 30 && c < 2)
+                    month.Byte(1).Double(c == 0 ? 8.0 / 24 : 12.5 / 24).Int32(0);
+                else if (extra)
+                    month.Byte(1).Double(0.0).Int32(1);
+                else
+                    month.Byte(0);
+            }
+        return true;
+    });
+    for (const char16_t* text : {u"Arzt 10 \u20AC", u"T-42"})
+        b.Block([text](int y, int m, FileBuilder& month) {
+            if (y != 2024 || m != 3)
+                return false;
+            for (int k = 0; k < 310; ++k)
+                k == 30 ? month.Byte(1).WideString(text) : month.Byte(0);
+            return true;
+        });
+    if (cutAfterSection < 17)
+        return b;
+    b.Sections17To20(s);
+    if (cutAfterSection < 21)
+        return b;
+    b.Int32(printer.paperSize);
+    if (cutAfterSection < 22)
+        return b;
+    b.Int32(printer.orientation);
+    if (cutAfterSection < 23)
+        return b;
+    b.Sections23To28(s, [](int y, int m) { return y == 2024 && m == 3 ? 2.5 : 0.0; });
+    return b;
+}
+
+// An old-layout file: one row per day, 4 March 2024 holding 08:00-12:30 and
+// a remark. Without O9 the file ends after section 8: the end test before O9
+// is the only way for it to be missing.
+FileBuilder OldFile(const TSettings& s, bool withO9, PrinterCodes printer = {8, 2})
+{
+    FileBuilder b;
+    for (int y = 2000; y <= 2100; ++y)
+        for (int m = 1; m <= 12; ++m)
+            for (int d = 1; d <= 31; ++d)
+                for (int c = 0; c < 6; ++c) {
+                    if (y == 2024 && m == 3 && d == 4 && c < 2)
+                        b.Double(c == 0 ? 8.0 / 24 : 12.5 / 24).Byte(1).Byte(0xAA).Byte(0xBB).Byte(0xCC).Int32(0);
+                    else
+                        b.Zeros(16);
+                }
+    b.Sections2To8(s);
+    if (!withO9)
+        return b;
+    {
+        b.Section9(s);
+        for (int y = 2000; y <= 2100; ++y)
+            for (int m = 1; m <= 12; ++m)
+                for (int d = 1; d <= 31; ++d) {
+                    const bool filled = y == 2024 && m == 3 && d == 4;
+                    const std::string text = "Arzt 10 \x80";
+                    b.Byte(filled).Byte(filled ? static_cast<std::uint8_t>(text.size()) : 0);
+                    for (std::size_t i = 0; i < 255; ++i)
+                        b.Byte(filled && i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0);
+                }
+    }
+    b.Section10(s).Section11(s).Sections17To20(s).Int32(printer.paperSize).Int32(printer.orientation);
+    b.Sections23To28(s, [](int y, int m) { return y == 2024 && m == 3 ? 2.5 : 0.0; });
+    return b;
+}
+
+enum class Layout { Current, Old };
+
+FileBuilder FileOf(Layout layout, const TSettings& s)
+{
+    return layout == Layout::Current ? CurrentFile(s) : OldFile(s, true);
+}
+
+ReadResult Read(const FileBuilder& b, Document& doc)
+{
+    MemoryByteSource source = SourceOf(b.bytes);
+    return ReadDocument(source, doc);
+}
+
+// A document that already holds something, to see what a read replaces.
+Document FilledDocument()
+{
+    Document doc;
+    doc.store.MutableData(2030, 1, 0, 0) = {0.25, 0, 1, 0};
+    doc.store.SetUeberdata(2030, 1, 7);
+    return doc;
+}
+
+}  // namespace
+
+class LayoutTest : public testing::TestWithParam<Layout> {};
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutTest, testing::Values(Layout::Current, Layout::Old),
+                         [](const testing::TestParamInfo<Layout>& p) { return p.param == Layout::Current ? "Current" : "Old"; });
+
+TEST_P(LayoutTest, ReadsSettingsStoreAndPrinter)
+{
+    const TSettings s = ChangedSettings();
+    Document doc = FilledDocument();
+    ASSERT_EQ(Read(FileOf(GetParam(), s), doc).status, ReadStatus::Read);
+
+    TSettings expected = s;
+    if (GetParam() == Layout::Old) {  // sections 12 and 13 are not in the old layout
+        expected.KopfzeileEd = TSettings{}.KopfzeileEd;
+        expected.FontDialog4 = TSettings{}.FontDialog4;
+        expected.ShowSumFormatCheck = TSettings{}.ShowSumFormatCheck;
+    }
+    EXPECT_EQ(doc.settings, expected);
+    ASSERT_TRUE(doc.printer.has_value());
+    EXPECT_EQ(*doc.printer, (PrinterCodes{8, 2}));
+
+    // The read replaced the whole store.
+    EXPECT_EQ(doc.store.Data(2030, 1, 0, 0).isset, 0);
+    EXPECT_EQ(doc.store.Ueberdata(2030, 1), 0.0);
+    EXPECT_EQ(doc.store.Ueberdata(2024, 3), 2.5);
+
+    const TTimeCell& von = doc.store.Data(2024, 3, 30, 0);
+    EXPECT_EQ(von.isset, 1);
+    EXPECT_EQ(von.code, 0);
+    EXPECT_EQ(von.time, 8.0 / 24);
+    EXPECT_EQ(doc.store.Data(2024, 3, 30, 1).time, 12.5 / 24);
+    EXPECT_EQ(doc.store.Data(2024, 3, 30, 2).isset, 0);
+    EXPECT_EQ(doc.store.Data2(2024, 3, 30).isset, 1);
+    EXPECT_EQ(doc.store.Data2(2024, 3, 30).Text(), "Arzt 10 \x80");
+    EXPECT_EQ(doc.store.Month(2024, 4), nullptr);
+
+    if (GetParam() == Layout::Current) {
+        EXPECT_TRUE(doc.store.RowShown(2024, 3, 31));
+        EXPECT_EQ(doc.store.Data(2024, 3, 31, 5).code, 1);
+        EXPECT_EQ(doc.store.Data3(2024, 3, 30).Text(), "T-42");
+    } else {
+        // One row per day: nothing in the extra rows, no ticket column.
+        EXPECT_FALSE(doc.store.RowShown(2024, 3, 31));
+        EXPECT_EQ(doc.store.Data(2024, 3, 30, 1).rowshown, 0);
+        EXPECT_EQ(doc.store.Data3(2024, 3, 30).isset, 0);
+    }
+}
+
+TEST_P(LayoutTest, DamageLeavesTheDocumentUnchanged)
+{
+    const TSettings s = ChangedSettings();
+    const FileBuilder good = FileOf(GetParam(), s);
+    const std::size_t settingsStart = GetParam() == Layout::Current ? 8 : 3'606'912;
+
+    struct Row {
+        const char* name;
+        FileBuilder file;
+        const char* reason;
+    };
+    std::vector<Row> rows;
+    {  // the face name of the first font claims more characters than follow
+        FileBuilder b;
+        b.bytes.assign(good.bytes.begin(), good.bytes.begin() + static_cast<std::ptrdiff_t>(settingsStart + 10));
+        rows.push_back({"cut inside the first font record", b, "Schriftart"});
+    }
+    {  // WaehrEd's count is negative
+        FontSetting f1 = s.FontDialog1;
+        FontSetting f2 = s.FontDialog2;
+        FileBuilder b;
+        b.bytes.assign(good.bytes.begin(), good.bytes.begin() + static_cast<std::ptrdiff_t>(settingsStart));
+        b.Font(f1).Font(f2).Zeros(96).Int32(-1).Units(u"xy");
+        b.bytes.insert(b.bytes.end(), 20000, std::byte{0});
+        rows.push_back({"negative string count", b, "negative"});
+    }
+    {  // NameEd's count lies far beyond the end of the file
+        FileBuilder b;
+        b.bytes.assign(good.bytes.begin(), good.bytes.begin() + static_cast<std::ptrdiff_t>(settingsStart));
+        b.Font(s.FontDialog1).Font(s.FontDialog2).Zeros(96).WideString(u"EUR").Int32(0x7FFFFFFF).Zeros(64);
+        rows.push_back({"giant string count", b, "Text"});
+    }
+    {
+        FileBuilder b = good;
+        b.bytes.resize(good.Size() - 6);  // inside section 27
+        rows.push_back({"cut inside a late section", b, "vorzeitig"});
+    }
+
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Document doc = FilledDocument();
+        const Document before = doc;
+        const ReadResult result = Read(row.file, doc);
+        EXPECT_EQ(result.status, ReadStatus::Damaged);
+        EXPECT_NE(result.message.find(row.reason), std::string::npos) << result.message;
+        EXPECT_EQ(doc.settings, before.settings);
+        EXPECT_TRUE(doc.store == before.store);
+        EXPECT_EQ(doc.printer, before.printer);
+    }
+}
+
+TEST(DocumentReaderTest, ShortFilesKeepTheSettingsTheyLack)
+{
+    const TSettings fromFile = ChangedSettings();
+    TSettings before;  // what the program holds: defaults but for two fields
+    before.JUrlaubEd = 99;
+    before.NoNightOnHolidaysCheck = true;
+
+    struct Row {
+        const char* name;
+        int cutAfter;
+        bool printerRead;
+    };
+    const std::vector<Row> rows = {
+        {"after 13: no store, nothing of 17..28", 13, false},
+        {"after 16: the store, nothing of 17..28", 16, false},
+        {"after 21: the paper size alone leaves the printer alone", 21, false},
+        {"after 22: the printer takes both codes", 22, true},
+        {"whole file", 28, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FileBuilder b = CurrentFile(fromFile, row.cutAfter);
+        if (row.cutAfter == 13) {  // blocks 14..16 are read always: a file cut here is damaged
+            Document doc;
+            doc.settings = before;
+            EXPECT_EQ(Read(b, doc).status, ReadStatus::Damaged);
+            EXPECT_EQ(doc.settings, before);
+            continue;
+        }
+        Document doc;
+        doc.settings = before;
+        ASSERT_EQ(Read(b, doc).status, ReadStatus::Read);
+
+        EXPECT_EQ(doc.settings.KrankEd, fromFile.KrankEd);
+        EXPECT_EQ(doc.settings.FontDialog4, fromFile.FontDialog4);
+        EXPECT_EQ(doc.settings.ShowSumFormatCheck, fromFile.ShowSumFormatCheck);
+        EXPECT_EQ(doc.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
+        const bool late = row.cutAfter >= 28;
+        EXPECT_EQ(doc.settings.JUrlaubEd, row.cutAfter >= 17 ? fromFile.JUrlaubEd : 99);
+        EXPECT_EQ(doc.settings.NoNightOnHolidaysCheck, late ? fromFile.NoNightOnHolidaysCheck : true);
+        EXPECT_EQ(doc.settings.NachtFaktorEd, late ? fromFile.NachtFaktorEd : before.NachtFaktorEd);
+        EXPECT_EQ(doc.store.Ueberdata(2024, 3), late ? 2.5 : 0.0);
+        EXPECT_EQ(doc.printer.has_value(), row.printerRead);
+        // Section 24 is missing: section 8 set the first 27 ticks, the last three keep theirs.
+        for (std::size_t i = 0; i < 30; ++i)
+            EXPECT_EQ(doc.settings.FeiertageList[i],
+                      late || i < 27 ? fromFile.FeiertageList[i] : before.FeiertageList[i]) << i;
+    }
+}
+
+TEST(DocumentReaderTest, TickBlock24OverridesBlock8)
+{
+    TSettings s;
+    s.FeiertageList.fill(false);  // section 8: all 27 off
+    FileBuilder b;
+    b.Double(kMarker).Sections2To8(s).Section9(s).Section10(s).Section11(s).Sections12To13(s);
+    b.Block().Block().Block().Sections17To20(s).Int32(9).Int32(1).Byte(0);
+    for (int i = 0; i < 30; ++i)
+        b.Byte(static_cast<std::uint8_t>(i % 2));  // section 24: every second entry on
+    Document doc;
+    ASSERT_EQ(Read(b, doc).status, ReadStatus::Read);
+    for (std::size_t i = 0; i < 30; ++i)
+        EXPECT_EQ(doc.settings.FeiertageList[i], i % 2 == 1) << i;
+}
+
+TEST(DocumentReaderTest, RefusedMarkersChangeNothing)
+{
+    for (const double marker : {6543245.0, 6543246.0}) {
+        SCOPED_TRACE(marker);
+        FileBuilder b = CurrentFile(ChangedSettings());
+        FileBuilder head;
+        head.Double(marker);
+        std::copy(head.bytes.begin(), head.bytes.end(), b.bytes.begin());
+        Document doc = FilledDocument();
+        const ReadResult result = Read(b, doc);
+        EXPECT_EQ(result.status, ReadStatus::RefusedMarker);
+        EXPECT_FALSE(result.message.empty());
+        EXPECT_EQ(doc.settings, TSettings{});
+        EXPECT_EQ(doc.store.Data(2030, 1, 0, 0).time, 0.25);
+    }
+}
+
+TEST(DocumentReaderTest, StoreTextsAreConvertedAndCutTo255Bytes)
+{
+    struct Row {
+        const char* name;
+        std::u16string text;
+        std::string stored;
+    };
+    const std::vector<Row> rows = {
+        {"300 characters", std::u16string(300, u'x'), std::string(255, 'x')},
+        {"the cut counts bytes after conversion", std::u16string(254, u'a') + u"\U0001F600bc",
+         std::string(254, 'a') + "?"},
+        {"Windows-1252 specials", u"\u20AC \u201Equote\u201C \u00E4", "\x80 \x84quote\x93 \xE4"},
+        {"unmappable and lone surrogates", u"\u6642\xD800x\xDC00", "?" "?x?"},
+        {"empty", u"", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TSettings s;
+        FileBuilder b;
+        b.Double(kMarker).Sections2To8(s).Section9(s).Section10(s).Section11(s).Sections12To13(s);
+        b.Block().Block().Block([&](int y, int m, FileBuilder& month) {
+            if (y != 2100 || m != 12)
+                return false;
+            for (int k = 0; k < 310; ++k)
+                k == 309 ? month.Byte(1).WideString(row.text) : month.Byte(0);
+            return true;
+        });
+        Document doc;
+        ASSERT_EQ(Read(b, doc).status, ReadStatus::Read);
+        EXPECT_EQ(doc.store.Data3(2100, 12, 309).isset, 1);
+        EXPECT_EQ(doc.store.Data3(2100, 12, 309).Text(), row.stored);
+    }
+}
+
+TEST(DocumentReaderTest, OldLayoutWithoutO9HasNoRemarksEvenAfterAnEarlierOldRead)
+{
+    const TSettings s = ChangedSettings();
+    Document doc;
+    ASSERT_EQ(Read(OldFile(s, true), doc).status, ReadStatus::Read);
+    ASSERT_EQ(doc.store.Data2(2024, 3, 30).isset, 1);
+
+    Document second;
+    ASSERT_EQ(Read(OldFile(s, false), second).status, ReadStatus::Read);
+    EXPECT_EQ(second.store.Data2(2024, 3, 30).isset, 0);
+    EXPECT_EQ(second.store.Data2(2024, 3, 30).Text(), "");
+    EXPECT_EQ(second.store.Data(2024, 3, 30, 1).time, 12.5 / 24);
+    // Everything after section 8 keeps its value.
+    EXPECT_EQ(second.settings.NameEd, s.NameEd);
+    EXPECT_EQ(second.settings.Std3, TSettings{}.Std3);
+    EXPECT_EQ(second.settings.JUrlaubEd, TSettings{}.JUrlaubEd);
+    EXPECT_FALSE(second.printer.has_value());
+}
+
+TEST(DocumentReaderTest, OddNumbersAreTakenAsTheyAre)
+{
+    TSettings s;
+    s.LohnEd = std::numeric_limits<double>::quiet_NaN();
+    s.RandEd = -std::numeric_limits<double>::infinity();
+    s.DateTimePicker2 = std::numeric_limits<double>::infinity();  // a time: no time of day
+    s.DateTimePicker9 = -1.25;                                     // 06:00 of a date before 1900
+    s.DateTimePicker10 = 45000.75;                                 // a date and 18:00
+    s.mark1ed = std::numeric_limits<std::int32_t>::min();
+    Document doc;
+    ASSERT_EQ(Read(CurrentFile(s), doc).status, ReadStatus::Read);
+    EXPECT_TRUE(std::isnan(doc.settings.LohnEd));
+    EXPECT_EQ(doc.settings.RandEd, -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(doc.settings.DateTimePicker2, 0.0);
+    EXPECT_DOUBLE_EQ(doc.settings.DateTimePicker9, 0.25);
+    EXPECT_DOUBLE_EQ(doc.settings.DateTimePicker10, 0.75);
+    EXPECT_EQ(doc.settings.mark1ed, std::numeric_limits<std::int32_t>::min());
+}
+
+TEST(DocumentReaderTest, EveryCutOfASmallFileReadsOrIsDamaged)
+{
+    // Section boundaries after 16 are the only places where a cut file still reads.
+    const FileBuilder whole = CurrentFile(ChangedSettings());
+    const std::size_t after16 = CurrentFile(ChangedSettings(), 16).Size();
+    std::vector<std::size_t> boundaries{after16};
+    for (std::size_t size : {1, 1, 8, 34, 4, 4, 1, 30, 9696, 25, 10, 1})  // sections 17..28
+        boundaries.push_back(boundaries.back() + size);
+    ASSERT_EQ(boundaries.back(), whole.Size());
+
+    for (std::size_t length = 0; length <= whole.Size(); length += length < after16 - 64 ? 7 : 1) {
+        FileBuilder cut;
+        cut.bytes.assign(whole.bytes.begin(), whole.bytes.begin() + static_cast<std::ptrdiff_t>(length));
+        Document doc = FilledDocument();
+        const ReadStatus status = Read(cut, doc).status;
+        const bool boundary = std::find(boundaries.begin(), boundaries.end(), length) != boundaries.end();
+        ASSERT_EQ(status, boundary ? ReadStatus::Read : ReadStatus::Damaged) << "length " << length;
+        if (!boundary) {
+            ASSERT_EQ(doc.store.Data(2030, 1, 0, 0).time, 0.25);
+        }
+    }
+}
+
+TEST(DocumentReaderTest, FontRecordTakesItsFieldsInFileOrder)
+{
+    FileBuilder b;
+    b.Byte(238).Int32(0x00112233).Byte(3).Units(u"Abc").Byte(2).Int32(144).Int32(11).Byte(0x0F);
+    MemoryByteSource source = SourceOf(b.bytes);
+    ByteReader reader(source);
+    FontSetting font;
+    ASSERT_TRUE(ReadFontRecord(reader, font));
+    EXPECT_EQ(font, (FontSetting{u"Abc", 11, 0x0F, 0x00112233u, 238, 2, 144}));
+    EXPECT_TRUE(reader.AtEnd());
+
+    b.bytes.pop_back();
+    MemoryByteSource shortSource = SourceOf(b.bytes);
+    ByteReader shortReader(shortSource);
+    FontSetting untouched;
+    EXPECT_FALSE(ReadFontRecord(shortReader, untouched));
+    EXPECT_EQ(untouched, FontSetting{});
+    EXPECT_TRUE(shortReader.Failed());
+}
