@@ -1,0 +1,14 @@
+#include "cli/LoadDocument.h"
+
+#include "persistence/OptionsFile.h"
+
+#include <ostream>
+
+bool LoadDocumentForCli(const std::string& path, Document& doc, std::ostream& err)
+{
+    const ReadResult result = LoadOptionsFile(path, doc);
+    if (result.status == ReadStatus::Read)
+        return true;
+    err << "rerareraveded-cli: " << result.message << "\n";
+    return false;
+}
