@@ -11,6 +11,7 @@
 #include <vector>
 
 class PageCanvas;
+enum class ReadStatus;
 enum class CellMove;
 
 // Windows virtual-key codes that the page's key handler knows.
@@ -108,6 +109,19 @@ public:
     void LoadOptions();
     void SaveOptions();
     void UpdateCaption();
+    // Reads a document into the store, the settings and the printer codes, all
+    // or nothing, and repaints after a read. A file that exists but cannot be
+    // read is reported through ShowError; a missing one silently (NotFound).
+    ReadStatus LoadDocumentFile(const std::string& path);
+
+    // The data directory; empty: the per-user one (tests point it elsewhere).
+    std::string dataDir;
+    // "options.dat" existed at start but could not be read. It is moved aside
+    // before the next write, never overwritten; optionsKeptAs says where to.
+    bool optionsUnreadable = false;
+    std::string optionsKeptAs;
+    // The data directory ending in "/"; created with its parents on request.
+    std::string DataDirectory(bool createFlag) const;
 
     // --- editing ----------------------------------------------------------------
     void PaintBox1MouseDown(MouseButton button, int x, int y);
