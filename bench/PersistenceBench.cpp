@@ -1,0 +1,181 @@
+// Writing and reading whole documents: a store with every month full, in
+// memory and through files, against a plain read of the same file; and the
+// load of a typical year.
+
+#include "persistence/DocumentReader.h"
+#include "persistence/DocumentWriter.h"
+#include "persistence/MemoryByteSink.h"
+#include "persistence/MemoryByteSource.h"
+#include "persistence/OptionsFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Every month of 2000..2100: all 310 rows with 6 set cells, a ticket and a
+// remark of 20 characters each.
+const Document& FullDocument()
+{
+    static const Document doc = [] {
+        Document d;
+        for (int y = kFirstYear; y <= kLastYear; ++y)
+            for (int m = 1; m <= 12; ++m) {
+                MonthData& month = d.store.MutableMonth(y, m);
+                for (int k = 0; k < kRowCount; ++k) {
+                    for (int c = 0; c < kTimeColumns; ++c)
+                        month.data[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] = {(7.0 + c) / 24, 1, 1, 0};
+                    TTextCell& remark = month.data2[static_cast<std::size_t>(k)];
+                    remark.isset = 1;
+                    remark.SetText("Besprechung \xC4nderung");  // 20 characters
+                    TTextCell& ticket = month.data3[static_cast<std::size_t>(k)];
+                    ticket.isset = 1;
+                    ticket.SetText("TICKET-2024-000123-X");
+                }
+                d.store.SetUeberdata(y, m, 1.5);
+            }
+        return d;
+    }();
+    return doc;
+}
+
+// A year as one person fills it: workdays of 2024 with two pairs, a ticket on
+// every third day and a remark on every tenth.
+Document TypicalYear()
+{
+    Document d;
+    for (int m = 1; m <= 12; ++m)
+        for (int day = 1; day <= 28; ++day) {
+            if (day % 7 == 6 || day % 7 == 0)
+                continue;
+            const int row = (day - 1) * kRowsPerDay;
+            for (int c = 0; c < 4; ++c)
+                d.store.MutableData(2024, m, row, c) = {(8.0 + 2.25 * c) / 24, 0, 1, 0};
+            if (day % 3 == 0) {
+                d.store.MutableData3(2024, m, row).isset = 1;
+                d.store.MutableData3(2024, m, row).SetText("PRJ-4711");
+            }
+            if (day % 10 == 0) {
+                d.store.MutableData2(2024, m, row).isset = 1;
+                d.store.MutableData2(2024, m, row).SetText("Arzt +15,50");
+            }
+        }
+    return d;
+}
+
+std::vector<std::byte> Bytes(const Document& doc)
+{
+    MemoryByteSink sink;
+    WriteDocument(sink, doc.settings, doc.store, PrinterCodes{});
+    return sink.Bytes();
+}
+
+const std::vector<std::byte>& FullBytes()
+{
+    static const std::vector<std::byte> bytes = Bytes(FullDocument());
+    return bytes;
+}
+
+std::string TempPath(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+void WriteFullToMemory(benchmark::State& state)
+{
+    const Document& doc = FullDocument();
+    const std::size_t size = FullBytes().size();
+    for (auto _ : state) {
+        MemoryByteSink sink;
+        sink.Bytes().reserve(size);
+        WriteDocument(sink, doc.settings, doc.store, PrinterCodes{});
+        benchmark::DoNotOptimize(sink.Bytes().data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+void ReadFullFromMemory(benchmark::State& state)
+{
+    const std::vector<std::byte>& bytes = FullBytes();
+    for (auto _ : state) {
+        Document doc;
+        MemoryByteSource source{std::span<const std::byte>(bytes)};
+        if (ReadDocument(source, doc).status != ReadStatus::Read)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(doc.store.Month(2100, 12));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+// The atomic save: temporary file, flush to disk, rename.
+void SaveFullToFile(benchmark::State& state)
+{
+    const Document& doc = FullDocument();
+    const std::string path = TempPath("rera-bench-full.stz");
+    for (auto _ : state)
+        if (!SaveOptionsFile(path, doc).ok)
+            state.SkipWithError("save failed");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FullBytes().size()));
+}
+
+void LoadFullFromFile(benchmark::State& state)
+{
+    const std::string path = TempPath("rera-bench-full.stz");
+    SaveOptionsFile(path, FullDocument());
+    for (auto _ : state) {
+        Document doc;
+        if (LoadOptionsFile(path, doc).status != ReadStatus::Read)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(doc.store.Month(2100, 12));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FullBytes().size()));
+}
+
+// The floor for LoadFullFromFile: the same file read into memory, nothing more.
+void PlainReadOfTheSameFile(benchmark::State& state)
+{
+    const std::string path = TempPath("rera-bench-full.stz");
+    SaveOptionsFile(path, FullDocument());
+    std::vector<std::byte> buffer(FullBytes().size());
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        std::size_t done = 0;
+        while (done < buffer.size()) {
+            const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * buffer.size()));
+}
+
+void LoadTypicalYearFromFile(benchmark::State& state)
+{
+    const std::string path = TempPath("rera-bench-year.stz");
+    SaveOptionsFile(path, TypicalYear());
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    for (auto _ : state) {
+        Document doc;
+        if (LoadOptionsFile(path, doc).status != ReadStatus::Read)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(doc.store.Month(2024, 1));
+    }
+}
+
+}  // namespace
+
+BENCHMARK(WriteFullToMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadFullFromMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveFullToFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadFullFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainReadOfTheSameFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadTypicalYearFromFile)->Unit(benchmark::kMillisecond);
