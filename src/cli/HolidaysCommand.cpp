@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "cli/LoadDocument.h"
 
 #include "holidays/HolidayList.h"
 #include "holidays/IsFeiertag.h"
@@ -19,6 +20,7 @@ constexpr int kLastYear = 9999;
 
 struct HolidaysArgs {
     int year = 0;
+    std::string file;  // empty: the default ticks
 };
 
 std::optional<int> ParseYear(const std::string& text)
@@ -32,8 +34,8 @@ std::optional<int> ParseYear(const std::string& text)
 
 std::optional<HolidaysArgs> ParseArgs(const std::vector<std::string>& args, std::ostream& err)
 {
-    if (args.size() != 1) {
-        err << "rerareraveded-cli holidays: expected one argument, the year\n";
+    if (args.empty() || args.size() > 2) {
+        err << "rerareraveded-cli holidays: expected the year and optionally a FILE whose ticks count\n";
         return std::nullopt;
     }
     HolidaysArgs parsed;
@@ -44,6 +46,8 @@ std::optional<HolidaysArgs> ParseArgs(const std::vector<std::string>& args, std:
         return std::nullopt;
     }
     parsed.year = *year;
+    if (args.size() == 2)
+        parsed.file = args[1];
     return parsed;
 }
 
@@ -52,7 +56,13 @@ int RunHolidays(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::optional<HolidaysArgs> parsed = ParseArgs(args, err);
     if (!parsed)
         return 2;
-    const std::array<bool, kHolidayCount> ticks = TSettings::DefaultHolidayTicks();
+    std::array<bool, kHolidayCount> ticks = TSettings::DefaultHolidayTicks();
+    if (!parsed->file.empty()) {
+        Document doc;
+        if (!LoadDocumentForCli(parsed->file, doc, err))
+            return 1;
+        ticks = doc.settings.FeiertageList;
+    }
 
     RegionalFormat iso;
     iso.shortDatePattern = "yyyy-MM-dd";
@@ -72,6 +82,6 @@ int RunHolidays(const std::vector<std::string>& args, std::ostream& out, std::os
     return 0;
 }
 
-const CliCommandRegistrar kHolidays{{"holidays", "holidays YEAR", RunHolidays}};
+const CliCommandRegistrar kHolidays{{"holidays", "holidays YEAR [FILE]", RunHolidays}};
 
 }  // namespace

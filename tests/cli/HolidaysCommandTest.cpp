@@ -60,7 +60,7 @@ TEST(HolidaysCommandTest, ListsEveryEntryWithItsDates)
 
 TEST(HolidaysCommandTest, RejectsABadYear)
 {
-    for (const char* args : {"holidays", "holidays 20x4", "holidays 1200", "holidays 10000", "holidays 2024 2025"}) {
+    for (const char* args : {"holidays", "holidays 20x4", "holidays 1200", "holidays 10000", "holidays 2024 a.stz extra"}) {
         SCOPED_TRACE(args);
         const CliRun run = RunCli(args, "2>&1 >/dev/null");
         EXPECT_EQ(run.exitCode, 2);
