@@ -32,6 +32,11 @@ void TimeSheetApp::BitBtn4Click() { StepMonth(1); }
 
 void TimeSheetApp::DateTimePicker1Change(CalendarDate date)
 {
+    // As with the month buttons: a pending edit belongs to the month it was
+    // typed in, not to the month the picker shows next.
+    if (inedit) {
+        CommitEdit();
+    }
     picker = date;
     PaintBox1Paint();
 }
