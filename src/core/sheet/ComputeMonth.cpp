@@ -340,9 +340,9 @@ int GetDayState(const TSettings& settings, int year, int month, int day)
     }
 }
 
-// Outline: vacation counts of the year; carry-over into the account; each
-// shown row: hours rules, marking, overtime, tickets, remarks, sums; the
-// monthly rule on the month's hours.
+// Outline: 1 vacation, sick and free counts; 2 the account starts at the
+// carry-over; 3 each shown row: hours rules, marking, overtime, tickets,
+// remarks, sums; 4 the monthly rule on the month's hours.
 MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int year, int month,
                          const RegionalFormat& format)
 {
@@ -354,12 +354,10 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
     result.year = year;
     result.month = month;
     result.days = GetMonthDays(year, static_cast<std::uint8_t>(month));
-    result.carryOverHours = store.Ueberdata(year, month);
-    result.overtimeAccount = result.carryOverHours / 24;
     MonthTotals& totals = result.totals;
 
-    // Vacation before this month and in the whole year; sick and free days of
-    // this month.
+    // 1: vacation before this month and in the whole year; sick and free days
+    // of this month.
     for (int m = 1; m <= 12; ++m) {
         const DayCounts counts = CountDays(store, year, m);
         if (m < month)
@@ -373,6 +371,11 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
     }
     totals.vacationLeft = settings.JUrlaubEd - totals.vacationYear;
 
+    // 2: the carry-over is in hours, the account in days.
+    result.carryOverHours = store.Ueberdata(year, month);
+    result.overtimeAccount = result.carryOverHours / 24;
+
+    // 3: a month never written reads as zeros.
     const MonthData* data = store.Month(year, month);
     static const MonthData kEmpty{};
     const MonthData& cells = data ? *data : kEmpty;
@@ -433,7 +436,7 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
         totals.amount += core.amount;
     }
 
-    // The monthly rule pays an amount per hour above Std3.
+    // 4: the monthly rule pays an amount per hour above Std3.
     const double monthHours = 24 * totals.time;
     if (settings.CheckBox3 && monthHours > settings.Std3) {
         totals.monthlyRuleFired = true;

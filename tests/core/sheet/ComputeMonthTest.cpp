@@ -137,6 +137,15 @@ TEST(ComputeMonthTest, RowRules)
              s.DateTimePicker10 = 5.0 / 24;
          },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 23, 3); }, 4, 10 * 4 * 1.1, 2},
+        {"equal night start and end: an empty window", kYear, kMarch, 4,
+         [](TSettings& s) {
+             s.NachtStundenCheck = true;
+             s.DateTimePicker10 = s.DateTimePicker9;
+         },
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 18, 23); }, 5, 50, 0},
+        {"night time summed over the pairs", kYear, kMarch, 4, night,
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 4, 8).Pair(r, 2, 19, 21); }, 6,
+         10 * 4 * (0.2 * 2 / 4 + 1) + 10 * 2 * (0.2 * 1 / 2 + 1), 3},
         {"no night factor on a Sunday when switched off there", kYear, kMarch, 3,
          [](TSettings& s) {
              s.NachtStundenCheck = true;
