@@ -91,9 +91,11 @@ void WriteFullToMemory(benchmark::State& state)
 {
     const Document& doc = FullDocument();
     const std::size_t size = FullBytes().size();
+    // One buffer for all rounds: the figure is the writer's, not the page faults of fresh memory.
+    MemoryByteSink sink;
+    sink.Bytes().reserve(size);
     for (auto _ : state) {
-        MemoryByteSink sink;
-        sink.Bytes().reserve(size);
+        sink.Bytes().clear();
         WriteDocument(sink, doc.settings, doc.store, PrinterCodes{});
         benchmark::DoNotOptimize(sink.Bytes().data());
     }
@@ -111,6 +113,19 @@ void ReadFullFromMemory(benchmark::State& state)
         benchmark::DoNotOptimize(doc.store.Month(2100, 12));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+// The floor of any read into the store: allocating all 1,212 month blocks
+// (229 MB for this 62 MB file) and giving them back.
+void AllocateFullStore(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TimeStore store;
+        for (int y = kFirstYear; y <= kLastYear; ++y)
+            for (int m = 1; m <= 12; ++m)
+                benchmark::DoNotOptimize(&store.MutableMonth(y, m));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FullBytes().size()));
 }
 
 // The atomic save: temporary file, flush to disk, rename.
@@ -175,6 +190,7 @@ void LoadTypicalYearFromFile(benchmark::State& state)
 
 BENCHMARK(WriteFullToMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadFullFromMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(AllocateFullStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveFullToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFullFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainReadOfTheSameFile)->Unit(benchmark::kMillisecond);
