@@ -1,0 +1,458 @@
+#include "sheet/DrawMonth.h"
+
+#include "holidays/IsFeiertag.h"
+#include "sheet/ComputeMonth.h"
+#include "sheet/PageCanvas.h"
+#include "text/TextFormats.h"
+#include "text/Win1252.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kWeekdays = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+// "July" is the page's own spelling.
+constexpr std::array<std::string_view, 12> kMonthNames = {"Januar", "Februar", "März",      "April",
+                                                          "Mai",    "Juni",    "July",      "August",
+                                                          "September", "Oktober", "November", "Dezember"};
+constexpr std::array<std::string_view, 9> kCodeTexts = {"", "U", "K", "F", "Ü", "HU", "P", "Z", "A"};
+
+constexpr std::uint32_t kBlack = 0x00000000u;
+constexpr std::uint32_t kWhite = 0x00FFFFFFu;
+constexpr std::uint32_t kBlue = 0x00FF0000u;   // RGB 0, 0, 255
+constexpr std::uint32_t kGreen = 0x00008000u;  // RGB 0, 128, 0
+
+// Millimetres per inch of the margin settings.
+constexpr double kMillimetresPerInch = 25.39995;
+
+// Round to nearest, ties to even; absurd values (from a damaged document)
+// are held to a range where the page arithmetic cannot overflow.
+int RoundEven(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<int>(std::nearbyint(std::clamp(value, -1.0e6, 1.0e6)));
+}
+
+std::string ToUtf8(const std::u16string& text)
+{
+    return Utf16ToUtf8(text);
+}
+
+// The geometry of the table, in canvas pixels.
+struct Layout {
+    int P = 0;  // page margin
+    int X = 0;  // cell margin
+    int v = 0;  // inner width of the date column
+    int u = 0;  // inner width of the weekday column
+    int t = 0;  // inner width of a narrow column
+    int o = 0;  // row height
+    int xD = 0;
+    int xT = 0;
+    std::array<int, 12> c{};  // right border of narrow column k; c[0] = xT
+    int xR = 0;
+    int pageW = 0;
+    int pageH = 0;
+    bool amountShown = true;
+};
+
+class MonthPage {
+public:
+    MonthPage(PageCanvas& canvas, const DrawInput& input) : m_canvas(canvas), m_in(input), m_s(*input.settings) {}
+
+    DrawOutput Draw();
+
+private:
+    PageCanvas& m_canvas;
+    const DrawInput& m_in;
+    const TSettings& m_s;
+    DrawOutput m_out;
+    Layout m_l;
+    int m_year = 2000;
+    int m_month = 1;
+    int m_days = 31;
+    bool m_onPage = false;  // the rows being laid out belong to the page drawn
+
+    void Text(int x, int y, std::string_view text) { m_canvas.TextOut(x, y, text); }
+    void Line(int x1, int y1, int x2, int y2)
+    {
+        m_canvas.MoveTo(x1, y1);
+        m_canvas.LineTo(x2, y2);
+    }
+    void Rules(int w);
+    void ColumnTitles(int w);
+    void Row(const RowResult& row, int r, int w);
+    int Summary(const MonthResult& result, int w, bool lastPage);
+    void CurrentCell();
+    std::string SumText(double hours) const
+    {
+        return m_s.ShowSumFormatCheck ? FormatHoursMinutes(hours) : FormatTwoDecimals(hours, m_in.format);
+    }
+};
+
+// The top rule and the vertical rules of one row.
+void MonthPage::Rules(int w)
+{
+    const Layout& l = m_l;
+    m_canvas.SetPenColor(kBlack);
+    m_canvas.SetPenWidth(1);
+    Line(l.P, w, l.xR, w);
+    for (int x : {l.P, l.xD, l.xT})
+        Line(x, w, x, w + l.o);
+    const int lastNarrow = l.amountShown ? 11 : 10;
+    for (int k = 1; k <= lastNarrow; ++k)
+        Line(l.c[static_cast<std::size_t>(k)], w, l.c[static_cast<std::size_t>(k)], w + l.o);
+    Line(l.xR, w, l.xR, w + l.o);
+}
+
+void MonthPage::ColumnTitles(int w)
+{
+    const Layout& l = m_l;
+    const auto c = [&](int k) { return l.c[static_cast<std::size_t>(k)]; };
+    const int y = w + l.X;
+    Text(l.P + l.X, y, "Datum");
+    Text(l.xD + l.X, y, "Tag");
+    Text(c(0) + l.X, y, "Von");
+    Text(c(1) + l.X, y, "Bis");
+    Text(c(2) + l.X, y, "Von");
+    Text(c(3) + l.X, y, "Bis");
+    if (!m_s.TimeAusGleich)
+        Text(c(4) + l.X, y, "Von");
+    Text(c(5) + l.X, y, m_s.TimeAusGleich ? "Ausgl." : "Bis");
+    Text(c(6) + l.X, y, "Std");
+    Text(c(7) + l.X, y, "Faktor");
+    const int shift = l.amountShown ? 1 : 0;
+    if (l.amountShown) {
+        const std::string currency = ToUtf8(m_s.WaehrEd);
+        Text(c(9) - l.X - m_canvas.TextWidth(currency), y, currency);
+    }
+    Text(c(8 + shift) + l.X, y, "Ü.Std");
+    Text(c(9 + shift) + l.X, y, "Ticket");
+    Text(c(10 + shift) + l.X, y, "Bemerkungen");
+}
+
+void MonthPage::Row(const RowResult& row, int r, int w)
+{
+    const Layout& l = m_l;
+    const auto c = [&](int k) { return l.c[static_cast<std::size_t>(k)]; };
+    const TimeStore& store = *m_in.store;
+
+    const std::uint32_t fill = row.dayState == kHoliday                                ? m_s.ColorComboBox3
+                               : row.dayState == kSaturday || row.dayState == kSunday ? m_s.ColorComboBox2
+                                                                                      : m_s.ColorComboBox1;
+    m_canvas.SetPenColor(fill);
+    m_canvas.SetBrushColor(fill);
+    m_canvas.Rectangle(l.P, w, l.xR, w + l.o);
+    Rules(w);
+    Text(l.P + l.X, w + l.X, FormatShortDate(m_year, m_month, row.day, m_in.format));
+    Text(l.xD + l.X, w + l.X, kWeekdays[static_cast<std::size_t>(std::clamp(row.weekday, 0, 6))]);
+
+    // Time cells reach one pixel past their right and bottom rules, text
+    // cells past their bottom rule only.
+    auto& coors = m_out.cellcoors;
+    const auto ri = static_cast<std::size_t>(r);
+    for (int k = 1; k <= 6; ++k)
+        coors[static_cast<std::size_t>(k - 1)][ri] = {c(k - 1), w, c(k) + 1, w + l.o + 1};
+    const int shift = l.amountShown ? 1 : 0;
+    coors[6][ri] = {c(9 + shift), w, c(10 + shift), w + l.o + 1};
+    coors[7][ri] = {c(10 + shift), w, l.xR, w + l.o + 1};
+
+    // On the screen the cell being edited shows the edit buffer instead; a
+    // printed sheet has no edit buffer, so it keeps the stored value.
+    const bool editing = m_in.inedit && !m_in.printing && m_in.celly == r - 1;
+    for (int i = 0; i < kTimeColumns; ++i) {
+        if (editing && m_in.cellx == i)
+            continue;
+        const TTimeCell& cell = store.Data(m_year, m_month, r - 1, i);
+        if (cell.isset == 0)
+            continue;
+        const CellRect& rect = coors[static_cast<std::size_t>(i)][ri];
+        if (cell.code == kCodeTime)
+            Text(rect.Left + l.X, rect.Top + l.X, FormatTimeOfDay(cell.time, m_in.format));
+        else if (cell.code > 0 && cell.code < static_cast<int>(kCodeTexts.size()))
+            Text(rect.Left + l.X, rect.Top + l.X, kCodeTexts[static_cast<std::size_t>(cell.code)]);
+    }
+    const TTextCell& ticket = store.Data3(m_year, m_month, r - 1);
+    if (ticket.isset != 0 && !(editing && m_in.cellx == kTicketColumn))
+        Text(coors[6][ri].Left + l.X, coors[6][ri].Top + l.X, Win1252ToUtf8(ticket.Text()));
+    const TTextCell& remark = store.Data2(m_year, m_month, r - 1);
+    if (remark.isset != 0 && !(editing && m_in.cellx == kRemarkColumn))
+        Text(coors[7][ri].Left + l.X, coors[7][ri].Top + l.X, Win1252ToUtf8(remark.Text()));
+
+    const int y = w + l.X;
+    const std::uint32_t kept = m_canvas.FontColor();
+    if (row.mark == TimeMark::Blue)
+        m_canvas.SetFontColor(kBlue);
+    else if (row.mark == TimeMark::Green)
+        m_canvas.SetFontColor(kGreen);
+    Text(c(6) + 1 + l.X, y, FormatTimeOfDay(row.time, m_in.format));
+    m_canvas.SetFontColor(kept);
+    Text(c(7) + 1 + l.X, y, FormatTwoDecimals(row.factor, m_in.format));
+    if (l.amountShown) {
+        const std::string amount = FormatTwoDecimals(row.amount, m_in.format);
+        Text(c(9) - l.X + 1 - m_canvas.TextWidth(amount), y, amount);
+    }
+    if (row.hasOvertime && !row.overtimeText.empty())
+        Text(c(8 + shift) + l.X, y, row.overtimeText);
+}
+
+// The block below the table; texts only on the month's last page, the y steps
+// always. Returns the y below the block.
+int MonthPage::Summary(const MonthResult& result, int w, bool lastPage)
+{
+    const Layout& l = m_l;
+    const auto c = [&](int k) { return l.c[static_cast<std::size_t>(k)]; };
+    const MonthTotals& totals = result.totals;
+    const auto text = [&](int x, int y, const std::string& s) {
+        if (lastPage)
+            Text(x, y, s);
+    };
+    const auto label = [&](int y, const std::string& s) {
+        if (lastPage)
+            Text(c(5) + l.X + 1 - m_canvas.TextWidth(s), y, s);
+    };
+    const auto value = [&](int y, const std::string& s) { text(c(6) + 1 + l.X, y, s); };
+    const auto amount = [&](int y, const std::string& s) {
+        if (lastPage)
+            Text(c(9) - l.X + 1 - m_canvas.TextWidth(s), y, s);
+    };
+
+    // 1. bold; 2. monthly rule; 3.-7. sums and account; 8. all months;
+    // 9. vacation; 10. night; 11. remarks; 12.-13. tickets.
+    m_canvas.SetBold(true);
+    if (totals.monthlyRuleFired) {
+        label(w + l.X, "Überstunden:");
+        value(w + l.X, FormatTwoDecimals(totals.monthlyExcessHours, m_in.format));
+        if (l.amountShown)
+            amount(w + l.X, FormatTwoDecimals(totals.monthlyPremium, m_in.format));
+        w += l.o;
+    }
+    label(w + l.X, "Summe:");
+    value(w + l.X, SumText(24 * totals.time));
+    amount(l.amountShown ? w + l.X : w + l.X + l.o, FormatTwoDecimals(totals.amount, m_in.format));
+    if (m_s.CheckBox1)
+        text(c(l.amountShown ? 9 : 8) + l.X, w + l.X, SumText(24 * result.overtimeAccount));
+    if (m_in.gesamtzeitallermonateberechnet) {
+        w += m_canvas.TextHeight(" ");
+        label(w + l.X, "Summe aller Monate:");
+        value(w + l.X, SumText(m_in.gesamtzeitallermonate * 24));
+    }
+
+    const auto line = [&](const std::string& s) {
+        text(l.P, w, s);
+        w += m_canvas.TextHeight(" ");
+    };
+    const double vacationSoFar = totals.vacationBefore + totals.vacationMonth;
+    if (m_s.ShowUrlaubeCheck && (totals.vacationBefore > 0 || totals.vacationMonth > 0 || totals.sickDays > 0 ||
+                                 totals.freeDays > 0)) {
+        w += 2 * m_canvas.TextHeight(" ");
+        if (totals.vacationMonth > 0)
+            line("Urlaubstage dieser Monat: " + FormatGeneral(totals.vacationMonth, m_in.format));
+        if (vacationSoFar > 0)
+            line("Urlaubstage in diesem Jahr bis zu diesem Monat: " + FormatGeneral(vacationSoFar, m_in.format));
+        if (totals.vacationYear > 0) {
+            line("Urlaubstage in diesem Jahr gesamt genommen: " + FormatGeneral(totals.vacationYear, m_in.format));
+            line("Resturlaub in diesem Jahr: " + FormatGeneral(m_s.JUrlaubEd - totals.vacationYear, m_in.format));
+        }
+        if (totals.sickDays > 0)
+            line("Krankheitsstage: " + std::to_string(totals.sickDays));
+        if (totals.freeDays > 0)
+            line("Freie Tage: " + std::to_string(totals.freeDays));
+    }
+    if (totals.nightTime > 0)
+        line("Nachtstunden: " + SumText(24 * totals.nightTime));
+    if (totals.remarkSum != 0)
+        line("Summe der unter Bemerkungen eingegebenen Beträge: " + FormatGeneral(totals.remarkSum, m_in.format));
+    w += 2 * m_canvas.TextHeight(" ");
+
+    if (!result.tickets.empty()) {
+        std::vector<std::string> names;
+        names.reserve(result.tickets.size());
+        int colW = m_canvas.TextWidth("Ticket  ");
+        for (const auto& ticket : result.tickets) {
+            names.push_back(Win1252ToUtf8(ticket.name) + "  ");
+            colW = std::max(colW, m_canvas.TextWidth(names.back()));
+        }
+        text(l.P, w, "Ticket  ");
+        text(l.P + colW, w, "Gesamtzeit");
+        w += m_canvas.TextHeight("Ticket  Gesamtzeit");
+        m_canvas.SetBold(false);
+        for (std::size_t i = 0; i < result.tickets.size(); ++i) {
+            const std::string time = SumText(24 * result.tickets[i].time);
+            text(l.P, w, names[i]);
+            text(l.P + colW, w, time);
+            w += m_canvas.TextHeight(names[i] + time);
+        }
+    }
+    return w;
+}
+
+void MonthPage::CurrentCell()
+{
+    const auto x = static_cast<std::size_t>(std::clamp(m_in.cellx, 0, 7));
+    const auto y = static_cast<std::size_t>(std::clamp(m_in.celly, 0, kRowCount - 1) + 1);
+    const CellRect rect = m_out.cellcoors[x][y];
+    // A cell on another page has no rectangle; a frame or buffer at (0, 0)
+    // would only smear the page head.
+    if (rect.IsZero())
+        return;
+    m_canvas.SetBrushClear();
+    m_canvas.SetPenColor(kBlack);
+    m_canvas.SetPenWidth(3);
+    m_canvas.Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    m_canvas.SetPenWidth(1);
+    if (m_in.inedit) {
+        m_canvas.SetFont(m_s.FontDialog1);
+        Text(rect.Left + m_l.X, rect.Top + m_l.X, Utf16ToUtf8(m_in.strtoedit));
+    }
+}
+
+DrawOutput MonthPage::Draw()
+{
+    // 1. shown month; 2.-3. reset (the computation comes after the size
+    //    check); 4.-6. margins, table top, page size; 7.-8. widths;
+    //    9.-14. page head; 15. rows; 16. summary; 17. current cell.
+    Layout& l = m_l;
+    m_year = std::clamp(m_in.pickerYear, kFirstYear, kLastYear);
+    m_month = std::clamp(m_in.pickerMonth, 1, 12);
+    m_days = GetMonthDays(m_year, static_cast<std::uint8_t>(m_month));
+    m_out.yeartoedit = m_year;
+    m_out.monthtoedit = m_month;
+    m_out.startday = 1;
+
+    const int dpi = m_canvas.PixelsPerInch();
+    l.P = RoundEven(m_s.RandEd / kMillimetresPerInch * dpi);
+    l.X = RoundEven(m_s.ZellEd / kMillimetresPerInch * dpi);
+
+    const std::string header = ToUtf8(m_s.KopfzeileEd);
+    const std::string title = "Rerareraveded " + std::string(kMonthNames[static_cast<std::size_t>(m_month - 1)]) +
+                              " " + std::to_string(m_year) + " " + ToUtf8(m_s.NameEd);
+    m_canvas.SetFont(m_s.FontDialog4);
+    const int headerHeight = m_canvas.TextHeight(header);
+    m_canvas.SetFont(m_s.FontDialog2);
+    const int titleHeight = m_canvas.TextHeight(title);
+    const int top = l.P + 2 * headerHeight + 2 * titleHeight;
+
+    PageSize(m_in.printerWidth, m_in.printerHeight, m_in.printerPixelsPerInch,
+             m_in.printing ? m_in.printerPixelsPerInch : m_in.screenPixelsPerInch, l.pageW, l.pageH);
+    if (!m_in.printing && (m_in.paintBoxWidth != l.pageW || m_in.paintBoxHeight != l.pageH)) {
+        // The view takes the page's size first; its next paint draws.
+        m_out.resized = true;
+        m_out.paintBoxWidth = l.pageW;
+        m_out.paintBoxHeight = l.pageH;
+        return m_out;
+    }
+
+    const MonthResult result = ComputeMonth(*m_in.store, m_s, m_year, m_month, m_in.format);
+    m_out.globalgeszeit = result.totals.time;
+
+    m_canvas.SetFont(m_s.FontDialog1);
+    l.amountShown = !m_s.DonotShowEURCheck;
+    l.v = m_canvas.TextWidth(FormatShortDate(m_year, m_month, std::clamp(m_in.pickerDay, 1, m_days), m_in.format));
+    l.u = m_canvas.TextWidth("Tag");
+    for (auto day : kWeekdays)
+        l.u = std::max(l.u, m_canvas.TextWidth(day));
+    l.t = std::max(m_canvas.TextWidth("00:00"), m_canvas.TextWidth("Faktor"));
+    if (l.amountShown)
+        l.t = std::max(l.t, m_canvas.TextWidth(ToUtf8(m_s.WaehrEd)));
+    l.o = m_canvas.TextHeight(" ") + 2 * l.X;
+    l.xD = l.P + l.v + 2 * l.X;
+    l.xT = l.xD + l.u + 2 * l.X;
+    for (int k = 0; k < 12; ++k)
+        l.c[static_cast<std::size_t>(k)] = l.xT + k * (l.t + 2 * l.X);
+    l.xR = l.c[11] + 5 * l.t + 2 * l.X;
+
+    if (!m_in.printing) {
+        m_canvas.SetPenColor(kWhite);
+        m_canvas.SetBrushColor(kWhite);
+        m_canvas.Rectangle(0, 0, m_in.paintBoxWidth, m_in.paintBoxHeight - 5);
+    }
+    m_canvas.SetFont(m_s.FontDialog4);
+    Text(l.P, l.P, header);
+    m_canvas.SetFont(m_s.FontDialog2);
+    Text(l.P, l.P + 2 * headerHeight, title);
+    m_canvas.SetFont(m_s.FontDialog1);
+    int w = top;
+    if (result.carryOverHours != 0)
+        Text(l.P, w, "Überstunden Übertrag: " + FormatHoursMinutes(result.carryOverHours));
+    w += 2 * m_canvas.TextHeight("L");
+
+    m_canvas.SetPenColor(m_s.ColorComboBox4);
+    m_canvas.SetBrushColor(m_s.ColorComboBox4);
+    m_canvas.Rectangle(l.P, w, l.xR, w + l.o);
+    m_canvas.SetTransparentText(true);
+    Rules(w);
+    ColumnTitles(w);
+    w += l.o;
+    const int laterTop = w;
+    m_out.anzpag = 1;
+    int pageCounter = 1;
+    m_out.maxday = 10 * m_days;
+
+    // Rows: the page break is tested for every row, shown or not; only shown
+    // rows take room.
+    std::size_t next = 0;
+    for (int r = 1; r <= 10 * m_days; ++r) {
+        if (w + l.o > l.pageH - l.P) {
+            if (m_in.page == pageCounter) {
+                m_canvas.SetPenColor(kBlack);
+                m_canvas.SetPenWidth(1);
+                Line(l.P, w, l.xR, w);
+                m_out.maxday = r - 1;
+            }
+            ++pageCounter;
+            m_out.anzpag = pageCounter;
+            w = laterTop;
+            if (m_in.page == pageCounter)
+                m_out.startday = r;
+        }
+        if (next >= result.rows.size() || result.rows[next].row != r - 1)
+            continue;
+        if (m_in.page == pageCounter)
+            Row(result.rows[next], r, w);
+        ++next;
+        w += l.o;
+    }
+
+    const bool lastPage = m_in.page == pageCounter;
+    if (lastPage) {
+        m_canvas.SetPenColor(kBlack);
+        m_canvas.SetPenWidth(1);
+        Line(l.P, w, l.xR, w);
+    }
+    Summary(result, w, lastPage);
+
+    if (!m_in.printing)
+        CurrentCell();
+    return m_out;
+}
+
+}  // namespace
+
+void PageSize(int printerWidth, int printerHeight, int printerPixelsPerInch, int targetPixelsPerInch, int& width,
+              int& height)
+{
+    if (printerPixelsPerInch <= 0 || printerWidth <= 0 || printerHeight <= 0) {
+        printerWidth = 4960;
+        printerHeight = 7016;
+        printerPixelsPerInch = 600;
+    }
+    // Product in whole numbers, quotient in floating point, then truncated.
+    const auto scale = [&](int pixels) {
+        const auto product = static_cast<long long>(pixels) * targetPixelsPerInch;
+        return static_cast<int>(std::trunc(static_cast<double>(product) / printerPixelsPerInch));
+    };
+    width = scale(printerWidth);
+    height = scale(printerHeight);
+}
+
+DrawOutput DrawMonthPage(PageCanvas& canvas, const DrawInput& input)
+{
+    assert(input.store != nullptr && input.settings != nullptr);
+    return MonthPage(canvas, input).Draw();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "settings/TSettings.h"
+#include "sheet/CellCoors.h"
+#include "store/TimeStore.h"
+#include "text/RegionalFormat.h"
+
+#include <string>
+
+class PageCanvas;
+
+// What one drawing of a month page reads besides the canvas.
+struct DrawInput {
+    const TimeStore* store = nullptr;
+    const TSettings* settings = nullptr;
+    RegionalFormat format;
+
+    // The month picker; the year may lie outside 2000..2100 (it is clamped).
+    int pickerYear = 2000;
+    int pickerMonth = 1;
+    int pickerDay = 1;
+
+    // Cursor: column 0..7, store row 0..309, and the pending edit.
+    int cellx = 0;
+    int celly = 0;
+    bool inedit = false;
+    std::u16string strtoedit;
+
+    bool printing = false;
+    int page = 1;  // 1-based page to draw
+
+    // The printer's page in its pixels; the screen's resolution.
+    int printerWidth = 4960;
+    int printerHeight = 7016;
+    int printerPixelsPerInch = 600;
+    int screenPixelsPerInch = 96;
+    // The current size of the screen page view (read on the screen only).
+    int paintBoxWidth = 0;
+    int paintBoxHeight = 0;
+
+    double gesamtzeitallermonate = 0;  // days
+    bool gesamtzeitallermonateberechnet = false;
+};
+
+// What one drawing leaves behind.
+struct DrawOutput {
+    int yeartoedit = 2000;
+    int monthtoedit = 1;
+    // The screen page view has the wrong size: nothing was drawn, and only
+    // yeartoedit, monthtoedit, startday (1) and cellcoors (all zero) are valid.
+    bool resized = false;
+    int paintBoxWidth = 0;
+    int paintBoxHeight = 0;
+
+    int anzpag = 1;
+    int startday = 1;  // first row on the page drawn, 1-based
+    int maxday = 0;    // last row on the page drawn
+    CellCoors cellcoors{};
+    double globalgeszeit = 0;  // days
+};
+
+// Lays out, computes and draws one page of the picker's month on `canvas`:
+// header line, title, carry-over line and column titles on every page, the
+// rows and the summary block only on their own page, and the current cell on
+// the screen. A page beyond the month's last draws only the head.
+DrawOutput DrawMonthPage(PageCanvas& canvas, const DrawInput& input);
+
+// The size of one page at `targetPixelsPerInch`: printer pixels scaled and
+// truncated. A printer without a resolution counts as A4 at 600 dpi.
+void PageSize(int printerWidth, int printerHeight, int printerPixelsPerInch, int targetPixelsPerInch, int& width,
+              int& height);
