@@ -325,8 +325,9 @@ TEST_F(DrawMonthTest, RowsBreakOverPagesEvenAtHiddenRows)
         }
         EXPECT_EQ(cells, 8 * (last ? 3 : 5));
         EXPECT_EQ(out.cellcoors[0][static_cast<std::size_t>(c.firstRow)].Top, kFirstRowTop);
-        if (c.page == 2)
+        if (c.page == 2) {
             EXPECT_TRUE(out.cellcoors[0][21].IsZero());
+        }
         // The rule under the page's last row.
         const int bottom = kFirstRowTop + (last ? 3 : 5) * kO;
         EXPECT_TRUE(canvas.HasLine(kP, bottom, kXR, bottom));

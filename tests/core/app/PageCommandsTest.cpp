@@ -1,0 +1,150 @@
+#include "app/TimeSheetApp.h"
+
+#include "support/FakePlatform.h"
+#include "support/RecordingCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class PageCommandsTest : public ::testing::Test {
+protected:
+    FakePlatform platform;
+    TimeSheetApp app{platform, RegionalFormat::German()};
+
+    PageCommandsTest() { app.picker = {2024, 3, 15}; }
+};
+
+TEST_F(PageCommandsTest, FirstPaintSizesTheViewAndDrawsAtOnce)
+{
+    app.PaintBox1Paint();
+    using Size = std::pair<int, int>;
+    EXPECT_EQ(platform.paintBoxSizes, (std::vector<Size>{{793, 1122}}));
+    EXPECT_EQ(platform.canvasSizes, (std::vector<Size>{{793, 1122}}));
+    EXPECT_EQ(app.paintBoxWidth, 793);
+    EXPECT_EQ(app.paintBoxHeight, 1122);
+    ASSERT_EQ(platform.presented.size(), 1u);
+    EXPECT_NE(platform.LastPresented().FindText("Rerareraveded März 2024 Ihr Name"), nullptr);
+    EXPECT_FALSE(app.cellcoors[0][1].IsZero());
+    EXPECT_EQ(app.yeartoedit, 2024);
+    EXPECT_EQ(app.monthtoedit, 3);
+    EXPECT_EQ(app.anzpag, 1);
+    EXPECT_EQ(app.maxday, 310);
+
+    // The same printer: no new size, one more page.
+    app.PaintBox1Paint();
+    EXPECT_EQ(platform.paintBoxSizes.size(), 1u);
+    EXPECT_EQ(platform.presented.size(), 2u);
+
+    // Letter landscape at 300 dpi: the view follows at once.
+    platform.printer = {3300, 2550, 300};
+    app.PaintBox1Paint();
+    EXPECT_EQ(platform.paintBoxSizes.back(), (Size{1056, 816}));
+    EXPECT_EQ(platform.presented.size(), 3u);
+    EXPECT_FALSE(app.cellcoors[0][1].IsZero());
+}
+
+TEST_F(PageCommandsTest, DrawMonthLeavesTheViewFieldsOfThePageDrawn)
+{
+    app.paintBoxWidth = 793;
+    app.paintBoxHeight = 1122;
+    app.store.MutableData(2000, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
+    app.store.MutableData(2000, 3, 30, 1) = {12.0 / 24, 0, 1, 0};
+    app.picker = {1990, 3, 31};
+    app.pageEd = 2;  // beyond the month's only page
+    app.startday = 77;
+    RecordingCanvas canvas;
+    app.DrawMonth(canvas, false, app.pageEd);
+    EXPECT_EQ(app.yeartoedit, 2000);
+    EXPECT_EQ(app.monthtoedit, 3);
+    EXPECT_EQ(app.anzpag, 1);
+    EXPECT_EQ(app.startday, 1);
+    EXPECT_EQ(app.maxday, 310);
+    EXPECT_TRUE(app.cellcoors[0][1].IsZero());
+    EXPECT_DOUBLE_EQ(app.globalgeszeit, 4.0 / 24);
+    EXPECT_EQ(app.picker, (CalendarDate{1990, 3, 31}));  // the picker keeps its year
+}
+
+TEST_F(PageCommandsTest, ResizeKeepsTheFieldsOfTheLastPage)
+{
+    app.anzpag = 3;
+    app.maxday = 120;
+    app.globalgeszeit = 0.25;
+    app.startday = 40;
+    app.cellcoors[0][1] = {1, 2, 3, 4};
+    RecordingCanvas canvas;
+    app.DrawMonth(canvas, false, 1);  // the view is 0 x 0: only resized
+    EXPECT_EQ(platform.paintBoxSizes.size(), 1u);
+    EXPECT_TRUE(canvas.ops.empty());
+    EXPECT_EQ(app.anzpag, 3);
+    EXPECT_EQ(app.maxday, 120);
+    EXPECT_EQ(app.globalgeszeit, 0.25);
+    EXPECT_EQ(app.startday, 1);
+    EXPECT_TRUE(app.cellcoors[0][1].IsZero());
+}
+
+TEST_F(PageCommandsTest, SumOfAllMonthsEqualsWhatDrawingEveryMonthGives)
+{
+    // A few months spread over the store, with breaks, codes and extra rows.
+    app.settings.DateTimePicker2 = 0.5 / 24;  // Monday break
+    app.settings.TimeAusGleich = true;
+    const auto set = [&](int y, int m, int row, int col, double hours, int code = 0) {
+        app.store.MutableData(y, m, row, col) = {hours / 24, 0, 1, code};
+    };
+    set(2000, 1, 0, 0, 8);
+    set(2000, 1, 0, 1, 17.25);
+    set(2000, 1, 1, 0, 22);
+    set(2000, 1, 1, 1, 6);
+    app.store.MutableData(2000, 1, 1, 1).rowshown = 1;
+    set(2024, 2, 280, 0, 9);  // 29 February
+    set(2024, 2, 280, 1, 12);
+    set(2024, 2, 290, 0, 9);  // a day slot February lacks: never counted
+    set(2024, 2, 290, 1, 18);
+    set(2024, 3, 30, 0, 8);
+    for (int c = 0; c < 6; ++c)
+        set(2024, 4, 10, c, 0, kCodeUrlaub);
+    set(2024, 4, 20, 5, 2, kCodeFrei);
+    set(2100, 12, 300, 0, 7);
+    set(2100, 12, 300, 1, 15.5);
+    set(2100, 12, 300, 4, 1);
+    set(2100, 12, 300, 5, 1.5);
+
+    app.paintBoxWidth = 793;
+    app.paintBoxHeight = 1122;
+    double drawn = 0;
+    RecordingCanvas scratch;
+    for (int y = 2000; y <= 2100; ++y)
+        for (int m = 1; m <= 12; ++m) {
+            app.picker = {y, m, 1};
+            scratch.Clear();
+            app.DrawMonth(scratch, false, 1);
+            drawn += app.globalgeszeit;
+        }
+    EXPECT_GT(drawn, 0);
+
+    app.picker = {2024, 3, 15};
+    app.StundenallerMonateaddieren1Click();
+    EXPECT_DOUBLE_EQ(app.gesamtzeitallermonate, drawn);
+    EXPECT_TRUE(app.gesamtzeitallermonateberechnet);
+    EXPECT_EQ(app.picker, (CalendarDate{2024, 3, 15}));
+    EXPECT_EQ(app.monthtoedit, 3);
+    EXPECT_NE(platform.LastPresented().FindText("Summe aller Monate:"), nullptr);
+}
+
+TEST_F(PageCommandsTest, EmptyStoreSumsToZeroAndShowsTheLine)
+{
+    app.StundenallerMonateaddieren1Click();
+    EXPECT_EQ(app.gesamtzeitallermonate, 0.0);
+    EXPECT_TRUE(app.gesamtzeitallermonateberechnet);
+    const RecordingCanvas& page = platform.LastPresented();
+    const CanvasOp* label = page.FindText("Summe aller Monate:");
+    ASSERT_NE(label, nullptr);
+    std::vector<const CanvasOp*> zero = page.FindTexts("0:00");
+    EXPECT_TRUE(std::any_of(zero.begin(), zero.end(), [&](const CanvasOp* op) { return op->y1 == label->y1; }));
+}
+
+}  // namespace
