@@ -1,5 +1,8 @@
 #include "ui/QtPageCanvas.h"
 
+#include "sheet/DrawMonth.h"
+
+#include <QDir>
 #include <QImage>
 #include <QtTest>
 
@@ -11,6 +14,7 @@ private slots:
     void LineToDoesNotPaintTheEndPoint();
     void FontSizeFollowsThePixelsPerInch();
     void SystemWindowTextColourIsBlack();
+    void RendersAMonthPageToPng();
 };
 
 namespace {
@@ -102,6 +106,65 @@ void QtPageCanvasTest::SystemWindowTextColourIsBlack()
         for (int x = 0; x < image.width(); ++x)
             dark += qGray(image.pixel(x, y)) < 64 ? 1 : 0;
     QVERIFY(dark > 20);
+}
+
+void QtPageCanvasTest::RendersAMonthPageToPng()
+{
+    TimeStore store;
+    TSettings settings;
+    settings.KopfzeileEd = u"Abteilung Entwicklung";
+    settings.CheckBox1 = true;
+    for (int day = 1; day <= 31; ++day) {
+        const int row = 10 * (day - 1);
+        store.MutableData(2024, 3, row, 0) = {8.0 / 24, 0, 1, 0};
+        store.MutableData(2024, 3, row, 1) = {(16.0 + day % 4) / 24, 0, 1, 0};
+    }
+    store.MutableData3(2024, 3, 30).isset = 1;
+    store.MutableData3(2024, 3, 30).SetText("A-1");
+    store.MutableData2(2024, 3, 30).isset = 1;
+    store.MutableData2(2024, 3, 30).SetText("+12,50");
+    store.MutableData(2024, 3, 31, 1).rowshown = 1;
+    store.SetUeberdata(2024, 3, 2.5);
+
+    DrawInput in;
+    in.store = &store;
+    in.settings = &settings;
+    in.pickerYear = 2024;
+    in.pickerMonth = 3;
+    in.paintBoxWidth = 793;
+    in.paintBoxHeight = 1122;
+    in.celly = 30;
+    QImage image(793, 1122, QImage::Format_RGB32);
+    image.fill(Qt::black);  // the white page must cover it
+    {
+        QtPageCanvas canvas(image, 96);
+        const DrawOutput out = DrawMonthPage(canvas, in);
+        QVERIFY(!out.resized);
+        QCOMPARE(out.anzpag, 1);
+        QVERIFY(out.cellcoors[0][1].Right > out.cellcoors[0][1].Left);
+    }
+    const QString path = QDir::temp().filePath(QStringLiteral("rera-month-page.png"));
+    QVERIFY(image.save(path, "PNG"));
+    QImage back(path);
+    QCOMPARE(back.size(), QSize(793, 1122));
+
+    int white = 0;
+    int dark = 0;
+    int weekend = 0;
+    int title = 0;
+    for (int y = 0; y < back.height(); ++y)
+        for (int x = 0; x < back.width(); ++x) {
+            const QRgb p = back.pixel(x, y);
+            white += p == qRgb(255, 255, 255) ? 1 : 0;
+            dark += qGray(p) < 80 ? 1 : 0;
+            weekend += p == qRgb(196, 255, 196) ? 1 : 0;
+            title += p == qRgb(255, 255, 0) ? 1 : 0;
+        }
+    const int all = back.width() * back.height();
+    QVERIFY2(white > all / 2, "the page is white");
+    QVERIFY2(dark > 5000, "texts and rules are drawn");
+    QVERIFY2(weekend > 1000, "weekend rows are filled");
+    QVERIFY2(title > 1000, "the column title row is filled");
 }
 
 QTEST_MAIN(QtPageCanvasTest)

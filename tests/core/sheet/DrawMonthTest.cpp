@@ -275,7 +275,7 @@ TEST_F(DrawMonthTest, RowColoursFollowDayState)
         int r;
         std::uint32_t fill;
     };
-    for (const Case& c : {Case{"Thursday 1st", 1, 0x11u}, Case{"Saturday 24th", 231, 0x22u},
+    for (const Case& c : {Case{"Thursday 1st", 1, 0x11u}, Case{"Saturday 17th", 161, 0x22u},
                           Case{"Sunday 25th, a holiday", 241, 0x33u}, Case{"its extra row", 242, 0x33u},
                           Case{"Monday 26th, a holiday", 251, 0x33u}, Case{"Tuesday 27th", 261, 0x11u}}) {
         SCOPED_TRACE(c.name);
