@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 struct QtPageCanvas::State {
     int pixelsPerInch = 96;
     QFont font;
+    // Building metrics is costly; a page asks for hundreds of extents.
+    std::optional<QFontMetrics> metrics;
     std::uint32_t fontColor = 0xFF000008u;
     std::uint32_t penColor = 0;
     int penWidth = 1;
@@ -105,13 +108,17 @@ void QtPageCanvas::SetFont(const FontSetting& setting)
     if (setting.pitch == 2)
         font.setFixedPitch(true);
     m_state->font = font;
+    m_state->metrics.emplace(font, m_painter->device());
     m_state->fontColor = setting.color;
     m_painter->setFont(font);
 }
 
 void QtPageCanvas::SetBold(bool bold)
 {
+    if (m_state->font.bold() == bold)
+        return;
     m_state->font.setBold(bold);
+    m_state->metrics.emplace(m_state->font, m_painter->device());
     m_painter->setFont(m_state->font);
 }
 
@@ -130,7 +137,7 @@ void QtPageCanvas::TextOut(int x, int y, std::string_view text)
     if (text.empty())
         return;
     const QString s = ToQString(text);
-    const QFontMetrics metrics(m_state->font, m_painter->device());
+    const QFontMetrics& metrics = *m_state->metrics;
     if (!m_state->transparentText && !m_state->brushClear)
         m_painter->fillRect(x, y, metrics.horizontalAdvance(s), metrics.height(), ToQColor(m_state->brushColor));
     m_painter->setPen(QPen(ToQColor(m_state->fontColor)));
@@ -139,12 +146,12 @@ void QtPageCanvas::TextOut(int x, int y, std::string_view text)
 
 int QtPageCanvas::TextWidth(std::string_view text)
 {
-    return QFontMetrics(m_state->font, m_painter->device()).horizontalAdvance(ToQString(text));
+    return m_state->metrics->horizontalAdvance(ToQString(text));
 }
 
 int QtPageCanvas::TextHeight(std::string_view)
 {
-    return QFontMetrics(m_state->font, m_painter->device()).height();
+    return m_state->metrics->height();
 }
 
 void QtPageCanvas::SetPenColor(std::uint32_t color)
