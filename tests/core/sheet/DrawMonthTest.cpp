@@ -509,6 +509,35 @@ TEST_F(DrawMonthTest, SummaryBlockPlaces)
     EXPECT_EQ(TextAt(kP + 48, entry->y1)->text, "10:00");
 }
 
+TEST_F(DrawMonthTest, MonthlyRulePushesTheSumOneRowLower)
+{
+    settings.CheckBox3 = true;
+    settings.Std3 = 8;  // 10 hours worked: 2 over, at 5 per hour
+    SetTime(4, 0, 0, 8);
+    SetTime(4, 0, 1, 18);
+    store.MutableData(2024, 4, 0, 0) = {0, 0, 1, kCodeUrlaub};  // vacation only in a later month
+    store.MutableData2(2024, 3, 30).isset = 1;
+    store.MutableData2(2024, 3, 30).SetText("+12,50");
+    Draw();
+
+    const int y = kFirstRowTop + 31 * kO + kX;
+    const CanvasOp* label = canvas.FindText("Überstunden:");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->y1, y);
+    EXPECT_EQ(label->x1, C(5) + kX + 1 - 12 * 6);
+    EXPECT_EQ(TextAt(C(6) + 1 + kX, y)->text, "2,00");
+    EXPECT_EQ(TextAt(C(9) - kX + 1 - 5 * 6, y)->text, "10,00");
+    EXPECT_EQ(canvas.FindText("Summe:")->y1, y + kO);
+    EXPECT_EQ(TextAt(C(9) - kX + 1 - 6 * 6, y + kO)->text, "110,00");
+
+    for (const CanvasOp* op : canvas.Texts())
+        EXPECT_EQ(op->text.find("Urlaubstage"), std::string::npos) << op->text;
+    const CanvasOp* remarks = canvas.FindText("Summe der unter Bemerkungen eingegebenen Beträge: 12,5");
+    ASSERT_NE(remarks, nullptr);
+    EXPECT_EQ(remarks->x1, kP);
+    EXPECT_EQ(remarks->y1, y + kO - kX);
+}
+
 TEST_F(DrawMonthTest, HiddenAmountColumnPutsTheMonthAmountOneRowLower)
 {
     settings.DonotShowEURCheck = true;
