@@ -1,0 +1,206 @@
+#ifdef RERA_HAVE_RENDER
+
+#include "cli/Command.h"
+#include "cli/LoadDocument.h"
+#include "sheet/DrawMonth.h"
+#include "ui/QtPageCanvas.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSize>
+#include <QString>
+
+#include <charconv>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kScreenPixelsPerInch = 96;
+constexpr int kPdfPixelsPerInch = 300;
+
+struct RenderArgs {
+    std::string file;
+    int year = 0;
+    int month = 0;
+    int page = 1;
+    std::string out;
+};
+
+bool ParseInt(std::string_view text, int& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+bool EndsWith(const std::string& text, std::string_view suffix)
+{
+    if (text.size() < suffix.size())
+        return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        const char c = text[text.size() - suffix.size() + i];
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != suffix[i])
+            return false;
+    }
+    return true;
+}
+
+bool ParseArgs(const std::vector<std::string>& args, RenderArgs& parsed, std::ostream& err)
+{
+    bool haveMonth = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--month" && hasValue) {
+            const std::string& v = args[++i];
+            if (v.size() != 7 || v[4] != '-' || !ParseInt(std::string_view(v).substr(0, 4), parsed.year) ||
+                !ParseInt(std::string_view(v).substr(5, 2), parsed.month) || parsed.month < 1 || parsed.month > 12 ||
+                parsed.year < 2000 || parsed.year > 2100) {
+                err << "rerareraveded-cli render: --month erwartet JJJJ-MM von 2000-01 bis 2100-12, nicht '" << v
+                    << "'\n";
+                return false;
+            }
+            haveMonth = true;
+        } else if (a == "--page" && hasValue) {
+            if (!ParseInt(args[++i], parsed.page) || parsed.page < 1 || parsed.page > 1000) {
+                err << "rerareraveded-cli render: --page erwartet eine Zahl von 1 bis 1000\n";
+                return false;
+            }
+        } else if (a == "--out" && hasValue) {
+            parsed.out = args[++i];
+        } else if (!a.starts_with("--") && parsed.file.empty()) {
+            parsed.file = a;
+        } else {
+            err << "rerareraveded-cli render: unerwartetes Argument '" << a << "'\n";
+            return false;
+        }
+    }
+    if (parsed.file.empty() || !haveMonth || parsed.out.empty()) {
+        err << "Aufruf: rerareraveded-cli render DATEI --month JJJJ-MM [--page N] --out SEITE.png|SEITE.pdf\n";
+        return false;
+    }
+    if (!EndsWith(parsed.out, ".png") && !EndsWith(parsed.out, ".pdf")) {
+        err << "rerareraveded-cli render: --out muss auf .png oder .pdf enden\n";
+        return false;
+    }
+    return true;
+}
+
+// The paper of the document's printer codes; A4 portrait when it has none or
+// names a paper Qt does not know.
+QPageLayout PaperOf(const Document& doc)
+{
+    QPageSize size(QPageSize::A4);
+    auto orientation = QPageLayout::Portrait;
+    if (doc.printer) {
+        const QPageSize::PageSizeId id = QPageSize::id(doc.printer->paperSize);
+        if (id != QPageSize::Custom)
+            size = QPageSize(id);
+        if (doc.printer->orientation == 2)
+            orientation = QPageLayout::Landscape;
+    }
+    return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0));
+}
+
+// Fonts need a GUI application; without a display the offscreen platform does.
+std::unique_ptr<QGuiApplication> EnsureGuiApplication()
+{
+    if (QGuiApplication::instance() != nullptr)
+        return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "rerareraveded-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// The sheet as printed: no view to size, no current cell, no edit buffer.
+DrawInput PrintInput(const TimeStore& store, const TSettings& settings, const RenderArgs& a, int width, int height,
+                     int pixelsPerInch)
+{
+    DrawInput in;
+    in.store = &store;
+    in.settings = &settings;
+    in.format = RegionalFormat::German();
+    in.pickerYear = a.year;
+    in.pickerMonth = a.month;
+    in.pickerDay = 1;
+    in.printing = true;
+    in.page = a.page;
+    in.printerWidth = width;
+    in.printerHeight = height;
+    in.printerPixelsPerInch = pixelsPerInch;
+    in.screenPixelsPerInch = kScreenPixelsPerInch;
+    return in;
+}
+
+bool RenderPng(const Document& doc, const RenderArgs& a, std::ostream& err)
+{
+    // The printer's page at 600 dpi, seen at screen resolution.
+    const QSize printer = PaperOf(doc).fullRectPixels(600).size();
+    int width = 0;
+    int height = 0;
+    PageSize(printer.width(), printer.height(), 600, kScreenPixelsPerInch, width, height);
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    {
+        QtPageCanvas canvas(image, kScreenPixelsPerInch);
+        DrawMonthPage(canvas, PrintInput(doc.store, doc.settings, a, width, height, kScreenPixelsPerInch));
+    }
+    if (!image.save(QString::fromStdString(a.out), "PNG")) {
+        err << "rerareraveded-cli render: " << a.out << " kann nicht geschrieben werden\n";
+        return false;
+    }
+    return true;
+}
+
+bool RenderPdf(const Document& doc, const RenderArgs& a, std::ostream& err)
+{
+    QPdfWriter writer(QString::fromStdString(a.out));
+    writer.setTitle(QStringLiteral("Rerareraveded"));
+    writer.setCreator(QStringLiteral("Rerareraveded"));
+    writer.setPageLayout(PaperOf(doc));
+    writer.setResolution(kPdfPixelsPerInch);
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        err << "rerareraveded-cli render: " << a.out << " kann nicht geschrieben werden\n";
+        return false;
+    }
+    {
+        QtPageCanvas canvas(painter, kPdfPixelsPerInch);
+        DrawMonthPage(canvas,
+                      PrintInput(doc.store, doc.settings, a, writer.width(), writer.height(), kPdfPixelsPerInch));
+    }
+    return painter.end();
+}
+
+int Render(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err)
+{
+    RenderArgs a;
+    if (!ParseArgs(args, a, err))
+        return 2;
+    Document document;
+    if (!LoadDocumentForCli(a.file, document, err))
+        return 1;
+    const auto app = EnsureGuiApplication();
+    const bool ok = EndsWith(a.out, ".pdf") ? RenderPdf(document, a, err) : RenderPng(document, a, err);
+    return ok ? 0 : 1;
+}
+
+const CliCommandRegistrar registrar({"render", "render FILE --month YYYY-MM [--page N] --out PAGE.png|PAGE.pdf",
+                                     Render});
+
+}  // namespace
+
+#endif

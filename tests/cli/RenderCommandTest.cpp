@@ -1,0 +1,115 @@
+#include "persistence/OptionsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunCliStatus(const std::string& args)
+{
+    const std::string command = std::string("'") + RERA_CLI_PATH + "' " + args + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+class RenderCommandTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    fs::path document;
+
+    void SetUp() override
+    {
+        std::string help;
+        FILE* pipe = popen((std::string("'") + RERA_CLI_PATH + "' --help").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            help.append(buffer, n);
+        pclose(pipe);
+        if (help.find("render") == std::string::npos)
+            GTEST_SKIP() << "built without the Qt canvas";
+
+        dir = fs::temp_directory_path() / ("rera-render-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        document = dir / "März.stz";
+        TSettings settings;
+        TimeStore store;
+        store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
+        store.MutableData(2024, 3, 30, 1) = {16.5 / 24, 0, 1, 0};
+        ASSERT_TRUE(SaveOptionsFile(document.string(), settings, store, PrinterCodes{}).ok);
+    }
+
+    void TearDown() override
+    {
+        if (!dir.empty())
+            fs::remove_all(dir);
+    }
+
+    std::string Quoted(const fs::path& p) const { return "'" + p.string() + "'"; }
+};
+
+TEST_F(RenderCommandTest, WritesThePageAsPngAtScreenResolution)
+{
+    const fs::path out = dir / "seite.png";
+    ASSERT_EQ(RunCliStatus("render " + Quoted(document) + " --month 2024-03 --out " + Quoted(out)), 0);
+    const std::string png = ReadAll(out);
+    ASSERT_GT(png.size(), 1000u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
+    // A4 portrait at 96 dpi.
+    EXPECT_EQ(BigEndian32(png, 16), 793u);
+    EXPECT_EQ(BigEndian32(png, 20), 1122u);
+}
+
+TEST_F(RenderCommandTest, WritesThePageAsPdf)
+{
+    const fs::path out = dir / "seite.PDF";
+    ASSERT_EQ(RunCliStatus("render " + Quoted(document) + " --month 2024-03 --page 1 --out " + Quoted(out)), 0);
+    const std::string pdf = ReadAll(out);
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+}
+
+TEST_F(RenderCommandTest, RefusesBadArgumentsAndMissingFiles)
+{
+    struct Case {
+        const char* name;
+        std::string args;
+        int status;
+    };
+    const std::string doc = Quoted(document);
+    const std::string out = Quoted(dir / "x.png");
+    for (const Case& c : {Case{"no month", "render " + doc + " --out " + out, 2},
+                          Case{"month 13", "render " + doc + " --month 2024-13 --out " + out, 2},
+                          Case{"year outside the store", "render " + doc + " --month 1999-12 --out " + out, 2},
+                          Case{"page 0", "render " + doc + " --month 2024-03 --page 0 --out " + out, 2},
+                          Case{"neither png nor pdf", "render " + doc + " --month 2024-03 --out x.bmp", 2},
+                          Case{"no such document", "render " + Quoted(dir / "fehlt.stz") + " --month 2024-03 --out " + out, 1}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunCliStatus(c.args), c.status);
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+}  // namespace
