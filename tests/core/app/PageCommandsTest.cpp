@@ -87,6 +87,27 @@ TEST_F(PageCommandsTest, ResizeKeepsTheFieldsOfTheLastPage)
     EXPECT_TRUE(app.cellcoors[0][1].IsZero());
 }
 
+TEST_F(PageCommandsTest, PrintingLaysOutInPrinterPixelsWithoutTheCurrentCell)
+{
+    app.paintBoxWidth = 1;  // a printed sheet never resizes the view
+    app.paintBoxHeight = 1;
+    app.inedit = true;
+    app.strtoedit = u"12";
+    RecordingCanvas sheet(600, 40, 80);
+    app.DrawMonth(sheet, true, 1);
+    EXPECT_TRUE(platform.paintBoxSizes.empty());
+    // P = Round(15 / 25.39995 * 600) = 354, X = 24; rows 80 + 48 high.
+    const CanvasOp* title = sheet.FindText("Rerareraveded März 2024 Ihr Name");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->x1, 354);
+    EXPECT_EQ(app.cellcoors[0][1].Bottom - app.cellcoors[0][1].Top, 128 + 1);
+    EXPECT_EQ(sheet.FindText("12"), nullptr);
+    for (const CanvasOp* op : sheet.Rectangles())
+        EXPECT_EQ(op->state.penWidth, 1);
+    // 7016 printer pixels hold 44 rows of 128 below the head: March needs one sheet.
+    EXPECT_EQ(app.anzpag, 1);
+}
+
 TEST_F(PageCommandsTest, SumOfAllMonthsEqualsWhatDrawingEveryMonthGives)
 {
     // A few months spread over the store, with breaks, codes and extra rows.
