@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -89,6 +90,31 @@ QPainter& QtPageCanvas::Painter()
     return *m_painter;
 }
 
+void QtPageCanvas::End()
+{
+    if (m_ownPainter && m_ownPainter->isActive())
+        m_ownPainter->end();
+}
+
+detail::OwnedImage::OwnedImage(int width, int height)
+    : image(std::make_unique<QImage>(std::max(1, width), std::max(1, height), QImage::Format_RGB32))
+{
+    image->fill(Qt::white);
+}
+
+detail::OwnedImage::~OwnedImage() = default;
+
+QtImageCanvas::QtImageCanvas(int width, int height, int pixelsPerInch)
+    : detail::OwnedImage(width, height), QtPageCanvas(*image, pixelsPerInch)
+{
+}
+
+const QImage& QtImageCanvas::Image()
+{
+    End();
+    return *image;
+}
+
 int QtPageCanvas::PixelsPerInch() const
 {
     return m_state->pixelsPerInch;
@@ -110,7 +136,8 @@ void QtPageCanvas::SetFont(const FontSetting& setting)
     m_state->font = font;
     m_state->metrics.emplace(font, m_painter->device());
     m_state->fontColor = setting.color;
-    m_painter->setFont(font);
+    if (m_painter->isActive())
+        m_painter->setFont(font);
 }
 
 void QtPageCanvas::SetBold(bool bold)
@@ -119,7 +146,8 @@ void QtPageCanvas::SetBold(bool bold)
         return;
     m_state->font.setBold(bold);
     m_state->metrics.emplace(m_state->font, m_painter->device());
-    m_painter->setFont(m_state->font);
+    if (m_painter->isActive())
+        m_painter->setFont(m_state->font);
 }
 
 std::uint32_t QtPageCanvas::FontColor() const
@@ -134,7 +162,7 @@ void QtPageCanvas::SetFontColor(std::uint32_t color)
 
 void QtPageCanvas::TextOut(int x, int y, std::string_view text)
 {
-    if (text.empty())
+    if (text.empty() || !m_painter->isActive())
         return;
     const QString s = ToQString(text);
     const QFontMetrics& metrics = *m_state->metrics;
@@ -181,7 +209,7 @@ void QtPageCanvas::Rectangle(int x1, int y1, int x2, int y2)
         std::swap(x1, x2);
     if (y2 < y1)
         std::swap(y1, y2);
-    if (x2 - x1 < 1 || y2 - y1 < 1)
+    if (x2 - x1 < 1 || y2 - y1 < 1 || !m_painter->isActive())
         return;
     QPen pen(ToQColor(m_state->penColor), m_state->penWidth);
     pen.setJoinStyle(Qt::MiterJoin);
@@ -206,7 +234,7 @@ void QtPageCanvas::LineTo(int x, int y)
     const int y0 = m_state->penY;
     m_state->penX = x;
     m_state->penY = y;
-    if (x == x0 && y == y0)
+    if ((x == x0 && y == y0) || !m_painter->isActive())
         return;
     // Stop one pixel short: the end point belongs to the next line.
     const int dx = std::abs(x - x0);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QImage;
 class QPainter;
 class QPaintDevice;
 
@@ -41,12 +42,32 @@ public:
     void SetTransparentText(bool transparent) override;
 
     QPainter& Painter();
+    // Finishes painting with the canvas's own painter; drawing after this does
+    // nothing. A borrowed painter stays with its owner.
+    void End();
 
 private:
     struct State;
     std::unique_ptr<QPainter> m_ownPainter;
     QPainter* m_painter;
     std::unique_ptr<State> m_state;
+};
+
+namespace detail {
+struct OwnedImage {
+    OwnedImage(int width, int height);
+    ~OwnedImage();
+    std::unique_ptr<QImage> image;
+};
+}  // namespace detail
+
+// An off-screen page image of its own, white, at a given resolution: what the
+// screen paint draws on before it shows the page in one piece.
+class QtImageCanvas : private detail::OwnedImage, public QtPageCanvas {
+public:
+    QtImageCanvas(int width, int height, int pixelsPerInch);
+    // The finished image; painting ends first.
+    const QImage& Image();
 };
 
 // 0x00BBGGRR, or a system colour 0xFF0000nn, as 0xAARRGGBB for Qt.

@@ -15,6 +15,7 @@ private slots:
     void FontSizeFollowsThePixelsPerInch();
     void SystemWindowTextColourIsBlack();
     void RendersAMonthPageToPng();
+    void ImageCanvasHandsOverAFinishedImage();
 };
 
 namespace {
@@ -165,6 +166,22 @@ void QtPageCanvasTest::RendersAMonthPageToPng()
     QVERIFY2(dark > 5000, "texts and rules are drawn");
     QVERIFY2(weekend > 1000, "weekend rows are filled");
     QVERIFY2(title > 1000, "the column title row is filled");
+}
+
+void QtPageCanvasTest::ImageCanvasHandsOverAFinishedImage()
+{
+    QtImageCanvas canvas(30, 20, 96);
+    QCOMPARE(canvas.PixelsPerInch(), 96);
+    canvas.SetPenColor(0);
+    canvas.SetBrushColor(0);
+    canvas.Rectangle(0, 0, 10, 10);
+    const QImage& image = canvas.Image();
+    QCOMPARE(image.size(), QSize(30, 20));
+    QCOMPARE(image.pixel(5, 5), qRgb(0, 0, 0));
+    QVERIFY(IsWhite(image, 20, 15));
+    canvas.Rectangle(10, 10, 30, 20);  // after the end: nothing
+    QVERIFY(IsWhite(canvas.Image(), 20, 15));
+    QVERIFY(canvas.TextWidth("abc") > 0);
 }
 
 QTEST_MAIN(QtPageCanvasTest)
