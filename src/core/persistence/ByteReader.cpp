@@ -65,39 +65,3 @@ const std::byte* ByteReader::Take(std::size_t size)
     m_begin += size;
     return p;
 }
-
-bool ByteReader::ReadBytes(void* out, std::size_t size)
-{
-    auto* dst = static_cast<std::byte*>(out);
-    if (!m_failed && size > BytesLeft())
-        Fail(EndReason(m_source));
-    if (m_failed) {
-        std::fill_n(dst, size, std::byte{0});
-        return false;
-    }
-    const std::size_t buffered = std::min(size, m_end - m_begin);
-    std::copy_n(m_buffer.data() + m_begin, buffered, dst);
-    m_begin += buffered;
-    std::size_t done = buffered;
-    while (done < size) {
-        const std::size_t n = m_source.Read(dst + done, size - done);
-        if (n == 0) {
-            Fail(EndReason(m_source));
-            std::fill_n(dst, size, std::byte{0});
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
-bool ByteReader::Skip(std::uint64_t size)
-{
-    while (size > 0 && !m_failed) {
-        const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(size, kBufferSize));
-        if (!Take(step))
-            return false;
-        size -= step;
-    }
-    return !m_failed;
-}

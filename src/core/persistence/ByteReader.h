@@ -26,12 +26,9 @@ public:
     // Back to the first byte; clears nothing else.
     bool Rewind();
 
-    // Copies `size` bytes, or fails and zero-fills them.
-    bool ReadBytes(void* out, std::size_t size);
     // `size` contiguous bytes (at most kBufferSize) valid until the next read,
     // or nullptr after failing.
     const std::byte* Take(std::size_t size);
-    bool Skip(std::uint64_t size);
 
     std::uint8_t ReadByte()
     {
