@@ -1,0 +1,221 @@
+#include "app/TimeSheetApp.h"
+
+#include "core/persistence/FileBuilder.h"
+#include "core/persistence/TempFolder.h"
+#include "persistence/DocumentReader.h"
+#include "persistence/OptionsFile.h"
+#include "support/FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const std::string kCaption = "PELVORN Rerareraveded 1.0";
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class FileCommandsTest : public testing::Test {
+protected:
+    FileCommandsTest() : app(platform, RegionalFormat::German())
+    {
+        app.dataDir = dir.Path("data");
+        app.progpath = dir.Path("prog") + "/";
+    }
+
+    // A document on disk with one time, one setting and printer codes.
+    std::string SaveDocument(const std::string& name, double lohn = 33)
+    {
+        Document doc;
+        doc.settings.LohnEd = lohn;
+        doc.store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
+        doc.printer = PrinterCodes{11, 2};
+        const std::string path = dir.Path(name);
+        EXPECT_TRUE(SaveOptionsFile(path, doc).ok);
+        return path;
+    }
+
+    void PutInMemory()
+    {
+        app.settings.LohnEd = 12;
+        app.store.MutableData(2030, 1, 0, 0) = {0.25, 0, 1, 0};
+    }
+
+    void ExpectMemoryUnchanged()
+    {
+        EXPECT_EQ(app.settings.LohnEd, 12);
+        EXPECT_EQ(app.store.Data(2030, 1, 0, 0).time, 0.25);
+        EXPECT_EQ(app.store.Data(2024, 3, 30, 0).isset, 0);
+    }
+
+    TempFolder dir;
+    FakePlatform platform;
+    TimeSheetApp app;
+};
+
+}  // namespace
+
+TEST_F(FileCommandsTest, OpenAsksFirstAndGoesOnOnlyOnYes)
+{
+    const std::string path = SaveDocument("a.stz");
+    for (Answer answer : {Answer::No, Answer::Cancel}) {
+        platform.answers = {answer};
+        platform.openFileNames = {path};
+        app.ffnen1Click();
+        EXPECT_EQ(platform.openFileNames.size(), 1u) << "the file dialog was shown";
+    }
+    ASSERT_EQ(platform.questions.size(), 2u);
+    EXPECT_EQ(platform.questions[0].title, "Datei Öffnen");
+    EXPECT_EQ(platform.questions[0].text,
+              "Wenn die aktuellen Daten noch nicht gespeichert wurden, dann gehen diese beim Öffnen einer anderen "
+              "Datei verloren! Trotzdem öffnen?");
+    EXPECT_EQ(platform.questions[0].icon, MessageIcon::Error);
+    EXPECT_EQ(app.afilename, "");
+
+    // Yes, then a cancelled file dialog: nothing.
+    platform.answers = {Answer::Yes};
+    platform.openFileNames = {std::nullopt};
+    app.ffnen1Click();
+    EXPECT_EQ(app.afilename, "");
+    EXPECT_TRUE(platform.captions.empty());
+}
+
+TEST_F(FileCommandsTest, OpenReplacesStoreSettingsAndPrinterAndNamesTheDocument)
+{
+    PutInMemory();
+    const std::string path = SaveDocument("a.stz");
+    platform.openFileNames = {path};
+    app.ffnen1Click();
+
+    EXPECT_EQ(app.settings.LohnEd, 33);
+    EXPECT_EQ(app.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
+    EXPECT_EQ(app.store.Data(2030, 1, 0, 0).isset, 0);
+    EXPECT_EQ(app.printerCodes, (PrinterCodes{11, 2}));
+    EXPECT_EQ(app.afilename, path);
+    EXPECT_EQ(platform.LastCaption(), kCaption + " - [" + path + "]");
+    EXPECT_FALSE(platform.presented.empty()) << "no repaint";
+    EXPECT_TRUE(platform.errors.empty());
+}
+
+TEST_F(FileCommandsTest, OpenOfAFileThatCannotBeReadChangesNothingAndSaysWhy)
+{
+    WriteBytes(dir.Path("kaputt.stz"), std::string(20, '\x01'));
+    const FileBuilder refused = FileBuilder().Double(6543246.0);
+    WriteBytes(dir.Path("fremd.stz"), std::string(reinterpret_cast<const char*>(refused.bytes.data()), refused.Size()));
+    std::filesystem::create_directory(dir.Path("ordner.stz"));
+
+    for (const char* name : {"kaputt.stz", "fremd.stz", "ordner.stz"}) {
+        SCOPED_TRACE(name);
+        PutInMemory();
+        app.afilename = "/alt.stz";
+        platform.errors.clear();
+        platform.openFileNames = {dir.Path(name)};
+        app.ffnen1Click();
+        ExpectMemoryUnchanged();
+        EXPECT_EQ(app.afilename, "/alt.stz");
+        ASSERT_EQ(platform.errors.size(), 1u);
+        EXPECT_TRUE(Contains(platform.errors[0].text, dir.Path(name))) << platform.errors[0].text;
+    }
+}
+
+TEST_F(FileCommandsTest, OpenOfAMissingFileStartsANewDocumentByName)
+{
+    PutInMemory();
+    platform.openFileNames = {dir.Path("neu.stz")};
+    app.ffnen1Click();
+    ExpectMemoryUnchanged();
+    EXPECT_TRUE(platform.errors.empty());
+    EXPECT_EQ(app.afilename, dir.Path("neu.stz"));
+
+    app.Speichern1Click();  // writes the time sheet under that name
+    Document doc;
+    ASSERT_EQ(LoadOptionsFile(dir.Path("neu.stz"), doc).status, ReadStatus::Read);
+    EXPECT_EQ(doc.store.Data(2030, 1, 0, 0).time, 0.25);
+}
+
+TEST_F(FileCommandsTest, SaveWithoutANameIsSaveAs)
+{
+    PutInMemory();
+    platform.saveFileNames = {std::nullopt};
+    app.Speichern1Click();
+    EXPECT_TRUE(platform.saveFileNames.empty()) << "the save dialog was not shown";
+    EXPECT_EQ(app.afilename, "");
+    EXPECT_TRUE(platform.captions.empty());
+
+    const std::string path = dir.Path("b.stz");
+    platform.saveFileNames = {path};
+    app.Speichern1Click();
+    EXPECT_EQ(app.afilename, path);
+    EXPECT_EQ(platform.LastCaption(), kCaption + " - [" + path + "]");
+
+    // Now "Speichern" writes there without a dialog and keeps the caption.
+    app.settings.LohnEd = 44;
+    const std::size_t captions = platform.captions.size();
+    app.Speichern1Click();
+    EXPECT_EQ(platform.captions.size(), captions);
+    Document doc;
+    ASSERT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
+    EXPECT_EQ(doc.settings.LohnEd, 44);
+    EXPECT_TRUE(platform.errors.empty());
+}
+
+TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsTheName)
+{
+    WriteBytes(dir.Path("datei"), "x");
+    const std::string bad = dir.Path("datei/c.stz");
+    platform.saveFileNames = {bad};
+    app.Speichernunter1Click();
+    EXPECT_EQ(app.afilename, "");
+    ASSERT_EQ(platform.errors.size(), 1u);
+    EXPECT_TRUE(Contains(platform.errors[0].text, bad));
+
+    app.afilename = bad;
+    app.Speichern1Click();
+    EXPECT_EQ(platform.errors.size(), 2u);
+}
+
+TEST_F(FileCommandsTest, SettingsFileComesBackAtTheNextStart)
+{
+    PutInMemory();
+    app.afilename = "/doc.stz";
+    app.LoadOptions();  // first run: nothing there, nothing created
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("data")));
+    EXPECT_TRUE(platform.errors.empty());
+    EXPECT_EQ(app.afilename, "");
+    EXPECT_EQ(platform.LastCaption(), kCaption);
+    ExpectMemoryUnchanged();
+
+    app.SaveOptions();
+    EXPECT_TRUE(std::filesystem::exists(dir.Path("data/options.dat")));
+
+    FakePlatform platform2;
+    TimeSheetApp next(platform2, RegionalFormat::German());
+    next.dataDir = dir.Path("data");
+    next.LoadOptions();
+    EXPECT_EQ(next.settings.LohnEd, 12);
+    EXPECT_EQ(next.store.Data(2030, 1, 0, 0).time, 0.25);
+    EXPECT_TRUE(platform2.errors.empty());
+}
+
+TEST_F(FileCommandsTest, UnreadableSettingsFileIsKeptAsideAndNeverOverwritten)
+{
+    std::filesystem::create_directories(dir.Path("data"));
+    const std::string options = dir.Path("data/options.dat");
+    WriteBytes(options, "kein gueltiger Inhalt");
+    PutInMemory();
+    app.LoadOptions();
+
+    ExpectMemoryUnchanged();
+    const std::string kept = options + ".defekt-2024-03-15";
+    EXPECT_EQ(app.optionsKeptAs, kept);
+    EXPECT_EQ(ReadBytes(kept), "kein gueltiger Inhalt");
+    ASSERT_EQ(platform.errors.size(), 1u);
+    EXPECT_TRUE(Contains(platform.errors[0].text, options)) << platform.errors[0].text;
+    EXPECT_TRUE(Contains(platform.errors[0].text, kept)) << platform.errors[0].text;
+
+    app.SaveOptions();
+    EXPECT_EQ(ReadBytes(kept), "kein gueltiger Inhalt");
+    Document doc;
+    EXPECT_EQ(LoadOptionsFile(options, doc).status, ReadStatus::Read);
+}
