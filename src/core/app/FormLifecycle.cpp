@@ -2,6 +2,7 @@
 
 #include "holidays/HolidayList.h"
 #include "holidays/RenameFeitertage.h"
+#include "persistence/DocumentReader.h"
 
 #include <filesystem>
 #include <system_error>
@@ -55,6 +56,11 @@ void TimeSheetApp::FormShow(const std::vector<std::string>& args)
         return;
     first = true;
     if (args.empty())
+        return;
+    // A file that is there but cannot be read does not become the document:
+    // "Speichern" would overwrite it. A missing one starts a new document.
+    const ReadStatus status = LoadDocumentFile(args[0]);
+    if (status != ReadStatus::Read && status != ReadStatus::NotFound)
         return;
     afilename = args[0];
     UpdateCaption();

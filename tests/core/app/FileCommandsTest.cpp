@@ -219,3 +219,42 @@ TEST_F(FileCommandsTest, UnreadableSettingsFileIsKeptAsideAndNeverOverwritten)
     Document doc;
     EXPECT_EQ(LoadOptionsFile(options, doc).status, ReadStatus::Read);
 }
+
+TEST_F(FileCommandsTest, DocumentOnTheCommandLineIsReadAtTheFirstShowingOnly)
+{
+    const std::string path = SaveDocument("cmd.stz", 55);
+    app.FormShow({path, "ignored.stz"});
+    EXPECT_EQ(app.settings.LohnEd, 55);
+    EXPECT_EQ(app.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
+    EXPECT_EQ(app.afilename, path);
+    EXPECT_EQ(platform.LastCaption(), kCaption + " - [" + path + "]");
+
+    app.settings.LohnEd = 1;
+    app.FormShow({path});
+    EXPECT_EQ(app.settings.LohnEd, 1);
+}
+
+TEST_F(FileCommandsTest, CommandLineDocumentThatCannotBeReadIsReported)
+{
+    struct Row {
+        const char* name;
+        const char* content;  // nullptr: no such file
+        bool named;           // becomes the document name
+        bool reported;
+    };
+    const std::vector<Row> rows = {
+        {"missing: a new document by that name", nullptr, true, false},
+        {"damaged: not named, so it is never overwritten", "\x07\x07\x07", false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakePlatform fresh;
+        TimeSheetApp start(fresh, RegionalFormat::German());
+        const std::string path = dir.Path(row.content ? "kaputt.stz" : "neu.stz");
+        if (row.content)
+            WriteBytes(path, row.content);
+        start.FormShow({path});
+        EXPECT_EQ(start.afilename, row.named ? path : "");
+        EXPECT_EQ(fresh.errors.size(), row.reported ? 1u : 0u);
+    }
+}
