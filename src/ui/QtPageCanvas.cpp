@@ -125,8 +125,10 @@ void QtPageCanvas::SetFont(const FontSetting& setting)
     QFont font(QString::fromStdU16String(setting.name));
     // The size is in points; at this canvas's resolution it becomes a pixel
     // height rounded like the classic MulDiv.
-    const int points = setting.size == 0 ? 8 : std::abs(setting.size);
-    font.setPixelSize(std::max(1, (points * m_state->pixelsPerInch + 36) / 72));
+    const long long points = setting.size == 0 ? 8 : std::llabs(setting.size);
+    const long long pixels = (points * m_state->pixelsPerInch + 36) / 72;
+    // A damaged document may carry any size; a page-high glyph is the most.
+    font.setPixelSize(static_cast<int>(std::clamp(pixels, 1LL, 20000LL)));
     font.setBold((setting.style & FontSetting::kBold) != 0);
     font.setItalic((setting.style & FontSetting::kItalic) != 0);
     font.setUnderline((setting.style & FontSetting::kUnderline) != 0);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -551,6 +553,26 @@ TEST_F(DrawMonthTest, HiddenAmountColumnPutsTheMonthAmountOneRowLower)
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->y1, y + kO);
     EXPECT_EQ(amount->x1, C(9) - kX + 1 - 6 * 6);
+}
+
+TEST_F(DrawMonthTest, DamagedSettingsStillDrawAPage)
+{
+    struct Case {
+        const char* name;
+        double rand;
+        double zell;
+    };
+    for (const Case& c : {Case{"margin not a number", std::nan(""), 1}, Case{"huge cell margin", 15, 1e300},
+                          Case{"negative margins", -40, -3}, Case{"infinite margin", std::numeric_limits<double>::infinity(), 1}}) {
+        SCOPED_TRACE(c.name);
+        settings.RandEd = c.rand;
+        settings.ZellEd = c.zell;
+        SetTime(4, 0, 0, 8);
+        const DrawOutput out = Draw();
+        EXPECT_GE(out.anzpag, 1);
+        EXPECT_GE(out.startday, 1);
+        EXPECT_NE(canvas.FindText("Datum"), nullptr);
+    }
 }
 
 TEST_F(DrawMonthTest, PageSizeTruncatesTheScaledPrinterPage)
