@@ -1,0 +1,106 @@
+#include "app/TimeSheetApp.h"
+#include "sheet/PageCanvas.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Fixed metrics as in the tests' recording canvas; it keeps every text drawn
+// so the drawing costs what a recorder costs.
+class CountingCanvas : public PageCanvas {
+public:
+    std::vector<std::string> texts;
+    int shapes = 0;
+
+    int PixelsPerInch() const override { return 96; }
+    void SetFont(const FontSetting&) override {}
+    void SetBold(bool) override {}
+    std::uint32_t FontColor() const override { return m_color; }
+    void SetFontColor(std::uint32_t color) override { m_color = color; }
+    void TextOut(int, int, std::string_view text) override { texts.emplace_back(text); }
+    int TextWidth(std::string_view text) override { return 6 * static_cast<int>(text.size()); }
+    int TextHeight(std::string_view) override { return 13; }
+    void SetPenColor(std::uint32_t) override {}
+    void SetPenWidth(int) override {}
+    void SetBrushColor(std::uint32_t) override {}
+    void SetBrushClear() override {}
+    void Rectangle(int, int, int, int) override { ++shapes; }
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override { ++shapes; }
+    void SetTransparentText(bool) override {}
+
+private:
+    std::uint32_t m_color = 0;
+};
+
+class BenchPlatform : public Platform {
+public:
+    std::size_t drawn = 0;
+
+    void Beep() override {}
+    Answer Ask(const std::string&, const std::string&, MessageIcon) override { return Answer::Yes; }
+    void ShowError(const std::string&, const std::string&) override {}
+    void ScrollIntoView(const CellRect&) override {}
+    void ScrollBy(int, int) override {}
+    void FocusKeyEdit() override {}
+    void OpenRowMenu(int, int) override {}
+    void SetCaption(const std::string&) override {}
+    void ResizePaintBox(int, int) override {}
+    std::unique_ptr<PageCanvas> CreateScreenCanvas(int, int) override { return std::make_unique<CountingCanvas>(); }
+    void PresentScreenCanvas(PageCanvas& canvas) override
+    {
+        drawn += static_cast<CountingCanvas&>(canvas).texts.size();
+    }
+    PrinterMetrics Printer() override { return {4960, 7016, 600}; }
+    int ScreenPixelsPerInch() override { return 96; }
+    CalendarDate Today() override { return {2024, 3, 15}; }
+    std::optional<std::pair<int, int>> AskCarryOver(int, int) override { return std::nullopt; }
+    std::optional<std::string> AskOpenFileName() override { return std::nullopt; }
+    std::optional<std::string> AskSaveFileName() override { return std::nullopt; }
+};
+
+// Every day with all ten rows shown, three pairs each, a ticket and a remark.
+void FillMonth(TimeStore& store, int year, int month)
+{
+    MonthData& data = store.MutableMonth(year, month);
+    for (std::size_t k = 0; k < kRowCount; ++k) {
+        for (std::size_t p = 0; p < 3; ++p) {
+            data.data[k][2 * p] = {(6.0 + 6.0 * static_cast<double>(p)) / 24, 0, 1, 0};
+            data.data[k][2 * p + 1] = {(10.0 + 6.0 * static_cast<double>(p)) / 24, 0, 1, 0};
+        }
+        data.data[k][1].rowshown = 1;
+        data.data3[k].isset = 1;
+        data.data3[k].SetText("T-" + std::to_string(k % 12));
+        data.data2[k].isset = 1;
+        data.data2[k].SetText(k % 2 ? "+12,50" : "Besprechung");
+    }
+}
+
+// The fourth digit of 0830 in a "Von" cell: it completes the time, stores it
+// and repaints the month (compute, layout, draw).
+void BM_KeystrokeCommitsAndRepaints(benchmark::State& state)
+{
+    BenchPlatform platform;
+    TimeSheetApp app(platform, RegionalFormat::German());
+    app.picker = {2024, 3, 4};
+    FillMonth(app.store, 2024, 3);
+    app.PaintBox1Paint();
+    app.PaintBox1Paint();
+    const CellRect first = app.cellcoors[0][31];
+    app.PaintBox1MouseDown(MouseButton::Left, first.Left + 3, first.Top + 3);
+    for (auto _ : state) {
+        app.inedit = true;
+        app.strtoedit = u"08:3";
+        app.keyeditKeyPress(u'0');
+    }
+    if (app.inedit || app.store.Data(2024, 3, 30, 0).time != 8.5 / 24 || platform.drawn == 0) {
+        state.SkipWithError("the keystroke did not commit and draw");
+    }
+}
+BENCHMARK(BM_KeystrokeCommitsAndRepaints)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

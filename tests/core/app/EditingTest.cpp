@@ -1,0 +1,484 @@
+#include "app/TimeSheetApp.h"
+
+#include "support/FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kYear = 2024;
+constexpr int kMonth = 3;  // 31 days
+
+// Drives the core as the window does: key-down first, then the character the
+// key produces.
+class EditingTest : public ::testing::Test {
+protected:
+    FakePlatform platform;
+    TimeSheetApp app{platform, RegionalFormat::German()};
+
+    void SetUp() override
+    {
+        app.picker = {kYear, kMonth, 15};
+        Repaint();
+        Click(0, 1);
+    }
+
+    void Repaint()
+    {
+        // The first paint may only size the paint box.
+        app.PaintBox1Paint();
+        app.PaintBox1Paint();
+        platform.presented.clear();
+    }
+
+    CellRect Rect(int column, int row) const
+    {
+        return app.cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+    }
+
+    void Click(int column, int row, MouseButton button = MouseButton::Left)
+    {
+        const CellRect r = Rect(column, row);
+        ASSERT_FALSE(r.IsZero()) << "cell " << column << "/" << row << " not drawn";
+        // Clear of the border lines shared with the neighbours.
+        app.PaintBox1MouseDown(button, r.Left + 3, r.Top + 3);
+        platform.presented.clear();
+    }
+
+    void Key(int key, bool ctrl = false)
+    {
+        app.keyeditKeyDown(key, ctrl);
+        if (key == VK_BACK) {
+            app.keyeditKeyPress(u'\b');
+        } else if (key == VK_RETURN) {
+            app.keyeditKeyPress(u'\r');
+        } else if (key == VK_ESCAPE) {
+            app.keyeditKeyPress(u'\x1b');
+        }
+        platform.presented.clear();
+    }
+
+    void Type(std::u16string_view text)
+    {
+        for (char16_t c : text) {
+            app.keyeditKeyPress(c);
+        }
+        platform.presented.clear();
+    }
+
+    const TTimeCell& Cell(int row, int column) const { return app.store.Data(kYear, kMonth, row, column); }
+
+    void ShowAllRows()
+    {
+        for (int row = 0; row < kRowCount; ++row) {
+            app.store.MutableData(kYear, kMonth, row, 1).rowshown = 1;
+        }
+        Repaint();
+    }
+
+    void ExpectCursor(int column, int row)
+    {
+        EXPECT_EQ(app.cellx, column);
+        EXPECT_EQ(app.celly, row);
+    }
+};
+
+TEST_F(EditingTest, DigitsStoreTheTimeAtTheFourthKey)
+{
+    Type(u"083");
+    EXPECT_TRUE(app.inedit);
+    EXPECT_EQ(app.strtoedit, u"08:3");
+    EXPECT_EQ(Cell(0, 0).isset, 0);
+    Type(u"0");
+    EXPECT_FALSE(app.inedit);
+    EXPECT_EQ(Cell(0, 0).isset, 1);
+    EXPECT_EQ(Cell(0, 0).code, kCodeTime);
+    EXPECT_DOUBLE_EQ(Cell(0, 0).time, 8.5 / 24);
+}
+
+TEST_F(EditingTest, TimeTyping)
+{
+    struct Case {
+        const char* name;
+        std::u16string keys;
+        int finish;   // a key after the characters, 0 none
+        int minutes;  // stored time of day in minutes, -1 nothing stored
+        int beeps;
+    };
+    const std::vector<Case> cases = {
+        {"colon after one digit", u"7:30", 0, 7 * 60 + 30, 0},
+        {"colon, one digit, Enter", u"7:3", VK_RETURN, 7 * 60 + 3, 0},
+        {"four-character repair", u"253", VK_RETURN, 2 * 60 + 53, 0},
+        {"hour 25 complete", u"2530", 0, -1, 1},
+        {"repair still no time", u"999", VK_RETURN, -1, 1},
+        {"Backspace in a time commits", u"08", VK_BACK, 8 * 60, 0},
+        {"a letter that is no code commits", u"8x", 0, 8 * 60, 0},
+        {"a space commits", u"8 ", 0, 8 * 60, 0},
+        {"Escape discards", u"8", VK_ESCAPE, -1, 0},
+        {"colon first does nothing", u":", 0, -1, 0},
+        {"letter with no edit does nothing", u"x", 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.store.Clear();
+        platform.beeps = 0;
+        Type(c.keys);
+        if (c.finish != 0) {
+            Key(c.finish);
+        }
+        EXPECT_FALSE(app.inedit);
+        EXPECT_EQ(platform.beeps, c.beeps);
+        EXPECT_EQ(Cell(0, 0).isset, c.minutes >= 0 ? 1 : 0);
+        if (c.minutes >= 0) {
+            EXPECT_DOUBLE_EQ(Cell(0, 0).time, c.minutes / 1440.0);
+        }
+    }
+}
+
+TEST_F(EditingTest, CodeLettersPerColumn)
+{
+    struct Case {
+        const char* name;
+        int column;
+        char16_t key;
+        std::array<int, 6> codes;  // code of each cell after, -1 empty
+    };
+    const std::vector<Case> cases = {
+        {"small u in column 2: vacation row", 2, u'u', {1, 1, 1, 1, 1, 1}},
+        {"small h in column 2: no code", 2, u'h', {2, 2, 2, 2, 2, 2}},
+        {"small h in column 5 clears the K row first", 5, u'h', {-1, -1, -1, -1, -1, 5}},
+        {"small ü in column 5", 5, u'\u00FC', {-1, -1, -1, -1, -1, 4}},
+        {"F in column 0", 0, u'F', {3, 3, 3, 3, 3, 3}},
+        {"P outside column 5: no code", 4, u'P', {2, 2, 2, 2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.store.Clear();
+        Repaint();
+        Click(0, 1);
+        Type(u"k");  // a sick day to start from
+        Click(c.column, 1);
+        Type(std::u16string(1, c.key));
+        EXPECT_FALSE(app.inedit);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Cell(0, i).isset, c.codes[static_cast<std::size_t>(i)] >= 0 ? 1 : 0);
+            EXPECT_EQ(Cell(0, i).code, std::max(c.codes[static_cast<std::size_t>(i)], 0));
+        }
+    }
+}
+
+TEST_F(EditingTest, CodeLetterStartsATextInATextColumn)
+{
+    Click(6, 1);
+    Type(u"U");
+    EXPECT_TRUE(app.inedit);
+    EXPECT_EQ(app.strtoedit, u"U");
+    EXPECT_EQ(Cell(0, 0).isset, 0);
+}
+
+TEST_F(EditingTest, TimeTypedOverACodedRowTakesOneCell)
+{
+    Type(u"U");
+    Click(2, 1);
+    Type(u"0900");
+    EXPECT_EQ(Cell(0, 2).code, kCodeTime);
+    EXPECT_EQ(Cell(0, 1).code, kCodeUrlaub);
+    Key(VK_DELETE);  // a time: only this cell
+    EXPECT_EQ(Cell(0, 2).isset, 0);
+    EXPECT_EQ(Cell(0, 1).isset, 1);
+    Click(4, 1);
+    Key(VK_DELETE);  // a U cell: the whole row
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Cell(0, i).isset, 0);
+    }
+}
+
+TEST_F(EditingTest, TextsEditCutAndClear)
+{
+    Click(6, 1);
+    Type(u"Abc");
+    Key(VK_BACK);
+    Type(u"d\u00E4");
+    Key(VK_RETURN);
+    EXPECT_EQ(app.store.Data3(kYear, kMonth, 0).isset, 1);
+    EXPECT_EQ(app.store.Data3(kYear, kMonth, 0).Text(), "Abd\xE4");  // Windows-1252 ä
+
+    Click(7, 1);
+    Type(std::u16string(300, u'x'));
+    Key(VK_RIGHT);  // commits; column 7 scrolls
+    EXPECT_EQ(app.store.Data2(kYear, kMonth, 0).Text().size(), 255u);
+
+    Click(7, 11);
+    Type(u"a");
+    Key(VK_BACK);
+    Key(VK_BACK);  // an empty buffer stays empty
+    Key(VK_RETURN);
+    EXPECT_EQ(app.store.Data2(kYear, kMonth, 10).isset, 1);
+    EXPECT_EQ(app.store.Data2(kYear, kMonth, 10).Text(), "");
+
+    Click(6, 1);
+    Key(VK_DELETE);
+    EXPECT_EQ(app.store.Data3(kYear, kMonth, 0).isset, 0);
+    EXPECT_EQ(app.store.Data3(kYear, kMonth, 0).Text(), "Abd\xE4");  // kept, unread
+}
+
+TEST_F(EditingTest, ArrowsMoveCommitAndScrollAtTheEdges)
+{
+    Type(u"8");
+    Key(VK_RIGHT);
+    EXPECT_DOUBLE_EQ(Cell(0, 0).time, 8.0 / 24);
+    ExpectCursor(1, 0);
+    Key(VK_DOWN);
+    ExpectCursor(1, 10);  // the next drawn row is the next day's first
+    Key(VK_LEFT);
+    Key(VK_UP);
+    ExpectCursor(0, 0);
+    EXPECT_TRUE(platform.scrolledBy.empty());
+
+    Key(VK_LEFT);  // column 0
+    Key(VK_UP);    // startday
+    Click(7, 11);
+    Key(VK_RIGHT);  // column 7
+    Key(VK_PRIOR);
+    Key(VK_NEXT);
+    using P = std::pair<int, int>;
+    EXPECT_EQ(platform.scrolledBy, (std::vector<P>{{-20, 0}, {0, -20}, {20, 0}, {0, -20}, {0, 20}}));
+    ExpectCursor(7, 10);
+}
+
+TEST_F(EditingTest, DownWithNoDrawnRowBelowStays)
+{
+    // The month's last page ends with maxday = 310, a hidden row below the
+    // last day's only drawn row.
+    ASSERT_EQ(app.maxday, 310);
+    Click(3, 301);
+    Key(VK_DOWN);
+    ExpectCursor(3, 300);
+    EXPECT_TRUE(platform.scrolledBy.empty());
+    // Tab in its last column wraps to column 0 of the same row.
+    Click(7, 301);
+    app.CMDialogKey(VK_TAB);
+    ExpectCursor(0, 300);
+    EXPECT_TRUE(app.isleft);
+    EXPECT_EQ(app.editRect, Rect(0, 301));
+}
+
+TEST_F(EditingTest, TabStepsRightAndWrapsToTheNextDrawnRow)
+{
+    Click(5, 1);
+    app.CMDialogKey(VK_TAB);
+    ExpectCursor(6, 0);  // over the computed columns
+    app.CMDialogKey(VK_TAB);
+    Type(u"note");
+    app.CMDialogKey(VK_TAB);  // commits and wraps
+    ExpectCursor(0, 10);
+    EXPECT_EQ(app.store.Data2(kYear, kMonth, 0).Text(), "note");
+    EXPECT_TRUE(app.isleft);
+    EXPECT_FALSE(app.isright);
+}
+
+TEST_F(EditingTest, TabAtTheBottomRightDoesNothing)
+{
+    ShowAllRows();  // every row drawn: maxday of page 1 is a drawn row
+    ASSERT_GT(app.anzpag, 1);
+    const int last = app.maxday;
+    Click(7, last);
+    Type(u"x");
+    app.CMDialogKey(VK_TAB);
+    ExpectCursor(7, last - 1);
+    EXPECT_TRUE(app.inedit);  // still pending
+}
+
+TEST_F(EditingTest, JumpOverTheComputedColumnsOnEveryPage)
+{
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "amount hidden" : "amount shown");
+        app.settings.DonotShowEURCheck = hidden;
+        ShowAllRows();
+        const int pages = app.anzpag;
+        ASSERT_GT(pages, 2);
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE(page);
+            app.PageEdChange(page);
+            platform.presented.clear();
+            const int row = app.startday + 1;
+            Click(5, row);
+            Key(VK_RIGHT);
+            ExpectCursor(6, row - 1);
+            Key(VK_LEFT);
+            ExpectCursor(5, row - 1);
+            app.CMDialogKey(VK_TAB);
+            ExpectCursor(6, row - 1);
+        }
+    }
+}
+
+TEST_F(EditingTest, PageChangeKeepsColumnAndRowHeight)
+{
+    ShowAllRows();
+    ASSERT_GT(app.anzpag, 1);
+    for (int column : {0, 3, 7}) {
+        SCOPED_TRACE(column);
+        app.PageEdChange(1);
+        Click(column, 5);
+        const int top = app.editRect.Top;
+        app.PageEdChange(2);
+        EXPECT_EQ(app.cellx, column);
+        EXPECT_EQ(app.celly, app.startday - 1 + 4);
+        EXPECT_EQ(app.editRect.Top, top);
+        EXPECT_EQ(app.editRect, Rect(column, app.celly + 1));
+    }
+}
+
+TEST_F(EditingTest, ExtraRowsInsertDeleteAndAsk)
+{
+    Click(0, 41);  // day 5
+    Key(VK_INSERT, true);  // with a modifier, too
+    Repaint();
+    Click(0, 42);
+    Type(u"12");  // pending in the extra row
+    Key(VK_INSERT);  // second extra row; the edit stays pending
+    EXPECT_TRUE(app.inedit);
+    Key(VK_RETURN);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 42, 1).rowshown, 1);
+
+    // The last extra row (43) holds only a stale time: hidden without asking.
+    app.store.MutableData(kYear, kMonth, 42, 0).time = 0.5;
+    Key(VK_DELETE, true);
+    EXPECT_TRUE(platform.questions.empty());
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 42, 1).rowshown, 0);
+
+    // Row 42 holds 12:00: asks, No keeps it, Yes hides it.
+    for (Answer answer : {Answer::No, Answer::Cancel, Answer::Yes}) {
+        platform.answers.push_back(answer);
+        Key(VK_DELETE, true);
+        EXPECT_EQ(app.store.Data(kYear, kMonth, 41, 1).rowshown, answer == Answer::Yes ? 0 : 1);
+    }
+    ASSERT_EQ(platform.questions.size(), 3u);
+    EXPECT_EQ(platform.questions[0].title, "Wirklich löschen?");
+    EXPECT_EQ(platform.questions[0].text,
+              "Die letzte Zeile des Tages scheint nicht leer zu sein. Wollen Sie diese trotzdem löschen?");
+    EXPECT_EQ(platform.questions[0].icon, MessageIcon::Question);
+
+    // Back again with its content.
+    Key(VK_INSERT);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 41, 1).rowshown, 1);
+    EXPECT_DOUBLE_EQ(Cell(41, 0).time, 0.5);
+    EXPECT_EQ(Cell(41, 0).isset, 1);
+}
+
+TEST_F(EditingTest, PressesSelectCommitAndOpenTheMenu)
+{
+    Type(u"9");
+    const CellRect r = Rect(2, 11);
+    app.PaintBox1MouseDown(MouseButton::Right, r.Left + 3, r.Top + 3);
+    EXPECT_DOUBLE_EQ(Cell(0, 0).time, 9.0 / 24);
+    ExpectCursor(2, 10);
+    EXPECT_EQ(platform.rowMenus, (std::vector<std::pair<int, int>>{{r.Left + 3, r.Top + 3}}));
+    EXPECT_EQ(platform.scrolledIntoView.back(), r);
+
+    Click(4, 21, MouseButton::Middle);
+    ExpectCursor(4, 20);
+
+    // Outside every cell: nothing moves.
+    Type(u"1");
+    app.PaintBox1MouseDown(MouseButton::Left, 1, 1);
+    ExpectCursor(4, 20);
+    EXPECT_FALSE(app.inedit);
+    EXPECT_EQ(Cell(20, 4).isset, 1);
+
+    EXPECT_EQ(app.PaintBox1MouseMove(r.Left + 3, r.Top + 3), PointerShape::IBeam);
+    EXPECT_EQ(app.PaintBox1MouseMove(1, 1), PointerShape::Arrow);
+}
+
+TEST_F(EditingTest, PendingEditGoesIntoTheMonthWhereItWasTyped)
+{
+    Click(1, 31);
+    Type(u"08");
+    app.BitBtn4Click();
+    EXPECT_FALSE(app.inedit);
+    EXPECT_DOUBLE_EQ(Cell(30, 1).time, 8.0 / 24);
+    EXPECT_EQ(app.store.Data(kYear, 4, 30, 1).isset, 0);
+    EXPECT_EQ(app.picker, (CalendarDate{kYear, 4, 1}));
+    EXPECT_EQ(app.monthtoedit, 4);
+
+    // The picker itself, too.
+    Type(u"09");
+    app.DateTimePicker1Change({kYear, 5, 20});
+    EXPECT_DOUBLE_EQ(app.store.Data(kYear, 4, 30, 1).time, 9.0 / 24);
+    EXPECT_EQ(app.store.Data(kYear, 5, 30, 1).isset, 0);
+    EXPECT_EQ(app.monthtoedit, 5);
+}
+
+TEST_F(EditingTest, MonthStepsWrapTheYearAndFollowThePicker)
+{
+    struct Case {
+        const char* name;
+        CalendarDate from;
+        bool forward;
+        CalendarDate picker;
+        int year, month;  // shown
+    };
+    const std::vector<Case> cases = {
+        {"December to January", {2023, 12, 20}, true, {2024, 1, 1}, 2024, 1},
+        {"January to December", {2024, 1, 5}, false, {2023, 12, 1}, 2023, 12},
+        {"beyond 2100 the page stays", {2100, 12, 1}, true, {2101, 1, 1}, 2100, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.DateTimePicker1Change(c.from);
+        const int focus = platform.focusCount;
+        c.forward ? app.BitBtn4Click() : app.BitBtn3Click();
+        EXPECT_EQ(app.picker, c.picker);
+        EXPECT_EQ(app.yeartoedit, c.year);
+        EXPECT_EQ(app.monthtoedit, c.month);
+        EXPECT_EQ(platform.focusCount, focus + 1);
+    }
+}
+
+TEST_F(EditingTest, NeuAsksAndOnlyYesClears)
+{
+    Type(u"0800");
+    app.afilename = "/tmp/x.stz";
+    platform.answers = {Answer::No, Answer::Cancel};
+    app.Neu1Click();
+    app.Neu1Click();
+    EXPECT_EQ(Cell(0, 0).isset, 1);
+    app.Neu1Click();  // Yes
+    EXPECT_EQ(Cell(0, 0).isset, 0);
+    EXPECT_EQ(app.afilename, "");
+    EXPECT_EQ(platform.LastCaption(), app.maincap);
+    ASSERT_EQ(platform.questions.size(), 3u);
+    EXPECT_EQ(platform.questions[0].title, "Neue Datei");
+    EXPECT_EQ(platform.questions[0].text,
+              "Wenn die aktuellen Daten noch nicht gespeichert wurden, dann gehen diese nun verloren! "
+              "Trotzdem neue Datei anfangen?");
+    EXPECT_EQ(platform.questions[0].icon, MessageIcon::Error);
+}
+
+TEST_F(EditingTest, CarryOverShowsAndStoresTheClampedMonth)
+{
+    app.store.SetUeberdata(kYear, kMonth, 7.999);
+    platform.carryOverAnswers.push_back(std::pair{10, 30});
+    app.bertrageingeben1Click();
+    EXPECT_EQ(platform.carryOverAsked.back(), (std::pair{7, 60}));
+    EXPECT_EQ(app.store.Ueberdata(kYear, kMonth), 10.5);
+
+    app.bertrageingeben1Click();  // closed without OK
+    EXPECT_EQ(app.store.Ueberdata(kYear, kMonth), 10.5);
+
+    app.DateTimePicker1Change({2105, 6, 1});
+    platform.carryOverAnswers.push_back(std::pair{-2, 15});
+    app.bertrageingeben1Click();
+    EXPECT_EQ(app.store.Ueberdata(2100, 6), -1.75);
+    EXPECT_EQ(app.yeartoedit, 2100);
+}
+
+}  // namespace
