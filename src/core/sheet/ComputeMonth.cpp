@@ -97,6 +97,16 @@ double PairNightTime(double von, double bis, double start, double end)
     return night;
 }
 
+// Times are sums of minute fractions of a day, which binary doubles hold only
+// approximately: a row of exactly 8:00 made of two pairs may come out a few
+// 1e-15 hours above 8. Beyond a threshold means beyond it by more than this.
+constexpr double kHourTolerance = 1e-9;
+
+bool AboveHours(double hours, double threshold)
+{
+    return hours - threshold > kHourTolerance;
+}
+
 struct Rule {
     double threshold = 0;  // hours
     double factor = 1;
@@ -233,7 +243,7 @@ RowCore ComputeRowCore(const RowCells& cells, int weekday, int dayState, const R
         if (time > 0) {
             if (const auto rule = PremiumRule(s, dayState)) {
                 const double hours = 24 * time;
-                if (hours > rule->threshold) {
+                if (AboveHours(hours, rule->threshold)) {
                     const double rate = amount / hours;
                     amount = amount + (rule->factor - 1) * (hours - rule->threshold) * rate;
                 }
@@ -269,7 +279,7 @@ void ApplyOvertime(RowResult& row, std::int32_t c5, const TSettings& s, const Re
         return;
     const double hours = 24 * row.time;
     const double delta = row.time - *threshold / 24;
-    if (hours > *threshold) {
+    if (AboveHours(hours, *threshold)) {
         row.hasOvertime = true;
         row.overtime = delta;
         row.overtimeText = FormatTimeOfDay(delta, format);
@@ -438,7 +448,7 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
 
     // 4: the monthly rule pays an amount per hour above Std3.
     const double monthHours = 24 * totals.time;
-    if (settings.CheckBox3 && monthHours > settings.Std3) {
+    if (settings.CheckBox3 && AboveHours(monthHours, settings.Std3)) {
         totals.monthlyRuleFired = true;
         totals.monthlyExcessHours = monthHours - settings.Std3;
         totals.monthlyPremium = settings.Faktor3Ed * totals.monthlyExcessHours;

@@ -252,6 +252,9 @@ TEST(ComputeMonthTest, OvertimeAndPremiumRules)
     const std::vector<Case> cases = {
         {"10 hours on a Monday: premium on 2 hours", kYear, kMarch, 4, none, hours(10), 104, 2, "02:00"},
         {"exactly the threshold: nothing", kYear, kMarch, 4, none, hours(8), 80, std::nullopt, ""},
+        // 08:00-12:00 and 13:00-17:00 add up to 8.000000000000002 hours in doubles.
+        {"exactly the threshold in two pairs: nothing", kYear, kMarch, 4, none,
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 12).Pair(r, 1, 13, 17); }, 80, std::nullopt, ""},
         {"6 hours without deduction: nothing", kYear, kMarch, 4, none, hours(6), 60, std::nullopt, ""},
         {"6 hours with deduction takes 2 back", kYear, kMarch, 4, deduct, hours(6), 60, -2, "-02:00"},
         {"empty row with deduction: nothing", kYear, kMarch, 4, deduct, [](MonthBuilder&, int) {}, 0,
@@ -386,6 +389,8 @@ TEST(ComputeMonthTest, MonthlyRulePaysItsAmountPerExcessHour)
     };
     const std::vector<Case> cases = {
         {"170 hours against 160", true, 170, 10},
+        // Sixteen days of 10 hours sum to 160.00000000000003 hours in doubles.
+        {"exactly 160", true, 160, std::nullopt},
         {"below 160", true, 150, std::nullopt},
         {"switched off", false, 170, std::nullopt},
     };
