@@ -219,17 +219,21 @@ QWidget* SettingsPages::BuildPage(int page)
 {
     auto* content = new QWidget;
     auto* outer = new QVBoxLayout(content);
+    outer->setContentsMargins(6, 6, 6, 6);
     auto* columns = new QHBoxLayout;
+    columns->setSpacing(12);
     outer->addLayout(columns);
     std::array<QGridLayout*, 2> grids{new QGridLayout, new QGridLayout};
     std::array<int, 2> rows{0, 0};
     std::array<QVBoxLayout*, 2> columnBoxes{new QVBoxLayout, new QVBoxLayout};
     for (std::size_t c = 0; c < 2; ++c) {
+        grids[c]->setVerticalSpacing(2);
         columnBoxes[c]->addLayout(grids[c]);
         columns->addLayout(columnBoxes[c]);
     }
     columns->addStretch(1);
     auto* wide = new QVBoxLayout;
+    wide->setSpacing(2);
     outer->addLayout(wide);
 
     int besideColumn = 1;
@@ -248,7 +252,7 @@ QWidget* SettingsPages::BuildPage(int page)
             spin->setRange(-kNumberLimit, kNumberLimit);
             spin->setSingleStep(decl.step);
             spin->setAlignment(Qt::AlignRight);
-            spin->setMinimumWidth(90);
+            spin->setFixedWidth(90);
             auto field = std::get<double TSettings::*>(decl.field);
             connect(spin, &QDoubleSpinBox::valueChanged, this, [this, field](double v) {
                 if (m_loading)
@@ -264,7 +268,7 @@ QWidget* SettingsPages::BuildPage(int page)
             auto* spin = new QSpinBox;
             spin->setRange(INT_MIN, INT_MAX);
             spin->setAlignment(Qt::AlignRight);
-            spin->setMinimumWidth(90);
+            spin->setFixedWidth(90);
             auto field = std::get<std::int32_t TSettings::*>(decl.field);
             connect(spin, &QSpinBox::valueChanged, this, [this, field](int v) {
                 if (m_loading)
@@ -279,6 +283,7 @@ QWidget* SettingsPages::BuildPage(int page)
         case Kind::Time: {
             auto* edit = new QTimeEdit;
             edit->setDisplayFormat(QStringLiteral("HH:mm"));
+            edit->setFixedWidth(80);
             auto field = std::get<double TSettings::*>(decl.field);
             connect(edit, &QTimeEdit::timeChanged, this, [this, field](QTime t) {
                 if (m_loading)
@@ -305,6 +310,8 @@ QWidget* SettingsPages::BuildPage(int page)
         }
         case Kind::Text: {
             auto* edit = new QLineEdit;
+            // The header line takes a sentence; name and currency are short.
+            edit->setFixedWidth(decl.page == 1 ? 240 : 100);
             auto field = std::get<std::u16string TSettings::*>(decl.field);
             connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
                 if (m_loading)
@@ -362,7 +369,6 @@ QWidget* SettingsPages::BuildPage(int page)
     else
         columnBoxes[1]->addStretch(1);
     columnBoxes[0]->addStretch(1);
-
     for (const HintDecl& hint : kHints) {
         if (hint.page != page)
             continue;
@@ -391,6 +397,9 @@ QWidget* SettingsPages::BuildHolidayGroup()
     auto* layout = new QVBoxLayout(group);
     m_feiertageList = new QListWidget;
     m_feiertageList->setObjectName(QStringLiteral("FeiertageList"));
+    // The list scrolls; it takes whatever height the page leaves it.
+    m_feiertageList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    m_feiertageList->setMinimumHeight(110);
     for (int i = 0; i < kHolidayCount; ++i) {
         auto* item = new QListWidgetItem(m_feiertageList);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
