@@ -62,6 +62,8 @@ std::vector<std::string> ToStdStrings(const QStringList& list)
 TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWidget* parent)
     : QMainWindow(parent), m_args(args)
 {
+    // The pictures live in the ui library; a static library must ask for them.
+    Q_INIT_RESOURCE(ui);
     setObjectName(QStringLiteral("MainForm"));
     m_platform = std::make_unique<QtPlatform>(*this);
     m_app = std::make_unique<TimeSheetApp>(*m_platform, format);

@@ -3,13 +3,15 @@
 #include "app/TimeSheetApp.h"
 #include "ui/GermanTranslations.h"
 #include "ui/PaintBoxView.h"
-#include "ui/QtPlatform.h"
 #include "ui/KeyEdit.h"
+#include "ui/QtPlatform.h"
+#include "ui/TAboutBox.h"
 
 #include <QAction>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +32,7 @@ private slots:
     void DamagedDocumentIsReportedAndNothingIsLost();
     void MissingCommandLineDocumentStartsSilently();
     void StandardButtonsSpeakGerman();
+    void InfoDialogShowsThePictureAndThisYear();
 
 private:
     struct Recorded {
@@ -255,6 +258,19 @@ void MainWindowTest::StandardButtonsSpeakGerman()
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Ja"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Nein"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+}
+
+void MainWindowTest::InfoDialogShowsThePictureAndThisYear()
+{
+    auto form = Start();
+    QVERIFY(form);
+    auto* picture = form->AboutBox()->findChild<QLabel*>(QStringLiteral("ProgramIcon"));
+    QVERIFY(picture);
+    QCOMPARE(picture->pixmap().size(), QSize(306, 322));
+    const QString notice = form->AboutBox()->Notice()->text();
+    QVERIFY(notice.contains(QString::number(QDate::currentDate().year())));
+    QVERIFY(!notice.contains(QStringLiteral("XXXX")));
+    form->close();
 }
 
 QTEST_MAIN(MainWindowTest)
