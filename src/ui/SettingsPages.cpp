@@ -5,6 +5,7 @@
 #include "ui/ColorComboBox.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -339,6 +340,11 @@ QWidget* SettingsPages::BuildPage(int page)
         }
         }
         control->setObjectName(QString::fromUtf8(decl.control));
+        if (decl.kind != Kind::Flag && decl.kind != Kind::Text) {
+            // Scrolling the page over a box must not change a setting.
+            control->setFocusPolicy(Qt::StrongFocus);
+            control->installEventFilter(this);
+        }
 
         switch (decl.place) {
         case Place::Wide:
@@ -421,6 +427,17 @@ QWidget* SettingsPages::BuildHolidayGroup()
     }});
     layout->addWidget(m_feiertageList);
     return group;
+}
+
+bool SettingsPages::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Wheel && widget && !widget->hasFocus() && widget->parentWidget()) {
+        // The page scrolls instead; the box turns only while it has the focus.
+        QCoreApplication::sendEvent(widget->parentWidget(), event);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SettingsPages::LoadControlsFromSettings()

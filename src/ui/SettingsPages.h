@@ -27,6 +27,9 @@ public:
 signals:
     void SettingChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Binding {
         std::function<void()> load;  // field -> control, signals blocked
