@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollArea>
@@ -142,20 +141,13 @@ void QtPlatform::ResizePaintBox(int width, int height)
 
 std::unique_ptr<PageCanvas> QtPlatform::CreateScreenCanvas(int width, int height)
 {
-    const int dpi = ScreenPixelsPerInch();
-    m_screenImage = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    const int dotsPerMeter = static_cast<int>(dpi / 0.0254 + 0.5);
-    m_screenImage.setDotsPerMeterX(dotsPerMeter);
-    m_screenImage.setDotsPerMeterY(dotsPerMeter);
-    m_screenImage.fill(Qt::white);
-    return std::make_unique<QtPageCanvas>(m_screenImage, dpi);
+    return std::make_unique<QtImageCanvas>(width, height, ScreenPixelsPerInch());
 }
 
 void QtPlatform::PresentScreenCanvas(PageCanvas& canvas)
 {
-    // Finish the painting before the image is shown.
-    static_cast<QtPageCanvas&>(canvas).Painter().end();
-    m_window.PaintBox1()->Present(m_screenImage);
+    // Only canvases of CreateScreenCanvas come back here.
+    m_window.PaintBox1()->Present(static_cast<QtImageCanvas&>(canvas).Image());
     m_window.SyncMonthBar();
 }
 

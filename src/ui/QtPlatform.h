@@ -2,8 +2,6 @@
 
 #include "app/Platform.h"
 
-#include <QImage>
-
 #include <functional>
 #include <memory>
 
@@ -57,7 +55,6 @@ public:
 private:
     TMainForm& m_window;
     std::unique_ptr<QPrinter> m_printer;
-    QImage m_screenImage;
     std::int32_t m_appliedPaper = 0;
     std::int32_t m_appliedOrientation = 0;
 };
