@@ -40,8 +40,11 @@ void TimeSheetApp::FormCreate()
     // 3. An empty store, then whatever "options.dat" holds.
     store.Clear();
     LoadOptions();
-    // 4. This year's dates behind the ticked holidays.
-    holidayTexts = RenameFeitertage(holidayTexts, settings.FeiertageList, m_platform.Today().year, m_format);
+    // 4. This year's dates behind the ticked holidays; not after a damaged
+    //    settings file, whose read error ends the start-up work here.
+    const bool optionsDamaged = optionsUnreadable || !optionsKeptAs.empty();
+    if (!optionsDamaged)
+        holidayTexts = RenameFeitertage(holidayTexts, settings.FeiertageList, m_platform.Today().year, m_format);
 }
 
 void TimeSheetApp::FormShow(const std::vector<std::string>& args)
