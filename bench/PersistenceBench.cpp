@@ -10,11 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,7 +30,8 @@ const Document& FullDocument()
                 MonthData& month = d.store.MutableMonth(y, m);
                 for (int k = 0; k < kRowCount; ++k) {
                     for (int c = 0; c < kTimeColumns; ++c)
-                        month.data[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] = {(7.0 + c) / 24, 1, 1, 0};
+                        month.data[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] = {(7.0 + c) / 24, 1, 1,
+                                                                                                0};
                     TTextCell& remark = month.data2[static_cast<std::size_t>(k)];
                     remark.isset = 1;
                     remark.SetText("Besprechung \xC4nderung");  // 20 characters

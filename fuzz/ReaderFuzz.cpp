@@ -73,9 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     std::span<const std::byte> head;
     switch (data[0] % 3) {
-    case 1: head = marker; break;
-    case 2: head = oldTimeBlock; break;
-    default: break;
+        case 1:
+            head = marker;
+            break;
+        case 2:
+            head = oldTimeBlock;
+            break;
+        default:
+            break;
     }
     TwoPartSource source(head, std::as_bytes(std::span(data + 1, size - 1)));
 

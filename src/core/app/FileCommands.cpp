@@ -32,7 +32,10 @@ ReadResult ReadInto(TimeSheetApp& app, const std::string& path)
     return result;
 }
 
-bool CannotBeRead(ReadStatus status) { return status != ReadStatus::Read && status != ReadStatus::NotFound; }
+bool CannotBeRead(ReadStatus status)
+{
+    return status != ReadStatus::Read && status != ReadStatus::NotFound;
+}
 
 std::string DateStamp(const CalendarDate& date)
 {
@@ -145,7 +148,8 @@ void TimeSheetApp::SaveOptions()
         if (std::filesystem::exists(path, ignored)) {
             const KeepResult kept = KeepUnreadableFile(path, DateStamp(m_platform.Today()));
             if (!kept.ok) {
-                m_platform.ShowError(kOptionsTitle, kept.message + " Die Einstellungen wurden deshalb nicht gespeichert.");
+                m_platform.ShowError(kOptionsTitle,
+                                     kept.message + " Die Einstellungen wurden deshalb nicht gespeichert.");
                 return;
             }
             optionsKeptAs = kept.keptAs;

@@ -46,6 +46,10 @@ public:
         return p ? LoadDouble(p) : 0.0;
     }
 
+    static char16_t LoadU16(const std::byte* p)
+    {
+        return static_cast<char16_t>(static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8);
+    }
     static std::uint32_t LoadU32(const std::byte* p)
     {
         return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |

@@ -1,10 +1,10 @@
 #include "persistence/DataDirectory.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -30,13 +30,13 @@ std::optional<std::string> HomeDirectory()
 std::optional<std::string> GetSpecialFolder(SpecialFolder folder)
 {
     switch (folder) {
-    case SpecialFolder::AppData:
-        // A relative XDG_DATA_HOME is invalid and is ignored.
-        if (auto data = Environment("XDG_DATA_HOME"); data && data->front() == '/')
-            return data;
-        if (auto home = HomeDirectory())
-            return *home + (home->back() == '/' ? "" : "/") + ".local/share";
-        return std::nullopt;
+        case SpecialFolder::AppData:
+            // A relative XDG_DATA_HOME is invalid and is ignored.
+            if (auto data = Environment("XDG_DATA_HOME"); data && data->front() == '/')
+                return data;
+            if (auto home = HomeDirectory())
+                return *home + (home->back() == '/' ? "" : "/") + ".local/share";
+            return std::nullopt;
     }
     return std::nullopt;
 }

@@ -5,16 +5,24 @@
 #include "settings/FontSetting.h"
 #include "text/Win1252.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <new>
+#include <utility>
 
 using namespace detail;
 
 namespace {
 
-bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsHighSurrogate(char16_t u)
+{
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t u)
+{
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 // The reader plus the name of the section it is in, for the message.
 struct Context {
@@ -28,11 +36,20 @@ struct Context {
     }
 };
 
-bool ReadFlag(ByteReader& r) { return r.ReadByte() != 0; }
+bool ReadFlag(ByteReader& r)
+{
+    return r.ReadByte() != 0;
+}
 
-double ReadTime(ByteReader& r) { return TimeOfDay(r.ReadDouble()); }
+double ReadTime(ByteReader& r)
+{
+    return TimeOfDay(r.ReadDouble());
+}
 
-std::uint32_t ReadColour(ByteReader& r) { return static_cast<std::uint32_t>(r.ReadInt32()); }
+std::uint32_t ReadColour(ByteReader& r)
+{
+    return static_cast<std::uint32_t>(r.ReadInt32());
+}
 
 // Reads the count of a wide string and checks it against the bytes left.
 bool ReadCount(ByteReader& r, std::int32_t& count)
@@ -71,7 +88,7 @@ bool ReadStoreText(ByteReader& r, TTextCell& cell)
         if (!p)
             return false;
         for (std::size_t i = 0; i < units; ++i) {
-            const auto u = static_cast<char16_t>(static_cast<unsigned>(p[2 * i]) | static_cast<unsigned>(p[2 * i + 1]) << 8);
+            const auto u = ByteReader::LoadU16(p + 2 * i);
             if (pendingHigh) {
                 pendingHigh = false;
                 put('?');  // a pair is one character, a lone high surrogate too
@@ -353,7 +370,10 @@ void ReadOldLayout(Context& ctx, Document& doc)
     ReadSections17To28(ctx, doc);
 }
 
-std::string Damaged(const std::string& reason) { return "Die Datei ist beschädigt: " + reason + "."; }
+std::string Damaged(const std::string& reason)
+{
+    return "Die Datei ist beschädigt: " + reason + ".";
+}
 
 }  // namespace
 
@@ -379,7 +399,7 @@ bool ReadWideString(ByteReader& reader, std::u16string& text)
         if (!p)
             return false;
         for (std::size_t i = 0; i < units; ++i)
-            result[done + i] = static_cast<char16_t>(static_cast<unsigned>(p[2 * i]) | static_cast<unsigned>(p[2 * i + 1]) << 8);
+            result[done + i] = ByteReader::LoadU16(p + 2 * i);
         done += units;
     }
     text = std::move(result);
@@ -407,7 +427,7 @@ bool ReadFontRecord(ByteReader& reader, FontSetting& font)
     result.name.resize(nameLength);
     const std::byte* p = reader.Take(2 * nameLength);
     for (std::size_t i = 0; i < nameLength; ++i)
-        result.name[i] = static_cast<char16_t>(static_cast<unsigned>(p[2 * i]) | static_cast<unsigned>(p[2 * i + 1]) << 8);
+        result.name[i] = ByteReader::LoadU16(p + 2 * i);
     result.pitch = reader.ReadByte();
     // The resolution comes first: the size in points is meant at that resolution.
     result.pixelsPerInch = reader.ReadInt32();

@@ -184,57 +184,61 @@ void WriteTextBlock(BufferedWriter& w, const TimeStore& store, bool remarks)
 bool WriteDocument(ByteSink& sink, const TSettings& s, const TimeStore& store, const PrinterCodes& printer)
 {
     BufferedWriter w(sink);
-    w.Double(kCurrentMarker);                      // 1
-    w.Font(s.FontDialog1);                         // 2
-    w.Font(s.FontDialog2);                         // 3
+    // 1 marker; 2, 3 fonts; 4 numbers; 5, 6 texts; 7 colours; 8 the first 27 ticks.
+    w.Double(kCurrentMarker);
+    w.Font(s.FontDialog1);
+    w.Font(s.FontDialog2);
     for (double value : {s.KrankEd, s.UrlaubEd, s.FreiEd, s.LohnEd, s.FeierFEd, s.SonnTagFEd, s.SamstagFEd,
                          s.Schicht1FEd, s.Schicht2FEd, s.Schicht3FEd, s.RandEd, s.ZellEd})
-        w.Double(value);                           // 4
-    w.WideString(s.WaehrEd);                       // 5
-    w.WideString(s.NameEd);                        // 6
+        w.Double(value);
+    w.WideString(s.WaehrEd);
+    w.WideString(s.NameEd);
     for (std::uint32_t colour : {s.ColorComboBox1, s.ColorComboBox2, s.ColorComboBox3, s.ColorComboBox4})
-        w.Colour(colour);                          // 7
+        w.Colour(colour);
     for (int i = 0; i < kOldTickCount; ++i)
-        w.Flag(s.FeiertageList[static_cast<std::size_t>(i)]);  // 8
-    w.Time(s.DateTimePicker2);                     // 9
+        w.Flag(s.FeiertageList[static_cast<std::size_t>(i)]);
+    // 9 Monday's break and three overtime rules; 10; 11 the other breaks; 12 header line; 13.
+    w.Time(s.DateTimePicker2);
     w.Flag(s.CheckBox1);
     w.Flag(s.CheckBox2);
     w.Flag(s.CheckBox3);
     for (double value : {s.Std1, s.Std2, s.Std3, s.Faktor1Ed, s.Faktor2Ed, s.Faktor3Ed})
         w.Double(value);
-    w.Flag(s.DonotShowEURCheck);                   // 10
-    for (double value : {s.DateTimePicker3, s.DateTimePicker4, s.DateTimePicker5, s.DateTimePicker6,
-                         s.DateTimePicker7, s.DateTimePicker8})
-        w.Time(value);                             // 11
-    w.WideString(s.KopfzeileEd);                   // 12
+    w.Flag(s.DonotShowEURCheck);
+    for (double value : {s.DateTimePicker3, s.DateTimePicker4, s.DateTimePicker5, s.DateTimePicker6, s.DateTimePicker7,
+                         s.DateTimePicker8})
+        w.Time(value);
+    w.WideString(s.KopfzeileEd);
     w.Font(s.FontDialog4);
-    w.Flag(s.ShowSumFormatCheck);                  // 13
-    WriteTimeBlock(w, store);                      // 14
-    WriteTextBlock(w, store, true);                // 15 "Bemerkungen"
-    WriteTextBlock(w, store, false);               // 16 "Ticket"
-    w.Flag(s.ShowUrlaubeCheck);                    // 17
-    w.Flag(s.UeberAbzugCheck);                     // 18
-    w.Double(s.JUrlaubEd);                         // 19
-    w.Flag(s.CheckBox4);                           // 20
+    w.Flag(s.ShowSumFormatCheck);
+    // 14 times; 15 "Bemerkungen"; 16 "Ticket".
+    WriteTimeBlock(w, store);
+    WriteTextBlock(w, store, true);
+    WriteTextBlock(w, store, false);
+    // 17 to 20; 21, 22 the printer; 23; 24 all 30 ticks; 25 carry-over; 26 night; 27 marks; 28.
+    w.Flag(s.ShowUrlaubeCheck);
+    w.Flag(s.UeberAbzugCheck);
+    w.Double(s.JUrlaubEd);
+    w.Flag(s.CheckBox4);
     w.Flag(s.CheckBox5);
     for (double value : {s.Std4, s.Std5, s.Faktor4Ed, s.Faktor5Ed})
         w.Double(value);
-    w.Int32(printer.paperSize);                    // 21
-    w.Int32(printer.orientation);                  // 22
-    w.Flag(s.TimeAusGleich);                       // 23
+    w.Int32(printer.paperSize);
+    w.Int32(printer.orientation);
+    w.Flag(s.TimeAusGleich);
     for (const bool tick : s.FeiertageList)
-        w.Flag(tick);                              // 24
+        w.Flag(tick);
     for (int y = kFirstYear; y <= kLastYear; ++y)
         for (int m = 1; m <= 12; ++m)
-            w.Double(store.Ueberdata(y, m));       // 25
-    w.Flag(s.NachtStundenCheck);                   // 26
+            w.Double(store.Ueberdata(y, m));
+    w.Flag(s.NachtStundenCheck);
     w.Time(s.DateTimePicker9);
     w.Time(s.DateTimePicker10);
     w.Double(s.NachtFaktorEd);
-    w.Flag(s.markcheck1);                          // 27
+    w.Flag(s.markcheck1);
     w.Flag(s.markcheck2);
     w.Int32(s.mark1ed);
     w.Int32(s.mark2ed);
-    w.Flag(s.NoNightOnHolidaysCheck);              // 28
+    w.Flag(s.NoNightOnHolidaysCheck);
     return w.Flush();
 }

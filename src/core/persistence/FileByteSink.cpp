@@ -2,8 +2,8 @@
 
 #include "persistence/detail/SystemError.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 bool FileByteSink::Write(const std::byte* data, std::size_t size)
 {

@@ -2,10 +2,10 @@
 
 #include "persistence/detail/SystemError.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 FileByteSource::~FileByteSource()
 {

@@ -5,16 +5,19 @@
 #include "persistence/FileByteSource.h"
 #include "persistence/detail/SystemError.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 #include <vector>
 
 namespace {
 
-std::string Quoted(const std::string& path) { return "„" + path + "“"; }
+std::string Quoted(const std::string& path)
+{
+    return "„" + path + "“";
+}
 
 std::string WriteFailure(const std::string& path, const std::string& reason)
 {
@@ -133,9 +136,10 @@ KeepResult KeepUnreadableFile(const std::string& path, const std::string& stamp)
                 return {true, name, {}};
             error = errno;
         }
-        return {false, {},
-                "Die nicht lesbare Datei " + Quoted(path) + " konnte nicht beiseitegelegt werden: " +
-                    detail::SystemErrorText(error) + "."};
+        return {false,
+                {},
+                "Die nicht lesbare Datei " + Quoted(path) +
+                    " konnte nicht beiseitegelegt werden: " + detail::SystemErrorText(error) + "."};
     }
     return {false, {}, "Die nicht lesbare Datei " + Quoted(path) + " konnte nicht beiseitegelegt werden."};
 }

@@ -14,7 +14,10 @@ namespace {
 
 const std::string kCaption = "PELVORN Rerareraveded 1.0";
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 class FileCommandsTest : public testing::Test {
 protected:

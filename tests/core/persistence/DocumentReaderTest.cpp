@@ -126,7 +126,9 @@ Document FilledDocument()
 class LayoutTest : public testing::TestWithParam<Layout> {};
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutTest, testing::Values(Layout::Current, Layout::Old),
-                         [](const testing::TestParamInfo<Layout>& p) { return p.param == Layout::Current ? "Current" : "Old"; });
+                         [](const testing::TestParamInfo<Layout>& p) {
+                             return p.param == Layout::Current ? "Current" : "Old";
+                         });
 
 TEST_P(LayoutTest, ReadsSettingsStoreAndPrinter)
 {
@@ -268,7 +270,8 @@ TEST(DocumentReaderTest, ShortFilesKeepTheSettingsTheyLack)
         // Section 24 is missing: section 8 set the first 27 ticks, the last three keep theirs.
         for (std::size_t i = 0; i < 30; ++i)
             EXPECT_EQ(doc.settings.FeiertageList[i],
-                      late || i < 27 ? fromFile.FeiertageList[i] : before.FeiertageList[i]) << i;
+                      late || i < 27 ? fromFile.FeiertageList[i] : before.FeiertageList[i])
+                << i;
     }
 }
 
@@ -316,7 +319,9 @@ TEST(DocumentReaderTest, StoreTextsAreConvertedAndCutTo255Bytes)
         {"the cut counts bytes after conversion", std::u16string(254, u'a') + u"\U0001F600bc",
          std::string(254, 'a') + "?"},
         {"Windows-1252 specials", u"\u20AC \u201Equote\u201C \u00E4", "\x80 \x84quote\x93 \xE4"},
-        {"unmappable and lone surrogates", u"\u6642\xD800x\xDC00", "?" "?x?"},
+        {"unmappable and lone surrogates", u"\u6642\xD800x\xDC00",
+         "?"
+         "?x?"},
         {"empty", u"", ""},
     };
     for (const auto& row : rows) {
@@ -363,8 +368,8 @@ TEST(DocumentReaderTest, OddNumbersAreTakenAsTheyAre)
     s.LohnEd = std::numeric_limits<double>::quiet_NaN();
     s.RandEd = -std::numeric_limits<double>::infinity();
     s.DateTimePicker2 = std::numeric_limits<double>::infinity();  // a time: no time of day
-    s.DateTimePicker9 = -1.25;                                     // 06:00 of a date before 1900
-    s.DateTimePicker10 = 45000.75;                                 // a date and 18:00
+    s.DateTimePicker9 = -1.25;                                    // 06:00 of a date before 1900
+    s.DateTimePicker10 = 45000.75;                                // a date and 18:00
     s.mark1ed = std::numeric_limits<std::int32_t>::min();
     Document doc;
     ASSERT_EQ(Read(CurrentFile(s), doc).status, ReadStatus::Read);

@@ -20,12 +20,12 @@ TimeStore SampleStore()
     store.MutableData(2000, 1, 0, 1) = {16.75 / 24, 0, 1, 0};
     for (int c = 0; c < 6; ++c)
         store.MutableData(2024, 2, 290, c) = {0.0, 0, 1, 2};  // "K" on 29 February
-    store.MutableData(2024, 2, 291, 1).rowshown = 1;       // an extra row, shown but empty
-    store.MutableData(2024, 2, 292, 5) = {0.3, 0, 1, 7};     // "Z"
-    store.MutableData(2100, 12, 309, 5) = {-0.0, 0, 1, 0};   // the very last cell
+    store.MutableData(2024, 2, 291, 1).rowshown = 1;          // an extra row, shown but empty
+    store.MutableData(2024, 2, 292, 5) = {0.3, 0, 1, 7};      // "Z"
+    store.MutableData(2100, 12, 309, 5) = {-0.0, 0, 1, 0};    // the very last cell
     store.MutableData2(2024, 2, 290) = TTextCell{1, 0, {}};
     store.MutableData2(2024, 2, 290).SetText("Grippe \x80 \xE4\xF6\xFC");
-    store.MutableData3(2050, 6, 100).isset = 1;               // a set but empty ticket
+    store.MutableData3(2050, 6, 100).isset = 1;  // a set but empty ticket
     store.MutableData3(2050, 6, 101).isset = 1;
     store.MutableData3(2050, 6, 101).SetText(std::string(255, '\x9D'));
     store.SetUeberdata(2000, 1, -12.5);
@@ -82,7 +82,7 @@ TEST(DocumentWriterTest, EmptyCellsComeBackWithoutTimeOrCode)
     TimeStore store;
     store.MutableData(2024, 3, 30, 0) = {0.4, 0, 0, 0};  // cleared: a stale time stays in memory
     store.MutableData(2024, 3, 30, 1) = {0.6, 0, 1, 0};
-    store.MutableData2(2024, 3, 30).SetText("stale");    // isset 0
+    store.MutableData2(2024, 3, 30).SetText("stale");     // isset 0
     store.MutableData3(2024, 5, 0).SetText("stale too");  // a month with only an unset text
 
     Document doc;

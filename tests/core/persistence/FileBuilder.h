@@ -86,8 +86,8 @@ public:
     FileBuilder& Section10(const TSettings& s) { return Byte(s.DonotShowEURCheck); }
     FileBuilder& Section11(const TSettings& s)
     {
-        for (double v : {s.DateTimePicker3, s.DateTimePicker4, s.DateTimePicker5, s.DateTimePicker6,
-                         s.DateTimePicker7, s.DateTimePicker8})
+        for (double v : {s.DateTimePicker3, s.DateTimePicker4, s.DateTimePicker5, s.DateTimePicker6, s.DateTimePicker7,
+                         s.DateTimePicker8})
             Double(v);
         return *this;
     }

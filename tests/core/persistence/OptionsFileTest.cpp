@@ -22,7 +22,10 @@ Document SampleDocument()
     return doc;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 }  // namespace
 
@@ -66,10 +69,8 @@ TEST(OptionsFileTest, FilesThatCannotBeReadAreReportedAndChangeNothing)
         const char* reason;
     };
     const std::vector<Row> rows = {
-        {"fehlt.stz", ReadStatus::NotFound, "nicht gefunden"},
-        {"ordner.stz", ReadStatus::Unreadable, "Ordner"},
-        {"kurz.stz", ReadStatus::Damaged, "Schriftart"},
-        {"alt.stz", ReadStatus::RefusedMarker, "Format"},
+        {"fehlt.stz", ReadStatus::NotFound, "nicht gefunden"}, {"ordner.stz", ReadStatus::Unreadable, "Ordner"},
+        {"kurz.stz", ReadStatus::Damaged, "Schriftart"},       {"alt.stz", ReadStatus::RefusedMarker, "Format"},
         {"leer.stz", ReadStatus::Damaged, "8 Bytes"},
     };
     for (const auto& row : rows) {

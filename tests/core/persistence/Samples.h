@@ -40,7 +40,13 @@ inline TSettings ChangedSettings()
     s.ColorComboBox3 = 0x00708090u;
     s.ColorComboBox4 = 0xFF000005u;
     s.FontDialog1 = {u"DejaVu Sans", 9, FontSetting::kBold, 0x000000FFu, 0, 2, 120};
-    s.FontDialog2 = {u"Liberation Serif", 14, static_cast<std::uint8_t>(FontSetting::kItalic | FontSetting::kUnderline), 0x00FF0000u, 238, 1, 96};
+    s.FontDialog2 = {u"Liberation Serif",
+                     14,
+                     static_cast<std::uint8_t>(FontSetting::kItalic | FontSetting::kUnderline),
+                     0x00FF0000u,
+                     238,
+                     1,
+                     96};
     s.FontDialog4 = {u"Mono", 7, FontSetting::kStrikeOut, 0xFF000008u, 1, 0, 72};
     s.RandEd = 12.5;
     s.ZellEd = 0.7;

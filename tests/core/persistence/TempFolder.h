@@ -1,8 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <stdexcept>

@@ -16,7 +16,7 @@ constexpr int kOldTickCount = 27;
 
 // Old layout: one row per day, 31 day slots per month.
 constexpr int kOldDays = 31;
-constexpr std::size_t kOldCellBytes = 16;  // time, isset, 3 unused, code
+constexpr std::size_t kOldCellBytes = 16;   // time, isset, 3 unused, code
 constexpr std::size_t kOldTextBytes = 257;  // isset, length, 255 characters
 constexpr std::size_t kOldSection9Bytes = 59;
 
