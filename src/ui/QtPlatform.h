@@ -24,6 +24,8 @@ public:
         std::function<std::optional<std::string>()> openFileName;
         std::function<std::optional<std::string>()> saveFileName;
         std::function<std::optional<std::pair<int, int>>(int hours, int minutes)> carryOver;
+        // Stands in for the print dialog: may set up the printer, answers OK.
+        std::function<bool(QPrinter& printer)> printDialog;
     };
     Hooks hooks;
 

@@ -352,10 +352,15 @@ void TMainForm::ffnen1Click()
 void TMainForm::Drucken1Click()
 {
     QPrinter& printer = m_platform->PrinterDevice();
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("PrintDialog1"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (m_platform->hooks.printDialog) {
+        if (!m_platform->hooks.printDialog(printer))
+            return;
+    } else {
+        QPrintDialog dialog(&printer, this);
+        dialog.setObjectName(QStringLiteral("PrintDialog1"));
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
     m_platform->TakePrinterCodes(*m_app);
     printer.setDocName(QStringLiteral("Rerareraveded"));
     // The sheets take the page count of the last drawing, the screen page.

@@ -3,8 +3,10 @@
 #include "app/TimeSheetApp.h"
 #include "ui/GermanTranslations.h"
 #include "ui/PaintBoxView.h"
+#include "ui/ColorComboBox.h"
 #include "ui/KeyEdit.h"
 #include "ui/QtPlatform.h"
+#include "ui/SettingsPages.h"
 #include "ui/TAboutBox.h"
 
 #include <QAction>
@@ -12,6 +14,9 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimeEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,6 +36,7 @@ private slots:
     void DataSettingsAndPlacementComeBackAfterARestart();
     void DamagedDocumentIsReportedAndNothingIsLost();
     void MissingCommandLineDocumentStartsSilently();
+    void ControlsShowLoadedSettingsWithoutChangingThem();
     void StandardButtonsSpeakGerman();
     void InfoDialogShowsThePictureAndThisYear();
 
@@ -118,7 +124,8 @@ void MainWindowTest::TypingAMonthFillsTheStoreAndDrawsThePage()
         if (QDate(2024, 3, day).dayOfWeek() > 5 || !ClickCell(*form, 0, row))
             continue;
         QTest::keyClicks(form->keyedit(), QStringLiteral("0800"));
-        QVERIFY(ClickCell(*form, 1, row));
+        QTest::keyClick(form->keyedit(), Qt::Key_Tab);  // Tab must reach the page, not the focus chain
+        QCOMPARE(app.cellx, 1);
         QTest::keyClicks(form->keyedit(), QStringLiteral("1630"));
         typedRows.push_back(row);
     }
@@ -134,6 +141,54 @@ void MainWindowTest::TypingAMonthFillsTheStoreAndDrawsThePage()
     QCOMPARE(form->PaintBox1()->Image().size(), form->PaintBox1()->size());
     QVERIFY(qAbs(app.globalgeszeit - static_cast<double>(typedRows.size()) * 8.5 / 24) < 1e-9);
     QVERIFY(form->keyedit()->hasFocus() || !QGuiApplication::focusWindow());
+
+    // Printed to PDF: one sheet per page of the month.
+    const QString pdf = Path(QStringLiteral("march.pdf"));
+    form->platform().hooks.printDialog = [&pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    const int pages = app.anzpag;
+    QVERIFY(pages >= 1);
+    form->findChild<QPushButton*>(QStringLiteral("BitBtn5"))->click();
+    QFile printed(pdf);
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    const QByteArray bytes = printed.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    QCOMPARE(static_cast<int>(bytes.count("/Type /Page\n")) + static_cast<int>(bytes.count("/Type /Page\r")), pages);
+    form->close();
+}
+
+void MainWindowTest::ControlsShowLoadedSettingsWithoutChangingThem()
+{
+    auto form = Start();
+    QVERIFY(form);
+    TSettings& settings = form->App().settings;
+    // Values a file may hold that the controls cannot show exactly.
+    settings.LohnEd = 12.345;
+    settings.DateTimePicker2 = 1 + 0.5 / 24;  // a whole day too: only the time of day shows
+    settings.ColorComboBox1 = 0x00123456u;    // a colour without a name
+    form->Settings().LoadControlsFromSettings();
+
+    auto* wage = form->findChild<QDoubleSpinBox*>(QStringLiteral("LohnEd"));
+    auto* pause = form->findChild<QTimeEdit*>(QStringLiteral("DateTimePicker2"));
+    auto* colour = form->findChild<ColorComboBox*>(QStringLiteral("ColorComboBox1"));
+    QVERIFY(wage && pause && colour);
+    QCOMPARE(wage->text(), QStringLiteral("12.35").replace(QLatin1Char('.'), wage->locale().decimalPoint()));
+    QCOMPARE(pause->time(), QTime(0, 30));
+    QCOMPARE(colour->Color(), 0x00123456u);
+    QCOMPARE(settings.LohnEd, 12.345);
+    QCOMPARE(settings.DateTimePicker2, 1 + 0.5 / 24);
+
+    // The user's changes go into the settings at once.
+    pause->setTime(QTime(0, 45));
+    QCOMPARE(settings.DateTimePicker2, 0.75 / 24);
+    wage->setValue(20);
+    QCOMPARE(settings.LohnEd, 20.0);
+    colour->setCurrentIndex(0);
+    emit colour->activated(0);
+    QCOMPARE(settings.ColorComboBox1, 0x00000000u);  // "Schwarz"
     form->close();
 }
 
