@@ -75,8 +75,8 @@ void KeystrokeToRepaint(benchmark::State& state)
     form.App().PaintBox1Paint();
     const CellRect& cell = form.App().cellcoors[7][1];
     const QPointF at((cell.Left + cell.Right) / 2.0, (cell.Top + cell.Bottom) / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, form.PaintBox1()->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, form.PaintBox1()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(form.PaintBox1(), &press);
     QCoreApplication::processEvents();
 

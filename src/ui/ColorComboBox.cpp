@@ -20,8 +20,8 @@ QColor ToQColor(std::uint32_t bgr)
 
 std::uint32_t FromQColor(const QColor& c)
 {
-    return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8)
-           | (static_cast<std::uint32_t>(c.blue()) << 16);
+    return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
+           (static_cast<std::uint32_t>(c.blue()) << 16);
 }
 
 QIcon Swatch(std::uint32_t bgr)
@@ -42,7 +42,7 @@ struct NamedColor {
 // The sixteen basic colours, the light tints the page uses by default, and a
 // few friendly ones.
 constexpr std::array kNamedColors = {
-    NamedColor{"Schwarz", 0x000000}, NamedColor{"Kastanienbraun", 0x000080}, NamedColor{"Grün", 0x008000},
+    NamedColor{"Schwarz", 0x000000},  NamedColor{"Kastanienbraun", 0x000080}, NamedColor{"Grün", 0x008000},
     NamedColor{"Oliv", 0x008080},     NamedColor{"Marineblau", 0x800000},     NamedColor{"Violett", 0x800080},
     NamedColor{"Petrol", 0x808000},   NamedColor{"Grau", 0x808080},           NamedColor{"Silber", 0xC0C0C0},
     NamedColor{"Rot", 0x0000FF},      NamedColor{"Limette", 0x00FF00},        NamedColor{"Gelb", 0x00FFFF},
@@ -54,8 +54,7 @@ constexpr std::array kNamedColors = {
 
 }  // namespace
 
-ColorComboBox::ColorComboBox(QWidget* parent)
-    : QComboBox(parent)
+ColorComboBox::ColorComboBox(QWidget* parent) : QComboBox(parent)
 {
     for (const auto& named : kNamedColors)
         AddColor(QString::fromUtf8(named.name), named.bgr);

@@ -3,8 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-PaintBoxView::PaintBoxView(QWidget* parent)
-    : QWidget(parent)
+PaintBoxView::PaintBoxView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PaintBox1"));
     setMouseTracking(true);

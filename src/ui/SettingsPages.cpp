@@ -64,13 +64,20 @@ const std::array kSettings = {
     SettingDecl{0, Kind::Number, "Schicht3FEd", "Schicht 3 Faktor:", &TSettings::Schicht3FEd},
     SettingDecl{0, Kind::Text, "WaehrEd", "Währung:", &TSettings::WaehrEd},
     SettingDecl{0, Kind::Text, "NameEd", "Name:", &TSettings::NameEd},
-    SettingDecl{0, Kind::Time, "DateTimePicker2", "Unbezahlte Pause Montag:", &TSettings::DateTimePicker2, Place::Row, 1},
-    SettingDecl{0, Kind::Time, "DateTimePicker3", "Unbezahlte Pause Dienstag:", &TSettings::DateTimePicker3, Place::Row, 1},
-    SettingDecl{0, Kind::Time, "DateTimePicker4", "Unbezahlte Pause Mittwoch:", &TSettings::DateTimePicker4, Place::Row, 1},
-    SettingDecl{0, Kind::Time, "DateTimePicker5", "Unbezahlte Pause Donnerstag:", &TSettings::DateTimePicker5, Place::Row, 1},
-    SettingDecl{0, Kind::Time, "DateTimePicker6", "Unbezahlte Pause Freitag:", &TSettings::DateTimePicker6, Place::Row, 1},
-    SettingDecl{0, Kind::Time, "DateTimePicker7", "Unbezahlte Pause Samstag:", &TSettings::DateTimePicker7, Place::Row, 1},
-    SettingDecl{0, Kind::Time, "DateTimePicker8", "Unbezahlte Pause Sonntag:", &TSettings::DateTimePicker8, Place::Row, 1},
+    SettingDecl{0, Kind::Time, "DateTimePicker2", "Unbezahlte Pause Montag:", &TSettings::DateTimePicker2, Place::Row,
+                1},
+    SettingDecl{0, Kind::Time, "DateTimePicker3", "Unbezahlte Pause Dienstag:", &TSettings::DateTimePicker3, Place::Row,
+                1},
+    SettingDecl{0, Kind::Time, "DateTimePicker4", "Unbezahlte Pause Mittwoch:", &TSettings::DateTimePicker4, Place::Row,
+                1},
+    SettingDecl{0, Kind::Time, "DateTimePicker5", "Unbezahlte Pause Donnerstag:", &TSettings::DateTimePicker5,
+                Place::Row, 1},
+    SettingDecl{0, Kind::Time, "DateTimePicker6", "Unbezahlte Pause Freitag:", &TSettings::DateTimePicker6, Place::Row,
+                1},
+    SettingDecl{0, Kind::Time, "DateTimePicker7", "Unbezahlte Pause Samstag:", &TSettings::DateTimePicker7, Place::Row,
+                1},
+    SettingDecl{0, Kind::Time, "DateTimePicker8", "Unbezahlte Pause Sonntag:", &TSettings::DateTimePicker8, Place::Row,
+                1},
     SettingDecl{0, Kind::Number, "JUrlaubEd", "Jahresurlaub in Tagen:", &TSettings::JUrlaubEd, Place::Row, 1},
     SettingDecl{0, Kind::Flag, "ShowUrlaubeCheck", "Zeige Anzahl der Urlaubstage, Krankheitstage, freien Tage",
                 &TSettings::ShowUrlaubeCheck, Place::Wide},
@@ -84,7 +91,8 @@ const std::array kSettings = {
     SettingDecl{1, Kind::Number, "RandEd", "Seitenrand in mm:", &TSettings::RandEd},
     SettingDecl{1, Kind::Number, "ZellEd", "Zellenrand in mm:", &TSettings::ZellEd, Place::Row, 0, 0.1},
     SettingDecl{1, Kind::Text, "KopfzeileEd", "Kopfzeile:", &TSettings::KopfzeileEd},
-    SettingDecl{1, Kind::Flag, "DonotShowEURCheck", "EUR Spalte nicht anzeigen", &TSettings::DonotShowEURCheck, Place::Wide},
+    SettingDecl{1, Kind::Flag, "DonotShowEURCheck", "EUR Spalte nicht anzeigen", &TSettings::DonotShowEURCheck,
+                Place::Wide},
     SettingDecl{1, Kind::Flag, "ShowSumFormatCheck", "Summe der Stunden im Format hh:mm anzeigen",
                 &TSettings::ShowSumFormatCheck, Place::Wide},
 
@@ -140,12 +148,15 @@ struct HintDecl {
 const std::array kHints = {
     HintDecl{0, "Taste H in der letzten bis-Spalte erzeugt einen halben Urlaubstag."},
     HintDecl{0, "Taste P in der letzten bis-Spalte schaltet die Pause für diesen Tag aus."},
-    HintDecl{2, "Um für einen Tag den Abzug der Überstunden zu verhindern ein Ü in die letzte \"Bis\" Spalte "
-                "eintragen"},
-    HintDecl{2, "Um für einen Tag den Abzug der Stunden zu den Überstunden hinzuzurechnen ein Z in die letzte "
-                "\"Bis\" Spalte eintragen"},
-    HintDecl{2, "Um für einen (z.B.) freien Tag die Stunden von den Überstunden abzuziehen ein A in die letzte "
-                "\"Bis\" Spalte eintragen"},
+    HintDecl{2,
+             "Um für einen Tag den Abzug der Überstunden zu verhindern ein Ü in die letzte \"Bis\" Spalte "
+             "eintragen"},
+    HintDecl{2,
+             "Um für einen Tag den Abzug der Stunden zu den Überstunden hinzuzurechnen ein Z in die letzte "
+             "\"Bis\" Spalte eintragen"},
+    HintDecl{2,
+             "Um für einen (z.B.) freien Tag die Stunden von den Überstunden abzuziehen ein A in die letzte "
+             "\"Bis\" Spalte eintragen"},
 };
 
 const std::array kPageTitles = {"Einstellungen", "Layout", "Überstunden", "Nachtstunden", "Markierungen"};
@@ -247,97 +258,97 @@ QWidget* SettingsPages::BuildPage(int page)
         QWidget* control = nullptr;
 
         switch (decl.kind) {
-        case Kind::Number: {
-            auto* spin = new QDoubleSpinBox;
-            spin->setDecimals(2);
-            spin->setRange(-kNumberLimit, kNumberLimit);
-            spin->setSingleStep(decl.step);
-            spin->setAlignment(Qt::AlignRight);
-            spin->setFixedWidth(90);
-            auto field = std::get<double TSettings::*>(decl.field);
-            connect(spin, &QDoubleSpinBox::valueChanged, this, [this, field](double v) {
-                if (m_loading)
-                    return;
-                m_app.settings.*field = v;
-                emit SettingChanged();
-            });
-            m_bindings.push_back({[spin, field, &settings] { spin->setValue(settings.*field); }});
-            control = spin;
-            break;
-        }
-        case Kind::WholeNumber: {
-            auto* spin = new QSpinBox;
-            spin->setRange(INT_MIN, INT_MAX);
-            spin->setAlignment(Qt::AlignRight);
-            spin->setFixedWidth(90);
-            auto field = std::get<std::int32_t TSettings::*>(decl.field);
-            connect(spin, &QSpinBox::valueChanged, this, [this, field](int v) {
-                if (m_loading)
-                    return;
-                m_app.settings.*field = v;
-                emit SettingChanged();
-            });
-            m_bindings.push_back({[spin, field, &settings] { spin->setValue(settings.*field); }});
-            control = spin;
-            break;
-        }
-        case Kind::Time: {
-            auto* edit = new QTimeEdit;
-            edit->setDisplayFormat(QStringLiteral("HH:mm"));
-            edit->setFixedWidth(80);
-            auto field = std::get<double TSettings::*>(decl.field);
-            connect(edit, &QTimeEdit::timeChanged, this, [this, field](QTime t) {
-                if (m_loading)
-                    return;
-                m_app.settings.*field = Days(t);
-                emit SettingChanged();
-            });
-            m_bindings.push_back({[edit, field, &settings] { edit->setTime(TimeOfDay(settings.*field)); }});
-            control = edit;
-            break;
-        }
-        case Kind::Flag: {
-            auto* check = new QCheckBox(label);
-            auto field = std::get<bool TSettings::*>(decl.field);
-            connect(check, &QCheckBox::toggled, this, [this, field](bool on) {
-                if (m_loading)
-                    return;
-                m_app.settings.*field = on;
-                emit SettingChanged();
-            });
-            m_bindings.push_back({[check, field, &settings] { check->setChecked(settings.*field); }});
-            control = check;
-            break;
-        }
-        case Kind::Text: {
-            auto* edit = new QLineEdit;
-            // The header line takes a sentence; name and currency are short.
-            edit->setFixedWidth(decl.page == 1 ? 240 : 100);
-            auto field = std::get<std::u16string TSettings::*>(decl.field);
-            connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-                if (m_loading)
-                    return;
-                m_app.settings.*field = text.toStdU16String();
-                emit SettingChanged();
-            });
-            m_bindings.push_back(
-                {[edit, field, &settings] { edit->setText(QString::fromStdU16String(settings.*field)); }});
-            control = edit;
-            break;
-        }
-        case Kind::Colour: {
-            auto* box = new ColorComboBox;
-            auto field = std::get<std::uint32_t TSettings::*>(decl.field);
-            connect(box, &ColorComboBox::ColorChanged, this, [this, field](std::uint32_t color) {
-                if (m_loading)
-                    return;
-                m_app.settings.*field = color;
-                emit SettingChanged();
-            });
-            m_bindings.push_back({[box, field, &settings] { box->SetColor(settings.*field); }});
-            control = box;
-            break;
-        }
+            case Kind::Number: {
+                auto* spin = new QDoubleSpinBox;
+                spin->setDecimals(2);
+                spin->setRange(-kNumberLimit, kNumberLimit);
+                spin->setSingleStep(decl.step);
+                spin->setAlignment(Qt::AlignRight);
+                spin->setFixedWidth(90);
+                auto field = std::get<double TSettings::*>(decl.field);
+                connect(spin, &QDoubleSpinBox::valueChanged, this, [this, field](double v) {
+                    if (m_loading)
+                        return;
+                    m_app.settings.*field = v;
+                    emit SettingChanged();
+                });
+                m_bindings.push_back({[spin, field, &settings] { spin->setValue(settings.*field); }});
+                control = spin;
+                break;
+            }
+            case Kind::WholeNumber: {
+                auto* spin = new QSpinBox;
+                spin->setRange(INT_MIN, INT_MAX);
+                spin->setAlignment(Qt::AlignRight);
+                spin->setFixedWidth(90);
+                auto field = std::get<std::int32_t TSettings::*>(decl.field);
+                connect(spin, &QSpinBox::valueChanged, this, [this, field](int v) {
+                    if (m_loading)
+                        return;
+                    m_app.settings.*field = v;
+                    emit SettingChanged();
+                });
+                m_bindings.push_back({[spin, field, &settings] { spin->setValue(settings.*field); }});
+                control = spin;
+                break;
+            }
+            case Kind::Time: {
+                auto* edit = new QTimeEdit;
+                edit->setDisplayFormat(QStringLiteral("HH:mm"));
+                edit->setFixedWidth(80);
+                auto field = std::get<double TSettings::*>(decl.field);
+                connect(edit, &QTimeEdit::timeChanged, this, [this, field](QTime t) {
+                    if (m_loading)
+                        return;
+                    m_app.settings.*field = Days(t);
+                    emit SettingChanged();
+                });
+                m_bindings.push_back({[edit, field, &settings] { edit->setTime(TimeOfDay(settings.*field)); }});
+                control = edit;
+                break;
+            }
+            case Kind::Flag: {
+                auto* check = new QCheckBox(label);
+                auto field = std::get<bool TSettings::*>(decl.field);
+                connect(check, &QCheckBox::toggled, this, [this, field](bool on) {
+                    if (m_loading)
+                        return;
+                    m_app.settings.*field = on;
+                    emit SettingChanged();
+                });
+                m_bindings.push_back({[check, field, &settings] { check->setChecked(settings.*field); }});
+                control = check;
+                break;
+            }
+            case Kind::Text: {
+                auto* edit = new QLineEdit;
+                // The header line takes a sentence; name and currency are short.
+                edit->setFixedWidth(decl.page == 1 ? 240 : 100);
+                auto field = std::get<std::u16string TSettings::*>(decl.field);
+                connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+                    if (m_loading)
+                        return;
+                    m_app.settings.*field = text.toStdU16String();
+                    emit SettingChanged();
+                });
+                m_bindings.push_back(
+                    {[edit, field, &settings] { edit->setText(QString::fromStdU16String(settings.*field)); }});
+                control = edit;
+                break;
+            }
+            case Kind::Colour: {
+                auto* box = new ColorComboBox;
+                auto field = std::get<std::uint32_t TSettings::*>(decl.field);
+                connect(box, &ColorComboBox::ColorChanged, this, [this, field](std::uint32_t color) {
+                    if (m_loading)
+                        return;
+                    m_app.settings.*field = color;
+                    emit SettingChanged();
+                });
+                m_bindings.push_back({[box, field, &settings] { box->SetColor(settings.*field); }});
+                control = box;
+                break;
+            }
         }
         control->setObjectName(QString::fromUtf8(decl.control));
         if (decl.kind != Kind::Flag && decl.kind != Kind::Text) {
@@ -347,24 +358,24 @@ QWidget* SettingsPages::BuildPage(int page)
         }
 
         switch (decl.place) {
-        case Place::Wide:
-            wide->addWidget(control);
-            break;
-        case Place::Beside:
-            grids[col]->addWidget(control, rows[col] - 1, besideColumn++);
-            break;
-        case Place::Row:
-            besideColumn = 1;
-            if (decl.kind == Kind::Flag) {
-                grids[col]->addWidget(control, rows[col], 0);
-            } else {
-                auto* caption = new QLabel(label);
-                caption->setBuddy(control);
-                grids[col]->addWidget(caption, rows[col], 0);
-                grids[col]->addWidget(control, rows[col], 1);
-            }
-            ++rows[col];
-            break;
+            case Place::Wide:
+                wide->addWidget(control);
+                break;
+            case Place::Beside:
+                grids[col]->addWidget(control, rows[col] - 1, besideColumn++);
+                break;
+            case Place::Row:
+                besideColumn = 1;
+                if (decl.kind == Kind::Flag) {
+                    grids[col]->addWidget(control, rows[col], 0);
+                } else {
+                    auto* caption = new QLabel(label);
+                    caption->setBuddy(control);
+                    grids[col]->addWidget(caption, rows[col], 0);
+                    grids[col]->addWidget(control, rows[col], 1);
+                }
+                ++rows[col];
+                break;
         }
     }
 
@@ -423,7 +434,7 @@ QWidget* SettingsPages::BuildHolidayGroup()
     m_bindings.push_back({[list, &settings] {
         for (int i = 0; i < kHolidayCount; ++i)
             list->item(i)->setCheckState(settings.FeiertageList[static_cast<std::size_t>(i)] ? Qt::Checked
-                                                                                            : Qt::Unchecked);
+                                                                                             : Qt::Unchecked);
     }});
     layout->addWidget(m_feiertageList);
     return group;

@@ -22,8 +22,7 @@ QLabel* MakeLabel(const char* name, const QString& text, bool wrap = false)
 
 }  // namespace
 
-TAboutBox::TAboutBox(QWidget* parent, int year)
-    : QDialog(parent)
+TAboutBox::TAboutBox(QWidget* parent, int year) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Info"));
@@ -67,8 +66,9 @@ TAboutBox::TAboutBox(QWidget* parent, int year)
     QFont bold = slogan->font();
     bold.setBold(true);
     slogan->setFont(bold);
-    auto* history = MakeLabel("Label2", QStringLiteral("Seit über zwanzig Jahren schreibt PELVORN kleine, "
-                                                       "verlässliche Programme für Büro und Werkstatt."),
+    auto* history = MakeLabel("Label2",
+                              QStringLiteral("Seit über zwanzig Jahren schreibt PELVORN kleine, "
+                                             "verlässliche Programme für Büro und Werkstatt."),
                               true);
     auto* range = MakeLabel("Label3",
                             QStringLiteral("Zu unseren Programmen gehören Helfer für Zeiterfassung, "

@@ -97,7 +97,7 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     m_ueberStundenForm = new TUeberStundenForm(this);
     resize(626, 542);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                           : QRect(0, 0, 1024, 768);
+                                                          : QRect(0, 0, 1024, 768);
     move(screen.center() - rect().center());
 
     // The document keeps the printer's paper; start from what the printer has.
@@ -141,16 +141,17 @@ void TMainForm::BuildMenu()
 
     QMenu* functions = bar->addMenu(QStringLiteral("Funktionen"));
     functions->setObjectName(QStringLiteral("Funktionen1"));
-    m_sumAction = add(functions, "StundenallerMonateaddieren1", QStringLiteral("Stunden aller Monate addieren..."),
-                      [this] {
-                          // Its check mark is kept, never changed by the program.
-                          m_sumAction->setChecked(m_sumChecked);
-                          m_app->StundenallerMonateaddieren1Click();
-                      });
+    m_sumAction =
+        add(functions, "StundenallerMonateaddieren1", QStringLiteral("Stunden aller Monate addieren..."), [this] {
+            // Its check mark is kept, never changed by the program.
+            m_sumAction->setChecked(m_sumChecked);
+            m_app->StundenallerMonateaddieren1Click();
+        });
 
     QMenu* overtime = bar->addMenu(QStringLiteral("Überstunden"));
     overtime->setObjectName(QStringLiteral("berstunden1"));
-    add(overtime, "bertrageingeben1", QStringLiteral("Übertrag eingeben..."), [this] { m_app->bertrageingeben1Click(); });
+    add(overtime, "bertrageingeben1", QStringLiteral("Übertrag eingeben..."),
+        [this] { m_app->bertrageingeben1Click(); });
 
     QAction* about = bar->addAction(QStringLiteral("Über..."));
     about->setObjectName(QStringLiteral("ber1"));
@@ -325,8 +326,8 @@ void TMainForm::RestoreFormState()
         restoreGeometry(geometry);
     if (store.value(QStringLiteral("Maximized")).toString() == QStringLiteral("True"))
         setWindowState(windowState() | Qt::WindowMaximized);
-    m_sumChecked = store.value(QStringLiteral("StundenallerMonateaddieren1.Checked")).toString()
-                   == QStringLiteral("True");
+    m_sumChecked =
+        store.value(QStringLiteral("StundenallerMonateaddieren1.Checked")).toString() == QStringLiteral("True");
     m_sumAction->setCheckable(m_sumChecked);
     m_sumAction->setChecked(m_sumChecked);
 }

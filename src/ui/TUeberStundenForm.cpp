@@ -23,8 +23,7 @@ QSpinBox* SignedSpinBox(const char* name)
 
 }  // namespace
 
-TUeberStundenForm::TUeberStundenForm(QWidget* parent)
-    : QDialog(parent)
+TUeberStundenForm::TUeberStundenForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("UeberStundenForm"));
     setWindowTitle(QStringLiteral("Überstunden übertragen"));

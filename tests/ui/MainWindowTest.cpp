@@ -1,10 +1,10 @@
 #include "ui/TMainForm.h"
 
 #include "app/TimeSheetApp.h"
-#include "ui/GermanTranslations.h"
-#include "ui/PaintBoxView.h"
 #include "ui/ColorComboBox.h"
+#include "ui/GermanTranslations.h"
 #include "ui/KeyEdit.h"
+#include "ui/PaintBoxView.h"
 #include "ui/QtPlatform.h"
 #include "ui/SettingsPages.h"
 #include "ui/TAboutBox.h"
@@ -16,8 +16,8 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 #include <QtTest>
 
 #include <memory>
@@ -97,7 +97,8 @@ bool MainWindowTest::ClickCell(TMainForm& form, int column, int row)
     const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
     if (cell.IsZero())
         return false;
-    QTest::mouseClick(form.PaintBox1(), Qt::LeftButton, {}, QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+    QTest::mouseClick(form.PaintBox1(), Qt::LeftButton, {},
+                      QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
     return true;
 }
 
