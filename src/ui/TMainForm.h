@@ -79,6 +79,5 @@ private:
     SettingsPages* m_settings = nullptr;
     TUeberStundenForm* m_ueberStundenForm = nullptr;
     TAboutBox* m_aboutBox = nullptr;
-    int m_wheelRemainder = 0;
-    bool m_formStateSaved = false;
+    int m_wheelRemainder = 0;  // eighths of a degree not yet scrolled
 };
