@@ -76,7 +76,6 @@ private:
     int m_year = 2000;
     int m_month = 1;
     int m_days = 31;
-    bool m_onPage = false;  // the rows being laid out belong to the page drawn
 
     void Text(int x, int y, std::string_view text) { m_canvas.TextOut(x, y, text); }
     void Line(int x1, int y1, int x2, int y2)
