@@ -3,44 +3,13 @@
 #include "core/persistence/TempFolder.h"
 #include "persistence/OptionsFile.h"
 
+#include "cli/RunCli.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <cstdio>
 #include <filesystem>
 #include <string>
-
-namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-// Runs the built command-line program; stderr joins stdout.
-CliRun RunCli(const std::string& args)
-{
-    const std::string command = std::string("'") + RERA_CLI_PATH + "' " + args + " 2>&1";
-    CliRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Quote(const std::string& path)
-{
-    return "'" + path + "'";
-}
-
-}  // namespace
 
 TEST(ConvertCommandTest, WritesWhatItReadInTheCurrentLayout)
 {
@@ -50,7 +19,7 @@ TEST(ConvertCommandTest, WritesWhatItReadInTheCurrentLayout)
     doc.store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
     ASSERT_TRUE(SaveOptionsFile(dir.Path("in.stz"), doc).ok);
 
-    const CliRun run = RunCli("convert " + Quote(dir.Path("in.stz")) + " " + Quote(dir.Path("out.stz")));
+    const CliRun run = RunCli("convert " + Quote(dir.Path("in.stz")) + " " + Quote(dir.Path("out.stz")), "2>&1");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     Document out;
     ASSERT_EQ(LoadOptionsFile(dir.Path("out.stz"), out).status, ReadStatus::Read);
@@ -64,7 +33,7 @@ TEST(ConvertCommandTest, ADamagedInputGivesAnErrorAndNoOutput)
     WriteBytes(dir.Path("in.stz"), std::string(100, '\x07'));
     for (const char* in : {"in.stz", "missing.stz"}) {
         SCOPED_TRACE(in);
-        const CliRun run = RunCli("convert " + Quote(dir.Path(in)) + " " + Quote(dir.Path("out.stz")));
+        const CliRun run = RunCli("convert " + Quote(dir.Path(in)) + " " + Quote(dir.Path("out.stz")), "2>&1");
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.out.find(dir.Path(in)), std::string::npos) << run.out;
         EXPECT_FALSE(std::filesystem::exists(dir.Path("out.stz")));
@@ -80,13 +49,13 @@ TEST(HolidaysFileTest, TicksComeFromTheFile)
     doc.settings.FeiertageList[29] = true;  // only "Mariä Empfängnis"
     ASSERT_TRUE(SaveOptionsFile(dir.Path("t.stz"), doc).ok);
 
-    const CliRun run = RunCli("holidays 2024 " + Quote(dir.Path("t.stz")));
+    const CliRun run = RunCli("holidays 2024 " + Quote(dir.Path("t.stz")), "2>&1");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const nlohmann::json json = nlohmann::json::parse(run.out);
     for (std::size_t p = 0; p < 30; ++p)
         EXPECT_EQ(json["entries"][p]["ticked"], p == 29) << p;
 
-    const CliRun missing = RunCli("holidays 2024 " + Quote(dir.Path("none.stz")));
+    const CliRun missing = RunCli("holidays 2024 " + Quote(dir.Path("none.stz")), "2>&1");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.out.find("none.stz"), std::string::npos);
 }

@@ -1,35 +1,9 @@
+#include "cli/RunCli.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
-
-namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-// Runs the built command-line program; `redirect` is appended to the shell command.
-CliRun RunCli(const std::string& args, const std::string& redirect = "")
-{
-    const std::string command = std::string("'") + RERA_CLI_PATH + "' " + args + " " + redirect;
-    CliRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-}  // namespace
 
 TEST(HolidaysCommandTest, ListsEveryEntryWithItsDates)
 {
@@ -60,7 +34,8 @@ TEST(HolidaysCommandTest, ListsEveryEntryWithItsDates)
 
 TEST(HolidaysCommandTest, RejectsABadYear)
 {
-    for (const char* args : {"holidays", "holidays 20x4", "holidays 1200", "holidays 10000", "holidays 2024 a.stz extra"}) {
+    for (const char* args :
+         {"holidays", "holidays 20x4", "holidays 1200", "holidays 10000", "holidays 2024 a.stz extra"}) {
         SCOPED_TRACE(args);
         const CliRun run = RunCli(args, "2>&1 >/dev/null");
         EXPECT_EQ(run.exitCode, 2);

@@ -1,24 +1,17 @@
 #include "persistence/OptionsFile.h"
 
+#include "cli/RunCli.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int RunCliStatus(const std::string& args)
-{
-    const std::string command = std::string("'") + RERA_CLI_PATH + "' " + args + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string ReadAll(const fs::path& path)
 {
@@ -41,15 +34,7 @@ protected:
 
     void SetUp() override
     {
-        std::string help;
-        FILE* pipe = popen((std::string("'") + RERA_CLI_PATH + "' --help").c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            help.append(buffer, n);
-        pclose(pipe);
-        if (help.find("render") == std::string::npos)
+        if (RunCli("--help").out.find("render") == std::string::npos)
             GTEST_SKIP() << "built without the Qt canvas";
 
         dir = fs::temp_directory_path() / ("rera-render-" + std::to_string(::getpid()));
@@ -74,7 +59,8 @@ protected:
 TEST_F(RenderCommandTest, WritesThePageAsPngAtScreenResolution)
 {
     const fs::path out = dir / "seite.png";
-    ASSERT_EQ(RunCliStatus("render " + Quoted(document) + " --month 2024-03 --out " + Quoted(out)), 0);
+    ASSERT_EQ(
+        RunCli("render " + Quoted(document) + " --month 2024-03 --out " + Quoted(out), ">/dev/null 2>&1").exitCode, 0);
     const std::string png = ReadAll(out);
     ASSERT_GT(png.size(), 1000u);
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
@@ -86,7 +72,9 @@ TEST_F(RenderCommandTest, WritesThePageAsPngAtScreenResolution)
 TEST_F(RenderCommandTest, WritesThePageAsPdf)
 {
     const fs::path out = dir / "seite.PDF";
-    ASSERT_EQ(RunCliStatus("render " + Quoted(document) + " --month 2024-03 --page 1 --out " + Quoted(out)), 0);
+    ASSERT_EQ(RunCli("render " + Quoted(document) + " --month 2024-03 --page 1 --out " + Quoted(out), ">/dev/null 2>&1")
+                  .exitCode,
+              0);
     const std::string pdf = ReadAll(out);
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
 }
@@ -100,14 +88,15 @@ TEST_F(RenderCommandTest, RefusesBadArgumentsAndMissingFiles)
     };
     const std::string doc = Quoted(document);
     const std::string out = Quoted(dir / "x.png");
-    for (const Case& c : {Case{"no month", "render " + doc + " --out " + out, 2},
-                          Case{"month 13", "render " + doc + " --month 2024-13 --out " + out, 2},
-                          Case{"year outside the store", "render " + doc + " --month 1999-12 --out " + out, 2},
-                          Case{"page 0", "render " + doc + " --month 2024-03 --page 0 --out " + out, 2},
-                          Case{"neither png nor pdf", "render " + doc + " --month 2024-03 --out x.bmp", 2},
-                          Case{"no such document", "render " + Quoted(dir / "fehlt.stz") + " --month 2024-03 --out " + out, 1}}) {
+    for (const Case& c :
+         {Case{"no month", "render " + doc + " --out " + out, 2},
+          Case{"month 13", "render " + doc + " --month 2024-13 --out " + out, 2},
+          Case{"year outside the store", "render " + doc + " --month 1999-12 --out " + out, 2},
+          Case{"page 0", "render " + doc + " --month 2024-03 --page 0 --out " + out, 2},
+          Case{"neither png nor pdf", "render " + doc + " --month 2024-03 --out x.bmp", 2},
+          Case{"no such document", "render " + Quoted(dir / "fehlt.stz") + " --month 2024-03 --out " + out, 1}}) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(RunCliStatus(c.args), c.status);
+        EXPECT_EQ(RunCli(c.args, ">/dev/null 2>&1").exitCode, c.status);
     }
     EXPECT_FALSE(fs::exists(dir / "x.png"));
 }

@@ -1,36 +1,14 @@
 #include "core/persistence/TempFolder.h"
 #include "persistence/OptionsFile.h"
 
+#include "cli/RunCli.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-// Runs the built command-line program; stderr is dropped.
-CliRun RunCli(const std::string& args)
-{
-    const std::string command = std::string("'") + RERA_CLI_PATH + "' " + args + " 2>/dev/null";
-    CliRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 void SetTime(TimeStore& store, int year, int month, int row, int column, double hours)
 {
@@ -144,7 +122,7 @@ TEST_F(ReportCommandTest, ReportsTheShownRowsOfTheMonth)
     EXPECT_EQ(extra["row"], 31);
     EXPECT_EQ(extra["day"], 4);
     EXPECT_EQ(extra["ticket"], "a-1");
-    EXPECT_EQ(extra["remark"], "");  // entered but empty
+    EXPECT_EQ(extra["remark"], "");                 // entered but empty
     EXPECT_TRUE(extra["overtime_days"].is_null());  // below 8 hours, no deduction
 
     EXPECT_EQ(rows[5]["row"], 40);  // the hidden row 32 is not listed
