@@ -1,3 +1,4 @@
+#include "CountingCanvas.h"
 #include "app/TimeSheetApp.h"
 #include "sheet/PageCanvas.h"
 
@@ -8,34 +9,6 @@
 #include <vector>
 
 namespace {
-
-// Fixed metrics as in the tests' recording canvas; it keeps every text drawn
-// so the drawing costs what a recorder costs.
-class CountingCanvas : public PageCanvas {
-public:
-    std::vector<std::string> texts;
-    int shapes = 0;
-
-    int PixelsPerInch() const override { return 96; }
-    void SetFont(const FontSetting&) override {}
-    void SetBold(bool) override {}
-    std::uint32_t FontColor() const override { return m_color; }
-    void SetFontColor(std::uint32_t color) override { m_color = color; }
-    void TextOut(int, int, std::string_view text) override { texts.emplace_back(text); }
-    int TextWidth(std::string_view text) override { return 6 * static_cast<int>(text.size()); }
-    int TextHeight(std::string_view) override { return 13; }
-    void SetPenColor(std::uint32_t) override {}
-    void SetPenWidth(int) override {}
-    void SetBrushColor(std::uint32_t) override {}
-    void SetBrushClear() override {}
-    void Rectangle(int, int, int, int) override { ++shapes; }
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override { ++shapes; }
-    void SetTransparentText(bool) override {}
-
-private:
-    std::uint32_t m_color = 0;
-};
 
 class BenchPlatform : public Platform {
 public:
@@ -53,7 +26,7 @@ public:
     std::unique_ptr<PageCanvas> CreateScreenCanvas(int, int) override { return std::make_unique<CountingCanvas>(); }
     void PresentScreenCanvas(PageCanvas& canvas) override
     {
-        drawn += static_cast<CountingCanvas&>(canvas).texts.size();
+        drawn += static_cast<CountingCanvas&>(canvas).texts;
     }
     PrinterMetrics Printer() override { return {4960, 7016, 600}; }
     int ScreenPixelsPerInch() override { return 96; }

@@ -1,5 +1,6 @@
 // The page on screen and the all-months sum. Run:
 //   build/bench/PageBench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "CountingCanvas.h"
 #include "sheet/ComputeMonth.h"
 #include "sheet/DrawMonth.h"
 #include "sheet/PageCanvas.h"
@@ -71,31 +72,6 @@ DrawInput ScreenInput(const TimeStore& store, const TSettings& settings, int yea
     return in;
 }
 
-// A canvas that measures texts like the recorder but keeps nothing: DrawMonth's
-// own cost without a painter.
-class NullCanvas : public PageCanvas {
-public:
-    int PixelsPerInch() const override { return 96; }
-    void SetFont(const FontSetting&) override {}
-    void SetBold(bool) override {}
-    std::uint32_t FontColor() const override { return m_color; }
-    void SetFontColor(std::uint32_t color) override { m_color = color; }
-    void TextOut(int x, int y, std::string_view text) override { benchmark::DoNotOptimize(x + y + text.size()); }
-    int TextWidth(std::string_view text) override { return 6 * static_cast<int>(text.size()); }
-    int TextHeight(std::string_view) override { return 13; }
-    void SetPenColor(std::uint32_t) override {}
-    void SetPenWidth(int) override {}
-    void SetBrushColor(std::uint32_t) override {}
-    void SetBrushClear() override {}
-    void Rectangle(int, int, int, int) override {}
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    void SetTransparentText(bool) override {}
-
-private:
-    std::uint32_t m_color = 0;
-};
-
 struct FullStore {
     TimeStore store;
     FullStore()
@@ -135,7 +111,7 @@ void BM_DrawFullMonthNoPainter(benchmark::State& state)
     FillMonth(store, 2024, 3);
     const TSettings settings = BusySettings();
     const DrawInput in = ScreenInput(store, settings, 2024, 3);
-    NullCanvas canvas;
+    CountingCanvas canvas;
     for (auto _ : state) {
         const DrawOutput out = DrawMonthPage(canvas, in);
         benchmark::DoNotOptimize(out.globalgeszeit);
