@@ -22,7 +22,7 @@ public:
     void SetFontColor(std::uint32_t color) override { m_color = color; }
     void TextOut(int x, int y, std::string_view text) override
     {
-        benchmark::DoNotOptimize(x + y + text.size());
+        benchmark::DoNotOptimize(x + y + static_cast<int>(text.size()));
         ++texts;
     }
     int TextWidth(std::string_view text) override { return 6 * static_cast<int>(text.size()); }

@@ -100,7 +100,7 @@ void WriteFullToMemory(benchmark::State& state)
         WriteDocument(sink, doc.settings, doc.store, PrinterCodes{});
         benchmark::DoNotOptimize(sink.Bytes().data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
 void ReadFullFromMemory(benchmark::State& state)
@@ -113,7 +113,7 @@ void ReadFullFromMemory(benchmark::State& state)
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(doc.store.Month(2100, 12));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
 // The floor of any read into the store: allocating all 1,212 month blocks
@@ -126,7 +126,7 @@ void AllocateFullStore(benchmark::State& state)
             for (int m = 1; m <= 12; ++m)
                 benchmark::DoNotOptimize(&store.MutableMonth(y, m));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FullBytes().size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FullBytes().size()));
 }
 
 // The atomic save: temporary file, flush to disk, rename.
@@ -137,7 +137,7 @@ void SaveFullToFile(benchmark::State& state)
     for (auto _ : state)
         if (!SaveOptionsFile(path, doc).ok)
             state.SkipWithError("save failed");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FullBytes().size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FullBytes().size()));
 }
 
 void LoadFullFromFile(benchmark::State& state)
@@ -150,7 +150,7 @@ void LoadFullFromFile(benchmark::State& state)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(doc.store.Month(2100, 12));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FullBytes().size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FullBytes().size()));
 }
 
 // The floor for LoadFullFromFile: the same file read into memory, nothing more.
@@ -171,7 +171,7 @@ void PlainReadOfTheSameFile(benchmark::State& state)
         ::close(fd);
         benchmark::DoNotOptimize(buffer.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * buffer.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(buffer.size()));
 }
 
 void LoadTypicalYearFromFile(benchmark::State& state)

@@ -387,7 +387,7 @@ TEST(DocumentReaderTest, EveryCutOfASmallFileReadsOrIsDamaged)
     const FileBuilder whole = CurrentFile(ChangedSettings());
     const std::size_t after16 = CurrentFile(ChangedSettings(), 16).Size();
     std::vector<std::size_t> boundaries{after16};
-    for (std::size_t size : {1, 1, 8, 34, 4, 4, 1, 30, 9696, 25, 10, 1})  // sections 17..28
+    for (std::size_t size : std::initializer_list<std::size_t>{1, 1, 8, 34, 4, 4, 1, 30, 9696, 25, 10, 1})  // sections 17..28
         boundaries.push_back(boundaries.back() + size);
     ASSERT_EQ(boundaries.back(), whole.Size());
 
