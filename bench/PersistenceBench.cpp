@@ -117,7 +117,7 @@ void ReadFullFromMemory(benchmark::State& state)
 }
 
 // The floor of any read into the store: allocating all 1,212 month blocks
-// (229 MB for this 62 MB file) and giving them back.
+// (66 MB for this 62 MB file, long texts on top) and giving them back.
 void AllocateFullStore(benchmark::State& state)
 {
     for (auto _ : state) {

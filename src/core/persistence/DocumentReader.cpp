@@ -69,17 +69,15 @@ bool ReadCount(ByteReader& r, std::int32_t& count)
 }
 
 // A wide string of the store, converted to Windows-1252 and cut to 255 bytes.
-// Streams through the buffer so that a long text costs no allocation.
+// Streams through the buffer straight into the cell, without a temporary text.
 bool ReadStoreText(ByteReader& r, TTextCell& cell)
 {
     std::int32_t count = 0;
     if (!ReadCount(r, count))
         return false;
-    std::size_t length = 0;
-    const auto put = [&](char c) {
-        if (length < TTextCell::kMaxLength)
-            cell.chars[length++] = c;
-    };
+    // Surrogate pairs only shrink the text, so count is an upper bound.
+    cell.BeginText(static_cast<std::size_t>(count));
+    const auto put = [&cell](char c) { cell.Append(c); };
     bool pendingHigh = false;
     auto left = static_cast<std::size_t>(count);
     while (left > 0) {
@@ -104,7 +102,6 @@ bool ReadStoreText(ByteReader& r, TTextCell& cell)
     }
     if (pendingHigh)
         put('?');
-    cell.length = static_cast<std::uint8_t>(length);
     return true;
 }
 

@@ -428,7 +428,7 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
             result.overtimeAccount += row.overtime;
 
         const TTextCell& ticket = cells.data3[index];
-        if (ticket.isset && ticket.length > 0) {
+        if (ticket.isset && !ticket.Text().empty()) {
             const std::string_view name = ticket.Text();
             const auto it = std::find_if(result.tickets.begin(), result.tickets.end(),
                                          [name](const TicketTotal& t) { return t.name == name; });

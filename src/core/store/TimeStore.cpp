@@ -135,8 +135,13 @@ std::size_t TimeStore::MemoryBytes() const
 {
     std::size_t bytes = sizeof(*this);
     for (const auto& m : m_months)
-        if (m)
+        if (m) {
             bytes += sizeof(MonthData);
+            for (const TTextCell& t : m->data2)
+                bytes += t.HeapBytes();
+            for (const TTextCell& t : m->data3)
+                bytes += t.HeapBytes();
+        }
     return bytes;
 }
 

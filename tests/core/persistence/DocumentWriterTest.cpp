@@ -23,7 +23,7 @@ TimeStore SampleStore()
     store.MutableData(2024, 2, 291, 1).rowshown = 1;          // an extra row, shown but empty
     store.MutableData(2024, 2, 292, 5) = {0.3, 0, 1, 7};      // "Z"
     store.MutableData(2100, 12, 309, 5) = {-0.0, 0, 1, 0};    // the very last cell
-    store.MutableData2(2024, 2, 290) = TTextCell{1, 0, {}};
+    store.MutableData2(2024, 2, 290).isset = 1;
     store.MutableData2(2024, 2, 290).SetText("Grippe \x80 \xE4\xF6\xFC");
     store.MutableData3(2050, 6, 100).isset = 1;  // a set but empty ticket
     store.MutableData3(2050, 6, 101).isset = 1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(TimeStoreTest, UnwrittenElementsReadAsZeroWithoutAllocating)
 {
     TimeStore store;
@@ -28,6 +30,8 @@ TEST(TimeStoreTest, WritingAllocatesOnlyThatMonth)
     EXPECT_EQ(store.Data(2024, 3, 30, 0).time, 8.5 / 24);
     EXPECT_EQ(store.Data(2024, 4, 30, 0).isset, 0);
     EXPECT_EQ(store.MemoryBytes(), sizeof(TimeStore) + sizeof(MonthData));
+    store.MutableData2(2024, 3, 30).SetText(std::string(255, 'x'));  // too long to sit inline
+    EXPECT_GE(store.MemoryBytes(), sizeof(TimeStore) + sizeof(MonthData) + 256);
 
     store.Clear();
     EXPECT_EQ(store.Month(2024, 3), nullptr);
