@@ -227,6 +227,18 @@ SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
     LoadHolidayTexts();
 }
 
+template <typename Widget, typename Signal, typename Field, typename ToField, typename Show>
+void SettingsPages::Bind(Widget* widget, Signal changed, Field field, ToField toField, Show show)
+{
+    connect(widget, changed, this, [this, field, toField](const auto& value) {
+        if (m_loading)
+            return;
+        m_app.settings.*field = toField(value);
+        emit SettingChanged();
+    });
+    m_bindings.push_back({[this, widget, field, show] { show(widget, m_app.settings.*field); }});
+}
+
 QWidget* SettingsPages::BuildPage(int page)
 {
     auto* content = new QWidget;
@@ -249,7 +261,6 @@ QWidget* SettingsPages::BuildPage(int page)
     outer->addLayout(wide);
 
     int besideColumn = 1;
-    TSettings& settings = m_app.settings;
     for (const SettingDecl& decl : kSettings) {
         if (decl.page != page)
             continue;
@@ -265,14 +276,9 @@ QWidget* SettingsPages::BuildPage(int page)
                 spin->setSingleStep(decl.step);
                 spin->setAlignment(Qt::AlignRight);
                 spin->setFixedWidth(90);
-                auto field = std::get<double TSettings::*>(decl.field);
-                connect(spin, &QDoubleSpinBox::valueChanged, this, [this, field](double v) {
-                    if (m_loading)
-                        return;
-                    m_app.settings.*field = v;
-                    emit SettingChanged();
-                });
-                m_bindings.push_back({[spin, field, &settings] { spin->setValue(settings.*field); }});
+                Bind(
+                    spin, &QDoubleSpinBox::valueChanged, std::get<double TSettings::*>(decl.field),
+                    [](double v) { return v; }, [](QDoubleSpinBox* w, double v) { w->setValue(v); });
                 control = spin;
                 break;
             }
@@ -281,14 +287,9 @@ QWidget* SettingsPages::BuildPage(int page)
                 spin->setRange(INT_MIN, INT_MAX);
                 spin->setAlignment(Qt::AlignRight);
                 spin->setFixedWidth(90);
-                auto field = std::get<std::int32_t TSettings::*>(decl.field);
-                connect(spin, &QSpinBox::valueChanged, this, [this, field](int v) {
-                    if (m_loading)
-                        return;
-                    m_app.settings.*field = v;
-                    emit SettingChanged();
-                });
-                m_bindings.push_back({[spin, field, &settings] { spin->setValue(settings.*field); }});
+                Bind(
+                    spin, &QSpinBox::valueChanged, std::get<std::int32_t TSettings::*>(decl.field),
+                    [](int v) { return std::int32_t{v}; }, [](QSpinBox* w, std::int32_t v) { w->setValue(v); });
                 control = spin;
                 break;
             }
@@ -296,27 +297,17 @@ QWidget* SettingsPages::BuildPage(int page)
                 auto* edit = new QTimeEdit;
                 edit->setDisplayFormat(QStringLiteral("HH:mm"));
                 edit->setFixedWidth(80);
-                auto field = std::get<double TSettings::*>(decl.field);
-                connect(edit, &QTimeEdit::timeChanged, this, [this, field](QTime t) {
-                    if (m_loading)
-                        return;
-                    m_app.settings.*field = Days(t);
-                    emit SettingChanged();
-                });
-                m_bindings.push_back({[edit, field, &settings] { edit->setTime(TimeOfDay(settings.*field)); }});
+                Bind(
+                    edit, &QTimeEdit::timeChanged, std::get<double TSettings::*>(decl.field),
+                    [](QTime t) { return Days(t); }, [](QTimeEdit* w, double v) { w->setTime(TimeOfDay(v)); });
                 control = edit;
                 break;
             }
             case Kind::Flag: {
                 auto* check = new QCheckBox(label);
-                auto field = std::get<bool TSettings::*>(decl.field);
-                connect(check, &QCheckBox::toggled, this, [this, field](bool on) {
-                    if (m_loading)
-                        return;
-                    m_app.settings.*field = on;
-                    emit SettingChanged();
-                });
-                m_bindings.push_back({[check, field, &settings] { check->setChecked(settings.*field); }});
+                Bind(
+                    check, &QCheckBox::toggled, std::get<bool TSettings::*>(decl.field), [](bool on) { return on; },
+                    [](QCheckBox* w, bool on) { w->setChecked(on); });
                 control = check;
                 break;
             }
@@ -324,28 +315,19 @@ QWidget* SettingsPages::BuildPage(int page)
                 auto* edit = new QLineEdit;
                 // The header line takes a sentence; name and currency are short.
                 edit->setFixedWidth(decl.page == 1 ? 240 : 100);
-                auto field = std::get<std::u16string TSettings::*>(decl.field);
-                connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-                    if (m_loading)
-                        return;
-                    m_app.settings.*field = text.toStdU16String();
-                    emit SettingChanged();
-                });
-                m_bindings.push_back(
-                    {[edit, field, &settings] { edit->setText(QString::fromStdU16String(settings.*field)); }});
+                Bind(
+                    edit, &QLineEdit::textChanged, std::get<std::u16string TSettings::*>(decl.field),
+                    [](const QString& text) { return text.toStdU16String(); },
+                    [](QLineEdit* w, const std::u16string& text) { w->setText(QString::fromStdU16String(text)); });
                 control = edit;
                 break;
             }
             case Kind::Colour: {
                 auto* box = new ColorComboBox;
-                auto field = std::get<std::uint32_t TSettings::*>(decl.field);
-                connect(box, &ColorComboBox::ColorChanged, this, [this, field](std::uint32_t color) {
-                    if (m_loading)
-                        return;
-                    m_app.settings.*field = color;
-                    emit SettingChanged();
-                });
-                m_bindings.push_back({[box, field, &settings] { box->SetColor(settings.*field); }});
+                Bind(
+                    box, &ColorComboBox::ColorChanged, std::get<std::uint32_t TSettings::*>(decl.field),
+                    [](std::uint32_t color) { return color; },
+                    [](ColorComboBox* w, std::uint32_t color) { w->SetColor(color); });
                 control = box;
                 break;
             }

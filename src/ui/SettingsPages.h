@@ -35,6 +35,11 @@ private:
         std::function<void()> load;  // field -> control, signals blocked
     };
 
+    // Keeps a control and a settings field in step: the control's change
+    // signal writes the field (not while loading), and a load shows the field.
+    template <typename Widget, typename Signal, typename Field, typename ToField, typename Show>
+    void Bind(Widget* widget, Signal changed, Field field, ToField toField, Show show);
+
     QWidget* BuildPage(int page);
     void AddFontButtons(QGridLayout* grid, int& row);
     QWidget* BuildHolidayGroup();

@@ -10,12 +10,15 @@
 #include "ui/TAboutBox.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QtTest>
@@ -190,6 +193,12 @@ void MainWindowTest::ControlsShowLoadedSettingsWithoutChangingThem()
     colour->setCurrentIndex(0);
     emit colour->activated(0);
     QCOMPARE(settings.ColorComboBox1, 0x00000000u);  // "Schwarz"
+    form->findChild<QCheckBox*>(QStringLiteral("NachtStundenCheck"))->setChecked(true);
+    QVERIFY(settings.NachtStundenCheck);
+    form->findChild<QLineEdit*>(QStringLiteral("NameEd"))->setText(QStringLiteral("Anna Groß"));
+    QCOMPARE(settings.NameEd, std::u16string(u"Anna Groß"));
+    form->findChild<QSpinBox*>(QStringLiteral("mark1ed"))->setValue(9);
+    QCOMPARE(settings.mark1ed, 9);
     form->close();
 }
 
