@@ -1,4 +1,5 @@
 #include "CountingCanvas.h"
+#include "FullMonth.h"
 #include "app/TimeSheetApp.h"
 #include "sheet/PageCanvas.h"
 
@@ -24,10 +25,7 @@ public:
     void SetCaption(const std::string&) override {}
     void ResizePaintBox(int, int) override {}
     std::unique_ptr<PageCanvas> CreateScreenCanvas(int, int) override { return std::make_unique<CountingCanvas>(); }
-    void PresentScreenCanvas(PageCanvas& canvas) override
-    {
-        drawn += static_cast<CountingCanvas&>(canvas).texts;
-    }
+    void PresentScreenCanvas(PageCanvas& canvas) override { drawn += static_cast<CountingCanvas&>(canvas).texts; }
     PrinterMetrics Printer() override { return {4960, 7016, 600}; }
     int ScreenPixelsPerInch() override { return 96; }
     CalendarDate Today() override { return {2024, 3, 15}; }
@@ -36,23 +34,6 @@ public:
     std::optional<std::string> AskSaveFileName() override { return std::nullopt; }
 };
 
-// Every day with all ten rows shown, three pairs each, a ticket and a remark.
-void FillMonth(TimeStore& store, int year, int month)
-{
-    MonthData& data = store.MutableMonth(year, month);
-    for (std::size_t k = 0; k < kRowCount; ++k) {
-        for (std::size_t p = 0; p < 3; ++p) {
-            data.data[k][2 * p] = {(6.0 + 6.0 * static_cast<double>(p)) / 24, 0, 1, 0};
-            data.data[k][2 * p + 1] = {(10.0 + 6.0 * static_cast<double>(p)) / 24, 0, 1, 0};
-        }
-        data.data[k][1].rowshown = 1;
-        data.data3[k].isset = 1;
-        data.data3[k].SetText("T-" + std::to_string(k % 12));
-        data.data2[k].isset = 1;
-        data.data2[k].SetText(k % 2 ? "+12,50" : "Besprechung");
-    }
-}
-
 // The fourth digit of 0830 in a "Von" cell: it completes the time, stores it
 // and repaints the month (compute, layout, draw).
 void BM_KeystrokeCommitsAndRepaints(benchmark::State& state)
@@ -60,7 +41,7 @@ void BM_KeystrokeCommitsAndRepaints(benchmark::State& state)
     BenchPlatform platform;
     TimeSheetApp app(platform, RegionalFormat::German());
     app.picker = {2024, 3, 4};
-    FillMonth(app.store, 2024, 3);
+    FillFullMonth(app.store, 2024, 3);
     app.PaintBox1Paint();
     app.PaintBox1Paint();
     const CellRect first = app.cellcoors[0][31];

@@ -1,6 +1,7 @@
 // The page on screen and the all-months sum. Run:
 //   build/bench/PageBench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "CountingCanvas.h"
+#include "FullMonth.h"
 #include "sheet/ComputeMonth.h"
 #include "sheet/DrawMonth.h"
 #include "sheet/PageCanvas.h"
@@ -15,24 +16,6 @@
 #include <string>
 
 namespace {
-
-// Every row of the month shown, all three pairs set, a ticket and a remark.
-void FillMonth(TimeStore& store, int year, int month)
-{
-    MonthData& m = store.MutableMonth(year, month);
-    for (int k = 0; k < kRowCount; ++k) {
-        const auto row = static_cast<std::size_t>(k);
-        const double base = (6 + k % 3) / 24.0;
-        for (int c = 0; c < kTimeColumns; ++c)
-            m.data[row][static_cast<std::size_t>(c)] = {base + c * 1.5 / 24, 0, 1, 0};
-        m.data[row][1].rowshown = 1;
-        m.data3[row].isset = 1;
-        m.data3[row].SetText("T-" + std::to_string(k % 17));
-        m.data2[row].isset = 1;
-        m.data2[row].SetText(k % 2 == 0 ? "+12,50" : "Besprechung");
-    }
-    store.SetUeberdata(year, month, 3.5);
-}
 
 TSettings BusySettings()
 {
@@ -72,28 +55,12 @@ DrawInput ScreenInput(const TimeStore& store, const TSettings& settings, int yea
     return in;
 }
 
-struct FullStore {
-    TimeStore store;
-    FullStore()
-    {
-        for (int y = kFirstYear; y <= kLastYear; ++y)
-            for (int m = 1; m <= 12; ++m)
-                FillMonth(store, y, m);
-    }
-};
-
-const TimeStore& EveryMonthFull()
-{
-    static FullStore full;
-    return full.store;
-}
-
 // The screen repaint: a new 96-dpi A4 image, the page drawn into it.
 void BM_RepaintFullMonthQImage(benchmark::State& state)
 {
     EnsureGuiApplication();
     TimeStore store;
-    FillMonth(store, 2024, 3);
+    FillFullMonth(store, 2024, 3);
     const TSettings settings = BusySettings();
     const DrawInput in = ScreenInput(store, settings, 2024, 3);
     for (auto _ : state) {
@@ -108,7 +75,7 @@ BENCHMARK(BM_RepaintFullMonthQImage)->Unit(benchmark::kMillisecond);
 void BM_DrawFullMonthNoPainter(benchmark::State& state)
 {
     TimeStore store;
-    FillMonth(store, 2024, 3);
+    FillFullMonth(store, 2024, 3);
     const TSettings settings = BusySettings();
     const DrawInput in = ScreenInput(store, settings, 2024, 3);
     CountingCanvas canvas;
