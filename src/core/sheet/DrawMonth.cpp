@@ -2,6 +2,7 @@
 
 #include "holidays/IsFeiertag.h"
 #include "sheet/ComputeMonth.h"
+#include "sheet/ElideText.h"
 #include "sheet/PageCanvas.h"
 #include "text/TextFormats.h"
 #include "text/Win1252.h"
@@ -16,9 +17,8 @@
 namespace {
 
 constexpr std::array<std::string_view, 7> kWeekdays = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-// "July" is the page's own spelling.
-constexpr std::array<std::string_view, 12> kMonthNames = {"Januar", "Februar", "März",      "April",
-                                                          "Mai",    "Juni",    "July",      "August",
+constexpr std::array<std::string_view, 12> kMonthNames = {"Januar",    "Februar", "März",     "April",
+                                                          "Mai",       "Juni",    "Juli",     "August",
                                                           "September", "Oktober", "November", "Dezember"};
 constexpr std::array<std::string_view, 9> kCodeTexts = {"", "U", "K", "F", "Ü", "HU", "P", "Z", "A"};
 
@@ -51,6 +51,7 @@ struct Layout {
     int v = 0;  // inner width of the date column
     int u = 0;  // inner width of the weekday column
     int t = 0;  // inner width of a narrow column
+    int a = 0;  // inner width of narrow column 9, which holds the amounts: at least t
     int o = 0;  // row height
     int xD = 0;
     int xT = 0;
@@ -88,6 +89,7 @@ private:
     void Row(const RowResult& row, int r, int w);
     int Summary(const MonthResult& result, int w, bool lastPage);
     void CurrentCell();
+    int AmountWidth(const MonthResult& result);
     std::string SumText(double hours) const
     {
         return m_s.ShowSumFormatCheck ? FormatHoursMinutes(hours) : FormatTwoDecimals(hours, m_in.format);
@@ -222,7 +224,7 @@ int MonthPage::Summary(const MonthResult& result, int w, bool lastPage)
     };
 
     // 1. bold; 2. monthly rule; 3.-7. sums and account; 8. all months;
-    // 9. vacation; 10. night; 11. remarks; 12.-13. tickets.
+    // 9.-11. vacation, night and remark lines; 12.-13. tickets.
     m_canvas.SetBold(true);
     if (totals.monthlyRuleFired) {
         label(w + l.X, "Überstunden:");
@@ -236,45 +238,71 @@ int MonthPage::Summary(const MonthResult& result, int w, bool lastPage)
     amount(l.amountShown ? w + l.X : w + l.X + l.o, FormatTwoDecimals(totals.amount, m_in.format));
     if (m_s.CheckBox1)
         text(c(l.amountShown ? 9 : 8) + l.X, w + l.X, SumText(24 * result.overtimeAccount));
+    // The lowest edge of the rows of sums; the hidden amount column puts the
+    // month amount one row below "Summe:".
+    int sumsBottom = w + (l.amountShown ? 1 : 2) * l.o;
     if (m_in.gesamtzeitallermonateberechnet) {
         w += m_canvas.TextHeight(" ");
         label(w + l.X, "Summe aller Monate:");
         value(w + l.X, SumText(m_in.gesamtzeitallermonate * 24));
+        sumsBottom = std::max(sumsBottom, w + l.o);
     }
 
-    const auto line = [&](const std::string& s) {
-        text(l.P, w, s);
-        w += m_canvas.TextHeight(" ");
-    };
+    // The lines at the page margin follow one blank line below the sums, so
+    // that they never run into "Summe:" or the table above it.
+    std::vector<std::string> lines;
     const double vacationSoFar = totals.vacationBefore + totals.vacationMonth;
-    if (m_s.ShowUrlaubeCheck && (totals.vacationBefore > 0 || totals.vacationMonth > 0 || totals.sickDays > 0 ||
-                                 totals.freeDays > 0)) {
-        w += 2 * m_canvas.TextHeight(" ");
+    if (m_s.ShowUrlaubeCheck &&
+        (totals.vacationBefore > 0 || totals.vacationMonth > 0 || totals.sickDays > 0 || totals.freeDays > 0)) {
         if (totals.vacationMonth > 0)
-            line("Urlaubstage dieser Monat: " + FormatGeneral(totals.vacationMonth, m_in.format));
+            lines.push_back("Urlaubstage dieser Monat: " + FormatGeneral(totals.vacationMonth, m_in.format));
         if (vacationSoFar > 0)
-            line("Urlaubstage in diesem Jahr bis zu diesem Monat: " + FormatGeneral(vacationSoFar, m_in.format));
+            lines.push_back("Urlaubstage in diesem Jahr bis zu diesem Monat: " +
+                            FormatGeneral(vacationSoFar, m_in.format));
         if (totals.vacationYear > 0) {
-            line("Urlaubstage in diesem Jahr gesamt genommen: " + FormatGeneral(totals.vacationYear, m_in.format));
-            line("Resturlaub in diesem Jahr: " + FormatGeneral(m_s.JUrlaubEd - totals.vacationYear, m_in.format));
+            lines.push_back("Urlaubstage in diesem Jahr gesamt genommen: " +
+                            FormatGeneral(totals.vacationYear, m_in.format));
+            lines.push_back("Resturlaub in diesem Jahr: " +
+                            FormatGeneral(m_s.JUrlaubEd - totals.vacationYear, m_in.format));
         }
         if (totals.sickDays > 0)
-            line("Krankheitsstage: " + std::to_string(totals.sickDays));
+            lines.push_back("Krankheitstage: " + std::to_string(totals.sickDays));
         if (totals.freeDays > 0)
-            line("Freie Tage: " + std::to_string(totals.freeDays));
+            lines.push_back("Freie Tage: " + std::to_string(totals.freeDays));
     }
     if (totals.nightTime > 0)
-        line("Nachtstunden: " + SumText(24 * totals.nightTime));
+        lines.push_back("Nachtstunden: " + SumText(24 * totals.nightTime));
     if (totals.remarkSum != 0)
-        line("Summe der unter Bemerkungen eingegebenen Beträge: " + FormatGeneral(totals.remarkSum, m_in.format));
-    w += 2 * m_canvas.TextHeight(" ");
+        lines.push_back("Summe der unter Bemerkungen eingegebenen Beträge: " +
+                        FormatGeneral(totals.remarkSum, m_in.format));
+    const int lineHeight = m_canvas.TextHeight(" ");
+    w = sumsBottom;
+    if (!lines.empty()) {
+        w += lineHeight;
+        for (const std::string& line : lines) {
+            text(l.P, w, line);
+            w += lineHeight;
+        }
+        w += lineHeight;
+    }
+    w += lineHeight;
 
     if (!result.tickets.empty()) {
+        // Names are cut so that the time column stays inside the page margin.
+        const std::string gap = "  ";
+        int timeW = m_canvas.TextWidth("Gesamtzeit");
+        std::vector<std::string> times;
+        times.reserve(result.tickets.size());
+        for (const auto& ticket : result.tickets) {
+            times.push_back(SumText(24 * ticket.time));
+            timeW = std::max(timeW, m_canvas.TextWidth(times.back()));
+        }
+        const int nameRoom = l.pageW - 2 * l.P - timeW - m_canvas.TextWidth(gap);
         std::vector<std::string> names;
         names.reserve(result.tickets.size());
         int colW = m_canvas.TextWidth("Ticket  ");
         for (const auto& ticket : result.tickets) {
-            names.push_back(Win1252ToUtf8(ticket.name) + "  ");
+            names.push_back(ElideText(m_canvas, Win1252ToUtf8(ticket.name), nameRoom) + gap);
             colW = std::max(colW, m_canvas.TextWidth(names.back()));
         }
         text(l.P, w, "Ticket  ");
@@ -282,13 +310,28 @@ int MonthPage::Summary(const MonthResult& result, int w, bool lastPage)
         w += m_canvas.TextHeight("Ticket  Gesamtzeit");
         m_canvas.SetBold(false);
         for (std::size_t i = 0; i < result.tickets.size(); ++i) {
-            const std::string time = SumText(24 * result.tickets[i].time);
             text(l.P, w, names[i]);
-            text(l.P + colW, w, time);
-            w += m_canvas.TextHeight(names[i] + time);
+            text(l.P + colW, w, times[i]);
+            w += m_canvas.TextHeight(names[i] + times[i]);
         }
     }
     return w;
+}
+
+// The widest text that ends at the right rule of narrow column 9: the day
+// amounts when the column shows them, and the month's sums in bold. Every
+// page of the month measures the whole month, so all sheets have one layout.
+int MonthPage::AmountWidth(const MonthResult& result)
+{
+    int width = 0;
+    if (!m_s.DonotShowEURCheck)
+        for (const RowResult& row : result.rows)
+            width = std::max(width, m_canvas.TextWidth(FormatTwoDecimals(row.amount, m_in.format)));
+    m_canvas.SetBold(true);
+    width = std::max(width, m_canvas.TextWidth(FormatTwoDecimals(result.totals.amount, m_in.format)));
+    if (result.totals.monthlyRuleFired && !m_s.DonotShowEURCheck)
+        width = std::max(width, m_canvas.TextWidth(FormatTwoDecimals(result.totals.monthlyPremium, m_in.format)));
+    return width;
 }
 
 void MonthPage::CurrentCell()
@@ -359,11 +402,13 @@ DrawOutput MonthPage::Draw()
     l.t = std::max(m_canvas.TextWidth("00:00"), m_canvas.TextWidth("Faktor"));
     if (l.amountShown)
         l.t = std::max(l.t, m_canvas.TextWidth(ToUtf8(m_s.WaehrEd)));
+    l.a = std::max(l.t, AmountWidth(result));
+    m_canvas.SetFont(m_s.FontDialog1);
     l.o = m_canvas.TextHeight(" ") + 2 * l.X;
     l.xD = l.P + l.v + 2 * l.X;
     l.xT = l.xD + l.u + 2 * l.X;
     for (int k = 0; k < 12; ++k)
-        l.c[static_cast<std::size_t>(k)] = l.xT + k * (l.t + 2 * l.X);
+        l.c[static_cast<std::size_t>(k)] = l.xT + k * (l.t + 2 * l.X) + (k >= 9 ? l.a - l.t : 0);
     l.xR = l.c[11] + 5 * l.t + 2 * l.X;
 
     if (!m_in.printing) {

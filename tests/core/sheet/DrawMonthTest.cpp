@@ -381,7 +381,7 @@ TEST_F(DrawMonthTest, YearIsHeldToTheStore)
         const char* title;
     };
     for (const Case& c : {Case{"before 2000", 1999, 3, 15, 2000, "Rerareraveded März 2000 Ihr Name"},
-                          Case{"after 2100", 2150, 7, 1, 2100, "Rerareraveded July 2100 Ihr Name"},
+                          Case{"after 2100", 2150, 7, 1, 2100, "Rerareraveded Juli 2100 Ihr Name"},
                           Case{"29 February held to a year without it", 2104, 2, 29, 2100,
                                "Rerareraveded Februar 2100 Ihr Name"}}) {
         SCOPED_TRACE(c.name);
@@ -490,11 +490,12 @@ TEST_F(DrawMonthTest, SummaryBlockPlaces)
     EXPECT_EQ(all->y1, allY);
     EXPECT_EQ(TextAt(C(6) + 1 + kX, allY)->text, "36:00");
 
-    // Vacation block two lines lower, at the page margin.
+    // Vacation block at the page margin, one blank line below the row of
+    // "Summe aller Monate:".
     const CanvasOp* vacation = canvas.FindText("Urlaubstage dieser Monat: 1");
     ASSERT_NE(vacation, nullptr);
     EXPECT_EQ(vacation->x1, kP);
-    EXPECT_EQ(vacation->y1, w + 13 + 2 * 13);
+    EXPECT_EQ(vacation->y1, w + 13 + kO + 13);
     EXPECT_NE(canvas.FindText("Resturlaub in diesem Jahr: 29"), nullptr);
 
     // Tickets: "Ticket  " is 8 characters, wider than "A-1  ".
@@ -537,7 +538,8 @@ TEST_F(DrawMonthTest, MonthlyRulePushesTheSumOneRowLower)
     const CanvasOp* remarks = canvas.FindText("Summe der unter Bemerkungen eingegebenen Beträge: 12,5");
     ASSERT_NE(remarks, nullptr);
     EXPECT_EQ(remarks->x1, kP);
-    EXPECT_EQ(remarks->y1, y + kO - kX);
+    // One blank line below the row of "Summe:".
+    EXPECT_EQ(remarks->y1, y - kX + 2 * kO + 13);
 }
 
 TEST_F(DrawMonthTest, HiddenAmountColumnPutsTheMonthAmountOneRowLower)
