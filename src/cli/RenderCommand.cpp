@@ -3,17 +3,19 @@
 #include "cli/Command.h"
 #include "cli/LoadDocument.h"
 #include "sheet/DrawMonth.h"
+#include "ui/PageFonts.h"
+#include "ui/PrintToDevice.h"
 #include "ui/QtPageCanvas.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <ostream>
@@ -29,7 +31,7 @@ struct RenderArgs {
     std::string file;
     int year = 0;
     int month = 0;
-    int page = 1;
+    int page = 0;  // 0: every sheet of a PDF, the first as PNG
     std::string out;
 };
 
@@ -135,7 +137,7 @@ DrawInput PrintInput(const TimeStore& store, const TSettings& settings, const Re
     in.pickerMonth = a.month;
     in.pickerDay = 1;
     in.printing = true;
-    in.page = a.page;
+    in.page = std::max(1, a.page);
     in.printerWidth = width;
     in.printerHeight = height;
     in.printerPixelsPerInch = pixelsPerInch;
@@ -172,17 +174,16 @@ bool RenderPdf(const Document& doc, const RenderArgs& a, std::ostream& err)
     writer.setCreator(QStringLiteral("Rerareraveded"));
     writer.setPageLayout(PaperOf(doc));
     writer.setResolution(kPdfPixelsPerInch);
-    QPainter painter;
-    if (!painter.begin(&writer)) {
+    DrawInput in = PrintInput(doc.store, doc.settings, a, writer.width(), writer.height(), kPdfPixelsPerInch);
+    const auto sheet = [&in](PageCanvas& canvas, int page) {
+        in.page = page;
+        return DrawMonthPage(canvas, in).anzpag;
+    };
+    if (PrintToDevice(writer, kPdfPixelsPerInch, sheet, a.page) == 0) {
         err << "rerareraveded-cli render: " << a.out << " kann nicht geschrieben werden\n";
         return false;
     }
-    {
-        QtPageCanvas canvas(painter, kPdfPixelsPerInch);
-        DrawMonthPage(canvas,
-                      PrintInput(doc.store, doc.settings, a, writer.width(), writer.height(), kPdfPixelsPerInch));
-    }
-    return painter.end();
+    return true;
 }
 
 int Render(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err)
@@ -194,6 +195,7 @@ int Render(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
     if (!LoadDocumentForCli(a.file, document, err))
         return 1;
     const auto app = EnsureGuiApplication();
+    RegisterPageFonts();
     const bool ok = EndsWith(a.out, ".pdf") ? RenderPdf(document, a, err) : RenderPng(document, a, err);
     return ok ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "ui/QtPageCanvas.h"
 
+#include "ui/PageFonts.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -15,6 +17,7 @@
 struct QtPageCanvas::State {
     int pixelsPerInch = 96;
     QFont font;
+    QFont::Weight normalWeight = QFont::Normal;  // the face's weight without bold
     // Building metrics is costly; a page asks for hundreds of extents.
     std::optional<QFontMetrics> metrics;
     std::uint32_t fontColor = 0xFF000008u;
@@ -122,19 +125,16 @@ int QtPageCanvas::PixelsPerInch() const
 
 void QtPageCanvas::SetFont(const FontSetting& setting)
 {
-    QFont font(QString::fromStdU16String(setting.name));
+    QFont font = PageFont(setting);
     // The size is in points; at this canvas's resolution it becomes a pixel
     // height rounded like the classic MulDiv.
     const long long points = setting.size == 0 ? 8 : std::llabs(setting.size);
     const long long pixels = (points * m_state->pixelsPerInch + 36) / 72;
     // A damaged document may carry any size; a page-high glyph is the most.
     font.setPixelSize(static_cast<int>(std::clamp(pixels, 1LL, 20000LL)));
-    font.setBold((setting.style & FontSetting::kBold) != 0);
-    font.setItalic((setting.style & FontSetting::kItalic) != 0);
-    font.setUnderline((setting.style & FontSetting::kUnderline) != 0);
-    font.setStrikeOut((setting.style & FontSetting::kStrikeOut) != 0);
-    if (setting.pitch == 2)
-        font.setFixedPitch(true);
+    FontSetting unbold = setting;
+    unbold.style &= static_cast<std::uint8_t>(~FontSetting::kBold);
+    m_state->normalWeight = PageFont(unbold).weight();
     m_state->font = font;
     m_state->metrics.emplace(font, m_painter->device());
     m_state->fontColor = setting.color;
@@ -144,9 +144,11 @@ void QtPageCanvas::SetFont(const FontSetting& setting)
 
 void QtPageCanvas::SetBold(bool bold)
 {
-    if (m_state->font.bold() == bold)
+    // A heavy face ("Arial Black") stays heavy when bold is switched off.
+    const QFont::Weight weight = bold ? std::max(m_state->normalWeight, QFont::Bold) : m_state->normalWeight;
+    if (m_state->font.weight() == weight)
         return;
-    m_state->font.setBold(bold);
+    m_state->font.setWeight(weight);
     m_state->metrics.emplace(m_state->font, m_painter->device());
     if (m_painter->isActive())
         m_painter->setFont(m_state->font);

@@ -26,6 +26,8 @@ public:
         std::function<std::optional<std::pair<int, int>>(int hours, int minutes)> carryOver;
         // Stands in for the print dialog: may set up the printer, answers OK.
         std::function<bool(QPrinter& printer)> printDialog;
+        // Stands in for the file dialog of "Als PDF speichern…": gets the proposed path.
+        std::function<std::optional<std::string>(const std::string& proposed)> pdfFileName;
     };
     Hooks hooks;
 

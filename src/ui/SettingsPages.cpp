@@ -3,11 +3,15 @@
 #include "app/TimeSheetApp.h"
 #include "settings/TSettings.h"
 #include "ui/ColorComboBox.h"
+#include "ui/PageFonts.h"
+#include "ui/QtPageCanvas.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -130,14 +134,15 @@ const std::array kSettings = {
 struct FontDecl {
     const char* control;
     const char* caption;
+    const char* colorControl;  // the "Farbe…" button beside it
     FontSetting TSettings::*field;
 };
 
 // The three font buttons of the page "Layout".
 const std::array kFonts = {
-    FontDecl{"BitBtn1", "Schiftart Tabelle...", &TSettings::FontDialog1},
-    FontDecl{"BitBtn2", "Schiftart Überschrift...", &TSettings::FontDialog2},
-    FontDecl{"BitBtn6", "Schiftart Kopfzeile...", &TSettings::FontDialog4},
+    FontDecl{"BitBtn1", "Schriftart Tabelle...", "FontColorBtn1", &TSettings::FontDialog1},
+    FontDecl{"BitBtn2", "Schriftart Überschrift...", "FontColorBtn2", &TSettings::FontDialog2},
+    FontDecl{"BitBtn6", "Schriftart Kopfzeile...", "FontColorBtn4", &TSettings::FontDialog4},
 };
 
 struct HintDecl {
@@ -180,26 +185,28 @@ double Days(const QTime& time)
     return time.msecsSinceStartOfDay() / kMillisecondsPerDay;
 }
 
+// The font the page draws the setting with, so that the dialog opens on it
+// even when the stored face is not installed.
 QFont ToQFont(const FontSetting& setting)
 {
-    QFont font(QString::fromStdU16String(setting.name));
+    QFont font = PageFont(setting);
     font.setPointSize(setting.size > 0 ? setting.size : 8);
-    font.setBold((setting.style & FontSetting::kBold) != 0);
-    font.setItalic((setting.style & FontSetting::kItalic) != 0);
-    font.setUnderline((setting.style & FontSetting::kUnderline) != 0);
-    font.setStrikeOut((setting.style & FontSetting::kStrikeOut) != 0);
     return font;
 }
 
 // Takes face, size and style from the dialog; colour, character set, pitch
-// and resolution have no place in it and stay.
-void ApplyQFont(const QFont& font, FontSetting& setting)
+// and resolution have no place in it and stay. The face and the bold of a
+// heavy face stay as stored unless the user picked another face or weight:
+// the dialog only knows the face that stands in for the stored one.
+void ApplyQFont(const QFont& font, const QFont& shown, FontSetting& setting)
 {
-    setting.name = font.family().toStdU16String();
+    const bool sameFace = font.family() == shown.family() || font.family() == QFontInfo(shown).family();
+    if (!sameFace)
+        setting.name = font.family().toStdU16String();
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 8.0;
     setting.size = static_cast<std::int32_t>(std::lround(points));
     std::uint8_t style = 0;
-    if (font.bold())
+    if (sameFace && font.weight() == shown.weight() ? (setting.style & FontSetting::kBold) != 0 : font.bold())
         style |= FontSetting::kBold;
     if (font.italic())
         style |= FontSetting::kItalic;
@@ -386,7 +393,11 @@ void SettingsPages::AddFontButtons(QGridLayout* grid, int& row)
         auto* button = new QPushButton(QString::fromUtf8(decl.caption));
         button->setObjectName(QString::fromUtf8(decl.control));
         connect(button, &QPushButton::clicked, this, [this, i] { ChooseFont(i); });
-        grid->addWidget(button, row++, 0);
+        grid->addWidget(button, row, 0);
+        auto* color = new QPushButton(QStringLiteral("Farbe…"));
+        color->setObjectName(QString::fromUtf8(decl.colorControl));
+        connect(color, &QPushButton::clicked, this, [this, i] { ChooseFontColor(i); });
+        grid->addWidget(color, row++, 1, Qt::AlignLeft);
     }
 }
 
@@ -454,10 +465,36 @@ void SettingsPages::ChooseFont(int index)
 {
     const FontDecl& decl = kFonts[static_cast<std::size_t>(index)];
     FontSetting& setting = m_app.settings.*decl.field;
+    const QFont shown = ToQFont(setting);
+    QFont chosen = shown;
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(setting), m_pageControl->window());
+    if (fontDialogHook)
+        ok = fontDialogHook(chosen);
+    else
+        chosen = QFontDialog::getFont(&ok, shown, m_pageControl->window());
     if (!ok)
         return;
-    ApplyQFont(chosen, setting);
+    ApplyQFont(chosen, shown, setting);
+    emit SettingChanged();
+}
+
+void SettingsPages::ChooseFontColor(int index)
+{
+    const FontDecl& decl = kFonts[static_cast<std::size_t>(index)];
+    FontSetting& setting = m_app.settings.*decl.field;
+    QColor color = QColor::fromRgba(PageColorToArgb(setting.color));
+    bool ok = false;
+    if (colorDialogHook) {
+        ok = colorDialogHook(color);
+    } else {
+        const QColor chosen = QColorDialog::getColor(color, m_pageControl->window(), QStringLiteral("Farbe"));
+        ok = chosen.isValid();
+        color = chosen;
+    }
+    if (!ok)
+        return;
+    // Stored as 0x00BBGGRR.
+    setting.color = static_cast<std::uint32_t>(color.red()) | static_cast<std::uint32_t>(color.green()) << 8 |
+                    static_cast<std::uint32_t>(color.blue()) << 16;
     emit SettingChanged();
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+class QColor;
+class QFont;
 class QGridLayout;
 class QListWidget;
 class QTabWidget;
@@ -23,6 +25,11 @@ public:
     void LoadControlsFromSettings();
     // The holiday list shows the app's entry texts (with their dates).
     void LoadHolidayTexts();
+
+    // Tests answer the font and colour dialogs through these: they may change
+    // the font or colour and answer OK. Unset, the real dialogs are shown.
+    std::function<bool(QFont& font)> fontDialogHook;
+    std::function<bool(QColor& color)> colorDialogHook;
 
 signals:
     void SettingChanged();
@@ -44,6 +51,7 @@ private:
     void AddFontButtons(QGridLayout* grid, int& row);
     QWidget* BuildHolidayGroup();
     void ChooseFont(int index);
+    void ChooseFontColor(int index);
 
     TimeSheetApp& m_app;
     QTabWidget* m_pageControl;

@@ -27,6 +27,10 @@ TAboutBox::TAboutBox(QWidget* parent, int year) : QDialog(parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Info"));
     setFixedSize(664, 453);
+    // The dialog's own face, small enough for the notice to stay on one line.
+    QFont face(QStringLiteral("MS Sans Serif"));
+    face.setPixelSize(11);
+    setFont(face);
 
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -56,7 +60,7 @@ TAboutBox::TAboutBox(QWidget* parent, int year) : QDialog(parent)
     const qsizetype at = notice.indexOf(QStringLiteral("XXXX"));
     if (at >= 0)
         notice.replace(at, 4, QString::number(year));
-    m_notice = MakeLabel("NoticeLabel", notice, true);
+    m_notice = MakeLabel("NoticeLabel", notice);
 
     auto* comments = MakeLabel("Comments",
                                QStringLiteral("PELVORN Software, Kleine Werkstatt für Alltagsprogramme\n"

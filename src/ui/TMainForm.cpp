@@ -2,8 +2,10 @@
 
 #include "app/TimeSheetApp.h"
 #include "ui/KeyEdit.h"
+#include "ui/PageFonts.h"
 #include "ui/PaintBoxView.h"
-#include "ui/QtPageCanvas.h"
+#include "ui/PdfExport.h"
+#include "ui/PrintToDevice.h"
 #include "ui/QtPlatform.h"
 #include "ui/SettingsPages.h"
 #include "ui/TAboutBox.h"
@@ -18,7 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -64,6 +65,7 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
 {
     // The pictures live in the ui library; a static library must ask for them.
     Q_INIT_RESOURCE(ui);
+    RegisterPageFonts();
     setObjectName(QStringLiteral("MainForm"));
     m_platform = std::make_unique<QtPlatform>(*this);
     m_app = std::make_unique<TimeSheetApp>(*m_platform, format);
@@ -136,6 +138,7 @@ void TMainForm::BuildMenu()
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
     add(file, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."), [this] { Druckereinrichten1Click(); });
     add(file, "Drucken1", QStringLiteral("Drucken..."), [this] { Drucken1Click(); });
+    add(file, "AlsPdfSpeichern1", QStringLiteral("Als PDF speichern…"), [this] { AlsPdfSpeichern1Click(); });
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     add(file, "Beenden1", QStringLiteral("Beenden"), [this] { close(); });
 
@@ -364,21 +367,29 @@ void TMainForm::Drucken1Click()
     }
     m_platform->TakePrinterCodes(*m_app);
     printer.setDocName(QStringLiteral("Rerareraveded"));
-    // The sheets take the page count of the last drawing, the screen page.
-    const int pages = m_app->anzpag;
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;  // the printing system has already told the user
-    {
-        QtPageCanvas canvas(painter, printer.resolution());
-        for (int page = 1; page <= pages; ++page) {
-            if (page > 1)
-                printer.newPage();
-            m_app->DrawMonth(canvas, true, page);
-        }
-    }
-    painter.end();
+    // A failed job has already been reported by the printing system.
+    PrintToDevice(printer, printer.resolution(), PrintedSheet());
     // The cell geometry describes the screen page again at once.
+    m_app->PaintBox1Paint();
+}
+
+DrawSheet TMainForm::PrintedSheet()
+{
+    return [this](PageCanvas& canvas, int sheet) {
+        m_app->DrawMonth(canvas, true, sheet);
+        return m_app->anzpag;
+    };
+}
+
+void TMainForm::AlsPdfSpeichern1Click()
+{
+    const CalendarDate& month = m_app->picker;
+    const std::optional<QString> path = AskPdfFileName(this, month.year, month.month, m_platform->hooks.pdfFileName);
+    if (!path)
+        return;
+    m_platform->ApplyPrinterCodes(*m_app);
+    if (!WritePdf(*path, m_platform->PrinterDevice(), PrintedSheet()))
+        m_platform->ShowError("Rerareraveded", "Die Datei " + path->toStdString() + " kann nicht geschrieben werden.");
     m_app->PaintBox1Paint();
 }
 

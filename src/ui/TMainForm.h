@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheet/PrintSheets.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
@@ -46,6 +48,7 @@ public:
     // Menu and button handlers that need Qt dialogs.
     void Drucken1Click();
     void Druckereinrichten1Click();
+    void AlsPdfSpeichern1Click();
     void ber1Click();
     void ffnen1Click();
 
@@ -62,6 +65,8 @@ private:
     void SaveFormState();
     // After a command that may have replaced the settings: the pages show them.
     void AfterLoad();
+    // Draws one printed sheet of the shown month; answers the sheet count.
+    DrawSheet PrintedSheet();
 
     std::unique_ptr<QtPlatform> m_platform;
     std::unique_ptr<TimeSheetApp> m_app;

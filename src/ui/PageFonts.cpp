@@ -1,0 +1,66 @@
+#include "ui/PageFonts.h"
+
+#include "settings/FontSetting.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Debian's fonts-wine; fontconfig does not know this folder.
+constexpr std::array kWineFontFiles = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf",
+                                       "/usr/share/wine/fonts/ms_sans_serif.ttf"};
+
+struct Twin {
+    const char* face;
+    const char* twin;
+    QFont::Weight weight;  // the face's own weight, even without bold
+};
+
+// Faces with the same advance widths, from fonts-liberation.
+constexpr std::array kTwins = {
+    Twin{"Arial", "Liberation Sans", QFont::Normal},
+    Twin{"Arial Narrow", "Liberation Sans Narrow", QFont::Normal},
+    Twin{"Arial Black", "Liberation Sans", QFont::Black},
+};
+
+}  // namespace
+
+void RegisterPageFonts()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    // A missing file leaves fontconfig's substitute; the page is still drawn.
+    for (const char* file : kWineFontFiles)
+        QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+}
+
+QFont PageFont(const FontSetting& setting)
+{
+    const QString face = QString::fromStdU16String(setting.name);
+    QFont font(face);
+    QFont::Weight weight = QFont::Normal;
+    if (!QFontDatabase::hasFamily(face)) {
+        for (const Twin& twin : kTwins) {
+            if (face.compare(QLatin1String(twin.face), Qt::CaseInsensitive) == 0) {
+                font.setFamily(QString::fromLatin1(twin.twin));
+                weight = twin.weight;
+                break;
+            }
+        }
+    }
+    // Qt takes the nearest weight the face has: the heaviest, for Black.
+    font.setWeight((setting.style & FontSetting::kBold) != 0 ? std::max(weight, QFont::Bold) : weight);
+    font.setItalic((setting.style & FontSetting::kItalic) != 0);
+    font.setUnderline((setting.style & FontSetting::kUnderline) != 0);
+    font.setStrikeOut((setting.style & FontSetting::kStrikeOut) != 0);
+    if (setting.pitch == 2)
+        font.setFixedPitch(true);
+    return font;
+}

@@ -1,0 +1,63 @@
+#include "ui/PdfExport.h"
+
+#include "ui/PrintToDevice.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QString>
+
+namespace {
+
+const QString kFolderKey = QStringLiteral("PdfExport/Folder");
+
+}  // namespace
+
+std::optional<QString> AskPdfFileName(QWidget* parent, int year, int month,
+                                      const std::function<std::optional<std::string>(const std::string&)>& hook)
+{
+    QSettings store;
+    QString folder = store.value(kFolderKey).toString();
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString name =
+        QStringLiteral("Arbeitszeit_%1-%2.pdf").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+    const QString proposed = QDir(folder).filePath(name);
+
+    QString chosen;
+    if (hook) {
+        const std::optional<std::string> answer = hook(proposed.toStdString());
+        if (!answer)
+            return std::nullopt;
+        chosen = QString::fromStdString(*answer);
+    } else {
+        QFileDialog dialog(parent, QStringLiteral("Als PDF speichern"), proposed);
+        dialog.setObjectName(QStringLiteral("PdfDialog1"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        dialog.selectFile(proposed);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        chosen = dialog.selectedFiles().constFirst();
+    }
+    if (chosen.isEmpty())
+        return std::nullopt;
+    store.setValue(kFolderKey, QFileInfo(chosen).absolutePath());
+    return chosen;
+}
+
+bool WritePdf(const QString& path, const QPrinter& printer, const DrawSheet& draw)
+{
+    QPdfWriter writer(path);
+    writer.setTitle(QStringLiteral("Rerareraveded"));
+    writer.setCreator(QStringLiteral("Rerareraveded"));
+    writer.setPageLayout(printer.pageLayout());
+    writer.setResolution(printer.resolution());
+    return PrintToDevice(writer, printer.resolution(), draw) > 0;
+}

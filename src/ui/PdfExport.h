@@ -1,0 +1,21 @@
+#pragma once
+
+#include "sheet/PrintSheets.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QPrinter;
+class QString;
+class QWidget;
+
+// Asks where "Als PDF speichern…" writes: proposes Arbeitszeit_YYYY-MM.pdf in
+// the folder used last. `hook`, when set, answers in place of the dialog with
+// the proposed path. Empty on Cancel.
+std::optional<QString> AskPdfFileName(QWidget* parent, int year, int month,
+                                      const std::function<std::optional<std::string>(const std::string&)>& hook);
+
+// Writes the sheets to a PDF exactly as `printer` would print them: its paper,
+// orientation and resolution. False when the file cannot be written.
+bool WritePdf(const QString& path, const QPrinter& printer, const DrawSheet& draw);
