@@ -24,6 +24,8 @@ std::optional<QString> AskPdfFileName(QWidget* parent, int year, int month,
     QString folder = store.value(kFolderKey).toString();
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
     const QString name =
         QStringLiteral("Arbeitszeit_%1-%2.pdf").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
     const QString proposed = QDir(folder).filePath(name);
@@ -35,13 +37,13 @@ std::optional<QString> AskPdfFileName(QWidget* parent, int year, int month,
             return std::nullopt;
         chosen = QString::fromStdString(*answer);
     } else {
-        QFileDialog dialog(parent, QStringLiteral("Als PDF speichern"), proposed);
+        QFileDialog dialog(parent, QStringLiteral("Als PDF speichern"), folder);
         dialog.setObjectName(QStringLiteral("PdfDialog1"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
         dialog.setDefaultSuffix(QStringLiteral("pdf"));
-        dialog.selectFile(proposed);
+        dialog.selectFile(name);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         chosen = dialog.selectedFiles().constFirst();
