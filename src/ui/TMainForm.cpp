@@ -1,6 +1,7 @@
 #include "ui/TMainForm.h"
 
 #include "app/TimeSheetApp.h"
+#include "ui/CsvExportCommand.h"
 #include "ui/KeyEdit.h"
 #include "ui/PaintBoxView.h"
 #include "ui/QtPageCanvas.h"
@@ -133,6 +134,8 @@ void TMainForm::BuildMenu()
     add(file, "ffnen1", QStringLiteral("Öffnen..."), [this] { ffnen1Click(); });
     add(file, "Speichern1", QStringLiteral("Speichern"), [this] { m_app->Speichern1Click(); });
     add(file, "Speichernunter1", QStringLiteral("Speichern unter..."), [this] { m_app->Speichernunter1Click(); });
+    auto* csvExport = new CsvExportCommand(*m_app, this);
+    add(file, "ExportierenCSV1", QStringLiteral("Exportieren (CSV)…"), [csvExport] { csvExport->Run(); });
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
     add(file, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."), [this] { Druckereinrichten1Click(); });
     add(file, "Drucken1", QStringLiteral("Drucken..."), [this] { Drucken1Click(); });
