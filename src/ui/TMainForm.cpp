@@ -9,6 +9,7 @@
 #include "ui/SettingsPages.h"
 #include "ui/TAboutBox.h"
 #include "ui/TUeberStundenForm.h"
+#include "ui/YearPage.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -82,6 +83,13 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     m_pageControl->setFocusPolicy(Qt::NoFocus);
     m_pageControl->addTab(BuildSheetPage(), QStringLiteral("Rerareraveded"));
     m_settings = new SettingsPages(*m_app, m_pageControl);
+    m_yearPage = new YearPage(*m_app, *m_platform);
+    m_pageControl->insertTab(1, m_yearPage, QStringLiteral("Jahr"));
+    connect(m_yearPage, &YearPage::MonthChosen, this, [this](int year, int month) {
+        m_app->DateTimePicker1Change({year, month, 1});
+        SyncMonthBar();
+        m_pageControl->setCurrentIndex(0);
+    });
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
 
@@ -93,6 +101,8 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
             m_paintBox->MarkStale();
             m_keyedit->setFocus(Qt::TabFocusReason);
         }
+        if (m_pageControl->widget(index) == m_yearPage)
+            m_yearPage->Refresh();
     });
 
     m_ueberStundenForm = new TUeberStundenForm(this);
@@ -291,6 +301,8 @@ void TMainForm::SyncMonthBar()
     const CalendarDate& date = m_app->picker;
     m_picker->setDate(QDate(date.year, date.month, date.day));
     m_pageEd->setValue(m_app->pageEd);
+    if (m_pageControl && m_pageControl->currentWidget() == m_yearPage)
+        m_yearPage->Refresh();
 }
 
 void TMainForm::AfterLoad()
