@@ -45,6 +45,8 @@ HolidayPresetChooser::HolidayPresetChooser(QWidget* parent) : QWidget(parent)
     m_note = new QLabel;
     m_note->setObjectName(QStringLiteral("FeiertagePresetNote"));
     m_note->setWordWrap(true);
+    // The list below gives way, never the note.
+    m_note->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     layout->addWidget(m_note);
     // Only the user's choice ticks; showing a choice programmatically must not.
     connect(m_combo, &QComboBox::activated, this, &HolidayPresetChooser::Choose);

@@ -57,8 +57,8 @@ const std::array<HolidayPreset, 17> kPresets{{
     // population, about 1,700 of 2,056, where most Bavarians live; the
     // Friedensfest in the city of Augsburg only.
     {"BY", "Bayern", German({kHeiligeDreiKoenige, kFronleichnam, kMariaHimmelfahrt, kAllerheiligen}),
-     "Augsburger Friedensfest (8. August, nur in Augsburg)",
-     "Maria Himmelfahrt gilt nur in Gemeinden mit überwiegend katholischer Bevölkerung (angekreuzt)"},
+     "Augsburger Friedensfest (nur in Augsburg)",
+     "Maria Himmelfahrt nur in überwiegend katholischen Gemeinden (angekreuzt)"},
     // Gesetz über die Sonn- und Feiertage (Berlin), § 1
     {"BE", "Berlin", German({}), "Internationaler Frauentag (8. März)", ""},
     // Gesetz über die Sonn- und Feiertage (Feiertagsgesetz - FTG), § 2
@@ -85,7 +85,7 @@ const std::array<HolidayPreset, 17> kPresets{{
     // Gesetz über Sonn- und Feiertage im Freistaat Sachsen (SächsSFG), § 1:
     // Fronleichnam only in a few communities of the Landkreis Bautzen.
     {"SN", "Sachsen", German({kReformationstag, kBussUndBettag}), "",
-     "Fronleichnam gilt nur in einigen Gemeinden (nicht angekreuzt)"},
+     "Fronleichnam nur in einigen Gemeinden (nicht angekreuzt)"},
     // Gesetz über die Sonn- und Feiertage (FeiertG LSA), § 2
     {"ST", "Sachsen-Anhalt", German({kHeiligeDreiKoenige, kReformationstag}), "", ""},
     // Gesetz über Sonn- und Feiertage (SFTG, Schleswig-Holstein), § 2
@@ -93,7 +93,7 @@ const std::array<HolidayPreset, 17> kPresets{{
     // Thüringer Feiertagsgesetz (ThürFtG), § 2: the Weltkindertag since 2019;
     // Fronleichnam only in the Eichsfeld and a few other communities.
     {"TH", "Thüringen", German({kReformationstag}), "Weltkindertag (20. September)",
-     "Fronleichnam gilt nur in einigen Gemeinden (nicht angekreuzt)"},
+     "Fronleichnam nur in einigen Gemeinden (nicht angekreuzt)"},
     // Arbeitsruhegesetz (ARG), § 7 Abs. 2, and Feiertagsruhegesetz 1957, § 1;
     // Karfreitag is no public holiday since 2019.
     {"AT", "Österreich",
