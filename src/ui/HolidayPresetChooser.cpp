@@ -44,8 +44,8 @@ HolidayPresetChooser::HolidayPresetChooser(QWidget* parent) : QWidget(parent)
     layout->addLayout(row);
     m_note = new QLabel;
     m_note->setObjectName(QStringLiteral("FeiertagePresetNote"));
-    m_note->setWordWrap(true);
-    // The list below gives way, never the note.
+    // One line per note: a wrapped label loses its second line when the page
+    // runs short of height; the list below gives way instead.
     m_note->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     layout->addWidget(m_note);
     // Only the user's choice ticks; showing a choice programmatically must not.
