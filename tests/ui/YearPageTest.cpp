@@ -7,6 +7,7 @@
 
 #include <QDateEdit>
 #include <QFile>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -19,7 +20,7 @@ class YearPageTest : public QObject {
 private slots:
     void initTestCase();
     void ShowsThePickersYearAndAClickShowsTheMonth();
-    void SavesThePageAsPdf();
+    void PrintsAndSavesThePageAsPdf();
 
 private:
     QTemporaryDir m_dir;
@@ -59,7 +60,7 @@ void YearPageTest::ShowsThePickersYearAndAClickShowsTheMonth()
     form.close();
 }
 
-void YearPageTest::SavesThePageAsPdf()
+void YearPageTest::PrintsAndSavesThePageAsPdf()
 {
     TMainForm form({}, RegionalFormat::German());
     form.show();
@@ -80,6 +81,18 @@ void YearPageTest::SavesThePageAsPdf()
     const QByteArray bytes = pdf.readAll();
     QVERIFY(bytes.startsWith("%PDF"));
     QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+
+    // "Drucken…" goes to the window's printer; here it prints into a file.
+    const QString printed = m_dir.filePath(QStringLiteral("gedruckt.pdf"));
+    form.platform().hooks.printDialog = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    page->findChild<QPushButton*>(QStringLiteral("YearPrintButton"))->click();
+    QFile sheet(printed);
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    QVERIFY(sheet.readAll().startsWith("%PDF"));
     form.close();
 }
 
