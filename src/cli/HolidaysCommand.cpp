@@ -2,6 +2,7 @@
 #include "cli/LoadDocument.h"
 
 #include "holidays/HolidayList.h"
+#include "holidays/HolidayPresets.h"
 #include "holidays/IsFeiertag.h"
 #include "settings/TSettings.h"
 #include "text/TextFormats.h"
@@ -20,8 +21,17 @@ constexpr int kLastYear = 9999;
 
 struct HolidaysArgs {
     int year = 0;
-    std::string file;  // empty: the default ticks
+    std::string file;                       // empty: the default ticks
+    const HolidayPreset* preset = nullptr;  // its ticks win over the file's
 };
+
+std::string PresetCodes()
+{
+    std::string codes;
+    for (const HolidayPreset& preset : HolidayPresets())
+        codes += (codes.empty() ? "" : " ") + std::string(preset.code);
+    return codes;
+}
 
 std::optional<int> ParseYear(const std::string& text)
 {
@@ -34,20 +44,34 @@ std::optional<int> ParseYear(const std::string& text)
 
 std::optional<HolidaysArgs> ParseArgs(const std::vector<std::string>& args, std::ostream& err)
 {
-    if (args.empty() || args.size() > 2) {
+    std::vector<std::string> positional;
+    HolidaysArgs parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--preset") {
+            positional.push_back(args[i]);
+            continue;
+        }
+        const std::string code = i + 1 < args.size() ? args[++i] : "";
+        parsed.preset = FindHolidayPreset(code);
+        if (parsed.preset == nullptr) {
+            err << "rerareraveded-cli holidays: unknown preset '" << code << "'; the codes are " << PresetCodes()
+                << "\n";
+            return std::nullopt;
+        }
+    }
+    if (positional.empty() || positional.size() > 2) {
         err << "rerareraveded-cli holidays: expected the year and optionally a FILE whose ticks count\n";
         return std::nullopt;
     }
-    HolidaysArgs parsed;
-    const std::optional<int> year = ParseYear(args[0]);
+    const std::optional<int> year = ParseYear(positional[0]);
     if (!year) {
-        err << "rerareraveded-cli holidays: '" << args[0] << "' is no year from " << kFirstYear << " to "
+        err << "rerareraveded-cli holidays: '" << positional[0] << "' is no year from " << kFirstYear << " to "
             << kLastYear << "\n";
         return std::nullopt;
     }
     parsed.year = *year;
-    if (args.size() == 2)
-        parsed.file = args[1];
+    if (positional.size() == 2)
+        parsed.file = positional[1];
     return parsed;
 }
 
@@ -63,6 +87,8 @@ int RunHolidays(const std::vector<std::string>& args, std::ostream& out, std::os
             return 1;
         ticks = doc.settings.FeiertageList;
     }
+    if (parsed->preset != nullptr)
+        ticks = parsed->preset->ticks;
 
     RegionalFormat iso;
     iso.shortDatePattern = "yyyy-MM-dd";
@@ -82,6 +108,6 @@ int RunHolidays(const std::vector<std::string>& args, std::ostream& out, std::os
     return 0;
 }
 
-const CliCommandRegistrar kHolidays{{"holidays", "holidays YEAR [FILE]", RunHolidays}};
+const CliCommandRegistrar kHolidays{{"holidays", "holidays YEAR [FILE] [--preset CODE]", RunHolidays}};
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/TimeSheetApp.h"
 #include "settings/TSettings.h"
 #include "ui/ColorComboBox.h"
+#include "ui/HolidayPresetChooser.h"
 #include "ui/PageFonts.h"
 #include "ui/QtPageCanvas.h"
 
@@ -405,6 +406,8 @@ QWidget* SettingsPages::BuildHolidayGroup()
 {
     auto* group = new QGroupBox(tr("Feiertage"));
     auto* layout = new QVBoxLayout(group);
+    auto* presets = new HolidayPresetChooser;
+    layout->addWidget(presets);
     m_feiertageList = new QListWidget;
     m_feiertageList->setObjectName(QStringLiteral("FeiertageList"));
     // The list scrolls; it takes whatever height the page leaves it.
@@ -415,20 +418,27 @@ QWidget* SettingsPages::BuildHolidayGroup()
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Unchecked);
     }
-    connect(m_feiertageList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    connect(m_feiertageList, &QListWidget::itemChanged, this, [this, presets](QListWidgetItem* item) {
         const int position = m_feiertageList->row(item);
         if (m_loading || position < 0 || position >= kHolidayCount)
             return;
         m_app.settings.FeiertageList[static_cast<std::size_t>(position)] = item->checkState() == Qt::Checked;
+        presets->TicksChangedByHand();
         emit SettingChanged();
     });
     TSettings& settings = m_app.settings;
     QListWidget* list = m_feiertageList;
-    m_bindings.push_back({[list, &settings] {
+    m_bindings.push_back({[list, presets, &settings] {
         for (int i = 0; i < kHolidayCount; ++i)
             list->item(i)->setCheckState(settings.FeiertageList[static_cast<std::size_t>(i)] ? Qt::Checked
                                                                                              : Qt::Unchecked);
+        presets->SyncWithTicks(settings.FeiertageList);
     }});
+    connect(presets, &HolidayPresetChooser::PresetChosen, this, [this](const std::array<bool, kHolidayCount>& ticks) {
+        m_app.settings.FeiertageList = ticks;
+        LoadControlsFromSettings();
+        emit SettingChanged();
+    });
     layout->addWidget(m_feiertageList);
     return group;
 }

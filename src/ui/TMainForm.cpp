@@ -1,6 +1,7 @@
 #include "ui/TMainForm.h"
 
 #include "app/TimeSheetApp.h"
+#include "ui/CsvExportCommand.h"
 #include "ui/KeyEdit.h"
 #include "ui/PageFonts.h"
 #include "ui/PaintBoxView.h"
@@ -10,6 +11,7 @@
 #include "ui/SettingsPages.h"
 #include "ui/TAboutBox.h"
 #include "ui/TUeberStundenForm.h"
+#include "ui/YearPage.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -83,6 +85,13 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     m_pageControl->setFocusPolicy(Qt::NoFocus);
     m_pageControl->addTab(BuildSheetPage(), QStringLiteral("Rerareraveded"));
     m_settings = new SettingsPages(*m_app, m_pageControl);
+    m_yearPage = new YearPage(*m_app, *m_platform);
+    m_pageControl->insertTab(1, m_yearPage, QStringLiteral("Jahr"));
+    connect(m_yearPage, &YearPage::MonthChosen, this, [this](int year, int month) {
+        m_app->DateTimePicker1Change({year, month, 1});
+        SyncMonthBar();
+        m_pageControl->setCurrentIndex(0);
+    });
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
 
@@ -94,6 +103,8 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
             m_paintBox->MarkStale();
             m_keyedit->setFocus(Qt::TabFocusReason);
         }
+        if (m_pageControl->widget(index) == m_yearPage)
+            m_yearPage->Refresh();
     });
 
     m_ueberStundenForm = new TUeberStundenForm(this);
@@ -135,6 +146,8 @@ void TMainForm::BuildMenu()
     add(file, "ffnen1", QStringLiteral("Öffnen..."), [this] { ffnen1Click(); });
     add(file, "Speichern1", QStringLiteral("Speichern"), [this] { m_app->Speichern1Click(); });
     add(file, "Speichernunter1", QStringLiteral("Speichern unter..."), [this] { m_app->Speichernunter1Click(); });
+    auto* csvExport = new CsvExportCommand(*m_app, this);
+    add(file, "ExportierenCSV1", QStringLiteral("Exportieren (CSV)…"), [csvExport] { csvExport->Run(); });
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
     add(file, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."), [this] { Druckereinrichten1Click(); });
     add(file, "Drucken1", QStringLiteral("Drucken..."), [this] { Drucken1Click(); });
@@ -291,6 +304,8 @@ void TMainForm::SyncMonthBar()
     const CalendarDate& date = m_app->picker;
     m_picker->setDate(QDate(date.year, date.month, date.day));
     m_pageEd->setValue(m_app->pageEd);
+    if (m_pageControl && m_pageControl->currentWidget() == m_yearPage)
+        m_yearPage->Refresh();
 }
 
 void TMainForm::AfterLoad()

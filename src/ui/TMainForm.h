@@ -20,6 +20,7 @@ class SettingsPages;
 class TAboutBox;
 class TUeberStundenForm;
 class TimeSheetApp;
+class YearPage;
 struct RegionalFormat;
 
 // The main window: a thin shell that forwards its events to TimeSheetApp and
@@ -84,5 +85,6 @@ private:
     SettingsPages* m_settings = nullptr;
     TUeberStundenForm* m_ueberStundenForm = nullptr;
     TAboutBox* m_aboutBox = nullptr;
+    YearPage* m_yearPage = nullptr;
     int m_wheelRemainder = 0;  // eighths of a degree not yet scrolled
 };

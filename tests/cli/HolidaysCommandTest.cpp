@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 TEST(HolidaysCommandTest, ListsEveryEntryWithItsDates)
 {
@@ -40,5 +41,28 @@ TEST(HolidaysCommandTest, RejectsABadYear)
         const CliRun run = RunCli(args, "2>&1 >/dev/null");
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.out.find("holidays:"), std::string::npos) << run.out;
+    }
+}
+
+TEST(HolidaysCommandTest, PresetTicksWinOverTheDefaults)
+{
+    const CliRun run = RunCli("holidays 2024 --preset SN");
+    ASSERT_EQ(run.exitCode, 0);
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    std::vector<int> ticked;
+    for (const auto& entry : json["entries"])
+        if (entry["ticked"] == true)
+            ticked.push_back(entry["position"]);
+    // The nine days of all Germany, Reformationstag and Buß- u. Bettag.
+    EXPECT_EQ(ticked, (std::vector<int>{0, 4, 7, 8, 10, 12, 15, 16, 19, 24}));
+}
+
+TEST(HolidaysCommandTest, RejectsAnUnknownPresetListingTheCodes)
+{
+    for (const char* args : {"holidays 2024 --preset XX", "holidays 2024 --preset by", "holidays 2024 --preset"}) {
+        SCOPED_TRACE(args);
+        const CliRun run = RunCli(args, "2>&1 >/dev/null");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.out.find("BW BY BE BB HB HH HE MV NI NW RP SL SN ST SH TH AT"), std::string::npos) << run.out;
     }
 }

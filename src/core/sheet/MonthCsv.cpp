@@ -1,0 +1,81 @@
+#include "sheet/MonthCsv.h"
+
+#include "sheet/ComputeMonth.h"
+#include "text/CsvField.h"
+#include "text/TextFormats.h"
+#include "text/Win1252.h"
+
+#include <array>
+#include <cassert>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kHeader = "Datum;Tag;Von;Bis;Von;Bis;Von;Bis;Std;Faktor;Betrag;Ü.Std;Ticket;Bemerkungen";
+constexpr std::array<std::string_view, 7> kWeekdays = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+constexpr std::array<std::string_view, 9> kCodeTexts = {"", "U", "K", "F", "Ü", "HU", "P", "Z", "A"};
+
+// A time cell as the page draws it: empty, "hh:nn" or the code's text.
+std::string TimeCellText(const TTimeCell& cell, const RegionalFormat& format)
+{
+    if (cell.isset == 0)
+        return "";
+    if (cell.code == kCodeTime)
+        return FormatTimeOfDay(cell.time, format);
+    if (cell.code > 0 && cell.code < static_cast<int>(kCodeTexts.size()))
+        return std::string(kCodeTexts[static_cast<std::size_t>(cell.code)]);
+    return "";
+}
+
+std::string StoredText(const TTextCell& cell)
+{
+    return cell.isset != 0 ? Win1252ToUtf8(cell.Text()) : "";
+}
+
+void AppendMonth(std::string& csv, const TimeStore& store, const TSettings& settings, int year, int month)
+{
+    // The spreadsheet is German whatever the desktop's locale is.
+    const RegionalFormat german = RegionalFormat::German();
+    const MonthResult result = ComputeMonth(store, settings, year, month, german);
+    for (const RowResult& row : result.rows) {
+        std::array<std::string, 14> fields;
+        fields[0] = FormatShortDate(year, month, row.day, german);
+        fields[1] = kWeekdays[static_cast<std::size_t>(row.weekday) % kWeekdays.size()];
+        for (int c = 0; c < kTimeColumns; ++c)
+            fields[static_cast<std::size_t>(2 + c)] = TimeCellText(store.Data(year, month, row.row, c), german);
+        fields[8] = FormatTimeOfDay(row.time, german);
+        fields[9] = FormatTwoDecimals(row.factor, german);
+        fields[10] = FormatTwoDecimals(row.amount, german);
+        fields[11] = row.hasOvertime ? row.overtimeText : "";
+        fields[12] = StoredText(store.Data3(year, month, row.row));
+        fields[13] = StoredText(store.Data2(year, month, row.row));
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                csv += ';';
+            csv += CsvField(fields[i]);
+        }
+        csv += "\r\n";
+    }
+}
+
+}  // namespace
+
+std::string MonthsCsv(const TimeStore& store, const TSettings& settings, int year, int firstMonth, int lastMonth)
+{
+    assert(year >= kFirstYear && year <= kLastYear && firstMonth >= 1 && lastMonth <= 12);
+    std::string csv(kBom);
+    csv += kHeader;
+    csv += "\r\n";
+    for (int month = firstMonth; month <= lastMonth; ++month)
+        AppendMonth(csv, store, settings, year, month);
+    return csv;
+}
+
+std::string CsvFileName(int year, int month)
+{
+    std::string name = "Arbeitszeit_" + std::to_string(year);
+    if (month >= 1 && month <= 12)
+        name += (month < 10 ? "-0" : "-") + std::to_string(month);
+    return name + ".csv";
+}

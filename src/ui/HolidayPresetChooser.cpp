@@ -1,0 +1,92 @@
+#include "ui/HolidayPresetChooser.h"
+
+#include "holidays/HolidayPresets.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kChoiceKey = QStringLiteral("SettingsPages/FeiertagePreset");
+
+QString SavedChoice()
+{
+    return QSettings().value(kChoiceKey).toString();
+}
+
+void SaveChoice(const QString& code)
+{
+    QSettings store;
+    store.setValue(kChoiceKey, code);
+    store.sync();
+}
+
+}  // namespace
+
+HolidayPresetChooser::HolidayPresetChooser(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    auto* caption = new QLabel(QStringLiteral("Feiertage für:"));
+    m_combo = new QComboBox;
+    m_combo->setObjectName(QStringLiteral("FeiertagePresetBox"));
+    caption->setBuddy(m_combo);
+    for (const HolidayPreset& preset : HolidayPresets())
+        m_combo->addItem(QString::fromUtf8(preset.name.data(), static_cast<qsizetype>(preset.name.size())),
+                         QString::fromLatin1(preset.code.data(), static_cast<qsizetype>(preset.code.size())));
+    m_combo->addItem(QStringLiteral("Eigene Auswahl"), QString());
+    row->addWidget(caption);
+    row->addWidget(m_combo, 1);
+    layout->addLayout(row);
+    m_note = new QLabel;
+    m_note->setObjectName(QStringLiteral("FeiertagePresetNote"));
+    // One line per note: a wrapped label loses its second line when the page
+    // runs short of height; the list below gives way instead.
+    m_note->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    layout->addWidget(m_note);
+    // Only the user's choice ticks; showing a choice programmatically must not.
+    connect(m_combo, &QComboBox::activated, this, &HolidayPresetChooser::Choose);
+    Show(m_combo->count() - 1);
+}
+
+void HolidayPresetChooser::SyncWithTicks(const std::array<bool, kHolidayCount>& ticks)
+{
+    const HolidayPreset* saved = FindHolidayPreset(SavedChoice().toStdString());
+    if (saved != nullptr && saved->ticks == ticks)
+        Show(m_combo->findData(SavedChoice()));
+    else
+        Show(m_combo->count() - 1);
+}
+
+void HolidayPresetChooser::TicksChangedByHand()
+{
+    Show(m_combo->count() - 1);
+    SaveChoice(QString());
+}
+
+void HolidayPresetChooser::Show(int index)
+{
+    m_combo->setCurrentIndex(index);
+    const HolidayPreset* preset = FindHolidayPreset(m_combo->itemData(index).toString().toStdString());
+    QStringList lines;
+    if (preset != nullptr && !preset->notInList.empty())
+        lines << QStringLiteral("nicht in der Liste: ") +
+                     QString::fromUtf8(preset->notInList.data(), static_cast<qsizetype>(preset->notInList.size()));
+    if (preset != nullptr && !preset->partly.empty())
+        lines << QString::fromUtf8(preset->partly.data(), static_cast<qsizetype>(preset->partly.size()));
+    m_note->setText(lines.join(QLatin1Char('\n')));
+    m_note->setVisible(!lines.isEmpty());
+}
+
+void HolidayPresetChooser::Choose(int index)
+{
+    const QString code = m_combo->itemData(index).toString();
+    Show(index);
+    SaveChoice(code);
+    if (const HolidayPreset* preset = FindHolidayPreset(code.toStdString()))
+        emit PresetChosen(preset->ticks);
+}

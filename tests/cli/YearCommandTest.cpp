@@ -1,0 +1,105 @@
+#include "core/persistence/TempFolder.h"
+#include "persistence/OptionsFile.h"
+
+#include "cli/RunCli.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace {
+
+// A year of 2024 drawn from a fixed seed: times, extra rows, day codes,
+// remark amounts and carry-overs, with every rule that feeds a total on.
+std::string WriteGeneratedDocument(const TempFolder& folder)
+{
+    TSettings settings;
+    settings.CheckBox1 = true;
+    settings.UeberAbzugCheck = true;
+    settings.CheckBox3 = true;
+    settings.Std3 = 120;
+    settings.NachtStundenCheck = true;
+    settings.JUrlaubEd = 28;
+    TimeStore store;
+    std::mt19937 random(13);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int month = 1; month <= 12; ++month) {
+        store.SetUeberdata(2024, month, pick(21) - 10 + 0.25 * pick(4));
+        for (int day = 0; day < 28; ++day) {
+            const int row = 10 * day + (pick(5) == 0 ? 1 : 0);
+            if (row % 10 == 1)
+                store.MutableData(2024, month, row, 0).rowshown = 1;
+            const int kind = pick(10);
+            if (kind < 6) {
+                store.MutableData(2024, month, row, 0) = {(pick(96) + 24) / 96.0 / 2, 0, 1, kCodeTime};
+                store.MutableData(2024, month, row, 1) = {(pick(96) + 48) / 96.0, 0, 1, kCodeTime};
+                if (pick(4) == 0) {
+                    TTimeCell& last = store.MutableData(2024, month, row, 5);
+                    last = {};
+                    last.isset = 1;
+                    last.code = pick(2) == 0 ? kCodeZ : kCodeHalbUrlaub;
+                }
+            } else if (kind < 9) {
+                const DayCode code = kind == 6 ? kCodeUrlaub : kind == 7 ? kCodeKrank : kCodeFrei;
+                for (int c = 0; c < kTimeColumns; ++c) {
+                    TTimeCell& cell = store.MutableData(2024, month, row, c);
+                    cell.isset = 1;
+                    cell.code = code;
+                }
+            }
+            if (pick(6) == 0) {
+                TTextCell& remark = store.MutableData2(2024, month, row);
+                remark.isset = 1;
+                remark.SetText((pick(2) == 0 ? "+" : "-") + std::to_string(pick(100)) + "," + std::to_string(pick(10)));
+            }
+        }
+    }
+    const std::string path = folder.Path("year.stz");
+    const WriteResult written = SaveOptionsFile(path, settings, store, PrinterCodes{});
+    EXPECT_TRUE(written.ok) << written.message;
+    return path;
+}
+
+}  // namespace
+
+TEST(YearCommandTest, EqualsTheTwelveMonthReports)
+{
+    TempFolder folder;
+    const std::string file = Quote(WriteGeneratedDocument(folder));
+    const CliRun run = RunCli("year " + file + " --year 2024");
+    ASSERT_EQ(run.exitCode, 0);
+    const nlohmann::json year = nlohmann::json::parse(run.out);
+    EXPECT_EQ(year["year"], 2024);
+    ASSERT_EQ(year["months"].size(), 12u);
+    double vacation = 0;
+    for (int month = 1; month <= 12; ++month) {
+        SCOPED_TRACE("month " + std::to_string(month));
+        char arg[16];
+        std::snprintf(arg, sizeof arg, "2024-%02d", month);
+        const nlohmann::json totals = nlohmann::json::parse(RunCli("report " + file + " --month " + arg).out)["totals"];
+        const nlohmann::json& line = year["months"][static_cast<std::size_t>(month - 1)];
+        EXPECT_EQ(line["month"], month);
+        EXPECT_EQ(line.size(), 10u);
+        for (const char* name : {"time_days", "amount", "overtime_account_days", "vacation_month", "vacation_left",
+                                 "sick_days", "free_days", "remark_sum", "night_days"}) {
+            EXPECT_EQ(line[name], totals[name]) << name;
+        }
+        vacation += line["vacation_month"].get<double>();
+    }
+    // The generator did fill the totals, so the comparison above meant something.
+    EXPECT_GT(vacation, 0);
+    EXPECT_NE(year["months"][0]["remark_sum"], 0.0);
+    EXPECT_NE(year["months"][5]["night_days"], 0.0);
+}
+
+TEST(YearCommandTest, RejectsBadArguments)
+{
+    for (const char* args : {"year", "year a.stz", "year a.stz --year 1999", "year a.stz --year 20x4",
+                             "year a.stz --year 2024 --year 2025", "year --year 2024"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(RunCli(args).exitCode, 2);
+    }
+}

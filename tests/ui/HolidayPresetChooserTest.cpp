@@ -1,0 +1,118 @@
+#include "ui/TMainForm.h"
+
+#include "app/TimeSheetApp.h"
+#include "holidays/HolidayPresets.h"
+#include "text/RegionalFormat.h"
+#include "ui/QtPlatform.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// "Feiertage für:" on the real window, offscreen, with its own data folder
+// and settings store.
+class HolidayPresetChooserTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void ALandTicksItsDaysAndAHandTickMakesItOwn();
+    void TheChoiceComesBackWhileTheTicksMatch();
+
+private:
+    std::unique_ptr<TMainForm> Start();
+    static void Choose(TMainForm& form, const QString& name);
+    static QComboBox* Box(TMainForm& form) { return form.findChild<QComboBox*>(QStringLiteral("FeiertagePresetBox")); }
+
+    QTemporaryDir m_dir;
+};
+
+void HolidayPresetChooserTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    QCoreApplication::setOrganizationName(QStringLiteral("PELVORN"));
+    QCoreApplication::setApplicationName(QStringLiteral("Rerareraveded"));
+}
+
+std::unique_ptr<TMainForm> HolidayPresetChooserTest::Start()
+{
+    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::No; };
+    form->platform().hooks.error = [](const std::string&, const std::string&) {};
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    return form;
+}
+
+void HolidayPresetChooserTest::Choose(TMainForm& form, const QString& name)
+{
+    QComboBox* box = Box(form);
+    const int index = box->findText(name);
+    QVERIFY(index >= 0);
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+void HolidayPresetChooserTest::ALandTicksItsDaysAndAHandTickMakesItOwn()
+{
+    auto form = Start();
+    QVERIFY(form);
+    auto* list = form->findChild<QListWidget*>(QStringLiteral("FeiertageList"));
+    auto* note = form->findChild<QLabel*>(QStringLiteral("FeiertagePresetNote"));
+    QVERIFY(Box(*form) && list && note);
+    // The default ticks belong to no Land.
+    QCOMPARE(Box(*form)->currentText(), QStringLiteral("Eigene Auswahl"));
+
+    Choose(*form, QStringLiteral("Bayern"));
+    QVERIFY(form->App().settings.FeiertageList == FindHolidayPreset("BY")->ticks);
+    QCOMPARE(list->item(14)->checkState(), Qt::Checked);    // Maria Himmelfahrt
+    QCOMPARE(list->item(2)->checkState(), Qt::Unchecked);   // Valentinstag
+    QCOMPARE(list->item(16)->checkState(), Qt::Unchecked);  // Reformationstag
+    QVERIFY(note->text().startsWith(QStringLiteral("nicht in der Liste: Augsburger Friedensfest")));
+
+    Choose(*form, QStringLiteral("Berlin"));
+    QCOMPARE(list->item(13)->checkState(), Qt::Unchecked);  // Fronleichnam
+    QCOMPARE(note->text(), QStringLiteral("nicht in der Liste: Internationaler Frauentag (8. März)"));
+
+    list->item(21)->setCheckState(Qt::Checked);  // Nikolaus, by hand
+    QVERIFY(form->App().settings.FeiertageList[21]);
+    QCOMPARE(Box(*form)->currentText(), QStringLiteral("Eigene Auswahl"));
+    QVERIFY(note->text().isEmpty());
+    QCOMPARE(QSettings().value(QStringLiteral("SettingsPages/FeiertagePreset")).toString(), QString());
+    form->close();
+}
+
+void HolidayPresetChooserTest::TheChoiceComesBackWhileTheTicksMatch()
+{
+    {
+        auto form = Start();
+        QVERIFY(form);
+        Choose(*form, QStringLiteral("Hamburg"));
+        form->close();  // writes the ticks into "options.dat"
+    }
+    {
+        auto form = Start();
+        QVERIFY(form);
+        // Bremen, Hamburg, Niedersachsen and Schleswig-Holstein tick alike;
+        // the saved choice decides which one shows.
+        QCOMPARE(Box(*form)->currentText(), QStringLiteral("Hamburg"));
+        form->close();
+    }
+    // Ticks that no longer match the saved choice show "Eigene Auswahl".
+    QSettings().setValue(QStringLiteral("SettingsPages/FeiertagePreset"), QStringLiteral("BY"));
+    auto form = Start();
+    QVERIFY(form);
+    QCOMPARE(Box(*form)->currentText(), QStringLiteral("Eigene Auswahl"));
+    form->close();
+}
+
+QTEST_MAIN(HolidayPresetChooserTest)
+#include "HolidayPresetChooserTest.moc"

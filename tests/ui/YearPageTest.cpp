@@ -1,0 +1,100 @@
+#include "ui/YearPage.h"
+
+#include "app/TimeSheetApp.h"
+#include "text/RegionalFormat.h"
+#include "ui/QtPlatform.h"
+#include "ui/TMainForm.h"
+
+#include <QDateEdit>
+#include <QFile>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The page "Jahr" on the real window, offscreen.
+class YearPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void ShowsThePickersYearAndAClickShowsTheMonth();
+    void PrintsAndSavesThePageAsPdf();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void YearPageTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    QCoreApplication::setOrganizationName(QStringLiteral("PELVORN"));
+    QCoreApplication::setApplicationName(QStringLiteral("Rerareraveded"));
+}
+
+void YearPageTest::ShowsThePickersYearAndAClickShowsTheMonth()
+{
+    TMainForm form({}, RegionalFormat::German());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.App().DateTimePicker1Change({2024, 11, 5});
+    auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* page = form.findChild<YearPage*>(QStringLiteral("TabSheetJahr"));
+    QVERIFY(tabs && page);
+    QCOMPARE(tabs->indexOf(page), 1);
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Jahr"));
+
+    tabs->setCurrentWidget(page);
+    QVERIFY(!page->Image().isNull());
+    const CellRect march = page->Layout().monthRows[2];
+    QVERIFY(!march.IsZero());
+    auto* view = page->findChild<QWidget*>(QStringLiteral("YearView"));
+    QVERIFY(view);
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint((march.Left + march.Right) / 2, (march.Top + march.Bottom) / 2));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(form.App().picker, (CalendarDate{2024, 3, 1}));
+    QCOMPARE(form.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->date(), QDate(2024, 3, 1));
+    form.close();
+}
+
+void YearPageTest::PrintsAndSavesThePageAsPdf()
+{
+    TMainForm form({}, RegionalFormat::German());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.App().DateTimePicker1Change({2025, 1, 1});
+    auto* page = form.findChild<YearPage*>(QStringLiteral("TabSheetJahr"));
+    QVERIFY(page);
+    QString suggested;
+    const QString target = m_dir.filePath(QStringLiteral("jahr.pdf"));
+    page->askPdfName = [&](const QString& name) {
+        suggested = name;
+        return std::optional<QString>(target);
+    };
+    page->findChild<QPushButton*>(QStringLiteral("YearPdfButton"))->click();
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Jahresuebersicht_2025.pdf"));
+    QFile pdf(target);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+
+    // "Drucken…" goes to the window's printer; here it prints into a file.
+    const QString printed = m_dir.filePath(QStringLiteral("gedruckt.pdf"));
+    form.platform().hooks.printDialog = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    page->findChild<QPushButton*>(QStringLiteral("YearPrintButton"))->click();
+    QFile sheet(printed);
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    QVERIFY(sheet.readAll().startsWith("%PDF"));
+    form.close();
+}
+
+QTEST_MAIN(YearPageTest)
+#include "YearPageTest.moc"
