@@ -79,10 +79,13 @@ private:
     int m_days = 31;
 
     void Text(int x, int y, std::string_view text) { m_canvas.TextOut(x, y, text); }
+    // The room for a text in a cell; the remarks cell of a table wider than
+    // the page ends at the page's edge.
+    int TextRoom(const CellRect& cell) const { return std::min(cell.Right, m_l.pageW) - cell.Left - 2 * m_l.X; }
     // A text cut with "…" where it would cross the cell's right edge.
     void CellText(const CellRect& cell, std::string_view text)
     {
-        Text(cell.Left + m_l.X, cell.Top + m_l.X, ElideText(m_canvas, text, cell.Right - cell.Left - 2 * m_l.X));
+        Text(cell.Left + m_l.X, cell.Top + m_l.X, ElideText(m_canvas, text, TextRoom(cell)));
     }
     void Line(int x1, int y1, int x2, int y2)
     {
@@ -315,7 +318,7 @@ void MonthPage::CurrentCell()
         // The end of the buffer stays in sight: that is where typing goes on.
         m_canvas.SetFont(m_s.FontDialog1);
         Text(rect.Left + m_l.X, rect.Top + m_l.X,
-             ElideTextStart(m_canvas, Utf16ToUtf8(m_in.strtoedit), rect.Right - rect.Left - 2 * m_l.X));
+             ElideTextStart(m_canvas, Utf16ToUtf8(m_in.strtoedit), TextRoom(rect)));
     }
 }
 

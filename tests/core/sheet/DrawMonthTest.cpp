@@ -456,7 +456,8 @@ TEST_F(DrawMonthTest, TextsStayInsideTheirCells)
         in.printerPixelsPerInch = 96;
         const DrawOutput out = Draw();
 
-        // Every text whose start lies in a cell ends before the cell's right edge.
+        // Every text whose start lies in a cell ends before the cell's right
+        // edge, and before the page's (the remarks column runs past it here).
         int checked = 0;
         for (const auto& column : out.cellcoors)
             for (int r = 1; r <= 310; ++r) {
@@ -465,7 +466,7 @@ TEST_F(DrawMonthTest, TextsStayInsideTheirCells)
                     continue;
                 for (const CanvasOp* op :
                      canvas.TextsIn(cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1)) {
-                    EXPECT_LE(op->x1 + canvas.TextWidth(op->text), cell.Right) << op->text;
+                    EXPECT_LE(op->x1 + canvas.TextWidth(op->text), std::min(cell.Right, 793)) << op->text;
                     ++checked;
                 }
             }
