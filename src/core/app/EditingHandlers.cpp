@@ -327,12 +327,14 @@ void TimeSheetApp::DeleteRow()
         return;
     }
     if (const std::optional<int> row = LastShownExtraRow(store, yeartoedit, monthtoedit, celly)) {
-        const bool remove =
-            RowIsEmpty(store, yeartoedit, monthtoedit, *row) ||
-            m_platform.Ask("Wirklich löschen?",
-                           "Die letzte Zeile des Tages scheint nicht leer zu sein. "
-                           "Wollen Sie diese trotzdem löschen?",
-                           MessageIcon::Question) == Answer::Yes;
+        // A value being typed into the row counts as content: it is stored
+        // there when the row goes.
+        const bool typingThere = inedit && celly == *row;
+        const bool remove = (!typingThere && RowIsEmpty(store, yeartoedit, monthtoedit, *row)) ||
+                            m_platform.Ask("Wirklich löschen?",
+                                           "Die letzte Zeile des Tages scheint nicht leer zu sein. "
+                                           "Wollen Sie diese trotzdem löschen?",
+                                           MessageIcon::Question) == Answer::Yes;
         if (remove) {
             store.MutableData(yeartoedit, monthtoedit, *row, 1).rowshown = 0;
         }

@@ -323,8 +323,10 @@ TEST_F(EditingTest, HiddenCurrentRowHandsTheCursorToTheDaysLastShownRow)
     Key(VK_INSERT);
     Click(2, 43);  // its third row
     Type(u"12");
-    Key(VK_DELETE, true);  // hides the row holding the cursor: no question, it held nothing yet
+    Key(VK_DELETE, true);  // the row holding the cursor; what is typed there counts: Yes
 
+    ASSERT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(platform.questions[0].title, "Wirklich löschen?");
     EXPECT_EQ(app.store.Data(kYear, kMonth, 42, 1).rowshown, 0);
     EXPECT_DOUBLE_EQ(Cell(42, 2).time, 12.0 / 24);  // typed there, stays there
     ExpectCursor(2, 41);
