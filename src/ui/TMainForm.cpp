@@ -277,8 +277,11 @@ QWidget* TMainForm::BuildSheetPage()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    const bool overBar = widget && m_monthBar && (widget == m_monthBar || m_monthBar->isAncestorOf(widget));
+    // Only wheel and key events ask where they are: while the window goes,
+    // its widgets still pass other events through here half destroyed.
+    const bool wheelOrKey = event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress;
+    auto* widget = wheelOrKey ? qobject_cast<QWidget*>(watched) : nullptr;
+    const bool overBar = widget && (widget == m_monthBar || m_monthBar->isAncestorOf(widget));
     if (event->type() == QEvent::Wheel && (watched == m_scrollBox->viewport() || overBar)) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         m_wheelRemainder += wheel->angleDelta().y();
