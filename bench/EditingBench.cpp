@@ -18,7 +18,7 @@ public:
     void Beep() override {}
     Answer Ask(const std::string&, const std::string&, MessageIcon) override { return Answer::Yes; }
     void ShowError(const std::string&, const std::string&) override {}
-    void ScrollIntoView(const CellRect&) override {}
+    void ScrollIntoView(const CellRect&, int) override {}
     void ScrollBy(int, int) override {}
     void FocusKeyEdit() override {}
     void OpenRowMenu(int, int) override {}

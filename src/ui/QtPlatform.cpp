@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 // With no printer installed the page is A4 portrait at this resolution.
@@ -105,14 +107,17 @@ void QtPlatform::ShowError(const std::string& title, const std::string& text)
     QMessageBox::critical(&m_window, ToQString(title), ToQString(text));
 }
 
-void QtPlatform::ScrollIntoView(const CellRect& rect)
+void QtPlatform::ScrollIntoView(const CellRect& rect, int keepLeft)
 {
     QScrollArea* area = m_window.ScrollBox1();
     const QPoint origin = m_window.PaintBox1()->pos();  // the page sits 3 units in
     QScrollBar* h = area->horizontalScrollBar();
     QScrollBar* v = area->verticalScrollBar();
     const QSize visible = area->viewport()->size();
-    h->setValue(ScrollPosition(h->value(), visible.width(), rect.Left + origin.x(), rect.Right + origin.x()));
+    // The cell with the date columns to its left where the view is wide
+    // enough; otherwise the cell alone.
+    const int left = rect.Right - keepLeft + 1 <= visible.width() ? std::min(keepLeft, rect.Left) : rect.Left;
+    h->setValue(ScrollPosition(h->value(), visible.width(), left + origin.x(), rect.Right + origin.x()));
     v->setValue(ScrollPosition(v->value(), visible.height(), rect.Top + origin.y(), rect.Bottom + origin.y()));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/TMainForm.h"
 
 #include "app/TimeSheetApp.h"
+#include "sheet/DrawMonth.h"
 #include "ui/CsvExportCommand.h"
 #include "ui/KeyEdit.h"
 #include "ui/PageFonts.h"
@@ -18,6 +19,7 @@
 #include <QDateEdit>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,12 +29,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,14 +55,6 @@ QPushButton* BarButton(const char* name, const QString& text)
     button->setObjectName(QString::fromLatin1(name));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
-}
-
-std::vector<std::string> ToStdStrings(const QStringList& list)
-{
-    std::vector<std::string> result;
-    for (const QString& s : list)
-        result.push_back(s.toStdString());
-    return result;
 }
 
 }  // namespace
@@ -199,12 +196,16 @@ QWidget* TMainForm::BuildMonthBar()
     m_picker = new QDateEdit;
     m_picker->setObjectName(QStringLiteral("DateTimePicker1"));
     m_picker->setCalendarPopup(true);
-    m_picker->setFocusPolicy(Qt::NoFocus);
+    // Typed digits stay in the box until Return; only a finished date counts.
+    m_picker->setFocusPolicy(Qt::ClickFocus);
+    m_picker->setKeyboardTracking(false);
     m_picker->setLocale(QLocale(QLocale::German, QLocale::Germany));
     m_picker->setDisplayFormat(QString::fromStdString(m_app->Format().shortDatePattern));
     m_picker->setMinimumWidth(110);
-    connect(m_picker, &QDateEdit::dateChanged, this,
-            [this](QDate date) { m_app->DateTimePicker1Change(ToCalendarDate(date)); });
+    connect(m_picker, &QDateEdit::dateChanged, this, [this](QDate date) {
+        m_app->DateTimePicker1Change(ToCalendarDate(date));
+        GiveFocusBackToPage();
+    });
 
     QPushButton* back = BarButton("BitBtn3", QStringLiteral("Vorheriger Monat"));
     back->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
@@ -220,8 +221,12 @@ QWidget* TMainForm::BuildMonthBar()
     m_pageEd->setObjectName(QStringLiteral("PageEd"));
     m_pageEd->setRange(1, 1000);
     m_pageEd->setValue(1);
-    m_pageEd->setFocusPolicy(Qt::NoFocus);
-    connect(m_pageEd, &QSpinBox::valueChanged, this, [this](int page) { m_app->PageEdChange(page); });
+    m_pageEd->setFocusPolicy(Qt::ClickFocus);
+    m_pageEd->setKeyboardTracking(false);
+    connect(m_pageEd, &QSpinBox::valueChanged, this, [this](int page) {
+        m_app->PageEdChange(page);
+        GiveFocusBackToPage();
+    });
 
     bar->addWidget(monthLabel);
     bar->addWidget(m_picker);
@@ -231,6 +236,12 @@ QWidget* TMainForm::BuildMonthBar()
     bar->addStretch(1);
     bar->addWidget(pageLabel);
     bar->addWidget(m_pageEd);
+    // The wheel anywhere over the bar scrolls the page; Return and Escape in
+    // the two boxes hand the keys back to it.
+    panel->installEventFilter(this);
+    for (QWidget* child : panel->findChildren<QWidget*>())
+        child->installEventFilter(this);
+    m_monthBar = panel;
     return panel;
 }
 
@@ -260,6 +271,7 @@ QWidget* TMainForm::BuildSheetPage()
     m_paintBox->move(3, 3);
     m_paintBox->onRepaint = [this] { m_app->PaintBox1Paint(); };
     m_paintBox->onPress = [this](Qt::MouseButton button, QPoint at) {
+        GiveFocusBackToPage();
         const MouseButton which = button == Qt::RightButton    ? MouseButton::Right
                                   : button == Qt::MiddleButton ? MouseButton::Middle
                                                                : MouseButton::Left;
@@ -281,7 +293,12 @@ QWidget* TMainForm::BuildSheetPage()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Wheel && watched == m_scrollBox->viewport()) {
+    // Only wheel and key events ask where they are: while the window goes,
+    // its widgets still pass other events through here half destroyed.
+    const bool wheelOrKey = event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress;
+    auto* widget = wheelOrKey ? qobject_cast<QWidget*>(watched) : nullptr;
+    const bool overBar = widget && (widget == m_monthBar || m_monthBar->isAncestorOf(widget));
+    if (event->type() == QEvent::Wheel && (watched == m_scrollBox->viewport() || overBar)) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         m_wheelRemainder += wheel->angleDelta().y();
         const int notches = m_wheelRemainder / 120;
@@ -290,11 +307,38 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             m_platform->ScrollBy(0, -kWheelStep * notches);
         return true;
     }
+    if (event->type() == QEvent::KeyPress && overBar && widget->hasFocus()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Whatever was typed counts before the keys go back to the page.
+            if (auto* box = qobject_cast<QAbstractSpinBox*>(widget))
+                box->interpretText();
+            GiveFocusBackToPage();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            // Drops what was typed: the boxes show the page's values again.
+            const QSignalBlocker pickerBlocker(m_picker);
+            const QSignalBlocker pageBlocker(m_pageEd);
+            const CalendarDate& date = m_app->picker;
+            m_picker->setDate(QDate(date.year, date.month, date.day));
+            m_pageEd->setValue(m_app->pageEd);
+            GiveFocusBackToPage();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress && m_scrollBox && watched == m_scrollBox->widget()) {
+        GiveFocusBackToPage();
         m_app->ScrollBox1MouseDown();
         return false;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::GiveFocusBackToPage()
+{
+    if (m_pageControl->currentIndex() == 0 && !m_keyedit->hasFocus())
+        m_keyedit->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::SyncMonthBar()
@@ -302,8 +346,11 @@ void TMainForm::SyncMonthBar()
     const QSignalBlocker pickerBlocker(m_picker);
     const QSignalBlocker pageBlocker(m_pageEd);
     const CalendarDate& date = m_app->picker;
-    m_picker->setDate(QDate(date.year, date.month, date.day));
-    m_pageEd->setValue(m_app->pageEd);
+    // Only a changed value is written, so a box being typed into keeps its text.
+    if (m_picker->date() != QDate(date.year, date.month, date.day))
+        m_picker->setDate(QDate(date.year, date.month, date.day));
+    if (m_pageEd->value() != m_app->pageEd)
+        m_pageEd->setValue(m_app->pageEd);
     if (m_pageControl && m_pageControl->currentWidget() == m_yearPage)
         m_yearPage->Refresh();
 }
@@ -321,10 +368,41 @@ void TMainForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     const bool firstShow = !m_app->first;
-    m_app->FormShow(ToStdStrings(m_args));
+    if (firstShow && !m_placementRestored)
+        FitFirstPlacement();
+    m_app->FormShow({});
     if (firstShow)
         AfterLoad();
     SyncMonthBar();
+    if (!firstShow || m_args.isEmpty())
+        return;
+    // Queued: a message about the document then has the window behind it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_app->OpenCommandLineDocument(m_args.constFirst().toStdString());
+            AfterLoad();
+        },
+        Qt::QueuedConnection);
+}
+
+void TMainForm::FitFirstPlacement()
+{
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect available = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
+    const PrinterMetrics printer = m_platform->Printer();
+    int pageWidth = 0;
+    int pageHeight = 0;
+    PageSize(printer.pageWidth, printer.pageHeight, printer.pixelsPerInch, m_platform->ScreenPixelsPerInch(), pageWidth,
+             pageHeight);
+    // Everything around the page view, and its vertical scroll bar.
+    const int around = width() - m_scrollBox->viewport()->width();
+    const int scrollBar = m_scrollBox->verticalScrollBar()->isVisible()
+                              ? 0
+                              : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scrollBox);
+    const int wanted = pageWidth + 2 * m_paintBox->x() + around + scrollBar;
+    resize(std::min(wanted, available.width() * 9 / 10), available.height() * 85 / 100);
+    move(available.center() - rect().center());
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -341,7 +419,7 @@ void TMainForm::RestoreFormState()
     // A missing or unreadable entry changes nothing.
     const QByteArray geometry = store.value(QStringLiteral("Geometry")).toByteArray();
     if (!geometry.isEmpty())
-        restoreGeometry(geometry);
+        m_placementRestored = restoreGeometry(geometry);
     if (store.value(QStringLiteral("Maximized")).toString() == QStringLiteral("True"))
         setWindowState(windowState() | Qt::WindowMaximized);
     m_sumChecked =

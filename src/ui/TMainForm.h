@@ -68,11 +68,17 @@ private:
     void AfterLoad();
     // Draws one printed sheet of the shown month; answers the sheet count.
     DrawSheet PrintedSheet();
+    // Keys go to the month page again after the month bar had them.
+    void GiveFocusBackToPage();
+    // First start, no saved placement: as wide as the page, up to 90 % of
+    // the screen, and 85 % of its height.
+    void FitFirstPlacement();
 
     std::unique_ptr<QtPlatform> m_platform;
     std::unique_ptr<TimeSheetApp> m_app;
     QStringList m_args;
 
+    QWidget* m_monthBar = nullptr;
     QDateEdit* m_picker = nullptr;
     QSpinBox* m_pageEd = nullptr;
     QTabWidget* m_pageControl = nullptr;
@@ -87,4 +93,5 @@ private:
     TAboutBox* m_aboutBox = nullptr;
     YearPage* m_yearPage = nullptr;
     int m_wheelRemainder = 0;  // eighths of a degree not yet scrolled
+    bool m_placementRestored = false;
 };

@@ -56,7 +56,7 @@ public:
     void Beep() override { ++beeps; }
     Answer Ask(const std::string& title, const std::string& text, MessageIcon icon) override;
     void ShowError(const std::string& title, const std::string& text) override;
-    void ScrollIntoView(const CellRect& rect) override { scrolledIntoView.push_back(rect); }
+    void ScrollIntoView(const CellRect& rect, int) override { scrolledIntoView.push_back(rect); }
     void ScrollBy(int dx, int dy) override { scrolledBy.emplace_back(dx, dy); }
     void FocusKeyEdit() override { ++focusCount; }
     void OpenRowMenu(int pageX, int pageY) override { rowMenus.emplace_back(pageX, pageY); }

@@ -18,9 +18,13 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -42,6 +46,14 @@ private slots:
     void ControlsShowLoadedSettingsWithoutChangingThem();
     void StandardButtonsSpeakGerman();
     void InfoDialogShowsThePictureAndThisYear();
+    void FirstStartFitsThePage();
+    void CommandLineDocumentIsReadOnceTheWindowIsUp();
+    void MonthBarTakesItsKeysAndGivesThemBack();
+    void WheelOverTheMonthBarScrollsThePage();
+    void PageFollowsAShorterMonth();
+    void HiddenRowTakesNoKeys();
+    void TabWrapBringsTheCellIntoView();
+    void RefusedCharacterNeverReachesTheStore();
 
 private:
     struct Recorded {
@@ -51,7 +63,14 @@ private:
         std::optional<std::string> fileName;
     };
 
+    std::unique_ptr<TMainForm> Create(const QStringList& args);
     std::unique_ptr<TMainForm> Start(const QStringList& args = {});
+    // Started and active, so that the focus and the keys behave as on a desktop.
+    std::unique_ptr<TMainForm> StartActive();
+    // Every extra row of the month shown: a month of several pages.
+    void ShowAllRows(TMainForm& form, int year, int month);
+    // The current cell's rectangle lies inside the visible part of the view.
+    static bool CurrentCellInView(TMainForm& form);
     void ShowMonth(TMainForm& form, int year, int month);
     // A left click in the middle of the cell (column, store row) of the shown page.
     bool ClickCell(TMainForm& form, int column, int row);
@@ -74,6 +93,44 @@ void MainWindowTest::initTestCase()
 
 std::unique_ptr<TMainForm> MainWindowTest::Start(const QStringList& args)
 {
+    auto form = Create(args);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    return form;
+}
+
+std::unique_ptr<TMainForm> MainWindowTest::StartActive()
+{
+    auto form = Start();
+    if (!form)
+        return nullptr;
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        return nullptr;
+    return form;
+}
+
+void MainWindowTest::ShowAllRows(TMainForm& form, int year, int month)
+{
+    ShowMonth(form, year, month);
+    for (int row = 0; row < kRowCount; ++row)
+        form.App().store.MutableData(year, month, row, 1).rowshown = 1;
+    form.App().PaintBox1Paint();
+}
+
+bool MainWindowTest::CurrentCellInView(TMainForm& form)
+{
+    const TimeSheetApp& app = form.App();
+    const CellRect& cell = app.cellcoors[static_cast<std::size_t>(app.cellx)][static_cast<std::size_t>(app.celly + 1)];
+    QWidget* viewport = form.ScrollBox1()->viewport();
+    const QPoint topLeft = form.PaintBox1()->mapTo(viewport, QPoint(cell.Left, cell.Top));
+    const QPoint bottomRight = form.PaintBox1()->mapTo(viewport, QPoint(cell.Right, cell.Bottom));
+    return !cell.IsZero() && viewport->rect().contains(topLeft) && viewport->rect().contains(bottomRight);
+}
+
+std::unique_ptr<TMainForm> MainWindowTest::Create(const QStringList& args)
+{
     auto form = std::make_unique<TMainForm>(args, RegionalFormat::German());
     QtPlatform::Hooks& hooks = form->platform().hooks;
     hooks.ask = [this](const std::string& title, const std::string&) {
@@ -84,9 +141,6 @@ std::unique_ptr<TMainForm> MainWindowTest::Start(const QStringList& args)
     hooks.openFileName = [this] { return m_rec.fileName; };
     hooks.saveFileName = [this] { return m_rec.fileName; };
     hooks.carryOver = [](int, int) { return std::nullopt; };
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
-        return nullptr;
     return form;
 }
 
@@ -309,8 +363,8 @@ void MainWindowTest::MissingCommandLineDocumentStartsSilently()
     const QString missing = Path(QStringLiteral("neu.stz"));
     auto form = Start({missing, Path(QStringLiteral("second.stz"))});
     QVERIFY(form);
+    QTRY_COMPARE(form->windowTitle(), QStringLiteral("PELVORN Rerareraveded 1.0 - [%1]").arg(missing));
     QVERIFY(m_rec.errors.empty());
-    QCOMPARE(form->windowTitle(), QStringLiteral("PELVORN Rerareraveded 1.0 - [%1]").arg(missing));
     // The first cell of today's month is current.
     QCOMPARE(form->App().cellx, 0);
     QCOMPARE(form->App().celly, 0);
@@ -335,6 +389,210 @@ void MainWindowTest::InfoDialogShowsThePictureAndThisYear()
     const QString notice = form->AboutBox()->Notice()->text();
     QVERIFY(notice.contains(QString::number(QDate::currentDate().year())));
     QVERIFY(!notice.contains(QStringLiteral("XXXX")));
+    form->close();
+}
+
+void MainWindowTest::FirstStartFitsThePage()
+{
+    QSettings().remove(QStringLiteral("TMainForm"));  // no saved placement
+    auto form = Start();
+    QVERIFY(form);
+    const QRect screen = form->screen()->availableGeometry();
+    QCOMPARE(form->height(), screen.height() * 85 / 100);
+    QVERIFY(form->width() <= screen.width() * 9 / 10);
+    QScrollBar* across = form->ScrollBox1()->horizontalScrollBar();
+    QVERIFY(form->width() == screen.width() * 9 / 10 || across->maximum() == 0);
+    // The first cell is current, with the dates beside it in view.
+    QCOMPARE(across->value(), 0);
+    QVERIFY(CurrentCellInView(*form));
+    form->close();
+}
+
+void MainWindowTest::CommandLineDocumentIsReadOnceTheWindowIsUp()
+{
+    const QString damaged = Path(QStringLiteral("kaputt-start.stz"));
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\x07\x07\x07");
+    file.close();
+    m_rec = {};
+    auto form = Create({damaged});
+    form->show();
+    QVERIFY(m_rec.errors.empty());  // not while the window is still being shown
+    QTRY_COMPARE(m_rec.errors.size(), std::size_t{1});
+    QVERIFY(QString::fromStdString(m_rec.errors[0]).contains(damaged));
+    QCOMPARE(form->windowTitle(), QStringLiteral("PELVORN Rerareraveded 1.0"));
+    form->close();
+}
+
+void MainWindowTest::MonthBarTakesItsKeysAndGivesThemBack()
+{
+    auto form = StartActive();
+    QVERIFY(form);
+    TimeSheetApp& app = form->App();
+    ShowAllRows(*form, 2024, 12);
+    QVERIFY(app.anzpag >= 2);
+    QVERIFY(ClickCell(*form, 0, 0));
+    auto* picker = form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"));
+    auto* pageEd = form->findChild<QSpinBox*>(QStringLiteral("PageEd"));
+    // A click on the text lands on the box's line edit, as on a desktop.
+    auto* pickerText = picker->findChild<QLineEdit*>();
+
+    // The year typed into the picker stays there until Return.
+    QTest::mouseClick(pickerText, Qt::LeftButton, {}, QPoint(10, pickerText->height() / 2));
+    QTRY_VERIFY(picker->hasFocus());
+    picker->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(picker, QStringLiteral("2023"));
+    QCOMPARE(app.store.Data(2024, 12, 0, 0).isset, 0);
+    QCOMPARE(app.picker.year, 2024);
+    QTest::keyClick(picker, Qt::Key_Return);
+    QCOMPARE(app.picker, (CalendarDate{2023, 12, 1}));
+    QTRY_VERIFY(form->keyedit()->hasFocus());
+    QTest::keyClicks(form->keyedit(), QStringLiteral("0800"));
+    QCOMPARE(app.store.Data(2023, 12, 0, 0).time, 8.0 / 24);
+
+    // Escape drops what was typed.
+    QTest::mouseClick(pickerText, Qt::LeftButton, {}, QPoint(10, pickerText->height() / 2));
+    QTRY_VERIFY(picker->hasFocus());
+    picker->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(picker, QStringLiteral("2030"));
+    QTest::keyClick(picker, Qt::Key_Escape);
+    QTRY_VERIFY(form->keyedit()->hasFocus());
+    QCOMPARE(picker->date().year(), 2023);
+    QCOMPARE(app.picker.year, 2023);
+
+    // The page box takes its digits, too.
+    ShowAllRows(*form, 2024, 12);
+    auto* pageText = pageEd->findChild<QLineEdit*>();
+    QTest::mouseClick(pageText, Qt::LeftButton, {}, QPoint(5, pageText->height() / 2));
+    QTRY_VERIFY(pageEd->hasFocus());
+    pageEd->selectAll();
+    QTest::keyClicks(pageEd, QStringLiteral("2"));
+    QCOMPARE(app.pageEd, 1);
+    QTest::keyClick(pageEd, Qt::Key_Return);
+    QCOMPARE(app.pageEd, 2);
+    QTRY_VERIFY(form->keyedit()->hasFocus());
+    form->close();
+}
+
+void MainWindowTest::WheelOverTheMonthBarScrollsThePage()
+{
+    auto form = Start();
+    QVERIFY(form);
+    ShowAllRows(*form, 2024, 12);
+    auto* picker = form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"));
+    auto* pageEd = form->findChild<QSpinBox*>(QStringLiteral("PageEd"));
+    QScrollBar* down = form->ScrollBox1()->verticalScrollBar();
+    QVERIFY(down->maximum() > 100);
+    down->setValue(0);
+    const QDate date = picker->date();
+
+    // Three notches over the picker's text, one over the page box.
+    for (QWidget* under : {static_cast<QWidget*>(picker->findChild<QLineEdit*>()),
+                           static_cast<QWidget*>(pageEd->findChild<QLineEdit*>())}) {
+        const int notches = under->parentWidget() == picker ? 3 : 1;
+        const QPointF at(under->width() / 2.0, under->height() / 2.0);
+        QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &wheel);
+    }
+    QCOMPARE(down->value(), 4 * 20);
+    QCOMPARE(picker->date(), date);
+    QCOMPARE(pageEd->value(), 1);
+    QCOMPARE(form->App().pageEd, 1);
+    form->close();
+}
+
+void MainWindowTest::PageFollowsAShorterMonth()
+{
+    auto form = StartActive();
+    QVERIFY(form);
+    TimeSheetApp& app = form->App();
+    ShowAllRows(*form, 2024, 12);
+    auto* pageEd = form->findChild<QSpinBox*>(QStringLiteral("PageEd"));
+    pageEd->setValue(2);
+    QCOMPARE(app.pageEd, 2);
+    QVERIFY(ClickCell(*form, 0, app.startday + 1));
+
+    form->findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();  // January: one page
+    QCOMPARE(app.monthtoedit, 1);
+    QCOMPARE(app.anzpag, 1);
+    QCOMPARE(app.pageEd, 1);
+    QCOMPARE(pageEd->value(), 1);
+    // What is typed now goes into the framed cell the user sees.
+    QVERIFY(CurrentCellInView(*form));
+    const int row = app.celly;
+    QTest::keyClicks(form->keyedit(), QStringLiteral("0800"));
+    QCOMPARE(app.store.Data(2025, 1, row, 0).time, 8.0 / 24);
+    form->close();
+}
+
+void MainWindowTest::HiddenRowTakesNoKeys()
+{
+    auto form = StartActive();
+    QVERIFY(form);
+    TimeSheetApp& app = form->App();
+    ShowMonth(*form, 2024, 6);
+    QVERIFY(ClickCell(*form, 1, 50));  // 6 June
+    QTest::keyClick(form->keyedit(), Qt::Key_Insert);
+    QVERIFY(ClickCell(*form, 1, 51));
+    QTest::keyClick(form->keyedit(), Qt::Key_Delete, Qt::ControlModifier);  // "Zeile entfernen"
+    QCOMPARE(app.store.Data(2024, 6, 51, 1).rowshown, 0);
+    QCOMPARE(app.celly, 50);  // the cursor is framed on the day's shown row
+    QTest::keyClicks(form->keyedit(), QStringLiteral("0800"));
+    QCOMPARE(app.store.Data(2024, 6, 50, 1).time, 8.0 / 24);
+    QCOMPARE(app.store.Data(2024, 6, 51, 1).isset, 0);
+    form->close();
+}
+
+void MainWindowTest::TabWrapBringsTheCellIntoView()
+{
+    auto form = StartActive();
+    QVERIFY(form);
+    TimeSheetApp& app = form->App();
+    form->resize(520, 420);  // narrower and lower than the page
+    QTRY_VERIFY(form->ScrollBox1()->horizontalScrollBar()->maximum() > 0);
+    ShowMonth(*form, 2024, 3);
+    QVERIFY(ClickCell(*form, 7, 150));
+    QVERIFY(CurrentCellInView(*form));
+    QVERIFY(form->ScrollBox1()->horizontalScrollBar()->value() > 0);
+
+    QTest::keyClick(form->keyedit(), Qt::Key_Tab);
+    QCOMPARE(app.cellx, 0);
+    QCOMPARE(app.celly, 160);
+    QVERIFY(CurrentCellInView(*form));
+    // "Datum" and "Tag" of that row are in view beside it.
+    QWidget* viewport = form->ScrollBox1()->viewport();
+    QVERIFY(form->PaintBox1()->mapTo(viewport, QPoint(app.tableLeft, 0)).x() >= 0);
+
+    // Arrow moves keep the cell in view as well.
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(form->keyedit(), Qt::Key_Down);
+        QVERIFY(CurrentCellInView(*form));
+    }
+    QTest::keyClick(form->keyedit(), Qt::Key_Right);
+    QVERIFY(CurrentCellInView(*form));
+    QVERIFY(form->PaintBox1()->mapTo(viewport, QPoint(app.tableLeft, 0)).x() >= 0);
+    form->close();
+}
+
+void MainWindowTest::RefusedCharacterNeverReachesTheStore()
+{
+    auto form = StartActive();
+    QVERIFY(form);
+    TimeSheetApp& app = form->App();
+    ShowMonth(*form, 2024, 7);
+    QVERIFY(ClickCell(*form, 6, 0));
+    const auto typeText = [&form](const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(form->keyedit(), &press);
+    };
+    typeText(QStringLiteral("Ω"));
+    QVERIFY(!app.inedit);  // refused: no edit starts with it
+    QTest::keyClicks(form->keyedit(), QStringLiteral("mega "));
+    typeText(QString::fromUtf8("\xF0\x9F\x98\x80"));  // one character, two halves
+    QTest::keyClick(form->keyedit(), Qt::Key_Return);
+    QCOMPARE(std::string(app.store.Data3(2024, 7, 0).Text()), std::string("mega "));
     form->close();
 }
 

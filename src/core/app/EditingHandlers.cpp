@@ -18,6 +18,18 @@ constexpr int kScrollStep = 20;
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// A character outside the Basic Multilingual Plane arrives as two halves; the
+// first is refused with a beep, the second silently.
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+bool FitsWin1252(char16_t c)
+{
+    return c == u'?' || UnicodeToWin1252Byte(c) != '?';
+}
+
 }  // namespace
 
 void TimeSheetApp::CommitEdit()
@@ -47,8 +59,27 @@ void TimeSheetApp::SelectCell(int column, int row)
     m_platform.FocusKeyEdit();
     cellx = column;
     celly = row - 1;
-    m_platform.ScrollIntoView(editRect);
+    m_platform.ScrollIntoView(editRect, tableLeft);
     PaintBox1Paint();
+}
+
+bool TimeSheetApp::CurrentCellDrawn() const
+{
+    return !cellcoors[static_cast<std::size_t>(cellx)][static_cast<std::size_t>(celly + 1)].IsZero();
+}
+
+void TimeSheetApp::FollowCurrentCell()
+{
+    if (!CurrentCellDrawn()) {
+        return;
+    }
+    const int row = celly + 1;
+    editRect = cellcoors[static_cast<std::size_t>(cellx)][static_cast<std::size_t>(row)];
+    isbottom = row == maxday;
+    istop = row == startday;
+    isleft = cellx == 0;
+    isright = cellx == kRemarkColumn;
+    m_platform.ScrollIntoView(editRect, tableLeft);
 }
 
 void TimeSheetApp::MoveSelection(CellMove move)
@@ -107,6 +138,10 @@ void TimeSheetApp::keyeditKeyDown(int key, bool ctrl)
     if (key == VK_DELETE || key == VK_BACK) {
         // With an edit pending, Backspace arrives as a character.
         if (!inedit) {
+            if (!CurrentCellDrawn()) {
+                m_platform.Beep();
+                return;
+            }
             ClearCurrentCell();
             PaintBox1Paint();
         }
@@ -163,6 +198,10 @@ void TimeSheetApp::keyeditKeyPress(char16_t c)
     // 1. Day codes; they leave a pending edit as it is.
     if (timeColumn) {
         if (const DayCode code = DayCodeForKey(c, cellx); code != kCodeTime) {
+            if (!CurrentCellDrawn()) {
+                m_platform.Beep();
+                return;
+            }
             ApplyDayCode(store.MutableMonth(yeartoedit, monthtoedit).data[static_cast<std::size_t>(celly)], code);
             PaintBox1Paint();
             return;
@@ -174,6 +213,17 @@ void TimeSheetApp::keyeditKeyPress(char16_t c)
     if (!accepted) {
         if (inedit) {
             CommitEdit();
+        }
+        return;
+    }
+    // Refused with a beep, as an unreadable time is: a key for a cell the
+    // user does not see, and a text character the store could not keep
+    // (outside Windows-1252, or past its 255 characters).
+    const bool textKeeps =
+        timeColumn || c == u'\b' || (FitsWin1252(c) && !(inedit && strtoedit.size() >= TTextCell::kMaxLength));
+    if (!CurrentCellDrawn() || !textKeeps) {
+        if (!IsLowSurrogate(c)) {
+            m_platform.Beep();
         }
         return;
     }
@@ -228,6 +278,10 @@ void TimeSheetApp::CMDialogKey(int key)
     istop = row == startday;
     isleft = true;
     isright = false;
+    // The view went right for the last column; column 0 must come back in.
+    if (!editRect.IsZero()) {
+        m_platform.ScrollIntoView(editRect, tableLeft);
+    }
     PaintBox1Paint();
 }
 
@@ -258,19 +312,29 @@ void TimeSheetApp::TryToSetEditRes()
 
 void TimeSheetApp::InsertRow()
 {
+    if (!CurrentCellDrawn()) {
+        m_platform.Beep();
+        return;
+    }
     InsertExtraRow(store, yeartoedit, monthtoedit, celly);
     PaintBox1Paint();
 }
 
 void TimeSheetApp::DeleteRow()
 {
+    if (!CurrentCellDrawn()) {
+        m_platform.Beep();
+        return;
+    }
     if (const std::optional<int> row = LastShownExtraRow(store, yeartoedit, monthtoedit, celly)) {
-        const bool remove =
-            RowIsEmpty(store, yeartoedit, monthtoedit, *row) ||
-            m_platform.Ask("Wirklich löschen?",
-                           "Die letzte Zeile des Tages scheint nicht leer zu sein. "
-                           "Wollen Sie diese trotzdem löschen?",
-                           MessageIcon::Question) == Answer::Yes;
+        // A value being typed into the row counts as content: it is stored
+        // there when the row goes.
+        const bool typingThere = inedit && celly == *row;
+        const bool remove = (!typingThere && RowIsEmpty(store, yeartoedit, monthtoedit, *row)) ||
+                            m_platform.Ask("Wirklich löschen?",
+                                           "Die letzte Zeile des Tages scheint nicht leer zu sein. "
+                                           "Wollen Sie diese trotzdem löschen?",
+                                           MessageIcon::Question) == Answer::Yes;
         if (remove) {
             store.MutableData(yeartoedit, monthtoedit, *row, 1).rowshown = 0;
         }

@@ -40,11 +40,9 @@ void TimeSheetApp::FormCreate()
     // 3. An empty store, then whatever "options.dat" holds.
     store.Clear();
     LoadOptions();
-    // 4. This year's dates behind the ticked holidays; not after a damaged
-    //    settings file, whose read error ends the start-up work here.
-    const bool optionsDamaged = optionsUnreadable || !optionsKeptAs.empty();
-    if (!optionsDamaged)
-        holidayTexts = RenameFeitertage(holidayTexts, settings.FeiertageList, m_platform.Today().year, m_format);
+    // 4. This year's dates behind the ticked holidays, whatever became of the
+    //    settings file: a damaged one leaves the defaults, which need them too.
+    holidayTexts = RenameFeitertage(holidayTexts, settings.FeiertageList, m_platform.Today().year, m_format);
 }
 
 void TimeSheetApp::FormShow(const std::vector<std::string>& args)
@@ -58,14 +56,18 @@ void TimeSheetApp::FormShow(const std::vector<std::string>& args)
     if (first)
         return;
     first = true;
-    if (args.empty())
-        return;
+    if (!args.empty())
+        OpenCommandLineDocument(args[0]);
+}
+
+void TimeSheetApp::OpenCommandLineDocument(const std::string& path)
+{
     // A file that is there but cannot be read does not become the document:
     // "Speichern" would overwrite it. A missing one starts a new document.
-    const ReadStatus status = LoadDocumentFile(args[0]);
+    const ReadStatus status = LoadDocumentFile(path);
     if (status != ReadStatus::Read && status != ReadStatus::NotFound)
         return;
-    afilename = args[0];
+    afilename = path;
     UpdateCaption();
 }
 

@@ -1,8 +1,11 @@
 #include "app/TimeSheetApp.h"
 
+#include "editing/ExtraRows.h"
 #include "sheet/ComputeMonth.h"
 #include "sheet/DrawMonth.h"
 #include "sheet/PageCanvas.h"
+
+#include <algorithm>
 
 void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
 {
@@ -34,6 +37,7 @@ void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
     monthtoedit = out.monthtoedit;
     startday = out.startday;
     cellcoors = out.cellcoors;
+    tableLeft = out.tableLeft;
     if (out.resized) {
         paintBoxWidth = out.paintBoxWidth;
         paintBoxHeight = out.paintBoxHeight;
@@ -47,6 +51,18 @@ void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
 
 void TimeSheetApp::PaintBox1Paint()
 {
+    // A hidden row takes no keys: the cursor goes to the same column of the
+    // day's last shown row. A pending edit stays with the row it was typed in.
+    const int shownRow =
+        ShownRowOfDay(store, std::clamp(picker.year, kFirstYear, kLastYear), std::clamp(picker.month, 1, 12), celly);
+    const bool cursorMoved = shownRow != celly;
+    if (cursorMoved) {
+        if (inedit) {
+            TryToSetEditRes();
+            inedit = false;
+        }
+        celly = shownRow;
+    }
     const PrinterMetrics printer = m_platform.Printer();
     int width = 0;
     int height = 0;
@@ -59,7 +75,17 @@ void TimeSheetApp::PaintBox1Paint()
     // view describe the page as soon as this returns.
     if (mustResize)
         DrawMonth(*canvas, false, pageEd);
+    // A month or a drawing with fewer pages: the page number follows to the
+    // last page instead of showing an empty one.
+    const bool pageClamped = anzpag >= 1 && pageEd > anzpag;
+    if (pageClamped) {
+        pageEd = anzpag;
+        canvas = m_platform.CreateScreenCanvas(width, height);
+        DrawMonth(*canvas, false, pageEd);
+    }
     m_platform.PresentScreenCanvas(*canvas);
+    if (cursorMoved || pageClamped)
+        FollowCurrentCell();
 }
 
 void TimeSheetApp::StundenallerMonateaddieren1Click()

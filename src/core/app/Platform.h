@@ -39,8 +39,10 @@ public:
     virtual Answer Ask(const std::string& title, const std::string& text, MessageIcon icon) = 0;
     virtual void ShowError(const std::string& title, const std::string& text) = 0;
 
-    // The view: scroll a page rectangle into view, or scroll by page units.
-    virtual void ScrollIntoView(const CellRect& rect) = 0;
+    // The view: scroll a page rectangle fully into view, or scroll by page
+    // units. When the view is wide enough, the page from x = keepLeft to the
+    // rectangle stays in view with it (the date columns beside a cell).
+    virtual void ScrollIntoView(const CellRect& rect, int keepLeft) = 0;
     virtual void ScrollBy(int dx, int dy) = 0;
     virtual void FocusKeyEdit() = 0;
     virtual void OpenRowMenu(int pageX, int pageY) = 0;

@@ -54,6 +54,7 @@ public:
     int startday = 0;
     int maxday = 0;
     int anzpag = 0;
+    int tableLeft = 0;  // page x of the date column
     CellCoors cellcoors{};
     double globalgeszeit = 0;  // days
     double gesamtzeitallermonate = 0;  // days
@@ -86,6 +87,9 @@ public:
     // the per-user data directory.
     void FormCreate();
     void FormShow(const std::vector<std::string>& args);
+    // The document named on the command line; the window reads it once it is
+    // on screen, so that a message about it has the window behind it.
+    void OpenCommandLineDocument(const std::string& path);
     void FormClose();
 
     // --- page -----------------------------------------------------------------
@@ -142,6 +146,11 @@ private:
     // there, if any.
     void SelectAt(int x, int y);
     void SelectCell(int column, int row);  // row 1..310 as in cellcoors
+    // Keys change only a cell the user sees: one drawn on the shown page.
+    bool CurrentCellDrawn() const;
+    // After the cursor was put on a cell by the program, not by a move: the
+    // editor rectangle and edge flags describe that cell, and it is in view.
+    void FollowCurrentCell();
     void MoveSelection(CellMove move);
     void ClearCurrentCell();
     void StepMonth(int delta);

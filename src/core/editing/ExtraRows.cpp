@@ -35,6 +35,14 @@ std::optional<int> LastShownExtraRow(const TimeStore& store, int year, int month
     return std::nullopt;
 }
 
+int ShownRowOfDay(const TimeStore& store, int year, int month, int row)
+{
+    if (row == FirstRowOfDay(row) || store.Data(year, month, row, 1).rowshown == 1) {
+        return row;
+    }
+    return LastShownExtraRow(store, year, month, row).value_or(FirstRowOfDay(row));
+}
+
 bool RowIsEmpty(const TimeStore& store, int year, int month, int row)
 {
     for (int column = 0; column < kTimeColumns; ++column) {

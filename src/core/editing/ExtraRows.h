@@ -16,6 +16,10 @@ bool InsertExtraRow(TimeStore& store, int year, int month, int row);
 // shown.
 std::optional<int> LastShownExtraRow(const TimeStore& store, int year, int month, int row);
 
+// `row` itself when it is shown (a day's first row always is), otherwise the
+// last shown row of its day.
+int ShownRowOfDay(const TimeStore& store, int year, int month, int row);
+
 // A row is empty unless one of its time cells or texts is set; a stale time
 // of a cleared cell does not count, an empty committed text does.
 bool RowIsEmpty(const TimeStore& store, int year, int month, int row);

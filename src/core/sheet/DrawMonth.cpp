@@ -79,6 +79,14 @@ private:
     int m_days = 31;
 
     void Text(int x, int y, std::string_view text) { m_canvas.TextOut(x, y, text); }
+    // The room for a text in a cell; the remarks cell of a table wider than
+    // the page ends at the page's edge.
+    int TextRoom(const CellRect& cell) const { return std::min(cell.Right, m_l.pageW) - cell.Left - 2 * m_l.X; }
+    // A text cut with "…" where it would cross the cell's right edge.
+    void CellText(const CellRect& cell, std::string_view text)
+    {
+        Text(cell.Left + m_l.X, cell.Top + m_l.X, ElideText(m_canvas, text, TextRoom(cell)));
+    }
     void Line(int x1, int y1, int x2, int y2)
     {
         m_canvas.MoveTo(x1, y1);
@@ -180,10 +188,10 @@ void MonthPage::Row(const RowResult& row, int r, int w)
     }
     const TTextCell& ticket = store.Data3(m_year, m_month, r - 1);
     if (ticket.isset != 0 && !(editing && m_in.cellx == kTicketColumn))
-        Text(coors[6][ri].Left + l.X, coors[6][ri].Top + l.X, Win1252ToUtf8(ticket.Text()));
+        CellText(coors[6][ri], Win1252ToUtf8(ticket.Text()));
     const TTextCell& remark = store.Data2(m_year, m_month, r - 1);
     if (remark.isset != 0 && !(editing && m_in.cellx == kRemarkColumn))
-        Text(coors[7][ri].Left + l.X, coors[7][ri].Top + l.X, Win1252ToUtf8(remark.Text()));
+        CellText(coors[7][ri], Win1252ToUtf8(remark.Text()));
 
     const int y = w + l.X;
     const std::uint32_t kept = m_canvas.FontColor();
@@ -349,8 +357,10 @@ void MonthPage::CurrentCell()
     m_canvas.Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom);
     m_canvas.SetPenWidth(1);
     if (m_in.inedit) {
+        // The end of the buffer stays in sight: that is where typing goes on.
         m_canvas.SetFont(m_s.FontDialog1);
-        Text(rect.Left + m_l.X, rect.Top + m_l.X, Utf16ToUtf8(m_in.strtoedit));
+        Text(rect.Left + m_l.X, rect.Top + m_l.X,
+             ElideTextStart(m_canvas, Utf16ToUtf8(m_in.strtoedit), TextRoom(rect)));
     }
 }
 
@@ -370,6 +380,7 @@ DrawOutput MonthPage::Draw()
     const int dpi = m_canvas.PixelsPerInch();
     l.P = RoundEven(m_s.RandEd / kMillimetresPerInch * dpi);
     l.X = RoundEven(m_s.ZellEd / kMillimetresPerInch * dpi);
+    m_out.tableLeft = l.P;
 
     const std::string header = ToUtf8(m_s.KopfzeileEd);
     const std::string title = "Rerareraveded " + std::string(kMonthNames[static_cast<std::size_t>(m_month - 1)]) +

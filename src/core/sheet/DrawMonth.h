@@ -55,6 +55,7 @@ struct DrawOutput {
     int anzpag = 1;
     int startday = 1;  // first row on the page drawn, 1-based
     int maxday = 0;    // last row on the page drawn
+    int tableLeft = 0;  // x of the table's left edge, where "Datum" starts
     CellCoors cellcoors{};
     double globalgeszeit = 0;  // days
 };

@@ -282,6 +282,103 @@ TEST_F(EditingTest, TabStepsRightAndWrapsToTheNextDrawnRow)
     EXPECT_EQ(app.store.Data2(kYear, kMonth, 0).Text(), "note");
     EXPECT_TRUE(app.isleft);
     EXPECT_FALSE(app.isright);
+    // The view followed column 7 to the right; column 0 is scrolled back in,
+    // with the date columns beside it.
+    EXPECT_EQ(platform.scrolledIntoView.back(), Rect(0, 11));
+}
+
+TEST_F(EditingTest, TextTakesOnlyWhatTheStoreKeeps)
+{
+    struct Case {
+        const char* name;
+        std::u16string typed;
+        std::string stored;  // Windows-1252
+        int beeps;
+    };
+    const std::vector<Case> cases = {
+        {"Greek letter refused", u"\u03A9mega", "mega", 1},
+        // One character outside the BMP arrives as two halves: one beep.
+        {"emoji refused once", u"a \U0001F600", "a ", 1},
+        {"euro sign and umlaut fit", u"5 \u20AC f\u00FCr", "5 \x80 f\xFCr", 0},
+        {"question mark is a character", u"?", "?", 0},
+        {"256th character refused", std::u16string(256, u'x'), std::string(255, 'x'), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(7, 1);
+        platform.beeps = 0;
+        Type(c.typed);
+        EXPECT_TRUE(app.inedit);  // a refusal ends nothing
+        EXPECT_EQ(app.strtoedit.size(), c.stored.size());
+        Key(VK_RETURN);
+        EXPECT_EQ(app.store.Data2(kYear, kMonth, 0).Text(), c.stored);
+        EXPECT_EQ(platform.beeps, c.beeps);
+    }
+}
+
+TEST_F(EditingTest, HiddenCurrentRowHandsTheCursorToTheDaysLastShownRow)
+{
+    Click(0, 41);  // day 5
+    Key(VK_INSERT);
+    Key(VK_INSERT);
+    Click(2, 43);  // its third row
+    Type(u"12");
+    Key(VK_DELETE, true);  // the row holding the cursor; what is typed there counts: Yes
+
+    ASSERT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(platform.questions[0].title, "Wirklich löschen?");
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 42, 1).rowshown, 0);
+    EXPECT_DOUBLE_EQ(Cell(42, 2).time, 12.0 / 24);  // typed there, stays there
+    ExpectCursor(2, 41);
+    EXPECT_EQ(app.editRect, Rect(2, 42));
+    EXPECT_EQ(platform.scrolledIntoView.back(), Rect(2, 42));
+    Type(u"0800");
+    EXPECT_DOUBLE_EQ(Cell(41, 2).time, 8.0 / 24);
+
+    // A month where the day has no extra row: its first row.
+    app.BitBtn4Click();
+    ExpectCursor(2, 40);
+    Type(u"0900");
+    EXPECT_DOUBLE_EQ(app.store.Data(kYear, 4, 40, 2).time, 9.0 / 24);
+}
+
+TEST_F(EditingTest, KeysForACellOffThePageAreRefused)
+{
+    ShowAllRows();
+    ASSERT_GT(app.anzpag, 1);
+    Click(7, 5);
+    app.pageEd = 2;  // the cursor stays on page 1
+    Repaint();
+    platform.beeps = 0;
+    Type(u"x");
+    Key(VK_DELETE);
+    Key(VK_INSERT);
+    Key(VK_DELETE, true);
+    EXPECT_EQ(platform.beeps, 4);
+    EXPECT_FALSE(app.inedit);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 9, 1).rowshown, 1);  // the day's last row not removed
+}
+
+TEST_F(EditingTest, PageNumberFollowsAMonthWithFewerPages)
+{
+    ShowAllRows();
+    ASSERT_GT(app.anzpag, 2);
+    app.PageEdChange(3);
+    int first = app.startday;  // a day's first row: April shows it too
+    while ((first - 1) % kRowsPerDay != 0) {
+        ++first;
+    }
+    Click(0, first);
+    const int row = app.celly;
+    app.BitBtn4Click();  // April: nothing but the first rows, one page
+
+    EXPECT_EQ(app.anzpag, 1);
+    EXPECT_EQ(app.pageEd, 1);
+    ASSERT_FALSE(Rect(0, row + 1).IsZero());
+    EXPECT_EQ(app.editRect, Rect(0, row + 1));
+    EXPECT_EQ(platform.scrolledIntoView.back(), Rect(0, row + 1));
+    Type(u"0800");
+    EXPECT_DOUBLE_EQ(app.store.Data(kYear, 4, row, 0).time, 8.0 / 24);
 }
 
 TEST_F(EditingTest, TabAtTheBottomRightDoesNothing)

@@ -261,3 +261,29 @@ TEST_F(FileCommandsTest, CommandLineDocumentThatCannotBeReadIsReported)
         EXPECT_EQ(fresh.errors.size(), row.reported ? 1u : 0u);
     }
 }
+
+TEST_F(FileCommandsTest, HolidayDatesFollowWhateverBecameOfTheSettingsFile)
+{
+    struct Row {
+        const char* name;
+        const char* content;  // nullptr: no settings file
+    };
+    const std::vector<Row> rows = {
+        {"first start", nullptr},
+        {"unread marker: the defaults need their dates too", "kein gueltiger Inhalt"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        if (row.content) {
+            std::filesystem::create_directories(folder.Path("data"));
+            WriteBytes(folder.Path("data/options.dat"), row.content);
+        }
+        FakePlatform fresh;
+        TimeSheetApp start(fresh, RegionalFormat::German());
+        start.dataDir = folder.Path("data");
+        start.FormCreate();
+        EXPECT_EQ(fresh.errors.size(), row.content ? 1u : 0u);
+        EXPECT_TRUE(Contains(start.holidayTexts[0], "(01.01.2024)")) << start.holidayTexts[0];
+    }
+}

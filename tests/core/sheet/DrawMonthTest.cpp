@@ -434,6 +434,63 @@ TEST_F(DrawMonthTest, EditBufferReplacesTheStoredValueInTheNormalFont)
         EXPECT_EQ(op->state.penWidth, 1);
 }
 
+TEST_F(DrawMonthTest, TextsStayInsideTheirCells)
+{
+    const std::string longTicket = "T" + std::string(254, 't');  // as long as the store keeps
+    store.MutableData3(2024, 3, 0).SetText(longTicket);
+    store.MutableData3(2024, 3, 0).isset = 1;
+    store.MutableData2(2024, 3, 0).SetText(std::string(200, 'r') + "\xE4");  // Windows-1252 ä at the end
+    store.MutableData2(2024, 3, 0).isset = 1;
+    store.MutableData3(2024, 3, 10).SetText("4711");
+    store.MutableData3(2024, 3, 10).isset = 1;
+    in.cellx = 7;  // typing a long remark into day 3
+    in.celly = 20;
+    in.inedit = true;
+    in.strtoedit = u"Anfang" + std::u16string(300, u'b') + u"Ende";
+
+    for (const bool printing : {false, true}) {
+        SCOPED_TRACE(printing ? "paper" : "screen");
+        in.printing = printing;
+        in.printerWidth = 793;
+        in.printerHeight = 1122;
+        in.printerPixelsPerInch = 96;
+        const DrawOutput out = Draw();
+
+        // Every text whose start lies in a cell ends before the cell's right
+        // edge, and before the page's (the remarks column runs past it here).
+        int checked = 0;
+        for (const auto& column : out.cellcoors)
+            for (int r = 1; r <= 310; ++r) {
+                const CellRect& cell = column[static_cast<std::size_t>(r)];
+                if (cell.IsZero())
+                    continue;
+                for (const CanvasOp* op :
+                     canvas.TextsIn(cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1)) {
+                    EXPECT_LE(op->x1 + canvas.TextWidth(op->text), std::min(cell.Right, 793)) << op->text;
+                    ++checked;
+                }
+            }
+        EXPECT_GE(checked, printing ? 3 : 4);
+
+        // A cut shows where it is; a short text is whole.
+        const std::vector<const CanvasOp*> ticket = canvas.TextsIn(
+            out.cellcoors[6][1].Left, out.cellcoors[6][1].Top, out.cellcoors[6][1].Right, out.cellcoors[6][1].Bottom);
+        ASSERT_EQ(ticket.size(), 1u);
+        EXPECT_EQ(ticket[0]->text.rfind("Ttt", 0), 0u);
+        EXPECT_EQ(ticket[0]->text.substr(ticket[0]->text.size() - 3), "\xE2\x80\xA6");
+        EXPECT_NE(canvas.FindText("4711"), nullptr);
+    }
+
+    // Typing shows the end of the buffer, behind the "…".
+    in.printing = false;
+    const DrawOutput out = Draw();
+    const CellRect& typed = out.cellcoors[7][21];
+    const std::vector<const CanvasOp*> buffer = canvas.TextsIn(typed.Left, typed.Top, typed.Right, typed.Bottom);
+    ASSERT_EQ(buffer.size(), 1u);
+    EXPECT_EQ(buffer[0]->text.rfind("\xE2\x80\xA6", 0), 0u);
+    EXPECT_EQ(buffer[0]->text.substr(buffer[0]->text.size() - 4), "Ende");
+}
+
 TEST_F(DrawMonthTest, CurrentCellOnAnotherPageLeavesNoMark)
 {
     PrintOnPageOfHeight(kFirstRowTop + 5 * kO + kP);
