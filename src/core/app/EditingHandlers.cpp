@@ -27,6 +27,13 @@ void TimeSheetApp::CommitEdit()
     PaintBox1Paint();
 }
 
+void TimeSheetApp::CommitPendingEdit()
+{
+    if (inedit) {
+        CommitEdit();
+    }
+}
+
 void TimeSheetApp::SelectAt(int x, int y)
 {
     if (inedit) {
@@ -71,6 +78,7 @@ void TimeSheetApp::ClearCurrentCell()
         ClearTimeCell(store.MutableMonth(yeartoedit, monthtoedit).data[static_cast<std::size_t>(celly)], cellx);
         break;
     }
+    NoteChange();
 }
 
 void TimeSheetApp::PaintBox1MouseDown(MouseButton button, int x, int y)
@@ -164,6 +172,7 @@ void TimeSheetApp::keyeditKeyPress(char16_t c)
     if (timeColumn) {
         if (const DayCode code = DayCodeForKey(c, cellx); code != kCodeTime) {
             ApplyDayCode(store.MutableMonth(yeartoedit, monthtoedit).data[static_cast<std::size_t>(celly)], code);
+            NoteChange();
             PaintBox1Paint();
             return;
         }
@@ -243,6 +252,7 @@ void TimeSheetApp::TryToSetEditRes()
                                                   : store.MutableData3(yeartoedit, monthtoedit, celly);
         entry.SetText(Utf16ToWin1252(strtoedit));
         entry.isset = 1;
+        NoteChange();
         return;
     }
     const std::optional<double> time = ParseTimeBuffer(strtoedit);
@@ -254,11 +264,13 @@ void TimeSheetApp::TryToSetEditRes()
     cell.time = *time;
     cell.isset = 1;
     cell.code = kCodeTime;
+    NoteChange();
 }
 
 void TimeSheetApp::InsertRow()
 {
     InsertExtraRow(store, yeartoedit, monthtoedit, celly);
+    NoteChange();
     PaintBox1Paint();
 }
 
@@ -273,6 +285,7 @@ void TimeSheetApp::DeleteRow()
                            MessageIcon::Question) == Answer::Yes;
         if (remove) {
             store.MutableData(yeartoedit, monthtoedit, *row, 1).rowshown = 0;
+            NoteChange();
         }
     }
     PaintBox1Paint();

@@ -68,8 +68,3 @@ void TimeSheetApp::FormShow(const std::vector<std::string>& args)
     afilename = args[0];
     UpdateCaption();
 }
-
-void TimeSheetApp::FormClose()
-{
-    SaveOptions();
-}
