@@ -1,6 +1,7 @@
 #include "ui/TMainForm.h"
 
 #include "app/TimeSheetApp.h"
+#include "persistence/OptionsFile.h"
 #include "ui/KeyEdit.h"
 #include "ui/PaintBoxView.h"
 #include "ui/QtPageCanvas.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -53,14 +56,19 @@ std::vector<std::string> ToStdStrings(const QStringList& list)
 {
     std::vector<std::string> result;
     for (const QString& s : list)
-        result.push_back(s.toStdString());
+        result.push_back(QFile::encodeName(s).toStdString());
     return result;
 }
 
 }  // namespace
 
 TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWidget* parent)
-    : QMainWindow(parent), m_args(args)
+    : TMainForm(ToStdStrings(args), format, parent)
+{
+}
+
+TMainForm::TMainForm(std::vector<std::string> args, const RegionalFormat& format, QWidget* parent)
+    : QMainWindow(parent), m_args(std::move(args))
 {
     // The pictures live in the ui library; a static library must ask for them.
     Q_INIT_RESOURCE(ui);
@@ -86,7 +94,10 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
 
     // Settings take effect at the next drawing of the page; the sheet page
     // keeps the focus on keyedit whenever it is shown.
-    connect(m_settings, &SettingsPages::SettingChanged, this, [this] { m_paintBox->MarkStale(); });
+    connect(m_settings, &SettingsPages::SettingChanged, this, [this] {
+        m_app->NoteChange();
+        m_paintBox->MarkStale();
+    });
     connect(m_pageControl, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0) {
             m_paintBox->MarkStale();
@@ -107,6 +118,17 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     m_settings->LoadHolidayTexts();
     m_aboutBox = new TAboutBox(this);
     RestoreFormState();
+
+    // Autosave: at most kAutosaveDelayMs after the first unsaved change, so a
+    // crash costs seconds; never on the keystroke itself.
+    m_autosave = new QTimer(this);
+    m_autosave->setSingleShot(true);
+    m_autosave->setInterval(kAutosaveDelayMs);
+    connect(m_autosave, &QTimer::timeout, this, [this] { m_app->Autosave(); });
+    m_app->onChange = [this] {
+        if (!m_autosave->isActive() && !m_sessionEnded)
+            m_autosave->start();
+    };
 }
 
 TMainForm::~TMainForm()
@@ -133,6 +155,8 @@ void TMainForm::BuildMenu()
     add(file, "ffnen1", QStringLiteral("Öffnen..."), [this] { ffnen1Click(); });
     add(file, "Speichern1", QStringLiteral("Speichern"), [this] { m_app->Speichern1Click(); });
     add(file, "Speichernunter1", QStringLiteral("Speichern unter..."), [this] { m_app->Speichernunter1Click(); });
+    add(file, "Sicherungwiederherstellen1", QStringLiteral("Sicherung wiederherstellen..."),
+        [this] { Sicherungwiederherstellen1Click(); });
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
     add(file, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."), [this] { Druckereinrichten1Click(); });
     add(file, "Drucken1", QStringLiteral("Drucken..."), [this] { Drucken1Click(); });
@@ -303,7 +327,7 @@ void TMainForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     const bool firstShow = !m_app->first;
-    m_app->FormShow(ToStdStrings(m_args));
+    m_app->FormShow(m_args);
     if (firstShow)
         AfterLoad();
     SyncMonthBar();
@@ -311,9 +335,40 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (m_sessionEnded) {
+        event->accept();
+        return;
+    }
+    // The window stays when "options.dat" cannot be written and the user
+    // does not let the data go.
+    if (!m_app->FormClose()) {
+        event->ignore();
+        return;
+    }
+    m_autosave->stop();
     SaveFormState();
-    m_app->FormClose();
     event->accept();
+}
+
+void TMainForm::EndSession()
+{
+    if (m_sessionEnded)
+        return;
+    m_sessionEnded = true;
+    m_autosave->stop();
+    SaveFormState();
+    // Nobody is left to tell of a failure; the last autosave is what remains.
+    m_app->EndSession();
+}
+
+void TMainForm::OpenHandedOver(const std::string& path)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    m_app->OpenDocument(path);
+    AfterLoad();
 }
 
 void TMainForm::RestoreFormState()
@@ -350,8 +405,15 @@ void TMainForm::ffnen1Click()
     AfterLoad();
 }
 
+void TMainForm::Sicherungwiederherstellen1Click()
+{
+    m_app->Sicherungwiederherstellen1Click();
+    AfterLoad();
+}
+
 void TMainForm::Drucken1Click()
 {
+    m_app->CommitPendingEdit();
     QPrinter& printer = m_platform->PrinterDevice();
     if (m_platform->hooks.printDialog) {
         if (!m_platform->hooks.printDialog(printer))
@@ -363,6 +425,7 @@ void TMainForm::Drucken1Click()
             return;
     }
     m_platform->TakePrinterCodes(*m_app);
+    m_app->NoteChange();  // the document keeps the printer's paper
     printer.setDocName(QStringLiteral("Rerareraveded"));
     // The sheets take the page count of the last drawing, the screen page.
     const int pages = m_app->anzpag;
@@ -384,10 +447,12 @@ void TMainForm::Drucken1Click()
 
 void TMainForm::Druckereinrichten1Click()
 {
+    m_app->CommitPendingEdit();
     QPageSetupDialog dialog(&m_platform->PrinterDevice(), this);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     dialog.exec();  // whatever the answer, the page takes the printer's size
     m_platform->TakePrinterCodes(*m_app);
+    m_app->NoteChange();
     m_app->PaintBox1Paint();
 }
 

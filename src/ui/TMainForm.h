@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class KeyEdit;
 class PaintBoxView;
@@ -13,6 +15,7 @@ class QMenu;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 class QtPlatform;
 class SettingsPages;
 class TAboutBox;
@@ -27,6 +30,8 @@ class TMainForm : public QMainWindow {
 public:
     // `args`: the command-line arguments after the program name.
     TMainForm(const QStringList& args, const RegionalFormat& format, QWidget* parent = nullptr);
+    // `args` as the system passed them: file names are bytes, not text.
+    TMainForm(std::vector<std::string> args, const RegionalFormat& format, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     TimeSheetApp& App() { return *m_app; }
@@ -48,6 +53,16 @@ public:
     void Druckereinrichten1Click();
     void ber1Click();
     void ffnen1Click();
+    void Sicherungwiederherstellen1Click();
+
+    // The session ends (a signal, logging out): writes what closing writes,
+    // without asking; the window then closes without writing again.
+    void EndSession();
+    // A document handed over by a second start: "Öffnen" with its question.
+    void OpenHandedOver(const std::string& path);
+    // Writes "options.dat" this long after the first unsaved change.
+    static constexpr int kAutosaveDelayMs = 3000;
+    QTimer* AutosaveTimer() const { return m_autosave; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,7 +80,9 @@ private:
 
     std::unique_ptr<QtPlatform> m_platform;
     std::unique_ptr<TimeSheetApp> m_app;
-    QStringList m_args;
+    std::vector<std::string> m_args;
+    QTimer* m_autosave = nullptr;
+    bool m_sessionEnded = false;
 
     QDateEdit* m_picker = nullptr;
     QSpinBox* m_pageEd = nullptr;
