@@ -78,7 +78,8 @@ int main(int argc, char** argv)
         return 0;  // writes nothing: the running program owns the data folder
     }
 
-    TMainForm window(args, SystemRegionalFormat());
+    TMainForm window({}, SystemRegionalFormat());
+    window.SetArguments(args);
     QObject::connect(&instance, &SingleInstance::DocumentHandedOver, &window,
                      [&window](const QByteArray& path) { window.OpenHandedOver(path.toStdString()); });
 

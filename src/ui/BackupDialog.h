@@ -12,6 +12,7 @@ struct BackupEntry;
 // "Sicherung wiederherstellen": the kept versions of documents, newest first,
 // with date and size; answers the chosen copy's path.
 class BackupDialog : public QDialog {
+    Q_OBJECT
 public:
     BackupDialog(const std::vector<BackupEntry>& entries, QWidget* parent = nullptr);
 

@@ -63,12 +63,7 @@ std::vector<std::string> ToStdStrings(const QStringList& list)
 }  // namespace
 
 TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWidget* parent)
-    : TMainForm(ToStdStrings(args), format, parent)
-{
-}
-
-TMainForm::TMainForm(std::vector<std::string> args, const RegionalFormat& format, QWidget* parent)
-    : QMainWindow(parent), m_args(std::move(args))
+    : QMainWindow(parent), m_args(ToStdStrings(args))
 {
     // The pictures live in the ui library; a static library must ask for them.
     Q_INIT_RESOURCE(ui);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class KeyEdit;
@@ -30,8 +31,9 @@ class TMainForm : public QMainWindow {
 public:
     // `args`: the command-line arguments after the program name.
     TMainForm(const QStringList& args, const RegionalFormat& format, QWidget* parent = nullptr);
-    // `args` as the system passed them: file names are bytes, not text.
-    TMainForm(std::vector<std::string> args, const RegionalFormat& format, QWidget* parent = nullptr);
+    // Before the first show: the arguments as the system passed them, for a
+    // file name is bytes, not text. Replaces those of the constructor.
+    void SetArguments(std::vector<std::string> args) { m_args = std::move(args); }
     ~TMainForm() override;
 
     TimeSheetApp& App() { return *m_app; }
