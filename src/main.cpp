@@ -4,8 +4,8 @@
 #include "ui/GermanTranslations.h"
 #include "ui/SingleInstance.h"
 #include "ui/SystemRegionalFormat.h"
-#include "ui/TerminationSignals.h"
 #include "ui/TMainForm.h"
+#include "ui/TerminationSignals.h"
 
 #include <QApplication>
 #include <QFile>
@@ -72,8 +72,8 @@ int main(int argc, char** argv)
         if (!args.empty() && instance.HandOver(QByteArray::fromStdString(args[0])))
             text += QStringLiteral(" Das Dokument %1 wurde an das laufende Programm übergeben.").arg(Quoted(args[0]));
         else if (!args.empty())
-            text += QStringLiteral(" Bitte öffnen Sie das Dokument %1 dort mit „Datei > Öffnen...“.")
-                        .arg(Quoted(args[0]));
+            text +=
+                QStringLiteral(" Bitte öffnen Sie das Dokument %1 dort mit „Datei > Öffnen...“.").arg(Quoted(args[0]));
         QMessageBox::information(nullptr, QStringLiteral("Rerareraveded"), text);
         return 0;  // writes nothing: the running program owns the data folder
     }
@@ -89,8 +89,7 @@ int main(int argc, char** argv)
         window.EndSession();
         QCoreApplication::quit();
     });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window] { window.App().EndSession(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.App().EndSession(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] {
         if (window.isVisible())
             window.EndSession();

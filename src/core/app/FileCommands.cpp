@@ -269,8 +269,8 @@ bool TimeSheetApp::FormClose()
     const WriteResult result = WriteOptions();
     if (result.ok)
         return true;
-    switch (m_platform.AskChoice(kCloseTitle, result.message + kCloseQuestion, "Speichern unter...",
-                                 "Trotzdem beenden", "Nicht beenden")) {
+    switch (m_platform.AskChoice(kCloseTitle, result.message + kCloseQuestion, "Speichern unter...", "Trotzdem beenden",
+                                 "Nicht beenden")) {
         case Answer::Yes:
             return Speichernunter1Click();
         case Answer::No:

@@ -58,7 +58,7 @@ public:
     int maxday = 0;
     int anzpag = 0;
     CellCoors cellcoors{};
-    double globalgeszeit = 0;  // days
+    double globalgeszeit = 0;          // days
     double gesamtzeitallermonate = 0;  // days
     bool gesamtzeitallermonateberechnet = false;
     int paintBoxWidth = 0;

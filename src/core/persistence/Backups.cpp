@@ -147,8 +147,8 @@ std::vector<BackupEntry> ListBackups(const std::string& folder)
         stamp[10] = ' ';
         stamp[13] = ':';
         stamp[16] = ':';
-        found.push_back({BackupEntry{entry.path().string(), name->document, stamp, entry.file_size(sizeError)},
-                         name->number});
+        found.push_back(
+            {BackupEntry{entry.path().string(), name->document, stamp, entry.file_size(sizeError)}, name->number});
     }
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return Newer(a.first, a.second, b.first, b.second); });

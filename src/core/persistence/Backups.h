@@ -19,9 +19,9 @@ struct BackupResult {
 BackupResult BackupDocument(const std::string& path, const std::string& folder, int keep = kBackupsKept);
 
 struct BackupEntry {
-    std::string path;      // the copy
-    std::string document;  // the name of the document it was taken from
-    std::string stamp;     // "YYYY-MM-DD HH:MM:SS", local time of the version
+    std::string path;         // the copy
+    std::string document;     // the name of the document it was taken from
+    std::string stamp;        // "YYYY-MM-DD HH:MM:SS", local time of the version
     std::uintmax_t size = 0;  // bytes
 };
 

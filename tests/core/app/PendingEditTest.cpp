@@ -75,23 +75,34 @@ TEST_F(PendingEditTest, EveryCommandCommitsTheTypedTimeFirst)
     const std::string options = dir.Path("data/options.dat");
     const std::vector<Row> rows = {
         // A named document is written in place.
-        {"Speichern", [&] { app.afilename = saved; app.Speichern1Click(); }, saved},
-        {"Speichern unter", [&] {
+        {"Speichern",
+         [&] {
+             app.afilename = saved;
+             app.Speichern1Click();
+         },
+         saved},
+        {"Speichern unter",
+         [&] {
              platform.saveFileNames = {saved};
              app.Speichernunter1Click();
-         }, saved},
+         },
+         saved},
         {"Closing", [&] { EXPECT_TRUE(app.FormClose()); }, options},
         {"End of the session", [&] { EXPECT_TRUE(app.EndSession().ok); }, options},
         {"Carry-over dialog", [&] { app.bertrageingeben1Click(); }, {}},
         // Answered No: the data stays, with the value typed into it.
-        {"Öffnen answered No", [&] {
+        {"Öffnen answered No",
+         [&] {
              platform.answers = {Answer::No};
              app.ffnen1Click();
-         }, {}},
-        {"Neu answered Cancel", [&] {
+         },
+         {}},
+        {"Neu answered Cancel",
+         [&] {
              platform.answers = {Answer::Cancel};
              app.Neu1Click();
-         }, {}},
+         },
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

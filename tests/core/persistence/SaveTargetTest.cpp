@@ -72,8 +72,7 @@ TEST(SaveTargetTest, OnlyARegularWritableFileIsReplaced)
         {"a dangling link: the file it names is made",
          [](const TempFolder& d, const std::string& t) { std::filesystem::create_symlink(d.Path("new.stz"), t); }, "",
          file_type::symlink},
-        {"a plain file", [](const TempFolder&, const std::string& t) { WriteBytes(t, "alt"); }, "",
-         file_type::regular},
+        {"a plain file", [](const TempFolder&, const std::string& t) { WriteBytes(t, "alt"); }, "", file_type::regular},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
