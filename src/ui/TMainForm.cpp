@@ -11,6 +11,7 @@
 #include "ui/TUeberStundenForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QFile>
@@ -119,7 +120,15 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     m_autosave = new QTimer(this);
     m_autosave->setSingleShot(true);
     m_autosave->setInterval(kAutosaveDelayMs);
-    connect(m_autosave, &QTimer::timeout, this, [this] { m_app->Autosave(); });
+    connect(m_autosave, &QTimer::timeout, this, [this] {
+        // Not under an open dialog or menu: its report would stack on top, and
+        // the command behind it may be about to change the store.
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+            m_autosave->start();
+            return;
+        }
+        m_app->Autosave();
+    });
     m_app->onChange = [this] {
         if (!m_autosave->isActive() && !m_sessionEnded)
             m_autosave->start();
@@ -334,13 +343,13 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    // The window stays when "options.dat" cannot be written and the user
-    // does not let the data go.
+    // Closing writes itself. The window stays when "options.dat" cannot be
+    // written and the user does not let the data go.
+    m_autosave->stop();
     if (!m_app->FormClose()) {
         event->ignore();
         return;
     }
-    m_autosave->stop();
     SaveFormState();
     event->accept();
 }
