@@ -68,5 +68,6 @@ std::string CreateDataDirectory(const std::string& path)
         return {};
     // create_directories reports EEXIST for a file where a folder should be.
     const int reason = error.value() == EEXIST ? ENOTDIR : error.value();
-    return "Der Ordner „" + path + "“ kann nicht angelegt werden: " + detail::SystemErrorText(reason);
+    const std::string shown = path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
+    return "Der Ordner „" + shown + "“ kann nicht angelegt werden: " + detail::SystemErrorText(reason);
 }
