@@ -1,13 +1,57 @@
+#include "app/TimeSheetApp.h"
+#include "persistence/DataDirectory.h"
+#include "persistence/OptionsFile.h"
 #include "ui/GermanTranslations.h"
+#include "ui/SingleInstance.h"
 #include "ui/SystemRegionalFormat.h"
 #include "ui/TMainForm.h"
+#include "ui/TerminationSignals.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QLocale>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Tests of the whole program type through the core: each character of
+// RERARERAVEDED_TEST_KEYS as a key press, a tab as Tab. "getippt" on standard
+// output says they are in.
+void TypeTestKeys(TMainForm& window)
+{
+    const QString keys = qEnvironmentVariable("RERARERAVEDED_TEST_KEYS");
+    if (keys.isEmpty())
+        return;
+    QTimer::singleShot(0, &window, [&window, keys] {
+        for (const QChar c : keys) {
+            if (c == u'\t')
+                window.App().CMDialogKey(VK_TAB);
+            else
+                window.App().keyeditKeyPress(c.unicode());
+        }
+        std::puts("getippt");
+        std::fflush(stdout);
+    });
+}
+
+QString Quoted(const std::string& path)
+{
+    return QStringLiteral("„%1“").arg(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    // A file-size limit then fails the write with a message instead of a kill.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("PELVORN"));
     QCoreApplication::setApplicationName(QStringLiteral("Rerareraveded"));
@@ -17,7 +61,41 @@ int main(int argc, char** argv)
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
-    TMainForm window(QCoreApplication::arguments().mid(1), SystemRegionalFormat());
+    // QApplication has taken its own options out of argv; the rest are the
+    // system's bytes, never decoded.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+
+    const std::string programDir = QCoreApplication::applicationDirPath().toStdString() + "/";
+    SingleInstance instance(QFile::decodeName(QByteArray::fromStdString(GetProgramDir(false, programDir))));
+    if (!instance.Claim()) {
+        QString text = QStringLiteral("Rerareraveded läuft bereits.");
+        if (!args.empty() && instance.HandOver(QByteArray::fromStdString(args[0])))
+            text += QStringLiteral(" Das Dokument %1 wurde an das laufende Programm übergeben.").arg(Quoted(args[0]));
+        else if (!args.empty())
+            text +=
+                QStringLiteral(" Bitte öffnen Sie das Dokument %1 dort mit „Datei > Öffnen...“.").arg(Quoted(args[0]));
+        QMessageBox::information(nullptr, QStringLiteral("Rerareraveded"), text);
+        return 0;  // writes nothing: the running program owns the data folder
+    }
+
+    TMainForm window({}, SystemRegionalFormat());
+    window.SetArguments(args);
+    QObject::connect(&instance, &SingleInstance::DocumentHandedOver, &window,
+                     [&window](const QByteArray& path) { window.OpenHandedOver(path.toStdString()); });
+
+    // The end of the session writes what closing writes, without asking.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::Received, &window, [&window] {
+        window.EndSession();
+        QCoreApplication::quit();
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.App().EndSession(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] {
+        if (window.isVisible())
+            window.EndSession();
+    });
+
     window.show();
+    TypeTestKeys(window);
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 
 std::vector<CliCommand>& CliCommands()
@@ -25,6 +26,8 @@ void PrintHelp(std::ostream& out)
 
 int main(int argc, char** argv)
 {
+    // A file-size limit then fails "convert" with a message instead of a kill.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         PrintHelp(std::cout);

@@ -28,6 +28,8 @@ CsvExportCommand::CsvExportCommand(TimeSheetApp& app, QWidget* window) : QObject
 
 void CsvExportCommand::Run()
 {
+    // What is still being typed belongs in the file, as when saving.
+    m_app.CommitPendingEdit();
     const int year = std::clamp(m_app.picker.year, kFirstYear, kLastYear);
     const int month = std::clamp(m_app.picker.month, 1, 12);
     const std::optional<bool> wholeYear = AskWholeYear(year, month);

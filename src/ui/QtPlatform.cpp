@@ -1,6 +1,7 @@
 #include "ui/QtPlatform.h"
 
 #include "app/TimeSheetApp.h"
+#include "ui/BackupDialog.h"
 #include "ui/KeyEdit.h"
 #include "ui/PaintBoxView.h"
 #include "ui/QtPageCanvas.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -16,6 +18,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -87,6 +90,8 @@ Answer QtPlatform::Ask(const std::string& title, const std::string& text, Messag
             break;
     }
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    // Every question warns of data going; Return must not say yes to that.
+    box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
         case QMessageBox::Yes:
@@ -96,6 +101,39 @@ Answer QtPlatform::Ask(const std::string& title, const std::string& text, Messag
         default:
             return Answer::Cancel;
     }
+}
+
+Answer QtPlatform::AskChoice(const std::string& title, const std::string& text, const std::string& yes,
+                             const std::string& no, const std::string& cancel)
+{
+    if (hooks.ask)
+        return hooks.ask(title, text);
+    QMessageBox box(&m_window);
+    box.setObjectName(QStringLiteral("ChoiceBox"));
+    box.setWindowTitle(ToQString(title));
+    box.setText(ToQString(text));
+    box.setIcon(QMessageBox::Warning);
+    QPushButton* yesButton = box.addButton(ToQString(yes), QMessageBox::AcceptRole);
+    QPushButton* noButton = box.addButton(ToQString(no), QMessageBox::DestructiveRole);
+    QPushButton* cancelButton = box.addButton(ToQString(cancel), QMessageBox::RejectRole);
+    box.setDefaultButton(cancelButton);
+    box.setEscapeButton(cancelButton);
+    box.exec();
+    if (box.clickedButton() == yesButton)
+        return Answer::Yes;
+    if (box.clickedButton() == noButton)
+        return Answer::No;
+    return Answer::Cancel;
+}
+
+std::optional<std::string> QtPlatform::AskBackupFile(const std::vector<BackupEntry>& entries)
+{
+    if (hooks.backupFile)
+        return hooks.backupFile(entries);
+    BackupDialog dialog(entries, &m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Chosen();
 }
 
 void QtPlatform::ShowError(const std::string& title, const std::string& text)
@@ -202,7 +240,8 @@ std::optional<std::string> QtPlatform::AskOpenFileName()
     dialog.setDefaultSuffix(QStringLiteral("stz"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst().toStdString();
+    // The file system's own bytes, not UTF-8 of the displayed name.
+    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }
 
 std::optional<std::string> QtPlatform::AskSaveFileName()
@@ -218,7 +257,8 @@ std::optional<std::string> QtPlatform::AskSaveFileName()
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst().toStdString();
+    // The file system's own bytes, not UTF-8 of the displayed name.
+    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }
 
 QPrinter& QtPlatform::PrinterDevice()

@@ -28,6 +28,8 @@ public:
         std::function<bool(QPrinter& printer)> printDialog;
         // Stands in for the file dialog of "Als PDF speichern…": gets the proposed path.
         std::function<std::optional<std::string>(const std::string& proposed)> pdfFileName;
+        // Picks from the kept versions; `ask` answers the three-way questions.
+        std::function<std::optional<std::string>(const std::vector<BackupEntry>& entries)> backupFile;
     };
     Hooks hooks;
 
@@ -48,6 +50,9 @@ public:
     std::optional<std::pair<int, int>> AskCarryOver(int hours, int minutes) override;
     std::optional<std::string> AskOpenFileName() override;
     std::optional<std::string> AskSaveFileName() override;
+    Answer AskChoice(const std::string& title, const std::string& text, const std::string& yes, const std::string& no,
+                     const std::string& cancel) override;
+    std::optional<std::string> AskBackupFile(const std::vector<BackupEntry>& entries) override;
 
     // The printer of the window; its page sets the page size on screen too.
     QPrinter& PrinterDevice();

@@ -1,6 +1,7 @@
 #include "ui/TMainForm.h"
 
 #include "app/TimeSheetApp.h"
+#include "persistence/OptionsFile.h"
 #include "sheet/DrawMonth.h"
 #include "ui/CsvExportCommand.h"
 #include "ui/KeyEdit.h"
@@ -15,8 +16,10 @@
 #include "ui/YearPage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,6 +37,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -57,10 +61,18 @@ QPushButton* BarButton(const char* name, const QString& text)
     return button;
 }
 
+std::vector<std::string> ToStdStrings(const QStringList& list)
+{
+    std::vector<std::string> result;
+    for (const QString& s : list)
+        result.push_back(QFile::encodeName(s).toStdString());
+    return result;
+}
+
 }  // namespace
 
 TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWidget* parent)
-    : QMainWindow(parent), m_args(args)
+    : QMainWindow(parent), m_args(ToStdStrings(args))
 {
     // The pictures live in the ui library; a static library must ask for them.
     Q_INIT_RESOURCE(ui);
@@ -94,7 +106,10 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
 
     // Settings take effect at the next drawing of the page; the sheet page
     // keeps the focus on keyedit whenever it is shown.
-    connect(m_settings, &SettingsPages::SettingChanged, this, [this] { m_paintBox->MarkStale(); });
+    connect(m_settings, &SettingsPages::SettingChanged, this, [this] {
+        m_app->NoteChange();
+        m_paintBox->MarkStale();
+    });
     connect(m_pageControl, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0) {
             m_paintBox->MarkStale();
@@ -117,6 +132,25 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     m_settings->LoadHolidayTexts();
     m_aboutBox = new TAboutBox(this);
     RestoreFormState();
+
+    // Autosave: at most kAutosaveDelayMs after the first unsaved change, so a
+    // crash costs seconds; never on the keystroke itself.
+    m_autosave = new QTimer(this);
+    m_autosave->setSingleShot(true);
+    m_autosave->setInterval(kAutosaveDelayMs);
+    connect(m_autosave, &QTimer::timeout, this, [this] {
+        // Not under an open dialog or menu: its report would stack on top, and
+        // the command behind it may be about to change the store.
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+            m_autosave->start();
+            return;
+        }
+        m_app->Autosave();
+    });
+    m_app->onChange = [this] {
+        if (!m_autosave->isActive() && !m_sessionEnded)
+            m_autosave->start();
+    };
 }
 
 TMainForm::~TMainForm()
@@ -143,6 +177,8 @@ void TMainForm::BuildMenu()
     add(file, "ffnen1", QStringLiteral("Öffnen..."), [this] { ffnen1Click(); });
     add(file, "Speichern1", QStringLiteral("Speichern"), [this] { m_app->Speichern1Click(); });
     add(file, "Speichernunter1", QStringLiteral("Speichern unter..."), [this] { m_app->Speichernunter1Click(); });
+    add(file, "Sicherungwiederherstellen1", QStringLiteral("Sicherung wiederherstellen..."),
+        [this] { Sicherungwiederherstellen1Click(); });
     auto* csvExport = new CsvExportCommand(*m_app, this);
     add(file, "ExportierenCSV1", QStringLiteral("Exportieren (CSV)…"), [csvExport] { csvExport->Run(); });
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
@@ -374,13 +410,13 @@ void TMainForm::showEvent(QShowEvent* event)
     if (firstShow)
         AfterLoad();
     SyncMonthBar();
-    if (!firstShow || m_args.isEmpty())
+    if (!firstShow || m_args.empty())
         return;
     // Queued: a message about the document then has the window behind it.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_app->OpenCommandLineDocument(m_args.constFirst().toStdString());
+            m_app->OpenCommandLineDocument(m_args.front());
             AfterLoad();
         },
         Qt::QueuedConnection);
@@ -407,9 +443,40 @@ void TMainForm::FitFirstPlacement()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (m_sessionEnded) {
+        event->accept();
+        return;
+    }
+    // Closing writes itself. The window stays when "options.dat" cannot be
+    // written and the user does not let the data go.
+    m_autosave->stop();
+    if (!m_app->FormClose()) {
+        event->ignore();
+        return;
+    }
     SaveFormState();
-    m_app->FormClose();
     event->accept();
+}
+
+void TMainForm::EndSession()
+{
+    if (m_sessionEnded)
+        return;
+    m_sessionEnded = true;
+    m_autosave->stop();
+    SaveFormState();
+    // Nobody is left to tell of a failure; the last autosave is what remains.
+    m_app->EndSession();
+}
+
+void TMainForm::OpenHandedOver(const std::string& path)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    m_app->OpenDocument(path);
+    AfterLoad();
 }
 
 void TMainForm::RestoreFormState()
@@ -446,8 +513,15 @@ void TMainForm::ffnen1Click()
     AfterLoad();
 }
 
+void TMainForm::Sicherungwiederherstellen1Click()
+{
+    m_app->Sicherungwiederherstellen1Click();
+    AfterLoad();
+}
+
 void TMainForm::Drucken1Click()
 {
+    m_app->CommitPendingEdit();
     QPrinter& printer = m_platform->PrinterDevice();
     if (m_platform->hooks.printDialog) {
         if (!m_platform->hooks.printDialog(printer))
@@ -459,6 +533,7 @@ void TMainForm::Drucken1Click()
             return;
     }
     m_platform->TakePrinterCodes(*m_app);
+    m_app->NoteChange();  // the document keeps the printer's paper
     printer.setDocName(QStringLiteral("Rerareraveded"));
     // A failed job has already been reported by the printing system.
     PrintToDevice(printer, printer.resolution(), PrintedSheet());
@@ -476,6 +551,7 @@ DrawSheet TMainForm::PrintedSheet()
 
 void TMainForm::AlsPdfSpeichern1Click()
 {
+    m_app->CommitPendingEdit();
     const CalendarDate& month = m_app->picker;
     const std::optional<QString> path = AskPdfFileName(this, month.year, month.month, m_platform->hooks.pdfFileName);
     if (!path)
@@ -488,10 +564,12 @@ void TMainForm::AlsPdfSpeichern1Click()
 
 void TMainForm::Druckereinrichten1Click()
 {
+    m_app->CommitPendingEdit();
     QPageSetupDialog dialog(&m_platform->PrinterDevice(), this);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     dialog.exec();  // whatever the answer, the page takes the printer's size
     m_platform->TakePrinterCodes(*m_app);
+    m_app->NoteChange();
     m_app->PaintBox1Paint();
 }
 

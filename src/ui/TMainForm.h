@@ -6,6 +6,9 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 class KeyEdit;
 class PaintBoxView;
@@ -15,6 +18,7 @@ class QMenu;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 class QtPlatform;
 class SettingsPages;
 class TAboutBox;
@@ -30,6 +34,9 @@ class TMainForm : public QMainWindow {
 public:
     // `args`: the command-line arguments after the program name.
     TMainForm(const QStringList& args, const RegionalFormat& format, QWidget* parent = nullptr);
+    // Before the first show: the arguments as the system passed them, for a
+    // file name is bytes, not text. Replaces those of the constructor.
+    void SetArguments(std::vector<std::string> args) { m_args = std::move(args); }
     ~TMainForm() override;
 
     TimeSheetApp& App() { return *m_app; }
@@ -52,6 +59,16 @@ public:
     void AlsPdfSpeichern1Click();
     void ber1Click();
     void ffnen1Click();
+    void Sicherungwiederherstellen1Click();
+
+    // The session ends (a signal, logging out): writes what closing writes,
+    // without asking; the window then closes without writing again.
+    void EndSession();
+    // A document handed over by a second start: "Öffnen" with its question.
+    void OpenHandedOver(const std::string& path);
+    // Writes "options.dat" this long after the first unsaved change.
+    static constexpr int kAutosaveDelayMs = 3000;
+    QTimer* AutosaveTimer() const { return m_autosave; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,7 +93,9 @@ private:
 
     std::unique_ptr<QtPlatform> m_platform;
     std::unique_ptr<TimeSheetApp> m_app;
-    QStringList m_args;
+    std::vector<std::string> m_args;
+    QTimer* m_autosave = nullptr;
+    bool m_sessionEnded = false;
 
     QWidget* m_monthBar = nullptr;
     QDateEdit* m_picker = nullptr;

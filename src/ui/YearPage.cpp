@@ -93,6 +93,7 @@ void YearPage::Refresh()
 
 void YearPage::Print()
 {
+    m_app.CommitPendingEdit();
     QPrinter& printer = m_platform.PrinterDevice();
     if (m_platform.hooks.printDialog) {
         if (!m_platform.hooks.printDialog(printer))
@@ -109,6 +110,7 @@ void YearPage::Print()
 
 void YearPage::SavePdf()
 {
+    m_app.CommitPendingEdit();
     const QString folder =
         m_app.afilename.empty() ? QDir::homePath() : QFileInfo(QString::fromStdString(m_app.afilename)).absolutePath();
     const QString suggested = QDir(folder).filePath(

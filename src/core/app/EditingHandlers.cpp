@@ -39,6 +39,13 @@ void TimeSheetApp::CommitEdit()
     PaintBox1Paint();
 }
 
+void TimeSheetApp::CommitPendingEdit()
+{
+    if (inedit) {
+        CommitEdit();
+    }
+}
+
 void TimeSheetApp::SelectAt(int x, int y)
 {
     if (inedit) {
@@ -102,6 +109,7 @@ void TimeSheetApp::ClearCurrentCell()
         ClearTimeCell(store.MutableMonth(yeartoedit, monthtoedit).data[static_cast<std::size_t>(celly)], cellx);
         break;
     }
+    NoteChange();
 }
 
 void TimeSheetApp::PaintBox1MouseDown(MouseButton button, int x, int y)
@@ -203,6 +211,7 @@ void TimeSheetApp::keyeditKeyPress(char16_t c)
                 return;
             }
             ApplyDayCode(store.MutableMonth(yeartoedit, monthtoedit).data[static_cast<std::size_t>(celly)], code);
+            NoteChange();
             PaintBox1Paint();
             return;
         }
@@ -297,6 +306,7 @@ void TimeSheetApp::TryToSetEditRes()
                                                   : store.MutableData3(yeartoedit, monthtoedit, celly);
         entry.SetText(Utf16ToWin1252(strtoedit));
         entry.isset = 1;
+        NoteChange();
         return;
     }
     const std::optional<double> time = ParseTimeBuffer(strtoedit);
@@ -308,6 +318,7 @@ void TimeSheetApp::TryToSetEditRes()
     cell.time = *time;
     cell.isset = 1;
     cell.code = kCodeTime;
+    NoteChange();
 }
 
 void TimeSheetApp::InsertRow()
@@ -317,6 +328,7 @@ void TimeSheetApp::InsertRow()
         return;
     }
     InsertExtraRow(store, yeartoedit, monthtoedit, celly);
+    NoteChange();
     PaintBox1Paint();
 }
 
@@ -337,6 +349,7 @@ void TimeSheetApp::DeleteRow()
                                            MessageIcon::Question) == Answer::Yes;
         if (remove) {
             store.MutableData(yeartoedit, monthtoedit, *row, 1).rowshown = 0;
+            NoteChange();
         }
     }
     PaintBox1Paint();

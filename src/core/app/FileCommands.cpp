@@ -1,5 +1,6 @@
 #include "app/TimeSheetApp.h"
 
+#include "persistence/Backups.h"
 #include "persistence/DataDirectory.h"
 #include "persistence/OptionsFile.h"
 
@@ -16,6 +17,11 @@ constexpr const char* kOpenQuestion =
 constexpr const char* kSaveTitle = "Speichern";
 constexpr const char* kOptionsTitle = "Einstellungen";
 constexpr const char* kNothingChanged = " Die Daten im Programm sind unverändert.";
+constexpr const char* kRestoreTitle = "Sicherung wiederherstellen";
+constexpr const char* kCloseTitle = "Daten nicht gespeichert";
+constexpr const char* kCloseQuestion =
+    "\n\nBeim Beenden gehen die Daten dieser Sitzung verloren, wenn sie nicht an einem anderen Ort gespeichert "
+    "werden. Wollen Sie sie mit „Speichern unter...“ in eine eigene Datei speichern?";
 
 // Reads `path` and, only when the whole file was read, puts its content into
 // the app. No repaint, no message.
@@ -58,25 +64,55 @@ std::string TimeSheetApp::DataDirectory(bool createFlag) const
     return path;
 }
 
+std::string TimeSheetApp::BackupDirectory() const
+{
+    return DataDirectory(false) + kBackupFolderName + "/";
+}
+
+void TimeSheetApp::NoteChange()
+{
+    ++changeGeneration;
+    if (onChange)
+        onChange();
+}
+
 ReadStatus TimeSheetApp::LoadDocumentFile(const std::string& path)
 {
+    CommitPendingEdit();
     const ReadResult result = ReadInto(*this, path);
-    if (result.status == ReadStatus::Read)
+    if (result.status == ReadStatus::Read) {
+        NoteChange();
         PaintBox1Paint();
-    else if (CannotBeRead(result.status))
+    } else if (CannotBeRead(result.status)) {
         m_platform.ShowError(kOpenTitle, result.message + kNothingChanged);
+    }
     return result.status;
 }
 
 void TimeSheetApp::ffnen1Click()
 {
-    // 1. Ask; 2. pick the file; 3. read it; 4. name it; 5. repaint.
+    // 1. Commit into the document it was typed for; 2. ask; 3. pick the file;
+    // 4. read it; 5. name it; 6. repaint.
+    CommitPendingEdit();
     if (m_platform.Ask(kOpenTitle, kOpenQuestion, MessageIcon::Error) != Answer::Yes)
         return;
     const std::optional<std::string> path = m_platform.AskOpenFileName();
     if (!path)
         return;
-    const ReadResult result = ReadInto(*this, *path);
+    OpenAfterQuestion(*path);
+}
+
+void TimeSheetApp::OpenDocument(const std::string& path)
+{
+    CommitPendingEdit();
+    if (m_platform.Ask(kOpenTitle, kOpenQuestion, MessageIcon::Error) != Answer::Yes)
+        return;
+    OpenAfterQuestion(path);
+}
+
+void TimeSheetApp::OpenAfterQuestion(const std::string& path)
+{
+    const ReadResult result = ReadInto(*this, path);
     // A file that is there but unreadable does not become the document:
     // "Speichern" would otherwise overwrite it. A missing one starts a new
     // document under that name.
@@ -84,36 +120,77 @@ void TimeSheetApp::ffnen1Click()
         m_platform.ShowError(kOpenTitle, result.message + kNothingChanged);
         return;
     }
-    afilename = *path;
+    afilename = path;
     UpdateCaption();
+    if (result.status == ReadStatus::Read)
+        NoteChange();
     PaintBox1Paint();
 }
 
 void TimeSheetApp::Speichern1Click()
 {
+    CommitPendingEdit();
     if (afilename.empty()) {
         Speichernunter1Click();
         return;
     }
-    const WriteResult result = SaveOptionsFile(afilename, settings, store, printerCodes);
-    if (!result.ok)
-        m_platform.ShowError(kSaveTitle, result.message);
+    SaveDocumentTo(afilename);
 }
 
-void TimeSheetApp::Speichernunter1Click()
+bool TimeSheetApp::Speichernunter1Click()
 {
+    CommitPendingEdit();
     const std::optional<std::string> path = m_platform.AskSaveFileName();
     if (!path)
-        return;
-    const WriteResult result = SaveOptionsFile(*path, settings, store, printerCodes);
+        return false;
     // A failed write does not rename the document: its name stays with the
     // file that holds it.
-    if (!result.ok) {
-        m_platform.ShowError(kSaveTitle, result.message);
-        return;
-    }
+    if (!SaveDocumentTo(*path))
+        return false;
     afilename = *path;
     UpdateCaption();
+    return true;
+}
+
+bool TimeSheetApp::SaveDocumentTo(const std::string& path)
+{
+    // The version on disk is kept first; without a copy the user still wants
+    // the data in memory saved, and is told.
+    const BackupResult backup = BackupDocument(path, BackupDirectory());
+    const WriteResult result = SaveOptionsFile(path, settings, store, printerCodes);
+    if (!result.ok) {
+        m_platform.ShowError(kSaveTitle, result.message);
+        return false;
+    }
+    if (!backup.ok)
+        m_platform.ShowError(kSaveTitle, backup.message + " Die Datei wurde trotzdem gespeichert.");
+    return true;
+}
+
+void TimeSheetApp::Sicherungwiederherstellen1Click()
+{
+    CommitPendingEdit();
+    const std::vector<BackupEntry> entries = ListBackups(BackupDirectory());
+    if (entries.empty()) {
+        m_platform.ShowError(kRestoreTitle, "Im Ordner „" + BackupDirectory() + "“ gibt es noch keine Sicherungen.");
+        return;
+    }
+    const std::optional<std::string> path = m_platform.AskBackupFile(entries);
+    if (!path)
+        return;
+    if (m_platform.Ask(kOpenTitle, kOpenQuestion, MessageIcon::Error) != Answer::Yes)
+        return;
+    const ReadResult result = ReadInto(*this, *path);
+    if (result.status != ReadStatus::Read) {
+        m_platform.ShowError(kRestoreTitle, result.message + kNothingChanged);
+        return;
+    }
+    // Unnamed, so that "Speichern" asks where it goes instead of writing into
+    // the folder of the copies.
+    afilename.clear();
+    UpdateCaption();
+    NoteChange();
+    PaintBox1Paint();
 }
 
 void TimeSheetApp::LoadOptions()
@@ -142,23 +219,72 @@ void TimeSheetApp::LoadOptions()
 
 void TimeSheetApp::SaveOptions()
 {
-    const std::string path = DataDirectory(true) + kOptionsFileName;
+    const WriteResult result = WriteOptions();
+    if (!result.ok)
+        m_platform.ShowError(kOptionsTitle, result.message);
+}
+
+WriteResult TimeSheetApp::WriteOptions()
+{
+    const std::string folder = DataDirectory(false);
+    const std::string path = folder + kOptionsFileName;
+    // The folder's own reason, not the "not found" of the file inside it.
+    if (const std::string reason = CreateDataDirectory(folder); !reason.empty())
+        return {false, "Die Datei „" + path + "“ konnte nicht gespeichert werden. " + reason + "."};
     if (optionsUnreadable) {
         std::error_code ignored;
         if (std::filesystem::exists(path, ignored)) {
             const KeepResult kept = KeepUnreadableFile(path, DateStamp(m_platform.Today()));
-            if (!kept.ok) {
-                m_platform.ShowError(kOptionsTitle,
-                                     kept.message + " Die Einstellungen wurden deshalb nicht gespeichert.");
-                return;
-            }
+            if (!kept.ok)
+                return {false, kept.message + " Die Einstellungen wurden deshalb nicht gespeichert."};
             optionsKeptAs = kept.keptAs;
         }
         optionsUnreadable = false;
     }
-    const WriteResult result = SaveOptionsFile(path, settings, store, printerCodes);
-    if (!result.ok)
-        m_platform.ShowError(kOptionsTitle, result.message);
+    const std::uint64_t generation = changeGeneration;
+    WriteResult result = SaveOptionsFile(path, settings, store, printerCodes);
+    if (result.ok) {
+        m_savedGeneration = generation;
+        m_autosaveFailureShown = false;
+    }
+    return result;
+}
+
+void TimeSheetApp::Autosave()
+{
+    if (changeGeneration == m_savedGeneration)
+        return;
+    const WriteResult result = WriteOptions();
+    if (result.ok || m_autosaveFailureShown)
+        return;
+    m_autosaveFailureShown = true;
+    m_platform.ShowError(kOptionsTitle, result.message +
+                                            " Das Programm versucht es nach jeder weiteren Änderung erneut und meldet "
+                                            "sich erst wieder, wenn es zwischendurch gelungen ist.");
+}
+
+bool TimeSheetApp::FormClose()
+{
+    CommitPendingEdit();
+    const WriteResult result = WriteOptions();
+    if (result.ok)
+        return true;
+    switch (m_platform.AskChoice(kCloseTitle, result.message + kCloseQuestion, "Speichern unter...", "Trotzdem beenden",
+                                 "Nicht beenden")) {
+        case Answer::Yes:
+            return Speichernunter1Click();
+        case Answer::No:
+            return true;
+        case Answer::Cancel:
+            break;
+    }
+    return false;
+}
+
+WriteResult TimeSheetApp::EndSession()
+{
+    CommitPendingEdit();
+    return WriteOptions();
 }
 
 void TimeSheetApp::UpdateCaption()

@@ -70,8 +70,3 @@ void TimeSheetApp::OpenCommandLineDocument(const std::string& path)
     afilename = path;
     UpdateCaption();
 }
-
-void TimeSheetApp::FormClose()
-{
-    SaveOptions();
-}

@@ -58,6 +58,9 @@ void TimeSheetApp::PageEdChange(int page)
 
 void TimeSheetApp::Neu1Click()
 {
+    // A pending edit belongs to the data it was typed for, even if that is
+    // about to go.
+    CommitPendingEdit();
     const Answer answer = m_platform.Ask(
         "Neue Datei",
         "Wenn die aktuellen Daten noch nicht gespeichert wurden, dann gehen diese nun verloren! "
@@ -67,6 +70,7 @@ void TimeSheetApp::Neu1Click()
         return;
     }
     store.Clear();
+    NoteChange();
     PaintBox1Paint();
     afilename.clear();
     UpdateCaption();
@@ -74,11 +78,13 @@ void TimeSheetApp::Neu1Click()
 
 void TimeSheetApp::bertrageingeben1Click()
 {
+    CommitPendingEdit();
     yeartoedit = std::clamp(picker.year, kFirstYear, kLastYear);
     monthtoedit = picker.month;
     const auto [hours, minutes] = SplitCarryOver(store.Ueberdata(yeartoedit, monthtoedit));
     if (const auto entered = m_platform.AskCarryOver(hours, minutes)) {
         store.SetUeberdata(yeartoedit, monthtoedit, JoinCarryOver(entered->first, entered->second));
+        NoteChange();
     }
     PaintBox1Paint();
 }

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class PageCanvas;
+struct BackupEntry;
 
 struct CalendarDate {
     int year = 2000;
@@ -66,4 +68,19 @@ public:
     // File dialogs; nullopt when the user cancels.
     virtual std::optional<std::string> AskOpenFileName() = 0;
     virtual std::optional<std::string> AskSaveFileName() = 0;
+
+    // A question whose three buttons carry the given captions and answer Yes,
+    // No and Cancel; Return and Escape both answer Cancel, the safe choice.
+    // A platform without named buttons asks the plain question.
+    virtual Answer AskChoice(const std::string& title, const std::string& text, const std::string& /*yes*/,
+                             const std::string& /*no*/, const std::string& /*cancel*/)
+    {
+        return Ask(title, text, MessageIcon::Error);
+    }
+    // Picks one of the kept versions of documents (newest first); nullopt
+    // when cancelled. Answers the copy's path.
+    virtual std::optional<std::string> AskBackupFile(const std::vector<BackupEntry>& /*entries*/)
+    {
+        return std::nullopt;
+    }
 };

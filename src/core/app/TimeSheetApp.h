@@ -7,12 +7,15 @@
 #include "text/RegionalFormat.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 class PageCanvas;
 enum class ReadStatus;
 enum class CellMove;
+struct WriteResult;
 
 // Windows virtual-key codes that the page's key handler knows.
 enum VirtualKey : int {
@@ -56,7 +59,7 @@ public:
     int anzpag = 0;
     int tableLeft = 0;  // page x of the date column
     CellCoors cellcoors{};
-    double globalgeszeit = 0;  // days
+    double globalgeszeit = 0;          // days
     double gesamtzeitallermonate = 0;  // days
     bool gesamtzeitallermonateberechnet = false;
     int paintBoxWidth = 0;
@@ -90,7 +93,13 @@ public:
     // The document named on the command line; the window reads it once it is
     // on screen, so that a message about it has the window behind it.
     void OpenCommandLineDocument(const std::string& path);
-    void FormClose();
+    // Closing: commits a pending edit and writes "options.dat". When that
+    // fails, asks whether to save elsewhere, quit anyway or stay; answers
+    // whether the window may close.
+    bool FormClose();
+    // The session ends without a chance to ask (a signal, logging out):
+    // commits a pending edit and writes "options.dat". Never asks.
+    WriteResult EndSession();
 
     // --- page -----------------------------------------------------------------
     // Lays out, computes and draws one page of the picker's month.
@@ -108,10 +117,22 @@ public:
 
     // --- files ------------------------------------------------------------------
     void ffnen1Click();
+    // "Öffnen" of a given file (one handed over by a second start): the same
+    // question first.
+    void OpenDocument(const std::string& path);
     void Speichern1Click();
-    void Speichernunter1Click();
+    // Answers whether the document was written.
+    bool Speichernunter1Click();
+    // "Sicherung wiederherstellen...": reads a kept version as a new, unnamed
+    // document after the question of "Öffnen".
+    void Sicherungwiederherstellen1Click();
     void LoadOptions();
     void SaveOptions();
+    // Writes "options.dat" into the data directory, creating it; shows nothing.
+    WriteResult WriteOptions();
+    // Writes "options.dat" when something changed since it was last written.
+    // A failure is shown once, then again only after a write succeeded.
+    void Autosave();
     void UpdateCaption();
     // Reads a document into the store, the settings and the printer codes, all
     // or nothing, and repaints after a read. A file that exists but cannot be
@@ -126,6 +147,16 @@ public:
     std::string optionsKeptAs;
     // The data directory ending in "/"; created with its parents on request.
     std::string DataDirectory(bool createFlag) const;
+    // Where the previous versions of saved documents are kept.
+    std::string BackupDirectory() const;
+
+    // --- changes --------------------------------------------------------------
+    // Counts committed changes of the store, the settings and the printer
+    // codes; never a keystroke that only grows the edit buffer. onChange, when
+    // set, hears every one (autosave, undo).
+    std::uint64_t changeGeneration = 0;
+    std::function<void()> onChange;
+    void NoteChange();
 
     // --- editing ----------------------------------------------------------------
     void PaintBox1MouseDown(MouseButton button, int x, int y);
@@ -134,6 +165,10 @@ public:
     void keyeditKeyDown(int key, bool ctrl);
     void keyeditKeyPress(char16_t c);
     void CMDialogKey(int key);
+    // Ends a pending edit exactly as Enter does (a time that cannot be read
+    // beeps and is dropped); nothing when no edit is pending. Every command
+    // that writes, prints, asks or replaces the store calls it first.
+    void CommitPendingEdit();
     void TryToSetEditRes();
     void InsertRow();
     void DeleteRow();
@@ -154,7 +189,13 @@ private:
     void MoveSelection(CellMove move);
     void ClearCurrentCell();
     void StepMonth(int delta);
+    // Reads `path` as "Öffnen" does after its question.
+    void OpenAfterQuestion(const std::string& path);
+    // Keeps the previous version, then writes the document to `path`.
+    bool SaveDocumentTo(const std::string& path);
 
     Platform& m_platform;
     RegionalFormat m_format;
+    std::uint64_t m_savedGeneration = 0;  // changeGeneration "options.dat" holds
+    bool m_autosaveFailureShown = false;
 };

@@ -1,7 +1,10 @@
 #include "persistence/DataDirectory.h"
 
+#include "persistence/detail/SystemError.h"
+
 #include <pwd.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -55,4 +58,16 @@ std::string GetProgramDir(bool createFlag, const std::string& progpath)
         std::filesystem::create_directories(path, ignored);
     }
     return path;
+}
+
+std::string CreateDataDirectory(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (!error)
+        return {};
+    // create_directories reports EEXIST for a file where a folder should be.
+    const int reason = error.value() == EEXIST ? ENOTDIR : error.value();
+    const std::string shown = path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
+    return "Der Ordner „" + shown + "“ kann nicht angelegt werden: " + detail::SystemErrorText(reason);
 }

@@ -19,3 +19,10 @@ std::string GetProgramDir(bool createFlag, const std::string& progpath);
 
 // The settings file's name in the data directory.
 inline constexpr const char* kOptionsFileName = "options.dat";
+
+// Creates the folder `path` with its parents. Returns an empty text, or why it
+// cannot be made (a read-only disk, a file in the way) in German, naming it.
+std::string CreateDataDirectory(const std::string& path);
+
+// The data directory's subfolder for the previous versions of documents.
+inline constexpr const char* kBackupFolderName = "Sicherungen";

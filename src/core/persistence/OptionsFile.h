@@ -17,7 +17,9 @@ struct WriteResult {
 
 // Writes the current layout to `path` atomically: a temporary file in the same
 // folder is written, flushed to disk and renamed over `path`. On any failure
-// the old file stays as it was and the temporary file is removed.
+// the old file stays as it was and the temporary file is removed. A target
+// that is there but is no regular file (a device, a pipe, a folder), is read-
+// only or is a loop of symbolic links is refused with the German reason.
 WriteResult SaveOptionsFile(const std::string& path, const TSettings& settings, const TimeStore& store,
                             const PrinterCodes& printer);
 WriteResult SaveOptionsFile(const std::string& path, const Document& doc);

@@ -32,6 +32,30 @@ std::string SystemErrorText(int error)
             return "Die Datei ist in Gebrauch";
         case EINVAL:
             return "Das ist keine gewöhnliche Datei";
+        case ELOOP:
+            return "Zu viele symbolische Verknüpfungen (eine Schleife?)";
+        case EFBIG:
+            return "Die Datei wird zu groß";
+        case EMFILE:
+        case ENFILE:
+            return "Zu viele offene Dateien";
+        case ENOMEM:
+            return "Nicht genügend Arbeitsspeicher";
+        case EEXIST:
+            return "Die Datei ist bereits vorhanden";
+        case EXDEV:
+            return "Die Datei liegt auf einem anderen Datenträger";
+        case ENXIO:
+        case ENODEV:
+            return "Das Gerät ist nicht vorhanden";
+        case ESTALE:
+            return "Die Netzwerkfreigabe ist nicht mehr erreichbar";
+        case ETIMEDOUT:
+            return "Zeitüberschreitung";
+        case EAGAIN:
+            return "Die Datei ist vorübergehend gesperrt";
+        case EINTR:
+            return "Der Vorgang wurde unterbrochen";
         default:
             return std::string("Systemfehler: ") + std::strerror(error);
     }

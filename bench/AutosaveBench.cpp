@@ -1,0 +1,106 @@
+// What autosave costs: "options.dat" written atomically (temporary file,
+// flush to disk, rename) after a change, for a store with one full month and
+// for one with every month full; and the keystroke that commits a time with
+// the change hook set, as the window sets it.
+
+#include "CountingCanvas.h"
+#include "FullMonth.h"
+#include "app/TimeSheetApp.h"
+#include "persistence/DataDirectory.h"
+#include "persistence/OptionsFile.h"
+#include "sheet/PageCanvas.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+class BenchPlatform : public Platform {
+public:
+    std::size_t errors = 0;
+
+    void Beep() override {}
+    Answer Ask(const std::string&, const std::string&, MessageIcon) override { return Answer::Yes; }
+    void ShowError(const std::string&, const std::string&) override { ++errors; }
+    void ScrollIntoView(const CellRect&) override {}
+    void ScrollBy(int, int) override {}
+    void FocusKeyEdit() override {}
+    void OpenRowMenu(int, int) override {}
+    void SetCaption(const std::string&) override {}
+    void ResizePaintBox(int, int) override {}
+    std::unique_ptr<PageCanvas> CreateScreenCanvas(int, int) override { return std::make_unique<CountingCanvas>(); }
+    void PresentScreenCanvas(PageCanvas&) override {}
+    PrinterMetrics Printer() override { return {4960, 7016, 600}; }
+    int ScreenPixelsPerInch() override { return 96; }
+    CalendarDate Today() override { return {2024, 3, 15}; }
+    std::optional<std::pair<int, int>> AskCarryOver(int, int) override { return std::nullopt; }
+    std::optional<std::string> AskOpenFileName() override { return std::nullopt; }
+    std::optional<std::string> AskSaveFileName() override { return std::nullopt; }
+};
+
+std::string DataFolder()
+{
+    return (std::filesystem::temp_directory_path() / ("rera-bench-autosave-" + std::to_string(::getpid()))).string();
+}
+
+void Autosave(benchmark::State& state, const TimeStore& store)
+{
+    BenchPlatform platform;
+    TimeSheetApp app(platform, RegionalFormat::German());
+    app.store = store;
+    app.dataDir = DataFolder();
+    for (auto _ : state) {
+        app.NoteChange();
+        app.Autosave();
+    }
+    const auto bytes = std::filesystem::file_size(app.dataDir + "/" + kOptionsFileName);
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+    std::filesystem::remove_all(app.dataDir);
+    if (platform.errors != 0)
+        state.SkipWithError("autosave failed");
+}
+
+void BM_AutosaveOneFullMonth(benchmark::State& state)
+{
+    TimeStore store;
+    FillFullMonth(store, 2024, 3);
+    Autosave(state, store);
+}
+BENCHMARK(BM_AutosaveOneFullMonth)->Unit(benchmark::kMillisecond);
+
+void BM_AutosaveEveryMonthFull(benchmark::State& state)
+{
+    Autosave(state, EveryMonthFull());
+}
+BENCHMARK(BM_AutosaveEveryMonthFull)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The fourth digit of 0830: commit, the change hook, repaint. The write itself
+// never runs here; the window's timer runs it seconds later.
+void BM_KeystrokeWithChangeHook(benchmark::State& state)
+{
+    BenchPlatform platform;
+    TimeSheetApp app(platform, RegionalFormat::German());
+    benchmark::IterationCount changes = 0;
+    app.onChange = [&changes] { ++changes; };
+    app.picker = {2024, 3, 4};
+    FillFullMonth(app.store, 2024, 3);
+    app.PaintBox1Paint();
+    app.PaintBox1Paint();
+    const CellRect first = app.cellcoors[0][31];
+    app.PaintBox1MouseDown(MouseButton::Left, first.Left + 3, first.Top + 3);
+    for (auto _ : state) {
+        app.inedit = true;
+        app.strtoedit = u"08:3";
+        app.keyeditKeyPress(u'0');
+    }
+    if (changes != state.iterations())
+        state.SkipWithError("every commit must reach the change hook");
+}
+BENCHMARK(BM_KeystrokeWithChangeHook)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

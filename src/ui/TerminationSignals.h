@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// SIGTERM, SIGHUP and SIGINT arrive as a Qt signal in the event loop. The
+// handler only writes the signal's number into a socket pair (async-signal-
+// safe); the loop reads it and emits Received. One instance per program.
+class TerminationSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit TerminationSignals(QObject* parent = nullptr);
+    ~TerminationSignals() override;
+
+    // False when the socket pair or a handler could not be set up.
+    bool IsInstalled() const { return m_installed; }
+
+signals:
+    void Received(int signalNumber);
+
+private:
+    void ReadPending();
+
+    QSocketNotifier* m_notifier = nullptr;
+    bool m_installed = false;
+};

@@ -1,0 +1,270 @@
+#include "app/TimeSheetApp.h"
+
+#include "core/persistence/TempFolder.h"
+#include "persistence/Backups.h"
+#include "persistence/OptionsFile.h"
+#include "support/FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kYear = 2024;
+constexpr int kMonth = 3;
+
+// A value typed into the first "Von" cell of March 2024 and left pending, then
+// a command: every command that writes, asks or replaces the store must
+// commit it first, as Enter does.
+class PendingEditTest : public testing::Test {
+protected:
+    PendingEditTest()
+    {
+        app.dataDir = dir.Path("data");
+        app.progpath = dir.Path("prog") + "/";
+        app.picker = {kYear, kMonth, 15};
+        app.PaintBox1Paint();
+        app.PaintBox1Paint();
+        const CellRect& first = app.cellcoors[0][1];
+        app.PaintBox1MouseDown(MouseButton::Left, first.Left + 3, first.Top + 3);
+    }
+
+    void Type(std::u16string_view text)
+    {
+        for (const char16_t c : text)
+            app.keyeditKeyPress(c);
+    }
+
+    // The "Von" cell of 1 March in the file at `path`.
+    TTimeCell CellInFile(const std::string& path)
+    {
+        Document doc;
+        EXPECT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read) << path;
+        return doc.store.Data(kYear, kMonth, 0, 0);
+    }
+
+    std::string OtherDocument(double time)
+    {
+        Document doc;
+        doc.store.MutableData(kYear, kMonth, 0, 0) = {time, 0, 1, 0};
+        const std::string path = dir.Path("other.stz");
+        EXPECT_TRUE(SaveOptionsFile(path, doc).ok);
+        return path;
+    }
+
+    TempFolder dir;
+    FakePlatform platform;
+    TimeSheetApp app{platform, RegionalFormat::German()};
+};
+
+constexpr double k1100 = 11.0 / 24;
+
+TEST_F(PendingEditTest, EveryCommandCommitsTheTypedTimeFirst)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> command;
+        // Where the committed value must be found afterwards; empty: the store.
+        std::string file;
+    };
+    const std::string saved = dir.Path("saved.stz");
+    const std::string options = dir.Path("data/options.dat");
+    const std::vector<Row> rows = {
+        // A named document is written in place.
+        {"Speichern",
+         [&] {
+             app.afilename = saved;
+             app.Speichern1Click();
+         },
+         saved},
+        {"Speichern unter",
+         [&] {
+             platform.saveFileNames = {saved};
+             app.Speichernunter1Click();
+         },
+         saved},
+        {"Closing", [&] { EXPECT_TRUE(app.FormClose()); }, options},
+        {"End of the session", [&] { EXPECT_TRUE(app.EndSession().ok); }, options},
+        {"Carry-over dialog", [&] { app.bertrageingeben1Click(); }, {}},
+        // Answered No: the data stays, with the value typed into it.
+        {"Öffnen answered No",
+         [&] {
+             platform.answers = {Answer::No};
+             app.ffnen1Click();
+         },
+         {}},
+        {"Neu answered Cancel",
+         [&] {
+             platform.answers = {Answer::Cancel};
+             app.Neu1Click();
+         },
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(saved);
+        app.store.Clear();
+        Type(u"11");
+        ASSERT_TRUE(app.inedit);
+        row.command();
+        EXPECT_FALSE(app.inedit);
+        const TTimeCell cell = row.file.empty() ? app.store.Data(kYear, kMonth, 0, 0) : CellInFile(row.file);
+        EXPECT_EQ(cell.isset, 1);
+        EXPECT_EQ(cell.time, k1100);
+        EXPECT_EQ(platform.beeps, 0);
+    }
+}
+
+TEST_F(PendingEditTest, TextStillOpenIsSaved)
+{
+    const CellRect& remark = app.cellcoors[kRemarkColumn][1];
+    app.PaintBox1MouseDown(MouseButton::Left, remark.Left + 3, remark.Top + 3);
+    Type(u"Arzttermin");
+    app.afilename = dir.Path("remark.stz");
+    app.Speichern1Click();
+
+    Document doc;
+    ASSERT_EQ(LoadOptionsFile(app.afilename, doc).status, ReadStatus::Read);
+    EXPECT_EQ(doc.store.Data2(kYear, kMonth, 0).Text(), "Arzttermin");
+}
+
+TEST_F(PendingEditTest, OpenCommitsIntoTheOldDocumentNotTheNewOne)
+{
+    const std::string other = OtherDocument(19.75 / 24);
+    Type(u"11");
+    platform.answers = {Answer::Yes};
+    platform.openFileNames = {other};
+    app.ffnen1Click();
+    EXPECT_FALSE(app.inedit);
+    EXPECT_EQ(app.afilename, other);
+    // The next key must not carry "11" into the document just opened.
+    app.keyeditKeyDown(VK_DOWN, false);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).time, 19.75 / 24);
+    EXPECT_EQ(platform.beeps, 0);
+
+    Type(u"11");
+    platform.answers = {Answer::Yes};
+    app.Neu1Click();
+    app.keyeditKeyDown(VK_DOWN, false);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 10, 0).isset, 0);
+}
+
+TEST_F(PendingEditTest, UnreadableTimeBeepsAndIsDroppedAsWithEnter)
+{
+    Type(u"25");
+    app.afilename = dir.Path("beep.stz");
+    app.Speichern1Click();
+    EXPECT_FALSE(app.inedit);
+    EXPECT_EQ(platform.beeps, 1);
+    EXPECT_EQ(CellInFile(app.afilename).isset, 0);
+}
+
+// Closing, the end of the session and autosave all write "options.dat".
+class ClosingTest : public PendingEditTest {};
+
+TEST_F(ClosingTest, UnwritableDataFolderKeepsTheWindowUnlessTheUserLetsGo)
+{
+    // A file where the data folder should be: the folder's own reason must
+    // show, not the "not found" of the file inside it.
+    WriteBytes(dir.Path("blocked"), "x");
+    app.dataDir = dir.Path("blocked/data");
+    app.store.MutableData(kYear, kMonth, 0, 0) = {0.5, 0, 1, 0};
+
+    platform.answers = {Answer::Cancel};
+    EXPECT_FALSE(app.FormClose());
+    ASSERT_EQ(platform.questions.size(), 1u);
+    const std::string& text = platform.questions[0].text;
+    EXPECT_NE(text.find(dir.Path("blocked/data/options.dat")), std::string::npos) << text;
+    EXPECT_NE(text.find("Ein Teil des Pfads ist kein Ordner"), std::string::npos) << text;
+    EXPECT_EQ(text.find("nicht gefunden"), std::string::npos) << text;
+
+    // "Speichern unter...", then cancelled: still open.
+    platform.answers = {Answer::Yes};
+    EXPECT_FALSE(app.FormClose());
+    // "Speichern unter..." to a good place: the data is safe, the window may go.
+    platform.answers = {Answer::Yes};
+    platform.saveFileNames = {dir.Path("rescued.stz")};
+    EXPECT_TRUE(app.FormClose());
+    EXPECT_EQ(CellInFile(dir.Path("rescued.stz")).time, 0.5);
+    // "Trotzdem beenden".
+    platform.answers = {Answer::No};
+    EXPECT_TRUE(app.FormClose());
+}
+
+TEST_F(ClosingTest, AutosaveWritesOnlyAfterAChangeAndReportsAFailureOnce)
+{
+    const std::string options = dir.Path("data/options.dat");
+    app.Autosave();
+    EXPECT_FALSE(std::filesystem::exists(options)) << "nothing changed, nothing written";
+
+    Type(u"0830");  // complete: committed by itself
+    EXPECT_FALSE(std::filesystem::exists(options)) << "the keystroke itself never writes";
+    app.Autosave();
+    EXPECT_EQ(CellInFile(options).time, 8.5 / 24);
+
+    // Typing into the buffer is no change yet.
+    const std::uint64_t generation = app.changeGeneration;
+    Type(u"09");
+    EXPECT_EQ(app.changeGeneration, generation);
+
+    // A data folder that goes away: one message, however many changes follow.
+    app.dataDir = dir.Path("data/options.dat/below");
+    for (const char16_t* text : {u"1000", u"1100", u"1200"}) {
+        Type(text);
+        app.keyeditKeyDown(VK_DOWN, false);
+        app.Autosave();
+    }
+    EXPECT_EQ(platform.errors.size(), 1u);
+    // Once it works again, a later failure is told again.
+    app.dataDir = dir.Path("data");
+    Type(u"1300");
+    app.Autosave();
+    app.dataDir = dir.Path("data/options.dat/below");
+    Type(u"1400");
+    app.Autosave();
+    EXPECT_EQ(platform.errors.size(), 2u);
+}
+
+TEST_F(ClosingTest, RestoreOffersTheKeptVersionsAndOpensOneUnnamed)
+{
+    const std::string doc = dir.Path("month.stz");
+    platform.errors.clear();
+    app.Sicherungwiederherstellen1Click();
+    ASSERT_EQ(platform.errors.size(), 1u) << "no copies yet";
+
+    app.afilename = doc;
+    app.store.MutableData(kYear, kMonth, 0, 0) = {7.0 / 24, 0, 1, 0};
+    app.Speichern1Click();
+    app.store.MutableData(kYear, kMonth, 0, 0) = {9.0 / 24, 0, 1, 0};
+    app.Speichern1Click();  // keeps the 07:00 version
+    EXPECT_EQ(CellInFile(doc).time, 9.0 / 24);
+
+    std::vector<BackupEntry> offered;
+    // FakePlatform picks nothing by default; this one picks the newest copy.
+    class PickingPlatform : public FakePlatform {
+    public:
+        std::vector<BackupEntry>* seen = nullptr;
+        std::optional<std::string> AskBackupFile(const std::vector<BackupEntry>& entries) override
+        {
+            *seen = entries;
+            return entries.empty() ? std::nullopt : std::optional(entries.front().path);
+        }
+    } picking;
+    picking.seen = &offered;
+    TimeSheetApp restoring(picking, RegionalFormat::German());
+    restoring.dataDir = app.dataDir;
+    restoring.afilename = doc;
+    restoring.Sicherungwiederherstellen1Click();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].document, "month.stz");
+    ASSERT_EQ(picking.questions.size(), 1u);
+    EXPECT_EQ(picking.questions[0].title, "Datei Öffnen");
+    EXPECT_EQ(restoring.store.Data(kYear, kMonth, 0, 0).time, 7.0 / 24);
+    EXPECT_EQ(restoring.afilename, "");
+}
+
+}  // namespace

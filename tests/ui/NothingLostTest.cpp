@@ -1,0 +1,423 @@
+#include "ui/TMainForm.h"
+
+#include "app/TimeSheetApp.h"
+#include "persistence/Backups.h"
+#include "persistence/OptionsFile.h"
+#include "ui/BackupDialog.h"
+#include "ui/KeyEdit.h"
+#include "ui/PaintBoxView.h"
+#include "ui/QtPlatform.h"
+#include "ui/SingleInstance.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Whatever way a session ends, what was typed is kept: pending edits, closing
+// on an unwritable data folder, signals, autosave, backups, one program per
+// data folder, paths as bytes, safe defaults in questions.
+class NothingLostTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void PendingEditIsCommittedBeforeTheCommand_data();
+    void PendingEditIsCommittedBeforeTheCommand();
+    void OpenDoesNotCarryTheEditIntoTheOpenedDocument();
+    void UnwritableDataFolderKeepsTheWindowOpen();
+    void ReturnOnAQuestionOfLossKeepsTheData_data();
+    void ReturnOnAQuestionOfLossKeepsTheData();
+    void AutosaveWritesWithoutClosing();
+    void SecondSaveKeepsABackupThatRestoreOpens();
+    void CommandLinePathKeepsItsBytes();
+    void SecondProgramFindsTheFirstAndHandsOverTheDocument();
+    void TerminationSignalWritesWhatWasTyped();
+
+private:
+    std::unique_ptr<TMainForm> Start(std::vector<std::string> args = {});
+    bool ClickCell(TMainForm& form, int column, int row);
+    static void Trigger(TMainForm& form, const char* action);
+    // Presses `key` in the next modal dialog that opens.
+    static void PressInNextDialog(Qt::Key key);
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    std::string StdPath(const QString& name) const { return QFile::encodeName(Path(name)).toStdString(); }
+    std::string OptionsPath() const { return StdPath(QStringLiteral("data/PELVORN/Rerareraveded/options.dat")); }
+    static TTimeCell CellInFile(const std::string& path, int year, int month, int row, int column);
+
+    QTemporaryDir m_dir;
+    std::vector<std::string> m_questions;
+    std::vector<std::string> m_errors;
+    Answer m_answer = Answer::Cancel;
+    std::optional<std::string> m_fileName;
+};
+
+void NothingLostTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path(QStringLiteral("config"))));
+    QCoreApplication::setOrganizationName(QStringLiteral("PELVORN"));
+    QCoreApplication::setApplicationName(QStringLiteral("Rerareraveded"));
+}
+
+void NothingLostTest::init()
+{
+    m_questions.clear();
+    m_errors.clear();
+    m_answer = Answer::Cancel;
+    m_fileName.reset();
+    QFile::remove(QFile::decodeName(QByteArray::fromStdString(OptionsPath())));
+}
+
+std::unique_ptr<TMainForm> NothingLostTest::Start(std::vector<std::string> args)
+{
+    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    form->SetArguments(std::move(args));
+    QtPlatform::Hooks& hooks = form->platform().hooks;
+    hooks.ask = [this](const std::string& title, const std::string&) {
+        m_questions.push_back(title);
+        return m_answer;
+    };
+    hooks.error = [this](const std::string&, const std::string& text) { m_errors.push_back(text); };
+    hooks.openFileName = [this] { return m_fileName; };
+    hooks.saveFileName = [this] { return m_fileName; };
+    hooks.carryOver = [](int, int) { return std::nullopt; };
+    hooks.printDialog = [](QPrinter&) { return false; };
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2024, 3, 1));
+    return form;
+}
+
+bool NothingLostTest::ClickCell(TMainForm& form, int column, int row)
+{
+    const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
+    if (cell.IsZero())
+        return false;
+    QTest::mouseClick(form.PaintBox1(), Qt::LeftButton, {},
+                      QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+    return true;
+}
+
+void NothingLostTest::Trigger(TMainForm& form, const char* action)
+{
+    QAction* found = form.findChild<QAction*>(QString::fromLatin1(action));
+    QVERIFY2(found, action);
+    found->trigger();
+}
+
+void NothingLostTest::PressInNextDialog(Qt::Key key)
+{
+    QTimer::singleShot(0, [key] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        QTest::keyClick(dialog, key);
+    });
+}
+
+TTimeCell NothingLostTest::CellInFile(const std::string& path, int year, int month, int row, int column)
+{
+    Document doc;
+    if (LoadOptionsFile(path, doc).status != ReadStatus::Read)
+        return {};
+    return doc.store.Data(year, month, row, column);
+}
+
+void NothingLostTest::PendingEditIsCommittedBeforeTheCommand_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("inFile");  // look in the saved document, not in memory
+    QTest::newRow("Speichern unter") << QStringLiteral("Speichernunter1") << true;
+    QTest::newRow("Speichern (no name yet)") << QStringLiteral("Speichern1") << true;
+    QTest::newRow("Drucken (dialog cancelled)") << QStringLiteral("Drucken1") << false;
+    QTest::newRow("Übertrag eingeben") << QStringLiteral("bertrageingeben1") << false;
+    // Both answered No: the data stays, with the typed value in it.
+    QTest::newRow("Öffnen answered No") << QStringLiteral("ffnen1") << false;
+    QTest::newRow("Neu answered No") << QStringLiteral("Neu1") << false;
+}
+
+void NothingLostTest::PendingEditIsCommittedBeforeTheCommand()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, inFile);
+    auto form = Start();
+    QVERIFY(form);
+    QVERIFY(ClickCell(*form, 0, 20));
+    QTest::keyClicks(form->keyedit(), QStringLiteral("11"));
+    QVERIFY(form->App().inedit);
+    m_answer = Answer::No;
+    m_fileName = StdPath(QStringLiteral("pending.stz"));
+    QFile::remove(Path(QStringLiteral("pending.stz")));
+    Trigger(*form, action.toLatin1().constData());
+    QVERIFY(!form->App().inedit);
+    const TTimeCell cell = inFile ? CellInFile(*m_fileName, 2024, 3, 20, 0) : form->App().store.Data(2024, 3, 20, 0);
+    QCOMPARE(cell.isset, 1);
+    QCOMPARE(cell.time, 11.0 / 24);
+
+    // Closing too: the remark still open reaches "options.dat".
+    QVERIFY(ClickCell(*form, kRemarkColumn, 20));
+    QTest::keyClicks(form->keyedit(), QStringLiteral("Zahnarzt"));
+    QVERIFY(form->close());
+    Document doc;
+    QCOMPARE(LoadOptionsFile(OptionsPath(), doc).status, ReadStatus::Read);
+    QCOMPARE(doc.store.Data2(2024, 3, 20).Text(), std::string_view("Zahnarzt"));
+}
+
+void NothingLostTest::OpenDoesNotCarryTheEditIntoTheOpenedDocument()
+{
+    Document other;
+    other.store.MutableData(2024, 3, 20, 0) = {19.75 / 24, 0, 1, 0};
+    QVERIFY(SaveOptionsFile(StdPath(QStringLiteral("other.stz")), other).ok);
+
+    auto form = Start();
+    QVERIFY(form);
+    for (const char* action : {"ffnen1", "Neu1"}) {
+        QVERIFY(ClickCell(*form, 0, 20));
+        QTest::keyClicks(form->keyedit(), QStringLiteral("11"));
+        m_answer = Answer::Yes;
+        m_fileName = StdPath(QStringLiteral("other.stz"));
+        Trigger(*form, action);
+        QTest::keyClick(form->keyedit(), Qt::Key_Down);
+        const TTimeCell cell = form->App().store.Data(2024, 3, 20, 0);
+        if (std::string(action) == "ffnen1")
+            QCOMPARE(cell.time, 19.75 / 24);
+        else
+            QCOMPARE(cell.isset, 0);
+    }
+    m_answer = Answer::No;
+    QVERIFY(form->close());
+}
+
+void NothingLostTest::UnwritableDataFolderKeepsTheWindowOpen()
+{
+    auto form = Start();
+    QVERIFY(form);
+    QVERIFY(ClickCell(*form, 0, 0));
+    QTest::keyClicks(form->keyedit(), QStringLiteral("0830"));
+
+    // A file where the data folder should be, as a read-only disk would:
+    // "options.dat" cannot be written there.
+    QFile blocker(Path(QStringLiteral("blocked")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("blocked/data"))));
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", oldData); });
+
+    m_answer = Answer::Cancel;
+    QVERIFY(!form->close());
+    QVERIFY(form->isVisible());
+    QCOMPARE(m_questions, std::vector<std::string>{"Daten nicht gespeichert"});
+
+    // The real question: Escape and Return both keep the program open.
+    form->platform().hooks.ask = nullptr;
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        PressInNextDialog(key);
+        QVERIFY(!form->close());
+        QVERIFY(form->isVisible());
+    }
+    QVERIFY(form->App().store.Data(2024, 3, 0, 0).isset == 1);
+
+    // "Speichern unter...": the data goes into a document, then the window may close.
+    form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::Yes; };
+    m_fileName = StdPath(QStringLiteral("rescued.stz"));
+    QVERIFY(form->close());
+    QCOMPARE(CellInFile(*m_fileName, 2024, 3, 0, 0).time, 8.5 / 24);
+}
+
+void NothingLostTest::ReturnOnAQuestionOfLossKeepsTheData_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Neu") << QStringLiteral("Neu1");
+    QTest::newRow("Öffnen") << QStringLiteral("ffnen1");
+    QTest::newRow("Zeile entfernen") << QStringLiteral("Zeileentfernen1");
+}
+
+void NothingLostTest::ReturnOnAQuestionOfLossKeepsTheData()
+{
+    QFETCH(QString, action);
+    auto form = Start();
+    QVERIFY(form);
+    TimeSheetApp& app = form->App();
+    QVERIFY(ClickCell(*form, 0, 30));
+    QTest::keyClicks(form->keyedit(), QStringLiteral("0715"));
+    QTest::keyClick(form->keyedit(), Qt::Key_Insert);  // a second row of the day, not empty
+    QVERIFY(ClickCell(*form, 0, 31));
+    QTest::keyClicks(form->keyedit(), QStringLiteral("1300"));
+    m_fileName = StdPath(QStringLiteral("never-opened.stz"));
+
+    form->platform().hooks.ask = nullptr;  // the real message box
+    PressInNextDialog(Qt::Key_Return);
+    Trigger(*form, action.toLatin1().constData());
+    QCOMPARE(app.store.Data(2024, 3, 30, 0).time, 7.25 / 24);
+    QCOMPARE(app.store.Data(2024, 3, 31, 0).time, 13.0 / 24);
+    QCOMPARE(app.store.Data(2024, 3, 31, 1).rowshown, std::uint8_t{1});
+    QVERIFY(app.afilename.empty());
+    QVERIFY(form->close());
+}
+
+void NothingLostTest::AutosaveWritesWithoutClosing()
+{
+    auto form = Start();
+    QVERIFY(form);
+    QVERIFY(ClickCell(*form, 1, 40));
+    QTest::keyClicks(form->keyedit(), QStringLiteral("1745"));
+    QVERIFY(!QFile::exists(QFile::decodeName(QByteArray::fromStdString(OptionsPath()))));
+    QTRY_COMPARE_WITH_TIMEOUT(CellInFile(OptionsPath(), 2024, 3, 40, 1).time, 17.75 / 24,
+                              TMainForm::kAutosaveDelayMs + 3000);
+    QVERIFY(m_errors.empty());
+    QVERIFY(form->close());
+}
+
+void NothingLostTest::SecondSaveKeepsABackupThatRestoreOpens()
+{
+    const QString backups = Path(QStringLiteral("data/PELVORN/Rerareraveded/Sicherungen"));
+    auto form = Start();
+    QVERIFY(form);
+    TimeSheetApp& app = form->App();
+    QVERIFY(ClickCell(*form, 0, 50));
+    QTest::keyClicks(form->keyedit(), QStringLiteral("0600"));
+    m_fileName = StdPath(QStringLiteral("year.stz"));
+    Trigger(*form, "Speichernunter1");
+    const QStringList ofYear{QStringLiteral("year_*")};
+    QVERIFY(QDir(backups).entryList(ofYear, QDir::Files).isEmpty());
+
+    QVERIFY(ClickCell(*form, 0, 50));
+    QTest::keyClicks(form->keyedit(), QStringLiteral("0900"));
+    Trigger(*form, "Speichern1");
+    const QStringList kept = QDir(backups).entryList(ofYear, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(kept[0].startsWith(QStringLiteral("year_")), qPrintable(kept[0]));
+    QCOMPARE(CellInFile(*m_fileName, 2024, 3, 50, 0).time, 9.0 / 24);
+
+    // The real list, newest first: the copy of year.stz; then the Öffnen question.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<BackupDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QVERIFY(dialog->List()->currentItem()->text().contains(QStringLiteral("year.stz")));
+        dialog->accept();
+    });
+    m_answer = Answer::Yes;
+    m_questions.clear();
+    Trigger(*form, "Sicherungwiederherstellen1");
+    QCOMPARE(m_questions, std::vector<std::string>{"Datei Öffnen"});
+    QCOMPARE(app.store.Data(2024, 3, 50, 0).time, 6.0 / 24);
+    QVERIFY(app.afilename.empty());
+    QVERIFY(form->close());
+}
+
+void NothingLostTest::CommandLinePathKeepsItsBytes()
+{
+    // "Jänner" in Latin-1: not valid UTF-8.
+    const std::string path = StdPath(QStringLiteral("bytes")) + "/J\xe4nner.stz";
+    QVERIFY(QDir().mkpath(Path(QStringLiteral("bytes"))));
+    Document doc;
+    doc.store.MutableData(2024, 1, 0, 0) = {0.25, 0, 1, 0};
+    QVERIFY(SaveOptionsFile(path, doc).ok);
+
+    auto form = Start({path});
+    QVERIFY(form);
+    QCOMPARE(form->App().afilename, path);
+    QCOMPARE(form->App().store.Data(2024, 1, 0, 0).time, 0.25);
+    form->App().store.MutableData(2024, 1, 0, 0).time = 0.5;
+    Trigger(*form, "Speichern1");
+    QCOMPARE(CellInFile(path, 2024, 1, 0, 0).time, 0.5);
+    // No second file under a mangled name. Qt cannot name this file; the
+    // standard library lists and removes it.
+    const std::filesystem::path folder(StdPath(QStringLiteral("bytes")));
+    QCOMPARE(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    QVERIFY(m_errors.empty());
+    QVERIFY(form->close());
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(StdPath(QStringLiteral("data/PELVORN/Rerareraveded/Sicherungen")));
+}
+
+void NothingLostTest::SecondProgramFindsTheFirstAndHandsOverTheDocument()
+{
+    const QString folder = Path(QStringLiteral("instance"));
+    SingleInstance first(folder);
+    QVERIFY(first.Claim());
+    QSignalSpy handedOver(&first, &SingleInstance::DocumentHandedOver);
+
+    SingleInstance second(folder);
+    QVERIFY(!second.Claim());
+    const QByteArray document("/tmp/J\xe4nner.stz");
+    QVERIFY(second.HandOver(document));
+    QTRY_COMPARE(handedOver.size(), 1);
+    QCOMPARE(handedOver[0][0].toByteArray(), document);
+
+    // A lock left by a program that is gone is taken over.
+    const QString stale = Path(QStringLiteral("stale"));
+    QVERIFY(QDir().mkpath(stale));
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    QVERIFY(gone > 0);
+    QCOMPARE(::waitpid(gone, nullptr, 0), gone);
+    QFile lock(stale + QStringLiteral("/rerareraveded.lock"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(gone) + "\nrerareraveded\n\n");
+    lock.close();
+    SingleInstance afterCrash(stale);
+    QVERIFY(afterCrash.Claim());
+}
+
+void NothingLostTest::TerminationSignalWritesWhatWasTyped()
+{
+    // The real program: "0830" into the first "Von" cell of today's month, then
+    // to the remark column and "Feierabend" left open; then SIGTERM.
+    const QString data = Path(QStringLiteral("signal-data"));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("signal-config")));
+    env.insert(QStringLiteral("RERARERAVEDED_TEST_KEYS"), QStringLiteral("0830\t\t\t\t\t\t\tFeierabend"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(RERA_APP_PATH), {});
+    QVERIFY(program.waitForStarted());
+    QByteArray output;
+    QElapsedTimer waited;
+    waited.start();
+    while (!output.contains("getippt") && program.state() == QProcess::Running && waited.elapsed() < 20000) {
+        program.waitForReadyRead(200);
+        output += program.readAllStandardOutput();
+    }
+    QVERIFY2(output.contains("getippt"), (output + program.readAllStandardError()).constData());
+    QCOMPARE(program.state(), QProcess::Running);
+    const QDate today = QDate::currentDate();
+    const std::string options = QFile::encodeName(data).toStdString() + "/PELVORN/Rerareraveded/options.dat";
+
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    Document doc;
+    QCOMPARE(LoadOptionsFile(options, doc).status, ReadStatus::Read);
+    QCOMPARE(doc.store.Data(today.year(), today.month(), 0, 0).time, 8.5 / 24);
+    QCOMPARE(doc.store.Data2(today.year(), today.month(), 0).Text(), std::string_view("Feierabend"));
+    QVERIFY(!QFile::exists(data + QStringLiteral("/PELVORN/Rerareraveded/rerareraveded.lock")));
+}
+
+QTEST_MAIN(NothingLostTest)
+#include "NothingLostTest.moc"
