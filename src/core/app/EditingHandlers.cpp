@@ -6,10 +6,14 @@
 #include "editing/DayCodes.h"
 #include "editing/ExtraRows.h"
 #include "editing/TimeInput.h"
+#include "text/TextFormats.h"
 #include "text/Win1252.h"
 
 #include <cassert>
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -17,6 +21,22 @@ namespace {
 constexpr int kScrollStep = 20;
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The letter of a day code as the user typed it, for the name of its step.
+const char* CodeLetter(DayCode code)
+{
+    static constexpr const char* kLetters[] = {"", "U", "K", "F", "Ü", "H", "P", "Z", "A"};
+    return kLetters[code];
+}
+
+// A stored text as the name of its step shows it: long ones cut short.
+std::string TextForName(std::string_view win1252)
+{
+    constexpr std::size_t kShown = 24;
+    if (win1252.size() <= kShown)
+        return Win1252ToUtf8(win1252);
+    return Win1252ToUtf8(win1252.substr(0, kShown)) + "…";
+}
 
 }  // namespace
 
@@ -60,6 +80,8 @@ void TimeSheetApp::MoveSelection(CellMove move)
 
 void TimeSheetApp::ClearCurrentCell()
 {
+    const ChangeScope change(*this);
+    history.Name("Löschen");
     switch (cellx) {
     case kRemarkColumn:
         store.MutableData2(yeartoedit, monthtoedit, celly).isset = 0;
@@ -68,7 +90,7 @@ void TimeSheetApp::ClearCurrentCell()
         store.MutableData3(yeartoedit, monthtoedit, celly).isset = 0;
         break;
     default:
-        ClearTimeCell(store.MutableMonth(yeartoedit, monthtoedit).data[static_cast<std::size_t>(celly)], cellx);
+        ClearTimeCell(store.MutableRow(yeartoedit, monthtoedit, celly), cellx);
         break;
     }
 }
@@ -94,8 +116,16 @@ void TimeSheetApp::ScrollBox1MouseDown()
     // current cell and a pending edit stay.
 }
 
-void TimeSheetApp::keyeditKeyDown(int key, bool ctrl)
+void TimeSheetApp::keyeditKeyDown(int key, bool ctrl, bool shift)
 {
+    if (ctrl && (key == VK_Z || key == VK_Y)) {
+        if (key == VK_Z && !shift) {
+            Undo();
+        } else {
+            Redo();
+        }
+        return;
+    }
     if (key == VK_DELETE && ctrl) {
         DeleteRow();
         return;
@@ -163,7 +193,11 @@ void TimeSheetApp::keyeditKeyPress(char16_t c)
     // 1. Day codes; they leave a pending edit as it is.
     if (timeColumn) {
         if (const DayCode code = DayCodeForKey(c, cellx); code != kCodeTime) {
-            ApplyDayCode(store.MutableMonth(yeartoedit, monthtoedit).data[static_cast<std::size_t>(celly)], code);
+            {
+                const ChangeScope change(*this);
+                history.Name(std::string("Eingabe ") + CodeLetter(code));
+                ApplyDayCode(store.MutableRow(yeartoedit, monthtoedit, celly), code);
+            }
             PaintBox1Paint();
             return;
         }
@@ -238,11 +272,13 @@ void TimeSheetApp::TryToSetEditRes()
         return;
     }
     assert(cellx >= 0 && cellx <= kRemarkColumn && celly >= 0 && celly < kRowCount);
+    const ChangeScope change(*this);
     if (cellx == kRemarkColumn || cellx == kTicketColumn) {
         TTextCell& entry = cellx == kRemarkColumn ? store.MutableData2(yeartoedit, monthtoedit, celly)
                                                   : store.MutableData3(yeartoedit, monthtoedit, celly);
         entry.SetText(Utf16ToWin1252(strtoedit));
         entry.isset = 1;
+        history.Name("Eingabe " + TextForName(entry.Text()));
         return;
     }
     const std::optional<double> time = ParseTimeBuffer(strtoedit);
@@ -254,16 +290,23 @@ void TimeSheetApp::TryToSetEditRes()
     cell.time = *time;
     cell.isset = 1;
     cell.code = kCodeTime;
+    history.Name("Eingabe " + FormatTimeOfDay(*time, m_format));
 }
 
 void TimeSheetApp::InsertRow()
 {
-    InsertExtraRow(store, yeartoedit, monthtoedit, celly);
+    {
+        const ChangeScope change(*this);
+        history.Name("Zeile einfügen");
+        InsertExtraRow(store, yeartoedit, monthtoedit, celly);
+    }
     PaintBox1Paint();
 }
 
 void TimeSheetApp::DeleteRow()
 {
+    const ChangeScope change(*this);
+    history.Name("Zeile entfernen");
     if (const std::optional<int> row = LastShownExtraRow(store, yeartoedit, monthtoedit, celly)) {
         const bool remove =
             RowIsEmpty(store, yeartoedit, monthtoedit, *row) ||

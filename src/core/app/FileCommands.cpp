@@ -18,12 +18,15 @@ constexpr const char* kOptionsTitle = "Einstellungen";
 constexpr const char* kNothingChanged = " Die Daten im Programm sind unverändert.";
 
 // Reads `path` and, only when the whole file was read, puts its content into
-// the app. No repaint, no message.
-ReadResult ReadInto(TimeSheetApp& app, const std::string& path)
+// the app; with `undoable` the document before stays in the undo history. No
+// repaint, no message.
+ReadResult ReadInto(TimeSheetApp& app, const std::string& path, bool undoable)
 {
     Document doc{app.settings, TimeStore{}, std::nullopt};
     ReadResult result = LoadOptionsFile(path, doc);
     if (result.status == ReadStatus::Read) {
+        if (undoable)
+            app.KeepDocumentForUndo("Öffnen " + std::filesystem::path(path).filename().string());
         app.settings = std::move(doc.settings);
         app.store = std::move(doc.store);
         if (doc.printer)
@@ -60,7 +63,7 @@ std::string TimeSheetApp::DataDirectory(bool createFlag) const
 
 ReadStatus TimeSheetApp::LoadDocumentFile(const std::string& path)
 {
-    const ReadResult result = ReadInto(*this, path);
+    const ReadResult result = ReadInto(*this, path, true);
     if (result.status == ReadStatus::Read)
         PaintBox1Paint();
     else if (CannotBeRead(result.status))
@@ -76,7 +79,7 @@ void TimeSheetApp::ffnen1Click()
     const std::optional<std::string> path = m_platform.AskOpenFileName();
     if (!path)
         return;
-    const ReadResult result = ReadInto(*this, *path);
+    const ReadResult result = ReadInto(*this, *path, true);
     // A file that is there but unreadable does not become the document:
     // "Speichern" would otherwise overwrite it. A missing one starts a new
     // document under that name.
@@ -119,7 +122,7 @@ void TimeSheetApp::Speichernunter1Click()
 void TimeSheetApp::LoadOptions()
 {
     const std::string path = DataDirectory(false) + kOptionsFileName;
-    const ReadResult result = ReadInto(*this, path);
+    const ReadResult result = ReadInto(*this, path, false);
     if (result.status == ReadStatus::Read) {
         PaintBox1Paint();
     } else if (CannotBeRead(result.status)) {

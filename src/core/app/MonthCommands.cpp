@@ -66,6 +66,7 @@ void TimeSheetApp::Neu1Click()
     if (answer != Answer::Yes) {
         return;
     }
+    KeepDocumentForUndo("Neu");
     store.Clear();
     PaintBox1Paint();
     afilename.clear();
@@ -78,6 +79,8 @@ void TimeSheetApp::bertrageingeben1Click()
     monthtoedit = picker.month;
     const auto [hours, minutes] = SplitCarryOver(store.Ueberdata(yeartoedit, monthtoedit));
     if (const auto entered = m_platform.AskCarryOver(hours, minutes)) {
+        const ChangeScope change(*this);
+        history.Name("Übertrag");
         store.SetUeberdata(yeartoedit, monthtoedit, JoinCarryOver(entered->first, entered->second));
     }
     PaintBox1Paint();
