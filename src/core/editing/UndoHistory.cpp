@@ -66,7 +66,7 @@ void UndoHistory::Add(Step step)
     m_steps.push_back(std::move(step));
     m_done = m_steps.size();
     // The newest step always stays, however large.
-    while (m_steps.size() > kMaxSteps || (m_bytes > kMaxBytes && m_steps.size() > 1)) {
+    while (m_steps.size() > kMaxSteps || (m_bytes > m_maxBytes && m_steps.size() > 1)) {
         m_bytes -= m_steps.front().bytes;
         m_steps.pop_front();
         --m_done;

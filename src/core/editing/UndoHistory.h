@@ -56,7 +56,8 @@ public:
     static constexpr std::size_t kMaxSteps = 1000;
     static constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
 
-    UndoHistory() = default;
+    // `maxBytes`: the memory kept documents may take (tests make it small).
+    explicit UndoHistory(std::size_t maxBytes = kMaxBytes) : m_maxBytes(maxBytes) {}
     UndoHistory(const UndoHistory&) = delete;
     UndoHistory& operator=(const UndoHistory&) = delete;
 
@@ -112,4 +113,5 @@ private:
     std::deque<Step> m_steps;
     std::size_t m_done = 0;  // steps [0, m_done) are done, the rest undone
     std::size_t m_bytes = 0;
+    std::size_t m_maxBytes;
 };
