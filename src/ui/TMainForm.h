@@ -19,6 +19,7 @@ class TAboutBox;
 class TUeberStundenForm;
 class TimeSheetApp;
 struct RegionalFormat;
+enum class HistoryChange;
 
 // The main window: a thin shell that forwards its events to TimeSheetApp and
 // shows what the core drew.
@@ -56,6 +57,9 @@ protected:
 
 private:
     void BuildMenu();
+    // "Bearbeiten": enabled and named after the steps there are.
+    void UpdateEditMenu();
+    void AfterHistoryChange(HistoryChange change);
     QWidget* BuildMonthBar();
     QWidget* BuildSheetPage();
     void RestoreFormState();
@@ -75,6 +79,8 @@ private:
     KeyEdit* m_keyedit = nullptr;
     QMenu* m_popupMenu = nullptr;
     QAction* m_sumAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     bool m_sumChecked = false;
     SettingsPages* m_settings = nullptr;
     TUeberStundenForm* m_ueberStundenForm = nullptr;
