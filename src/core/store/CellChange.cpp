@@ -37,8 +37,8 @@ void WriteCell(TimeStore& store, const CellAddress& at, const CellValue& value)
 bool SameCellValue(const CellAddress& at, const CellValue& a, const CellValue& b)
 {
     if (at.column < kTimeColumns) {
-        return std::memcmp(&a.time.time, &b.time.time, sizeof a.time.time) == 0 &&
-               a.time.rowshown == b.time.rowshown && a.time.isset == b.time.isset && a.time.code == b.time.code;
+        return std::memcmp(&a.time.time, &b.time.time, sizeof a.time.time) == 0 && a.time.rowshown == b.time.rowshown &&
+               a.time.isset == b.time.isset && a.time.code == b.time.code;
     }
     if (at.column == kTicketColumn || at.column == kRemarkColumn) {
         // An empty entry keeps its old bytes; they come back with isset.

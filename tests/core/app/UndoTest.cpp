@@ -61,6 +61,21 @@ protected:
         platform.presented.clear();
     }
 
+    // A click into the cell (column, row counted from 1), the text, a key.
+    void TypeAt(int column, int row, std::u16string_view text, int key = 0, bool ctrl = false)
+    {
+        Click(column, row);
+        Type(text);
+        if (key != 0)
+            Key(key, ctrl);
+    }
+
+    void CarryOver(int hours, int minutes)
+    {
+        platform.carryOverAnswers.push_back(std::pair{hours, minutes});
+        app.bertrageingeben1Click();
+    }
+
     void Undo() { Key(VK_Z, true); }
     void Redo() { Key(VK_Y, true); }
 };
@@ -77,25 +92,22 @@ TEST_F(UndoTest, EachUserActionIsOneStepThatUndoTakesBackAndRedoDoesAgain)
     const std::vector<Action> actions = {
         {"Eingabe 08:30", [&] { Type(u"0830"); }},
         // The repaired buffer: the name shows what was stored.
-        {"Eingabe 02:53", [&] { Click(1, 1); Type(u"253"); Key(VK_RETURN); }},
+        {"Eingabe 02:53", [&] { TypeAt(1, 1, u"253", VK_RETURN); }},
         // A move commits: the step is the commit, made in the cell left.
-        {"Eingabe 07:00", [&] { Click(2, 11); Type(u"7"); Key(VK_RIGHT); }},
+        {"Eingabe 07:00", [&] { TypeAt(2, 11, u"7", VK_RIGHT); }},
         // Six cells, one step; the times stay underneath.
-        {"Eingabe U", [&] { Click(3, 1); Type(u"u"); }},
-        {"Eingabe H", [&] { Click(5, 11); Type(u"h"); }},
+        {"Eingabe U", [&] { TypeAt(3, 1, u"u"); }},
+        {"Eingabe H", [&] { TypeAt(5, 11, u"h"); }},
         // Delete on a U row clears the whole row.
-        {"Löschen", [&] { Click(0, 1); Key(VK_DELETE); }},
-        {"Eingabe Besprechung", [&] { Click(7, 21); Type(u"Besprechung"); Key(VK_RETURN); }},
-        {"Eingabe 4711-ABCDEFGHIJKLMNOPQRS…", [&] { Click(6, 21); Type(u"4711-ABCDEFGHIJKLMNOPQRSTUVWXYZ"); Key(VK_RETURN); }},
-        {"Löschen", [&] { Click(6, 21); Key(VK_BACK); }},
-        {"Zeile einfügen", [&] { Click(0, 41); Key(VK_INSERT); }},
-        {"Eingabe 12:00", [&] { app.PaintBox1Paint(); Click(0, 42); Type(u"1200"); }},
+        {"Löschen", [&] { TypeAt(0, 1, u"", VK_DELETE); }},
+        {"Eingabe Besprechung", [&] { TypeAt(7, 21, u"Besprechung", VK_RETURN); }},
+        {"Eingabe 4711-ABCDEFGHIJKLMNOPQRS…", [&] { TypeAt(6, 21, u"4711-ABCDEFGHIJKLMNOPQRSTUVWXYZ", VK_RETURN); }},
+        {"Löschen", [&] { TypeAt(6, 21, u"", VK_BACK); }},
+        {"Zeile einfügen", [&] { TypeAt(0, 41, u"", VK_INSERT); }},
+        {"Eingabe 12:00", [&] { TypeAt(0, 42, u"1200"); }},
         // The row holds 12:00, so it asks; Yes.
         {"Zeile entfernen", [&] { Key(VK_DELETE, true); }},
-        {"Übertrag", [&] {
-             platform.carryOverAnswers.push_back(std::pair{10, 30});
-             app.bertrageingeben1Click();
-         }},
+        {"Übertrag", [&] { CarryOver(10, 30); }},
     };
     for (const Action& action : actions) {
         SCOPED_TRACE(action.name);
@@ -143,19 +155,14 @@ TEST_F(UndoTest, WhatChangesNothingMakesNoStep)
     Type(u"0830");
     const std::vector<std::pair<const char*, std::function<void()>>> nothing = {
         {"the same time again", [&] { Type(u"0830"); }},
-        {"a time that cannot be read", [&] { Click(1, 1); Type(u"2530"); }},
-        {"Delete on an empty cell", [&] { Click(2, 1); Key(VK_DELETE); }},
-        {"removing a row, answered No", [&] {
-             Click(0, 42);
-             platform.answers.push_back(Answer::No);
-             Key(VK_DELETE, true);
-         }},
+        {"a time that cannot be read", [&] { TypeAt(1, 1, u"2530"); }},
+        {"Delete on an empty cell", [&] { TypeAt(2, 1, u"", VK_DELETE); }},
+        {"removing a row, answered No", [&] { TypeAt(0, 42, u"", VK_DELETE, true); }},
         {"the carry-over dialog closed", [&] { app.bertrageingeben1Click(); }},
-        {"Neu answered Cancel", [&] {
-             platform.answers.push_back(Answer::Cancel);
-             app.Neu1Click();
-         }},
+        {"Neu answered Cancel", [&] { app.Neu1Click(); }},
     };
+    // The two questions asked below, in order.
+    platform.answers = {Answer::No, Answer::Cancel};
     for (const auto& [name, act] : nothing) {
         SCOPED_TRACE(name);
         const std::size_t steps = app.history.StepCount();
@@ -165,6 +172,7 @@ TEST_F(UndoTest, WhatChangesNothingMakesNoStep)
         EXPECT_EQ(app.history.UndoName(), "Eingabe 08:30");
         EXPECT_TRUE(told.empty());
     }
+    EXPECT_TRUE(platform.answers.empty()) << "a question was not asked";
 }
 
 TEST_F(UndoTest, UndoShowsTheMonthPageAndCellOfTheChange)
