@@ -322,9 +322,9 @@ void TMainForm::AfterHistoryChange(HistoryChange change)
     UpdateEditMenu();
     if (change == HistoryChange::Recorded)
         return;
-    // The change is shown where it was made: the month page, its month and page.
+    // The change is shown where it was made, on the month page; the repaint
+    // has already set the month bar.
     m_pageControl->setCurrentIndex(0);
-    SyncMonthBar();
     if (change == HistoryChange::DocumentRestored)
         AfterLoad();
 }
