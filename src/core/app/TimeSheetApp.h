@@ -148,6 +148,7 @@ public:
     // Every change to the store and its carry-over, and the whole document
     // before "Neu" and "Öffnen...". Settings changes are not in it.
     UndoHistory history;
+    // Told after each step added, undone or redone; may stay empty.
     std::function<void(HistoryChange)> onHistoryChanged;
     // "Bearbeiten" > "Rückgängig", Ctrl+Z: typing not yet stored goes first,
     // as with Escape; otherwise the newest step goes, and its month, page and
