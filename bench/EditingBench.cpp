@@ -57,4 +57,33 @@ void BM_KeystrokeCommitsAndRepaints(benchmark::State& state)
 }
 BENCHMARK(BM_KeystrokeCommitsAndRepaints)->Unit(benchmark::kMicrosecond);
 
+// The same keystroke, but each one changes the cell (08:30, 08:31, ...), so
+// each commit adds an undo step to a full history, which drops its oldest.
+void BM_KeystrokeCommitsIntoAFullUndoHistory(benchmark::State& state)
+{
+    BenchPlatform platform;
+    TimeSheetApp app(platform, RegionalFormat::German());
+    app.picker = {2024, 3, 4};
+    FillFullMonth(app.store, 2024, 3);
+    app.PaintBox1Paint();
+    app.PaintBox1Paint();
+    const CellRect first = app.cellcoors[0][31];
+    app.PaintBox1MouseDown(MouseButton::Left, first.Left + 3, first.Top + 3);
+    char16_t last = u'0';
+    const auto keystroke = [&] {
+        last = last == u'0' ? u'1' : u'0';
+        app.inedit = true;
+        app.strtoedit = u"08:3";
+        app.keyeditKeyPress(last);
+    };
+    while (app.history.StepCount() < UndoHistory::kMaxSteps)
+        keystroke();
+    for (auto _ : state)
+        keystroke();
+    if (app.inedit || app.history.StepCount() != UndoHistory::kMaxSteps || platform.drawn == 0) {
+        state.SkipWithError("the keystroke did not commit into the history");
+    }
+}
+BENCHMARK(BM_KeystrokeCommitsIntoAFullUndoHistory)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

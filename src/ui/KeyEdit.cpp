@@ -72,8 +72,11 @@ void KeyEdit::keyPressEvent(QKeyEvent* event)
 {
     const int vk = VirtualKey(event->key());
     if (vk != 0 && onKeyDown)
-        onKeyDown(vk, (event->modifiers() & Qt::ControlModifier) != 0);
+        onKeyDown(vk, (event->modifiers() & Qt::ControlModifier) != 0, (event->modifiers() & Qt::ShiftModifier) != 0);
     if (!onKeyPress)
+        return;
+    // Undo and redo are commands, whatever text the platform puts on them.
+    if ((vk == VK_Z || vk == VK_Y) && (event->modifiers() & Qt::ControlModifier) != 0)
         return;
     for (const QChar c : event->text()) {
         // Delete has no character of its own on the page.

@@ -6,12 +6,13 @@
 
 // keyedit: holds the keyboard focus of the month page, lies hidden behind the
 // scroll area and never keeps text. Keys go on as Windows virtual-key codes
-// with the Ctrl state, then as characters; Tab goes to the dialog-key hook.
+// with the Ctrl and Shift state, then as characters; Tab goes to the
+// dialog-key hook.
 class KeyEdit : public QLineEdit {
 public:
     explicit KeyEdit(QWidget* parent = nullptr);
 
-    std::function<void(int key, bool ctrl)> onKeyDown;
+    std::function<void(int key, bool ctrl, bool shift)> onKeyDown;
     std::function<void(char16_t c)> onKeyPress;
     std::function<void(int key)> onDialogKey;
 

@@ -80,6 +80,7 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     setObjectName(QStringLiteral("MainForm"));
     m_platform = std::make_unique<QtPlatform>(*this);
     m_app = std::make_unique<TimeSheetApp>(*m_platform, format);
+    m_app->onHistoryChanged = [this](HistoryChange change) { AfterHistoryChange(change); };
     setWindowTitle(QString::fromStdString(m_app->maincap));
     setWindowIcon(QIcon(QStringLiteral(":/rerareraveded/icon.png")));
 
@@ -188,6 +189,17 @@ void TMainForm::BuildMenu()
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     add(file, "Beenden1", QStringLiteral("Beenden"), [this] { close(); });
 
+    QMenu* edit = bar->addMenu(QStringLiteral("Bearbeiten"));
+    edit->setObjectName(QStringLiteral("Bearbeiten1"));
+    m_undoAction = add(edit, "Rckgngig1", QStringLiteral("Rückgängig"), [this] { m_app->Undo(); });
+    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redoAction = add(edit, "Wiederholen1", QStringLiteral("Wiederholen"), [this] { m_app->Redo(); });
+    m_redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    // Shown only: on the month page keyedit takes the keys to the core.
+    m_undoAction->setShortcutContext(Qt::WidgetShortcut);
+    m_redoAction->setShortcutContext(Qt::WidgetShortcut);
+    UpdateEditMenu();
+
     QMenu* functions = bar->addMenu(QStringLiteral("Funktionen"));
     functions->setObjectName(QStringLiteral("Funktionen1"));
     m_sumAction =
@@ -291,7 +303,7 @@ QWidget* TMainForm::BuildSheetPage()
     // keyedit lies behind the scroll area: never seen, always holding the focus.
     m_keyedit = new KeyEdit(sheet);
     m_keyedit->setGeometry(0, 0, 8, 8);
-    m_keyedit->onKeyDown = [this](int key, bool ctrl) { m_app->keyeditKeyDown(key, ctrl); };
+    m_keyedit->onKeyDown = [this](int key, bool ctrl, bool shift) { m_app->keyeditKeyDown(key, ctrl, shift); };
     m_keyedit->onKeyPress = [this](char16_t c) { m_app->keyeditKeyPress(c); };
     m_keyedit->onDialogKey = [this](int key) { m_app->CMDialogKey(key); };
 
@@ -389,6 +401,33 @@ void TMainForm::SyncMonthBar()
         m_pageEd->setValue(m_app->pageEd);
     if (m_pageControl && m_pageControl->currentWidget() == m_yearPage)
         m_yearPage->Refresh();
+}
+
+void TMainForm::UpdateEditMenu()
+{
+    const auto caption = [](const QString& command, const std::string& step) {
+        // A "&" of a typed text is no menu accelerator.
+        QString name = QString::fromStdString(step);
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        return step.empty() ? command : command + QStringLiteral(": ") + name;
+    };
+    const UndoHistory& history = m_app->history;
+    m_undoAction->setEnabled(history.CanUndo());
+    m_undoAction->setText(caption(QStringLiteral("Rückgängig"), history.UndoName()));
+    m_redoAction->setEnabled(history.CanRedo());
+    m_redoAction->setText(caption(QStringLiteral("Wiederholen"), history.RedoName()));
+}
+
+void TMainForm::AfterHistoryChange(HistoryChange change)
+{
+    UpdateEditMenu();
+    if (change == HistoryChange::Recorded)
+        return;
+    // The change is shown where it was made, on the month page; the repaint
+    // has already set the month bar.
+    m_pageControl->setCurrentIndex(0);
+    if (change == HistoryChange::DocumentRestored)
+        AfterLoad();
 }
 
 void TMainForm::AfterLoad()

@@ -26,6 +26,7 @@ class TUeberStundenForm;
 class TimeSheetApp;
 class YearPage;
 struct RegionalFormat;
+enum class HistoryChange;
 
 // The main window: a thin shell that forwards its events to TimeSheetApp and
 // shows what the core drew.
@@ -77,6 +78,9 @@ protected:
 
 private:
     void BuildMenu();
+    // "Bearbeiten": enabled and named after the steps there are.
+    void UpdateEditMenu();
+    void AfterHistoryChange(HistoryChange change);
     QWidget* BuildMonthBar();
     QWidget* BuildSheetPage();
     void RestoreFormState();
@@ -106,6 +110,8 @@ private:
     KeyEdit* m_keyedit = nullptr;
     QMenu* m_popupMenu = nullptr;
     QAction* m_sumAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     bool m_sumChecked = false;
     SettingsPages* m_settings = nullptr;
     TUeberStundenForm* m_ueberStundenForm = nullptr;

@@ -6,10 +6,14 @@
 #include "editing/DayCodes.h"
 #include "editing/ExtraRows.h"
 #include "editing/TimeInput.h"
+#include "text/TextFormats.h"
 #include "text/Win1252.h"
 
 #include <cassert>
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -28,6 +32,22 @@ bool IsLowSurrogate(char16_t c)
 bool FitsWin1252(char16_t c)
 {
     return c == u'?' || UnicodeToWin1252Byte(c) != '?';
+}
+
+// The letter of a day code as the user typed it, for the name of its step.
+const char* CodeLetter(DayCode code)
+{
+    static constexpr const char* kLetters[] = {"", "U", "K", "F", "Ü", "H", "P", "Z", "A"};
+    return kLetters[code];
+}
+
+// A stored text as the name of its step shows it: long ones cut short.
+std::string TextForName(std::string_view win1252)
+{
+    constexpr std::size_t kShown = 24;
+    if (win1252.size() <= kShown)
+        return Win1252ToUtf8(win1252);
+    return Win1252ToUtf8(win1252.substr(0, kShown)) + "…";
 }
 
 }  // namespace
@@ -98,6 +118,8 @@ void TimeSheetApp::MoveSelection(CellMove move)
 
 void TimeSheetApp::ClearCurrentCell()
 {
+    const ChangeScope change(*this);
+    history.Name("Löschen");
     switch (cellx) {
     case kRemarkColumn:
         store.MutableData2(yeartoedit, monthtoedit, celly).isset = 0;
@@ -106,10 +128,9 @@ void TimeSheetApp::ClearCurrentCell()
         store.MutableData3(yeartoedit, monthtoedit, celly).isset = 0;
         break;
     default:
-        ClearTimeCell(store.MutableMonth(yeartoedit, monthtoedit).data[static_cast<std::size_t>(celly)], cellx);
+        ClearTimeCell(store.MutableRow(yeartoedit, monthtoedit, celly), cellx);
         break;
     }
-    NoteChange();
 }
 
 void TimeSheetApp::PaintBox1MouseDown(MouseButton button, int x, int y)
@@ -133,8 +154,16 @@ void TimeSheetApp::ScrollBox1MouseDown()
     // current cell and a pending edit stay.
 }
 
-void TimeSheetApp::keyeditKeyDown(int key, bool ctrl)
+void TimeSheetApp::keyeditKeyDown(int key, bool ctrl, bool shift)
 {
+    if (ctrl && (key == VK_Z || key == VK_Y)) {
+        if (key == VK_Z && !shift) {
+            Undo();
+        } else {
+            Redo();
+        }
+        return;
+    }
     if (key == VK_DELETE && ctrl) {
         DeleteRow();
         return;
@@ -210,8 +239,11 @@ void TimeSheetApp::keyeditKeyPress(char16_t c)
                 m_platform.Beep();
                 return;
             }
-            ApplyDayCode(store.MutableMonth(yeartoedit, monthtoedit).data[static_cast<std::size_t>(celly)], code);
-            NoteChange();
+            {
+                const ChangeScope change(*this);
+                history.Name(std::string("Eingabe ") + CodeLetter(code));
+                ApplyDayCode(store.MutableRow(yeartoedit, monthtoedit, celly), code);
+            }
             PaintBox1Paint();
             return;
         }
@@ -301,12 +333,13 @@ void TimeSheetApp::TryToSetEditRes()
         return;
     }
     assert(cellx >= 0 && cellx <= kRemarkColumn && celly >= 0 && celly < kRowCount);
+    const ChangeScope change(*this);
     if (cellx == kRemarkColumn || cellx == kTicketColumn) {
         TTextCell& entry = cellx == kRemarkColumn ? store.MutableData2(yeartoedit, monthtoedit, celly)
                                                   : store.MutableData3(yeartoedit, monthtoedit, celly);
         entry.SetText(Utf16ToWin1252(strtoedit));
         entry.isset = 1;
-        NoteChange();
+        history.Name("Eingabe " + TextForName(entry.Text()));
         return;
     }
     const std::optional<double> time = ParseTimeBuffer(strtoedit);
@@ -318,7 +351,7 @@ void TimeSheetApp::TryToSetEditRes()
     cell.time = *time;
     cell.isset = 1;
     cell.code = kCodeTime;
-    NoteChange();
+    history.Name("Eingabe " + FormatTimeOfDay(*time, m_format));
 }
 
 void TimeSheetApp::InsertRow()
@@ -327,8 +360,11 @@ void TimeSheetApp::InsertRow()
         m_platform.Beep();
         return;
     }
-    InsertExtraRow(store, yeartoedit, monthtoedit, celly);
-    NoteChange();
+    {
+        const ChangeScope change(*this);
+        history.Name("Zeile einfügen");
+        InsertExtraRow(store, yeartoedit, monthtoedit, celly);
+    }
     PaintBox1Paint();
 }
 
@@ -338,6 +374,8 @@ void TimeSheetApp::DeleteRow()
         m_platform.Beep();
         return;
     }
+    const ChangeScope change(*this);
+    history.Name("Zeile entfernen");
     if (const std::optional<int> row = LastShownExtraRow(store, yeartoedit, monthtoedit, celly)) {
         // A value being typed into the row counts as content: it is stored
         // there when the row goes.
@@ -349,7 +387,6 @@ void TimeSheetApp::DeleteRow()
                                            MessageIcon::Question) == Answer::Yes;
         if (remove) {
             store.MutableData(yeartoedit, monthtoedit, *row, 1).rowshown = 0;
-            NoteChange();
         }
     }
     PaintBox1Paint();

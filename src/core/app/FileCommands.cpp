@@ -24,12 +24,15 @@ constexpr const char* kCloseQuestion =
     "werden. Wollen Sie sie mit „Speichern unter...“ in eine eigene Datei speichern?";
 
 // Reads `path` and, only when the whole file was read, puts its content into
-// the app. No repaint, no message.
-ReadResult ReadInto(TimeSheetApp& app, const std::string& path)
+// the app; with `undoable` the document before stays in the undo history. No
+// repaint, no message.
+ReadResult ReadInto(TimeSheetApp& app, const std::string& path, bool undoable)
 {
     Document doc{app.settings, TimeStore{}, std::nullopt};
     ReadResult result = LoadOptionsFile(path, doc);
     if (result.status == ReadStatus::Read) {
+        if (undoable)
+            app.KeepDocumentForUndo("Öffnen " + std::filesystem::path(path).filename().string());
         app.settings = std::move(doc.settings);
         app.store = std::move(doc.store);
         if (doc.printer)
@@ -79,7 +82,7 @@ void TimeSheetApp::NoteChange()
 ReadStatus TimeSheetApp::LoadDocumentFile(const std::string& path)
 {
     CommitPendingEdit();
-    const ReadResult result = ReadInto(*this, path);
+    const ReadResult result = ReadInto(*this, path, true);
     if (result.status == ReadStatus::Read) {
         NoteChange();
         PaintBox1Paint();
@@ -112,7 +115,7 @@ void TimeSheetApp::OpenDocument(const std::string& path)
 
 void TimeSheetApp::OpenAfterQuestion(const std::string& path)
 {
-    const ReadResult result = ReadInto(*this, path);
+    const ReadResult result = ReadInto(*this, path, true);
     // A file that is there but unreadable does not become the document:
     // "Speichern" would otherwise overwrite it. A missing one starts a new
     // document under that name.
@@ -180,7 +183,7 @@ void TimeSheetApp::Sicherungwiederherstellen1Click()
         return;
     if (m_platform.Ask(kOpenTitle, kOpenQuestion, MessageIcon::Error) != Answer::Yes)
         return;
-    const ReadResult result = ReadInto(*this, *path);
+    const ReadResult result = ReadInto(*this, *path, true);
     if (result.status != ReadStatus::Read) {
         m_platform.ShowError(kRestoreTitle, result.message + kNothingChanged);
         return;
@@ -196,7 +199,7 @@ void TimeSheetApp::Sicherungwiederherstellen1Click()
 void TimeSheetApp::LoadOptions()
 {
     const std::string path = DataDirectory(false) + kOptionsFileName;
-    const ReadResult result = ReadInto(*this, path);
+    const ReadResult result = ReadInto(*this, path, false);
     if (result.status == ReadStatus::Read) {
         PaintBox1Paint();
     } else if (CannotBeRead(result.status)) {

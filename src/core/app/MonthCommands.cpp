@@ -69,6 +69,7 @@ void TimeSheetApp::Neu1Click()
     if (answer != Answer::Yes) {
         return;
     }
+    KeepDocumentForUndo("Neu");
     store.Clear();
     NoteChange();
     PaintBox1Paint();
@@ -83,8 +84,9 @@ void TimeSheetApp::bertrageingeben1Click()
     monthtoedit = picker.month;
     const auto [hours, minutes] = SplitCarryOver(store.Ueberdata(yeartoedit, monthtoedit));
     if (const auto entered = m_platform.AskCarryOver(hours, minutes)) {
+        const ChangeScope change(*this);
+        history.Name("Übertrag");
         store.SetUeberdata(yeartoedit, monthtoedit, JoinCarryOver(entered->first, entered->second));
-        NoteChange();
     }
     PaintBox1Paint();
 }

@@ -8,4 +8,5 @@ TimeSheetApp::TimeSheetApp(Platform& platform, RegionalFormat format)
     : m_platform(platform), m_format(std::move(format))
 {
     holidayTexts = DefaultHolidayTexts();
+    history.Attach(store);
 }

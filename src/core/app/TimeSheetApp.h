@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Platform.h"
+#include "editing/UndoHistory.h"
 #include "settings/TSettings.h"
 #include "sheet/CellCoors.h"
 #include "store/TimeStore.h"
@@ -31,7 +32,14 @@ enum VirtualKey : int {
     VK_DOWN = 40,
     VK_INSERT = 45,
     VK_DELETE = 46,
+    VK_Y = 89,
+    VK_Z = 90,
 };
+
+// What an undo history change asks of the window: Recorded, update the
+// "Bearbeiten" menu; Restored, also show the month and page again;
+// DocumentRestored, also show the settings again.
+enum class HistoryChange { Recorded, Restored, DocumentRestored };
 
 // The main window's state and handlers without a toolkit: the store, the
 // settings, the holiday list texts, the view and cursor fields, and every
@@ -162,7 +170,7 @@ public:
     void PaintBox1MouseDown(MouseButton button, int x, int y);
     PointerShape PaintBox1MouseMove(int x, int y);
     void ScrollBox1MouseDown();
-    void keyeditKeyDown(int key, bool ctrl);
+    void keyeditKeyDown(int key, bool ctrl, bool shift = false);
     void keyeditKeyPress(char16_t c);
     void CMDialogKey(int key);
     // Ends a pending edit exactly as Enter does (a time that cannot be read
@@ -174,7 +182,38 @@ public:
     void DeleteRow();
     void bertrageingeben1Click();
 
+    // --- undo -------------------------------------------------------------------
+    // Every change to the store and its carry-over, and the whole document
+    // before "Neu" and "Öffnen...". Settings changes are not in it.
+    UndoHistory history;
+    // Told after each step added, undone or redone; may stay empty.
+    std::function<void(HistoryChange)> onHistoryChanged;
+    // "Bearbeiten" > "Rückgängig", Ctrl+Z: typing not yet stored goes first,
+    // as with Escape; otherwise the newest step goes, and its month, page and
+    // cell are shown.
+    void Undo();
+    // "Bearbeiten" > "Wiederholen", Ctrl+Y, Ctrl+Shift+Z. Typing not yet
+    // stored is committed first, as a new change.
+    void Redo();
+    // Before a command replaces the whole document: keeps it as an undo step
+    // named `name`; the store is left empty.
+    void KeepDocumentForUndo(std::string name);
+
 private:
+    // The store writes of one user action make one undo step; scopes nest.
+    struct ChangeScope {
+        explicit ChangeScope(TimeSheetApp& owner) : app(owner) { app.BeginChange(); }
+        ~ChangeScope() { app.EndChange(); }
+        ChangeScope(const ChangeScope&) = delete;
+        ChangeScope& operator=(const ChangeScope&) = delete;
+        TimeSheetApp& app;
+    };
+    void BeginChange();
+    void EndChange();
+    UndoPlace CurrentPlace() const;
+    DocumentRefs LiveDocument();
+    void ShowUndone(const UndoneStep& step);
+
     // A commit: store the buffer, end the edit, repaint.
     void CommitEdit();
     // Selection by a press at a page point: commits, then selects the cell

@@ -1,7 +1,10 @@
 #include "store/TimeStore.h"
 
+#include "store/StoreJournal.h"
+
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -47,6 +50,21 @@ TimeStore& TimeStore::operator=(const TimeStore& other)
     return *this;
 }
 
+TimeStore::TimeStore(TimeStore&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+TimeStore& TimeStore::operator=(TimeStore&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    m_months = std::move(other.m_months);
+    m_ueberdata = other.m_ueberdata;
+    other.m_ueberdata.fill(0.0);
+    return *this;
+}
+
 int TimeStore::MonthIndex(int year, int month)
 {
     assert(year >= kFirstYear && year <= kLastYear);
@@ -77,7 +95,18 @@ const TTimeCell& TimeStore::Data(int year, int month, int row, int column) const
 TTimeCell& TimeStore::MutableData(int year, int month, int row, int column)
 {
     CheckRow(row, column);
+    if (m_journal)
+        m_journal->Note(*this, {year, month, row, column});
     return MutableMonth(year, month).data[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+std::array<TTimeCell, kTimeColumns>& TimeStore::MutableRow(int year, int month, int row)
+{
+    CheckRow(row, 0);
+    if (m_journal)
+        for (int column = 0; column < kTimeColumns; ++column)
+            m_journal->Note(*this, {year, month, row, column});
+    return MutableMonth(year, month).data[static_cast<std::size_t>(row)];
 }
 
 const TTextCell& TimeStore::Data2(int year, int month, int row) const
@@ -90,6 +119,8 @@ const TTextCell& TimeStore::Data2(int year, int month, int row) const
 TTextCell& TimeStore::MutableData2(int year, int month, int row)
 {
     CheckRow(row, 0);
+    if (m_journal)
+        m_journal->Note(*this, {year, month, row, kRemarkColumn});
     return MutableMonth(year, month).data2[static_cast<std::size_t>(row)];
 }
 
@@ -103,6 +134,8 @@ const TTextCell& TimeStore::Data3(int year, int month, int row) const
 TTextCell& TimeStore::MutableData3(int year, int month, int row)
 {
     CheckRow(row, 0);
+    if (m_journal)
+        m_journal->Note(*this, {year, month, row, kTicketColumn});
     return MutableMonth(year, month).data3[static_cast<std::size_t>(row)];
 }
 
@@ -113,6 +146,8 @@ double TimeStore::Ueberdata(int year, int month) const
 
 void TimeStore::SetUeberdata(int year, int month, double hours)
 {
+    if (m_journal)
+        m_journal->Note(*this, {year, month, 0, kCarryOverColumn});
     m_ueberdata[static_cast<std::size_t>(MonthIndex(year, month))] = hours;
 }
 
@@ -126,6 +161,7 @@ bool TimeStore::RowShown(int year, int month, int row) const
 
 void TimeStore::Clear()
 {
+    assert(!m_journal || !m_journal->Active());
     for (auto& m : m_months)
         m.reset();
     m_ueberdata.fill(0.0);

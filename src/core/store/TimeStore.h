@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <memory>
 
+class StoreJournal;
+
 // Index ranges of the store: years 2000..2100, months 1..12, rows 0..309
 // (ten per day, day d owns rows 10(d-1)..10(d-1)+9), time columns 0..5.
 constexpr int kFirstYear = 2000;
@@ -34,12 +36,16 @@ public:
     TimeStore();
     TimeStore(const TimeStore& other);
     TimeStore& operator=(const TimeStore& other);
-    TimeStore(TimeStore&&) noexcept = default;
-    TimeStore& operator=(TimeStore&&) noexcept = default;
+    // A move leaves the source empty; a journal stays with the store it was
+    // given to.
+    TimeStore(TimeStore&& other) noexcept;
+    TimeStore& operator=(TimeStore&& other) noexcept;
     ~TimeStore();
 
     const TTimeCell& Data(int year, int month, int row, int column) const;
     TTimeCell& MutableData(int year, int month, int row, int column);
+    // The six time cells of a row, for a change that spans the row.
+    std::array<TTimeCell, kTimeColumns>& MutableRow(int year, int month, int row);
     const TTextCell& Data2(int year, int month, int row) const;
     TTextCell& MutableData2(int year, int month, int row);
     const TTextCell& Data3(int year, int month, int row) const;
@@ -50,7 +56,12 @@ public:
 
     // The month's block, or nullptr while nothing was written to it.
     const MonthData* Month(int year, int month) const;
+    // For filling a store wholesale: its journal is not told.
     MonthData& MutableMonth(int year, int month);
+
+    // Every Mutable* call and SetUeberdata tells `journal` first; nullptr:
+    // none. The journal must outlive its use here.
+    void SetJournal(StoreJournal* journal) { m_journal = journal; }
 
     // Row k is shown when it is a day's first row or its cell 1 has rowshown
     // set, and its day slot exists in the month.
@@ -67,6 +78,7 @@ public:
 private:
     std::array<std::unique_ptr<MonthData>, kMonthCount> m_months;
     std::array<double, kMonthCount> m_ueberdata{};
+    StoreJournal* m_journal = nullptr;
 };
 
 bool operator==(const TimeStore& a, const TimeStore& b);

@@ -1,0 +1,94 @@
+// "Bearbeiten": undo and redo, and how the other commands make their steps.
+#include "app/TimeSheetApp.h"
+
+#include <cassert>
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+bool CellDrawn(const CellCoors& coors, int column, int row)
+{
+    return !coors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)].IsZero();
+}
+
+}  // namespace
+
+void TimeSheetApp::BeginChange()
+{
+    history.Begin(CurrentPlace());
+}
+
+void TimeSheetApp::EndChange()
+{
+    if (!history.End(store))
+        return;
+    NoteChange();
+    if (onHistoryChanged)
+        onHistoryChanged(HistoryChange::Recorded);
+}
+
+UndoPlace TimeSheetApp::CurrentPlace() const
+{
+    return UndoPlace{picker.year, picker.month, picker.day, pageEd, cellx, celly};
+}
+
+DocumentRefs TimeSheetApp::LiveDocument()
+{
+    return DocumentRefs{store, settings, printerCodes, afilename};
+}
+
+void TimeSheetApp::KeepDocumentForUndo(std::string name)
+{
+    history.AddDocument(std::move(name), CurrentPlace(),
+                        DocumentState{std::move(store), settings, printerCodes, afilename});
+    if (onHistoryChanged)
+        onHistoryChanged(HistoryChange::Recorded);
+}
+
+void TimeSheetApp::Undo()
+{
+    assert(!history.IsOpen());
+    if (inedit) {
+        inedit = false;
+        PaintBox1Paint();
+        return;
+    }
+    if (const std::optional<UndoneStep> step = history.Undo(LiveDocument()))
+        ShowUndone(*step);
+}
+
+void TimeSheetApp::Redo()
+{
+    assert(!history.IsOpen());
+    if (inedit)
+        CommitEdit();
+    if (const std::optional<UndoneStep> step = history.Redo(LiveDocument()))
+        ShowUndone(*step);
+}
+
+void TimeSheetApp::ShowUndone(const UndoneStep& step)
+{
+    const UndoPlace& place = step.place;
+    if (step.document)
+        UpdateCaption();
+    picker = CalendarDate{place.year, place.month, place.day};
+    pageEd = place.page;
+    PaintBox1Paint();
+    // Rows shown or hidden since may have moved the cell to another page.
+    for (int page = 1; !CellDrawn(cellcoors, place.column, place.row) && page <= anzpag; ++page) {
+        if (page != place.page) {
+            pageEd = page;
+            PaintBox1Paint();
+        }
+    }
+    if (CellDrawn(cellcoors, place.column, place.row)) {
+        SelectCell(place.column, place.row + 1);
+    } else if (pageEd != place.page) {
+        pageEd = place.page;
+        PaintBox1Paint();
+    }
+    NoteChange();
+    if (onHistoryChanged)
+        onHistoryChanged(step.document ? HistoryChange::DocumentRestored : HistoryChange::Restored);
+}

@@ -1,0 +1,48 @@
+#include "store/CellChange.h"
+
+#include "store/TimeStore.h"
+
+#include <cstring>
+
+CellValue ReadCell(const TimeStore& store, const CellAddress& at)
+{
+    CellValue value;
+    if (at.column < kTimeColumns) {
+        value.time = store.Data(at.year, at.month, at.row, at.column);
+    } else if (at.column == kTicketColumn || at.column == kRemarkColumn) {
+        const TTextCell& entry = at.column == kTicketColumn ? store.Data3(at.year, at.month, at.row)
+                                                            : store.Data2(at.year, at.month, at.row);
+        value.isset = entry.isset;
+        value.text = entry.Text();
+    } else {
+        value.hours = store.Ueberdata(at.year, at.month);
+    }
+    return value;
+}
+
+void WriteCell(TimeStore& store, const CellAddress& at, const CellValue& value)
+{
+    if (at.column < kTimeColumns) {
+        store.MutableData(at.year, at.month, at.row, at.column) = value.time;
+    } else if (at.column == kTicketColumn || at.column == kRemarkColumn) {
+        TTextCell& entry = at.column == kTicketColumn ? store.MutableData3(at.year, at.month, at.row)
+                                                      : store.MutableData2(at.year, at.month, at.row);
+        entry.SetText(value.text);
+        entry.isset = value.isset;
+    } else {
+        store.SetUeberdata(at.year, at.month, value.hours);
+    }
+}
+
+bool SameCellValue(const CellAddress& at, const CellValue& a, const CellValue& b)
+{
+    if (at.column < kTimeColumns) {
+        return std::memcmp(&a.time.time, &b.time.time, sizeof a.time.time) == 0 && a.time.rowshown == b.time.rowshown &&
+               a.time.isset == b.time.isset && a.time.code == b.time.code;
+    }
+    if (at.column == kTicketColumn || at.column == kRemarkColumn) {
+        // An empty entry keeps its old bytes; they come back with isset.
+        return a.isset == b.isset && a.text == b.text;
+    }
+    return std::memcmp(&a.hours, &b.hours, sizeof a.hours) == 0;
+}

@@ -1,0 +1,139 @@
+#include "ui/TMainForm.h"
+
+#include "app/TimeSheetApp.h"
+#include "ui/KeyEdit.h"
+#include "ui/PaintBoxView.h"
+#include "ui/QtPlatform.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// "Bearbeiten" with "Rückgängig" and "Wiederholen", and their keys on the
+// month page, in the real window on the offscreen platform.
+class EditMenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void KeysUndoAndRedoTypingAndTheMenuFollows();
+    void UndoFromTheMenuShowsTheMonthOfTheChange();
+
+private:
+    std::unique_ptr<TMainForm> Start();
+    static void TypeInto(TMainForm& form, int column, int row, const QString& keys);
+    static QAction* Action(TMainForm& form, const char* name);
+
+    QTemporaryDir m_dir;
+};
+
+void EditMenuTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // Our own data folder and settings store: never the user's.
+    qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    QCoreApplication::setOrganizationName(QStringLiteral("PELVORN"));
+    QCoreApplication::setApplicationName(QStringLiteral("Rerareraveded"));
+}
+
+std::unique_ptr<TMainForm> EditMenuTest::Start()
+{
+    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::Yes; };
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    return form;
+}
+
+void EditMenuTest::TypeInto(TMainForm& form, int column, int row, const QString& keys)
+{
+    const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
+    QVERIFY(!cell.IsZero());
+    QTest::mouseClick(form.PaintBox1(), Qt::LeftButton, {},
+                      QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+    QTest::keyClicks(form.keyedit(), keys);
+}
+
+QAction* EditMenuTest::Action(TMainForm& form, const char* name)
+{
+    return form.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void EditMenuTest::KeysUndoAndRedoTypingAndTheMenuFollows()
+{
+    auto form = Start();
+    QVERIFY(form);
+    TimeSheetApp& app = form->App();
+    QAction* undo = Action(*form, "Rckgngig1");
+    QAction* redo = Action(*form, "Wiederholen1");
+    QVERIFY(undo && redo);
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("Rückgängig"));
+    QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(redo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+
+    form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2025, 2, 1));
+    TypeInto(*form, 0, 0, QStringLiteral("0830"));
+    QCOMPARE(app.store.Data(2025, 2, 0, 0).time, 8.5 / 24);
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("Rückgängig: Eingabe 08:30"));
+    QVERIFY(!redo->isEnabled());
+
+    QTest::keyClick(form->keyedit(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(app.store.Data(2025, 2, 0, 0).isset, 0);
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("Wiederholen: Eingabe 08:30"));
+
+    QTest::keyClick(form->keyedit(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(app.store.Data(2025, 2, 0, 0).isset, 1);
+    QVERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+
+    // Ctrl+Shift+Z redoes as well; a text with "&" is no accelerator.
+    TypeInto(*form, 7, 0, QStringLiteral("A&B"));
+    QTest::keyClick(form->keyedit(), Qt::Key_Return);
+    QCOMPARE(undo->text(), QStringLiteral("Rückgängig: Eingabe A&&B"));
+    QTest::keyClick(form->keyedit(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(app.store.Data2(2025, 2, 0).isset, 0);
+    QVERIFY(!app.inedit);  // the Z is no text
+    QTest::keyClick(form->keyedit(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(app.store.Data2(2025, 2, 0).Text(), std::string_view("A&B"));
+    QVERIFY(!redo->isEnabled());
+    form->close();
+}
+
+void EditMenuTest::UndoFromTheMenuShowsTheMonthOfTheChange()
+{
+    auto form = Start();
+    QVERIFY(form);
+    TimeSheetApp& app = form->App();
+    auto* picker = form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"));
+    picker->setDate(QDate(2025, 6, 1));
+    TypeInto(*form, 1, 30, QStringLiteral("1715"));
+    QCOMPARE(app.store.Data(2025, 6, 30, 1).time, 17.25 / 24);
+    picker->setDate(QDate(2025, 9, 1));
+    form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
+
+    Action(*form, "Rckgngig1")->trigger();
+    QCOMPARE(app.store.Data(2025, 6, 30, 1).isset, 0);
+    QCOMPARE(picker->date().month(), 6);
+    QCOMPARE(app.monthtoedit, 6);
+    QCOMPARE(app.cellx, 1);
+    QCOMPARE(app.celly, 30);
+    QCOMPARE(form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), 0);
+    Action(*form, "Wiederholen1")->trigger();
+    QCOMPARE(app.store.Data(2025, 6, 30, 1).time, 17.25 / 24);
+    form->close();
+}
+
+QTEST_MAIN(EditMenuTest)
+#include "EditMenuTest.moc"
