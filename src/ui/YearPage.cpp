@@ -3,6 +3,8 @@
 #include "app/TimeSheetApp.h"
 #include "sheet/DrawMonth.h"
 #include "sheet/YearOverview.h"
+#include "ui/PdfExport.h"
+#include "ui/PrintToDevice.h"
 #include "ui/QtPageCanvas.h"
 #include "ui/QtPlatform.h"
 #include "ui/YearPrint.h"
@@ -13,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -105,7 +106,8 @@ void YearPage::Print()
     }
     m_platform.TakePrinterCodes(m_app);
     printer.setDocName(QStringLiteral("Rerareraveded"));
-    PrintYearPage(printer, m_app);
+    // A failed job has already been reported by the printing system.
+    PrintToDevice(printer, printer.resolution(), YearSheet(m_app, printer.width(), printer.height()));
 }
 
 void YearPage::SavePdf()
@@ -127,11 +129,8 @@ void YearPage::SavePdf()
     if (!path)
         return;
     // The PDF takes the printer's paper, so it looks like the printed sheet.
-    QPdfWriter writer(*path);
-    writer.setPageLayout(m_platform.PrinterDevice().pageLayout());
-    writer.setResolution(600);
-    writer.setTitle(QStringLiteral("Rerareraveded"));
-    if (!PrintYearPage(writer, m_app))
+    const QPrinter& printer = m_platform.PrinterDevice();
+    if (!WritePdf(*path, printer, YearSheet(m_app, printer.width(), printer.height())))
         m_platform.ShowError("Als PDF speichern",
                              "Die Datei „" + path->toStdString() + "“ konnte nicht geschrieben werden.");
 }

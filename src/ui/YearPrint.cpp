@@ -2,24 +2,15 @@
 
 #include "app/TimeSheetApp.h"
 #include "sheet/DrawYear.h"
-#include "ui/QtPageCanvas.h"
-
-#include <QPagedPaintDevice>
-#include <QPainter>
 
 #include <algorithm>
 
-bool PrintYearPage(QPagedPaintDevice& device, const TimeSheetApp& app)
+DrawSheet YearSheet(const TimeSheetApp& app, int pageWidth, int pageHeight)
 {
     const int year = std::clamp(app.picker.year, kFirstYear, kLastYear);
-    const YearOverview overview = ComputeYear(app.store, app.settings, year, app.Format());
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    {
-        QtPageCanvas canvas(painter, device.logicalDpiX());
-        DrawYearPage(canvas, overview, app.settings, app.Format(), true, device.width(), device.height());
-    }
-    painter.end();
-    return true;
+    return [&app, year, pageWidth, pageHeight](PageCanvas& canvas, int) {
+        const YearOverview overview = ComputeYear(app.store, app.settings, year, app.Format());
+        DrawYearPage(canvas, overview, app.settings, app.Format(), true, pageWidth, pageHeight);
+        return 1;
+    };
 }

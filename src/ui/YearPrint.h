@@ -1,9 +1,10 @@
 #pragma once
 
-class QPagedPaintDevice;
+#include "sheet/PrintSheets.h"
+
 class TimeSheetApp;
 
-// Prints the year overview of the picker's year on one sheet of a paged
-// device, a printer or a PDF, at the device's resolution. False when the
-// device could not be painted on (the printing system has told the user).
-bool PrintYearPage(QPagedPaintDevice& device, const TimeSheetApp& app);
+// The year overview of the picker's year as one printed sheet, on a page of
+// pageWidth x pageHeight pixels at the canvas's resolution. `app` must outlive
+// the result.
+DrawSheet YearSheet(const TimeSheetApp& app, int pageWidth, int pageHeight);
