@@ -3,6 +3,7 @@
 // for one with every month full; and the keystroke that commits a time with
 // the change hook set, as the window sets it.
 
+#include "BenchPlatform.h"
 #include "CountingCanvas.h"
 #include "FullMonth.h"
 #include "app/TimeSheetApp.h"
@@ -19,29 +20,6 @@
 #include <string>
 
 namespace {
-
-class BenchPlatform : public Platform {
-public:
-    std::size_t errors = 0;
-
-    void Beep() override {}
-    Answer Ask(const std::string&, const std::string&, MessageIcon) override { return Answer::Yes; }
-    void ShowError(const std::string&, const std::string&) override { ++errors; }
-    void ScrollIntoView(const CellRect&) override {}
-    void ScrollBy(int, int) override {}
-    void FocusKeyEdit() override {}
-    void OpenRowMenu(int, int) override {}
-    void SetCaption(const std::string&) override {}
-    void ResizePaintBox(int, int) override {}
-    std::unique_ptr<PageCanvas> CreateScreenCanvas(int, int) override { return std::make_unique<CountingCanvas>(); }
-    void PresentScreenCanvas(PageCanvas&) override {}
-    PrinterMetrics Printer() override { return {4960, 7016, 600}; }
-    int ScreenPixelsPerInch() override { return 96; }
-    CalendarDate Today() override { return {2024, 3, 15}; }
-    std::optional<std::pair<int, int>> AskCarryOver(int, int) override { return std::nullopt; }
-    std::optional<std::string> AskOpenFileName() override { return std::nullopt; }
-    std::optional<std::string> AskSaveFileName() override { return std::nullopt; }
-};
 
 std::string DataFolder()
 {

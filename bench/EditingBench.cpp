@@ -1,3 +1,4 @@
+#include "BenchPlatform.h"
 #include "CountingCanvas.h"
 #include "FullMonth.h"
 #include "app/TimeSheetApp.h"
@@ -10,29 +11,6 @@
 #include <vector>
 
 namespace {
-
-class BenchPlatform : public Platform {
-public:
-    std::size_t drawn = 0;
-
-    void Beep() override {}
-    Answer Ask(const std::string&, const std::string&, MessageIcon) override { return Answer::Yes; }
-    void ShowError(const std::string&, const std::string&) override {}
-    void ScrollIntoView(const CellRect&, int) override {}
-    void ScrollBy(int, int) override {}
-    void FocusKeyEdit() override {}
-    void OpenRowMenu(int, int) override {}
-    void SetCaption(const std::string&) override {}
-    void ResizePaintBox(int, int) override {}
-    std::unique_ptr<PageCanvas> CreateScreenCanvas(int, int) override { return std::make_unique<CountingCanvas>(); }
-    void PresentScreenCanvas(PageCanvas& canvas) override { drawn += static_cast<CountingCanvas&>(canvas).texts; }
-    PrinterMetrics Printer() override { return {4960, 7016, 600}; }
-    int ScreenPixelsPerInch() override { return 96; }
-    CalendarDate Today() override { return {2024, 3, 15}; }
-    std::optional<std::pair<int, int>> AskCarryOver(int, int) override { return std::nullopt; }
-    std::optional<std::string> AskOpenFileName() override { return std::nullopt; }
-    std::optional<std::string> AskSaveFileName() override { return std::nullopt; }
-};
 
 // The fourth digit of 0830 in a "Von" cell: it completes the time, stores it
 // and repaints the month (compute, layout, draw).
