@@ -67,14 +67,14 @@ void BM_KeystrokeWithChangeHook(benchmark::State& state)
     app.onChange = [&changes] { ++changes; };
     app.picker = {2024, 3, 4};
     FillFullMonth(app.store, 2024, 3);
-    app.PaintBox1Paint();
-    app.PaintBox1Paint();
+    app.RepaintPage();
+    app.RepaintPage();
     const CellRect first = app.cellcoors[0][31];
-    app.PaintBox1MouseDown(MouseButton::Left, first.Left + 3, first.Top + 3);
+    app.PressOnPage(MouseButton::Left, first.Left + 3, first.Top + 3);
     for (auto _ : state) {
-        app.inedit = true;
-        app.strtoedit = u"08:3";
-        app.keyeditKeyPress(u'0');
+        app.isEditing = true;
+        app.editBuffer = u"08:3";
+        app.TypeCharacter(u'0');
     }
     if (changes != state.iterations())
         state.SkipWithError("every commit must reach the change hook");

@@ -10,17 +10,17 @@ namespace {
 TSettings BusySettings()
 {
     TSettings s;
-    s.DateTimePicker2 = 0.5 / 24;
-    s.DateTimePicker7 = 0.5 / 24;
-    s.NachtStundenCheck = true;
-    s.CheckBox1 = true;
-    s.CheckBox2 = true;
-    s.CheckBox3 = true;
-    s.CheckBox4 = true;
-    s.CheckBox5 = true;
-    s.UeberAbzugCheck = true;
-    s.markcheck1 = true;
-    s.markcheck2 = true;
+    s.breaks[0] = 0.5 / 24;
+    s.breaks[5] = 0.5 / 24;
+    s.night.enabled = true;
+    s.overtime.daily.enabled = true;
+    s.overtime.holiday.enabled = true;
+    s.overtime.monthly.enabled = true;
+    s.overtime.saturday.enabled = true;
+    s.overtime.sunday.enabled = true;
+    s.overtime.deductShortfall = true;
+    s.marks.blue.enabled = true;
+    s.marks.green.enabled = true;
     return s;
 }
 

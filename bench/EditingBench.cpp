@@ -20,16 +20,16 @@ void BM_KeystrokeCommitsAndRepaints(benchmark::State& state)
     TimeSheetApp app(platform, RegionalFormat::German());
     app.picker = {2024, 3, 4};
     FillFullMonth(app.store, 2024, 3);
-    app.PaintBox1Paint();
-    app.PaintBox1Paint();
+    app.RepaintPage();
+    app.RepaintPage();
     const CellRect first = app.cellcoors[0][31];
-    app.PaintBox1MouseDown(MouseButton::Left, first.Left + 3, first.Top + 3);
+    app.PressOnPage(MouseButton::Left, first.Left + 3, first.Top + 3);
     for (auto _ : state) {
-        app.inedit = true;
-        app.strtoedit = u"08:3";
-        app.keyeditKeyPress(u'0');
+        app.isEditing = true;
+        app.editBuffer = u"08:3";
+        app.TypeCharacter(u'0');
     }
-    if (app.inedit || app.store.Data(2024, 3, 30, 0).time != 8.5 / 24 || platform.drawn == 0) {
+    if (app.isEditing || app.store.Data(2024, 3, 30, 0).time != 8.5 / 24 || platform.drawn == 0) {
         state.SkipWithError("the keystroke did not commit and draw");
     }
 }
@@ -43,22 +43,22 @@ void BM_KeystrokeCommitsIntoAFullUndoHistory(benchmark::State& state)
     TimeSheetApp app(platform, RegionalFormat::German());
     app.picker = {2024, 3, 4};
     FillFullMonth(app.store, 2024, 3);
-    app.PaintBox1Paint();
-    app.PaintBox1Paint();
+    app.RepaintPage();
+    app.RepaintPage();
     const CellRect first = app.cellcoors[0][31];
-    app.PaintBox1MouseDown(MouseButton::Left, first.Left + 3, first.Top + 3);
+    app.PressOnPage(MouseButton::Left, first.Left + 3, first.Top + 3);
     char16_t last = u'0';
     const auto keystroke = [&] {
         last = last == u'0' ? u'1' : u'0';
-        app.inedit = true;
-        app.strtoedit = u"08:3";
-        app.keyeditKeyPress(last);
+        app.isEditing = true;
+        app.editBuffer = u"08:3";
+        app.TypeCharacter(last);
     };
     while (app.history.StepCount() < UndoHistory::kMaxSteps)
         keystroke();
     for (auto _ : state)
         keystroke();
-    if (app.inedit || app.history.StepCount() != UndoHistory::kMaxSteps || platform.drawn == 0) {
+    if (app.isEditing || app.history.StepCount() != UndoHistory::kMaxSteps || platform.drawn == 0) {
         state.SkipWithError("the keystroke did not commit into the history");
     }
 }

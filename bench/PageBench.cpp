@@ -20,12 +20,12 @@ namespace {
 TSettings BusySettings()
 {
     TSettings s;
-    s.CheckBox1 = true;
-    s.UeberAbzugCheck = true;
-    s.CheckBox3 = true;
-    s.NachtStundenCheck = true;
-    s.markcheck1 = true;
-    s.DateTimePicker2 = 0.5 / 24;
+    s.overtime.daily.enabled = true;
+    s.overtime.deductShortfall = true;
+    s.overtime.monthly.enabled = true;
+    s.night.enabled = true;
+    s.marks.blue.enabled = true;
+    s.breaks[0] = 0.5 / 24;
     return s;
 }
 
@@ -67,7 +67,7 @@ void BM_RepaintFullMonthQImage(benchmark::State& state)
         QImage image(in.paintBoxWidth, in.paintBoxHeight, QImage::Format_RGB32);
         QtPageCanvas canvas(image, 96);
         const DrawOutput out = DrawMonthPage(canvas, in);
-        benchmark::DoNotOptimize(out.globalgeszeit);
+        benchmark::DoNotOptimize(out.monthTotalDays);
     }
 }
 BENCHMARK(BM_RepaintFullMonthQImage)->Unit(benchmark::kMillisecond);
@@ -81,7 +81,7 @@ void BM_DrawFullMonthNoPainter(benchmark::State& state)
     CountingCanvas canvas;
     for (auto _ : state) {
         const DrawOutput out = DrawMonthPage(canvas, in);
-        benchmark::DoNotOptimize(out.globalgeszeit);
+        benchmark::DoNotOptimize(out.monthTotalDays);
     }
 }
 BENCHMARK(BM_DrawFullMonthNoPainter)->Unit(benchmark::kMicrosecond);
@@ -111,7 +111,7 @@ void BM_SumByDrawingAllPages(benchmark::State& state)
             for (int m = 1; m <= 12; ++m) {
                 in.pickerYear = y;
                 in.pickerMonth = m;
-                sum += DrawMonthPage(canvas, in).globalgeszeit;
+                sum += DrawMonthPage(canvas, in).monthTotalDays;
             }
         benchmark::DoNotOptimize(sum);
     }

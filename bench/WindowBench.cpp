@@ -54,9 +54,9 @@ void StartToFirstPaintedPage(benchmark::State& state)
         TMainForm form({}, RegionalFormat::German());
         form.show();
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(form.PaintBox1()->Image().constBits());
+        benchmark::DoNotOptimize(form.PageView()->Image().constBits());
         state.PauseTiming();
-        if (form.PaintBox1()->Image().isNull())
+        if (form.PageView()->Image().isNull())
             state.SkipWithError("no page was painted");
         state.ResumeTiming();
     }
@@ -72,12 +72,12 @@ void KeystrokeToRepaint(benchmark::State& state)
     const CalendarDate today = form.App().picker;
     FillMonth(form.App().store, today.year, today.month);
     // The remark of the first day: every character repaints the page.
-    form.App().PaintBox1Paint();
+    form.App().RepaintPage();
     const CellRect& cell = form.App().cellcoors[7][1];
     const QPointF at((cell.Left + cell.Right) / 2.0, (cell.Top + cell.Bottom) / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, form.PaintBox1()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+    QMouseEvent press(QEvent::MouseButtonPress, at, form.PageView()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-    QCoreApplication::sendEvent(form.PaintBox1(), &press);
+    QCoreApplication::sendEvent(form.PageView(), &press);
     QCoreApplication::processEvents();
 
     int typed = 0;
@@ -86,10 +86,10 @@ void KeystrokeToRepaint(benchmark::State& state)
         const bool back = (typed++ % 2) == 1;
         QKeyEvent key(QEvent::KeyPress, back ? Qt::Key_Backspace : Qt::Key_A, Qt::NoModifier,
                       back ? QStringLiteral("\b") : QStringLiteral("a"));
-        QCoreApplication::sendEvent(form.keyedit(), &key);
+        QCoreApplication::sendEvent(form.KeyEditor(), &key);
         QCoreApplication::processEvents();
     }
-    if (!form.App().inedit)
+    if (!form.App().isEditing)
         state.SkipWithError("the remark was not being edited");
 }
 BENCHMARK(KeystrokeToRepaint)->Unit(benchmark::kMillisecond);

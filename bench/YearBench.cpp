@@ -9,12 +9,12 @@ namespace {
 TSettings BusySettings()
 {
     TSettings s;
-    s.DateTimePicker2 = 0.5 / 24;
-    s.NachtStundenCheck = true;
-    s.CheckBox1 = true;
-    s.CheckBox2 = true;
-    s.CheckBox3 = true;
-    s.UeberAbzugCheck = true;
+    s.breaks[0] = 0.5 / 24;
+    s.night.enabled = true;
+    s.overtime.daily.enabled = true;
+    s.overtime.holiday.enabled = true;
+    s.overtime.monthly.enabled = true;
+    s.overtime.deductShortfall = true;
     return s;
 }
 

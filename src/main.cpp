@@ -32,9 +32,9 @@ void TypeTestKeys(TMainForm& window)
     QTimer::singleShot(0, &window, [&window, keys] {
         for (const QChar c : keys) {
             if (c == u'\t')
-                window.App().CMDialogKey(VK_TAB);
+                window.App().PressDialogKey(VK_TAB);
             else
-                window.App().keyeditKeyPress(c.unicode());
+                window.App().TypeCharacter(c.unicode());
         }
         std::puts("getippt");
         std::fflush(stdout);

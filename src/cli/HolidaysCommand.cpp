@@ -85,7 +85,7 @@ int RunHolidays(const std::vector<std::string>& args, std::ostream& out, std::os
         Document doc;
         if (!LoadDocumentForCli(parsed->file, doc, err))
             return 1;
-        ticks = doc.settings.FeiertageList;
+        ticks = doc.settings.holidayTicks;
     }
     if (parsed->preset != nullptr)
         ticks = parsed->preset->ticks;

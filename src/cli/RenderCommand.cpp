@@ -177,7 +177,7 @@ bool RenderPdf(const Document& doc, const RenderArgs& a, std::ostream& err)
     DrawInput in = PrintInput(doc.store, doc.settings, a, writer.width(), writer.height(), kPdfPixelsPerInch);
     const auto sheet = [&in](PageCanvas& canvas, int page) {
         in.page = page;
-        return DrawMonthPage(canvas, in).anzpag;
+        return DrawMonthPage(canvas, in).pageCount;
     };
     if (PrintToDevice(writer, kPdfPixelsPerInch, sheet, a.page) == 0) {
         err << "rerareraveded-cli render: " << a.out << " kann nicht geschrieben werden\n";

@@ -36,8 +36,9 @@ void CsvExportCommand::Run()
     if (!wholeYear)
         return;
     const std::string name = CsvFileName(year, *wholeYear ? 0 : month);
-    const QString folder =
-        m_app.afilename.empty() ? QDir::homePath() : QFileInfo(QString::fromStdString(m_app.afilename)).absolutePath();
+    const QString folder = m_app.documentPath.empty()
+                               ? QDir::homePath()
+                               : QFileInfo(QString::fromStdString(m_app.documentPath)).absolutePath();
     const std::optional<QString> path = AskFileName(QDir(folder).filePath(QString::fromStdString(name)));
     if (!path)
         return;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-// keyedit: holds the keyboard focus of the month page, lies hidden behind the
+// KeyEditor: holds the keyboard focus of the month page, lies hidden behind the
 // scroll area and never keeps text. Keys go on as Windows virtual-key codes
 // with the Ctrl and Shift state, then as characters; Tab goes to the
 // dialog-key hook.

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-// PaintBox1: shows the last finished page image in one piece and passes
+// PageView: shows the last finished page image in one piece and passes
 // presses and moves on. When it has no current image (first show, a new
 // size, a changed setting) it asks for a repaint before it paints.
 class PaintBoxView : public QWidget {

@@ -60,7 +60,7 @@ QtPlatform::QtPlatform(TMainForm& window)
         m_printer->setPageSize(QPageSize(QPageSize::A4));
         m_printer->setPageOrientation(QPageLayout::Portrait);
     }
-    // The page keeps its own margins (RandEd); the sheet is used to its edges.
+    // The page keeps its own margins (layout.marginMm); the sheet is used to its edges.
     m_printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -147,8 +147,8 @@ void QtPlatform::ShowError(const std::string& title, const std::string& text)
 
 void QtPlatform::ScrollIntoView(const CellRect& rect, int keepLeft)
 {
-    QScrollArea* area = m_window.ScrollBox1();
-    const QPoint origin = m_window.PaintBox1()->pos();  // the page sits 3 units in
+    QScrollArea* area = m_window.PageScrollArea();
+    const QPoint origin = m_window.PageView()->pos();  // the page sits 3 units in
     QScrollBar* h = area->horizontalScrollBar();
     QScrollBar* v = area->verticalScrollBar();
     const QSize visible = area->viewport()->size();
@@ -161,20 +161,20 @@ void QtPlatform::ScrollIntoView(const CellRect& rect, int keepLeft)
 
 void QtPlatform::ScrollBy(int dx, int dy)
 {
-    QScrollArea* area = m_window.ScrollBox1();
+    QScrollArea* area = m_window.PageScrollArea();
     area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() + dx);
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + dy);
 }
 
 void QtPlatform::FocusKeyEdit()
 {
-    m_window.keyedit()->setFocus(Qt::OtherFocusReason);
+    m_window.KeyEditor()->setFocus(Qt::OtherFocusReason);
 }
 
 void QtPlatform::OpenRowMenu(int pageX, int pageY)
 {
     // popup, not exec: the command runs after the press has been handled.
-    m_window.PopupMenu1()->popup(m_window.PaintBox1()->mapToGlobal(QPoint(pageX, pageY)));
+    m_window.PageMenu()->popup(m_window.PageView()->mapToGlobal(QPoint(pageX, pageY)));
 }
 
 void QtPlatform::SetCaption(const std::string& caption)
@@ -184,7 +184,7 @@ void QtPlatform::SetCaption(const std::string& caption)
 
 void QtPlatform::ResizePaintBox(int width, int height)
 {
-    PaintBoxView* box = m_window.PaintBox1();
+    PaintBoxView* box = m_window.PageView();
     box->setFixedSize(width, height);
     const QPoint origin = box->pos();
     box->parentWidget()->setFixedSize(width + 2 * origin.x(), height + 2 * origin.y());
@@ -199,7 +199,7 @@ std::unique_ptr<PageCanvas> QtPlatform::CreateScreenCanvas(int width, int height
 void QtPlatform::PresentScreenCanvas(PageCanvas& canvas)
 {
     // Only canvases of CreateScreenCanvas come back here.
-    m_window.PaintBox1()->Present(static_cast<QtImageCanvas&>(canvas).Image());
+    m_window.PageView()->Present(static_cast<QtImageCanvas&>(canvas).Image());
     m_window.SyncMonthBar();
 }
 

@@ -57,79 +57,75 @@ struct SettingDecl {
 
 // Every setting of the pages, once, in page order.
 const std::array kSettings = {
-    SettingDecl{0, Kind::Number, "KrankEd", "Stunden für Krankheit (Taste K):", &TSettings::KrankEd},
-    SettingDecl{0, Kind::Number, "UrlaubEd", "Stunden für Urlaub (Taste U):", &TSettings::UrlaubEd},
-    SettingDecl{0, Kind::Number, "FreiEd", "Stunden für Frei (Taste F):", &TSettings::FreiEd},
-    SettingDecl{0, Kind::Number, "LohnEd", "Stundenlohn:", &TSettings::LohnEd},
-    SettingDecl{0, Kind::Number, "FeierFEd", "Feiertags Faktor:", &TSettings::FeierFEd},
-    SettingDecl{0, Kind::Number, "SonnTagFEd", "Sonntags Faktor:", &TSettings::SonnTagFEd},
-    SettingDecl{0, Kind::Number, "SamstagFEd", "Samstags Faktor:", &TSettings::SamstagFEd},
-    SettingDecl{0, Kind::Number, "Schicht1FEd", "Schicht 1 Faktor:", &TSettings::Schicht1FEd},
-    SettingDecl{0, Kind::Number, "Schicht2FEd", "Schicht 2 Faktor:", &TSettings::Schicht2FEd},
-    SettingDecl{0, Kind::Number, "Schicht3FEd", "Schicht 3 Faktor:", &TSettings::Schicht3FEd},
-    SettingDecl{0, Kind::Text, "WaehrEd", "Währung:", &TSettings::WaehrEd},
-    SettingDecl{0, Kind::Text, "NameEd", "Name:", &TSettings::NameEd},
-    SettingDecl{0, Kind::Time, "DateTimePicker2", "Unbezahlte Pause Montag:", &TSettings::DateTimePicker2, Place::Row,
-                1},
-    SettingDecl{0, Kind::Time, "DateTimePicker3", "Unbezahlte Pause Dienstag:", &TSettings::DateTimePicker3, Place::Row,
-                1},
-    SettingDecl{0, Kind::Time, "DateTimePicker4", "Unbezahlte Pause Mittwoch:", &TSettings::DateTimePicker4, Place::Row,
-                1},
-    SettingDecl{0, Kind::Time, "DateTimePicker5", "Unbezahlte Pause Donnerstag:", &TSettings::DateTimePicker5,
-                Place::Row, 1},
-    SettingDecl{0, Kind::Time, "DateTimePicker6", "Unbezahlte Pause Freitag:", &TSettings::DateTimePicker6, Place::Row,
-                1},
-    SettingDecl{0, Kind::Time, "DateTimePicker7", "Unbezahlte Pause Samstag:", &TSettings::DateTimePicker7, Place::Row,
-                1},
-    SettingDecl{0, Kind::Time, "DateTimePicker8", "Unbezahlte Pause Sonntag:", &TSettings::DateTimePicker8, Place::Row,
-                1},
-    SettingDecl{0, Kind::Number, "JUrlaubEd", "Jahresurlaub in Tagen:", &TSettings::JUrlaubEd, Place::Row, 1},
+    SettingDecl{0, Kind::Number, "KrankEd", "Stunden für Krankheit (Taste K):", SETTING(pay.sickDayHours)},
+    SettingDecl{0, Kind::Number, "UrlaubEd", "Stunden für Urlaub (Taste U):", SETTING(pay.vacationDayHours)},
+    SettingDecl{0, Kind::Number, "FreiEd", "Stunden für Frei (Taste F):", SETTING(pay.freeDayHours)},
+    SettingDecl{0, Kind::Number, "LohnEd", "Stundenlohn:", SETTING(pay.hourlyWage)},
+    SettingDecl{0, Kind::Number, "FeierFEd", "Feiertags Faktor:", SETTING(pay.holidayFactor)},
+    SettingDecl{0, Kind::Number, "SonnTagFEd", "Sonntags Faktor:", SETTING(pay.sundayFactor)},
+    SettingDecl{0, Kind::Number, "SamstagFEd", "Samstags Faktor:", SETTING(pay.saturdayFactor)},
+    SettingDecl{0, Kind::Number, "Schicht1FEd", "Schicht 1 Faktor:", SETTING(pay.shift1Factor)},
+    SettingDecl{0, Kind::Number, "Schicht2FEd", "Schicht 2 Faktor:", SETTING(pay.shift2Factor)},
+    SettingDecl{0, Kind::Number, "Schicht3FEd", "Schicht 3 Faktor:", SETTING(pay.shift3Factor)},
+    SettingDecl{0, Kind::Text, "WaehrEd", "Währung:", SETTING(currency)},
+    SettingDecl{0, Kind::Text, "NameEd", "Name:", SETTING(name)},
+    SettingDecl{0, Kind::Time, "DateTimePicker2", "Unbezahlte Pause Montag:", SETTING(breaks[0]), Place::Row, 1},
+    SettingDecl{0, Kind::Time, "DateTimePicker3", "Unbezahlte Pause Dienstag:", SETTING(breaks[1]), Place::Row, 1},
+    SettingDecl{0, Kind::Time, "DateTimePicker4", "Unbezahlte Pause Mittwoch:", SETTING(breaks[2]), Place::Row, 1},
+    SettingDecl{0, Kind::Time, "DateTimePicker5", "Unbezahlte Pause Donnerstag:", SETTING(breaks[3]), Place::Row, 1},
+    SettingDecl{0, Kind::Time, "DateTimePicker6", "Unbezahlte Pause Freitag:", SETTING(breaks[4]), Place::Row, 1},
+    SettingDecl{0, Kind::Time, "DateTimePicker7", "Unbezahlte Pause Samstag:", SETTING(breaks[5]), Place::Row, 1},
+    SettingDecl{0, Kind::Time, "DateTimePicker8", "Unbezahlte Pause Sonntag:", SETTING(breaks[6]), Place::Row, 1},
+    SettingDecl{0, Kind::Number, "JUrlaubEd", "Jahresurlaub in Tagen:", SETTING(vacationDaysPerYear), Place::Row, 1},
     SettingDecl{0, Kind::Flag, "ShowUrlaubeCheck", "Zeige Anzahl der Urlaubstage, Krankheitstage, freien Tage",
-                &TSettings::ShowUrlaubeCheck, Place::Wide},
+                SETTING(showDayCounts), Place::Wide},
     SettingDecl{0, Kind::Flag, "TimeAusGleich", "Letzte \"Bis\" Spalte ist Zeitausgleich/Zeitguthaben",
-                &TSettings::TimeAusGleich, Place::Wide},
+                SETTING(timeCompensation), Place::Wide},
 
-    SettingDecl{1, Kind::Colour, "ColorComboBox1", "Farbe für normale Tage:", &TSettings::ColorComboBox1},
-    SettingDecl{1, Kind::Colour, "ColorComboBox2", "Farbe fürs Wochenende:", &TSettings::ColorComboBox2},
-    SettingDecl{1, Kind::Colour, "ColorComboBox3", "Farbe für Feiertage:", &TSettings::ColorComboBox3},
-    SettingDecl{1, Kind::Colour, "ColorComboBox4", "Farbe für Kopfzeile:", &TSettings::ColorComboBox4},
-    SettingDecl{1, Kind::Number, "RandEd", "Seitenrand in mm:", &TSettings::RandEd},
-    SettingDecl{1, Kind::Number, "ZellEd", "Zellenrand in mm:", &TSettings::ZellEd, Place::Row, 0, 0.1},
-    SettingDecl{1, Kind::Text, "KopfzeileEd", "Kopfzeile:", &TSettings::KopfzeileEd},
-    SettingDecl{1, Kind::Flag, "DonotShowEURCheck", "EUR Spalte nicht anzeigen", &TSettings::DonotShowEURCheck,
+    SettingDecl{1, Kind::Colour, "ColorComboBox1", "Farbe für normale Tage:", SETTING(colours.weekday)},
+    SettingDecl{1, Kind::Colour, "ColorComboBox2", "Farbe fürs Wochenende:", SETTING(colours.weekend)},
+    SettingDecl{1, Kind::Colour, "ColorComboBox3", "Farbe für Feiertage:", SETTING(colours.holiday)},
+    SettingDecl{1, Kind::Colour, "ColorComboBox4", "Farbe für Kopfzeile:", SETTING(colours.titleRow)},
+    SettingDecl{1, Kind::Number, "RandEd", "Seitenrand in mm:", SETTING(layout.marginMm)},
+    SettingDecl{1, Kind::Number, "ZellEd", "Zellenrand in mm:", SETTING(layout.cellMarginMm), Place::Row, 0, 0.1},
+    SettingDecl{1, Kind::Text, "KopfzeileEd", "Kopfzeile:", SETTING(layout.headerLine)},
+    SettingDecl{1, Kind::Flag, "DonotShowEURCheck", "EUR Spalte nicht anzeigen", SETTING(layout.hideCurrency),
                 Place::Wide},
     SettingDecl{1, Kind::Flag, "ShowSumFormatCheck", "Summe der Stunden im Format hh:mm anzeigen",
-                &TSettings::ShowSumFormatCheck, Place::Wide},
+                SETTING(layout.sumAsHoursMinutes), Place::Wide},
 
-    SettingDecl{2, Kind::Flag, "CheckBox1", "Bei mehr als X Stunden pro Tag:", &TSettings::CheckBox1},
-    SettingDecl{2, Kind::Number, "Std1", "", &TSettings::Std1, Place::Beside},
-    SettingDecl{2, Kind::Number, "Faktor1Ed", "Überstunden Zuschlags Faktor:", &TSettings::Faktor1Ed},
+    SettingDecl{2, Kind::Flag, "CheckBox1", "Bei mehr als X Stunden pro Tag:", SETTING(overtime.daily.enabled)},
+    SettingDecl{2, Kind::Number, "Std1", "", SETTING(overtime.daily.thresholdHours), Place::Beside},
+    SettingDecl{2, Kind::Number, "Faktor1Ed", "Überstunden Zuschlags Faktor:", SETTING(overtime.daily.factor)},
     SettingDecl{2, Kind::Flag, "UeberAbzugCheck", "Bei weniger als X Stunden pro Tag Überstunden wieder abziehen",
-                &TSettings::UeberAbzugCheck},
-    SettingDecl{2, Kind::Flag, "CheckBox2", "Bei mehr als X Stunden pro Feiertag:", &TSettings::CheckBox2},
-    SettingDecl{2, Kind::Number, "Std2", "", &TSettings::Std2, Place::Beside},
-    SettingDecl{2, Kind::Number, "Faktor2Ed", "Überstunden Zuschlags Faktor:", &TSettings::Faktor2Ed},
-    SettingDecl{2, Kind::Flag, "CheckBox3", "Bei mehr als X Stunden pro Monat:", &TSettings::CheckBox3},
-    SettingDecl{2, Kind::Number, "Std3", "", &TSettings::Std3, Place::Beside},
-    SettingDecl{2, Kind::Number, "Faktor3Ed", "Überstunden Zuschlag in €/Std:", &TSettings::Faktor3Ed},
-    SettingDecl{2, Kind::Flag, "CheckBox4", "Bei mehr als X Stunden pro Samstag:", &TSettings::CheckBox4},
-    SettingDecl{2, Kind::Number, "Std4", "", &TSettings::Std4, Place::Beside},
-    SettingDecl{2, Kind::Number, "Faktor4Ed", "Überstunden Zuschlags Faktor:", &TSettings::Faktor4Ed},
-    SettingDecl{2, Kind::Flag, "CheckBox5", "Bei mehr als X Stunden pro Sonntag:", &TSettings::CheckBox5},
-    SettingDecl{2, Kind::Number, "Std5", "", &TSettings::Std5, Place::Beside},
-    SettingDecl{2, Kind::Number, "Faktor5Ed", "Überstunden Zuschlags Faktor:", &TSettings::Faktor5Ed},
+                SETTING(overtime.deductShortfall)},
+    SettingDecl{2, Kind::Flag, "CheckBox2", "Bei mehr als X Stunden pro Feiertag:", SETTING(overtime.holiday.enabled)},
+    SettingDecl{2, Kind::Number, "Std2", "", SETTING(overtime.holiday.thresholdHours), Place::Beside},
+    SettingDecl{2, Kind::Number, "Faktor2Ed", "Überstunden Zuschlags Faktor:", SETTING(overtime.holiday.factor)},
+    SettingDecl{2, Kind::Flag, "CheckBox3", "Bei mehr als X Stunden pro Monat:", SETTING(overtime.monthly.enabled)},
+    SettingDecl{2, Kind::Number, "Std3", "", SETTING(overtime.monthly.thresholdHours), Place::Beside},
+    SettingDecl{2, Kind::Number, "Faktor3Ed",
+                "Überstunden Zuschlag in €/Std:", SETTING(overtime.monthly.amountPerHour)},
+    SettingDecl{2, Kind::Flag, "CheckBox4", "Bei mehr als X Stunden pro Samstag:", SETTING(overtime.saturday.enabled)},
+    SettingDecl{2, Kind::Number, "Std4", "", SETTING(overtime.saturday.thresholdHours), Place::Beside},
+    SettingDecl{2, Kind::Number, "Faktor4Ed", "Überstunden Zuschlags Faktor:", SETTING(overtime.saturday.factor)},
+    SettingDecl{2, Kind::Flag, "CheckBox5", "Bei mehr als X Stunden pro Sonntag:", SETTING(overtime.sunday.enabled)},
+    SettingDecl{2, Kind::Number, "Std5", "", SETTING(overtime.sunday.thresholdHours), Place::Beside},
+    SettingDecl{2, Kind::Number, "Faktor5Ed", "Überstunden Zuschlags Faktor:", SETTING(overtime.sunday.factor)},
 
-    SettingDecl{3, Kind::Flag, "NachtStundenCheck", "Zwischen xx und yy Uhr:", &TSettings::NachtStundenCheck},
-    SettingDecl{3, Kind::Time, "DateTimePicker9", "", &TSettings::DateTimePicker9, Place::Beside},
-    SettingDecl{3, Kind::Time, "DateTimePicker10", "", &TSettings::DateTimePicker10, Place::Beside},
-    SettingDecl{3, Kind::Number, "NachtFaktorEd", "Nachtstunden Zuschlags Faktor:", &TSettings::NachtFaktorEd},
+    SettingDecl{3, Kind::Flag, "NachtStundenCheck", "Zwischen xx und yy Uhr:", SETTING(night.enabled)},
+    SettingDecl{3, Kind::Time, "DateTimePicker9", "", SETTING(night.start), Place::Beside},
+    SettingDecl{3, Kind::Time, "DateTimePicker10", "", SETTING(night.end), Place::Beside},
+    SettingDecl{3, Kind::Number, "NachtFaktorEd", "Nachtstunden Zuschlags Faktor:", SETTING(night.factor)},
     SettingDecl{3, Kind::Flag, "NoNightOnHolidaysCheck", "Kein Nachtzuschlag an Sonntagen und Feiertagen",
-                &TSettings::NoNightOnHolidaysCheck, Place::Wide},
+                SETTING(night.notOnHolidays), Place::Wide},
 
-    SettingDecl{4, Kind::Flag, "markcheck1", "Tage mit mehr als XX Stunden blau markieren:", &TSettings::markcheck1},
-    SettingDecl{4, Kind::WholeNumber, "mark1ed", "", &TSettings::mark1ed, Place::Beside},
-    SettingDecl{4, Kind::Flag, "markcheck2", "Tage mit mehr als XX Stunden grün markieren:", &TSettings::markcheck2},
-    SettingDecl{4, Kind::WholeNumber, "mark2ed", "", &TSettings::mark2ed, Place::Beside},
+    SettingDecl{4, Kind::Flag, "markcheck1",
+                "Tage mit mehr als XX Stunden blau markieren:", SETTING(marks.blue.enabled)},
+    SettingDecl{4, Kind::WholeNumber, "mark1ed", "", SETTING(marks.blue.hours), Place::Beside},
+    SettingDecl{4, Kind::Flag, "markcheck2",
+                "Tage mit mehr als XX Stunden grün markieren:", SETTING(marks.green.enabled)},
+    SettingDecl{4, Kind::WholeNumber, "mark2ed", "", SETTING(marks.green.hours), Place::Beside},
 };
 
 struct FontDecl {
@@ -141,9 +137,9 @@ struct FontDecl {
 
 // The three font buttons of the page "Layout".
 const std::array kFonts = {
-    FontDecl{"BitBtn1", "Schriftart Tabelle...", "FontColorBtn1", &TSettings::FontDialog1},
-    FontDecl{"BitBtn2", "Schriftart Überschrift...", "FontColorBtn2", &TSettings::FontDialog2},
-    FontDecl{"BitBtn6", "Schriftart Kopfzeile...", "FontColorBtn4", &TSettings::FontDialog4},
+    FontDecl{"BitBtn1", "Schriftart Tabelle...", "FontColorBtn1", SETTING(fonts.table)},
+    FontDecl{"BitBtn2", "Schriftart Überschrift...", "FontColorBtn2", SETTING(fonts.title)},
+    FontDecl{"BitBtn6", "Schriftart Kopfzeile...", "FontColorBtn4", SETTING(fonts.header)},
 };
 
 struct HintDecl {
@@ -422,7 +418,7 @@ QWidget* SettingsPages::BuildHolidayGroup()
         const int position = m_feiertageList->row(item);
         if (m_loading || position < 0 || position >= kHolidayCount)
             return;
-        m_app.settings.FeiertageList[static_cast<std::size_t>(position)] = item->checkState() == Qt::Checked;
+        m_app.settings.holidayTicks[static_cast<std::size_t>(position)] = item->checkState() == Qt::Checked;
         presets->TicksChangedByHand();
         emit SettingChanged();
     });
@@ -430,12 +426,12 @@ QWidget* SettingsPages::BuildHolidayGroup()
     QListWidget* list = m_feiertageList;
     m_bindings.push_back({[list, presets, &settings] {
         for (int i = 0; i < kHolidayCount; ++i)
-            list->item(i)->setCheckState(settings.FeiertageList[static_cast<std::size_t>(i)] ? Qt::Checked
-                                                                                             : Qt::Unchecked);
-        presets->SyncWithTicks(settings.FeiertageList);
+            list->item(i)->setCheckState(settings.holidayTicks[static_cast<std::size_t>(i)] ? Qt::Checked
+                                                                                            : Qt::Unchecked);
+        presets->SyncWithTicks(settings.holidayTicks);
     }});
     connect(presets, &HolidayPresetChooser::PresetChosen, this, [this](const std::array<bool, kHolidayCount>& ticks) {
-        m_app.settings.FeiertageList = ticks;
+        m_app.settings.holidayTicks = ticks;
         LoadControlsFromSettings();
         emit SettingChanged();
     });

@@ -81,7 +81,7 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     m_platform = std::make_unique<QtPlatform>(*this);
     m_app = std::make_unique<TimeSheetApp>(*m_platform, format);
     m_app->onHistoryChanged = [this](HistoryChange change) { AfterHistoryChange(change); };
-    setWindowTitle(QString::fromStdString(m_app->maincap));
+    setWindowTitle(QString::fromStdString(m_app->mainCaption));
     setWindowIcon(QIcon(QStringLiteral(":/rerareraveded/icon.png")));
 
     BuildMenu();
@@ -98,7 +98,7 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     m_yearPage = new YearPage(*m_app, *m_platform);
     m_pageControl->insertTab(1, m_yearPage, QStringLiteral("Jahr"));
     connect(m_yearPage, &YearPage::MonthChosen, this, [this](int year, int month) {
-        m_app->DateTimePicker1Change({year, month, 1});
+        m_app->PickMonth({year, month, 1});
         SyncMonthBar();
         m_pageControl->setCurrentIndex(0);
     });
@@ -106,7 +106,7 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     setCentralWidget(central);
 
     // Settings take effect at the next drawing of the page; the sheet page
-    // keeps the focus on keyedit whenever it is shown.
+    // keeps the focus on KeyEditor whenever it is shown.
     connect(m_settings, &SettingsPages::SettingChanged, this, [this] {
         m_app->NoteChange();
         m_paintBox->MarkStale();
@@ -128,7 +128,7 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
 
     // The document keeps the printer's paper; start from what the printer has.
     m_platform->TakePrinterCodes(*m_app);
-    m_app->FormCreate();
+    m_app->Start();
     m_settings->LoadControlsFromSettings();
     m_settings->LoadHolidayTexts();
     m_aboutBox = new TAboutBox(this);
@@ -174,18 +174,18 @@ void TMainForm::BuildMenu()
 
     QMenu* file = bar->addMenu(QStringLiteral("Datei"));
     file->setObjectName(QStringLiteral("Datei1"));
-    add(file, "Neu1", QStringLiteral("Neu"), [this] { m_app->Neu1Click(); });
-    add(file, "ffnen1", QStringLiteral("Öffnen..."), [this] { ffnen1Click(); });
-    add(file, "Speichern1", QStringLiteral("Speichern"), [this] { m_app->Speichern1Click(); });
-    add(file, "Speichernunter1", QStringLiteral("Speichern unter..."), [this] { m_app->Speichernunter1Click(); });
+    add(file, "Neu1", QStringLiteral("Neu"), [this] { m_app->NewDocument(); });
+    add(file, "ffnen1", QStringLiteral("Öffnen..."), [this] { ChooseAndOpenDocument(); });
+    add(file, "Speichern1", QStringLiteral("Speichern"), [this] { m_app->SaveDocument(); });
+    add(file, "Speichernunter1", QStringLiteral("Speichern unter..."), [this] { m_app->SaveDocumentAs(); });
     add(file, "Sicherungwiederherstellen1", QStringLiteral("Sicherung wiederherstellen..."),
-        [this] { Sicherungwiederherstellen1Click(); });
+        [this] { RestoreBackup(); });
     auto* csvExport = new CsvExportCommand(*m_app, this);
     add(file, "ExportierenCSV1", QStringLiteral("Exportieren (CSV)…"), [csvExport] { csvExport->Run(); });
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
-    add(file, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."), [this] { Druckereinrichten1Click(); });
-    add(file, "Drucken1", QStringLiteral("Drucken..."), [this] { Drucken1Click(); });
-    add(file, "AlsPdfSpeichern1", QStringLiteral("Als PDF speichern…"), [this] { AlsPdfSpeichern1Click(); });
+    add(file, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."), [this] { SetUpPrinter(); });
+    add(file, "Drucken1", QStringLiteral("Drucken..."), [this] { PrintMonth(); });
+    add(file, "AlsPdfSpeichern1", QStringLiteral("Als PDF speichern…"), [this] { SaveMonthAsPdf(); });
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     add(file, "Beenden1", QStringLiteral("Beenden"), [this] { close(); });
 
@@ -195,7 +195,7 @@ void TMainForm::BuildMenu()
     m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     m_redoAction = add(edit, "Wiederholen1", QStringLiteral("Wiederholen"), [this] { m_app->Redo(); });
     m_redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-    // Shown only: on the month page keyedit takes the keys to the core.
+    // Shown only: on the month page KeyEditor takes the keys to the core.
     m_undoAction->setShortcutContext(Qt::WidgetShortcut);
     m_redoAction->setShortcutContext(Qt::WidgetShortcut);
     UpdateEditMenu();
@@ -206,24 +206,23 @@ void TMainForm::BuildMenu()
         add(functions, "StundenallerMonateaddieren1", QStringLiteral("Stunden aller Monate addieren..."), [this] {
             // Its check mark is kept, never changed by the program.
             m_sumAction->setChecked(m_sumChecked);
-            m_app->StundenallerMonateaddieren1Click();
+            m_app->ShowSumOfAllMonths();
         });
 
     QMenu* overtime = bar->addMenu(QStringLiteral("Überstunden"));
     overtime->setObjectName(QStringLiteral("berstunden1"));
-    add(overtime, "bertrageingeben1", QStringLiteral("Übertrag eingeben..."),
-        [this] { m_app->bertrageingeben1Click(); });
+    add(overtime, "bertrageingeben1", QStringLiteral("Übertrag eingeben..."), [this] { m_app->EnterCarryOver(); });
 
     QAction* about = bar->addAction(QStringLiteral("Über..."));
     about->setObjectName(QStringLiteral("ber1"));
-    connect(about, &QAction::triggered, this, [this] { ber1Click(); });
+    connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
     QAction* insert = m_popupMenu->addAction(QStringLiteral("Zeile einfügen"));
     insert->setObjectName(QStringLiteral("Zeileeinfgen1"));
     insert->setShortcut(QKeySequence(Qt::Key_Insert));
-    insert->setShortcutContext(Qt::WidgetShortcut);  // shown only; keyedit handles the key
+    insert->setShortcutContext(Qt::WidgetShortcut);  // shown only; KeyEditor handles the key
     connect(insert, &QAction::triggered, this, [this] { m_app->InsertRow(); });
     QAction* remove = m_popupMenu->addAction(QStringLiteral("Zeile entfernen"));
     remove->setObjectName(QStringLiteral("Zeileentfernen1"));
@@ -251,28 +250,28 @@ QWidget* TMainForm::BuildMonthBar()
     m_picker->setDisplayFormat(QString::fromStdString(m_app->Format().shortDatePattern));
     m_picker->setMinimumWidth(110);
     connect(m_picker, &QDateEdit::dateChanged, this, [this](QDate date) {
-        m_app->DateTimePicker1Change(ToCalendarDate(date));
+        m_app->PickMonth(ToCalendarDate(date));
         GiveFocusBackToPage();
     });
 
     QPushButton* back = BarButton("BitBtn3", QStringLiteral("Vorheriger Monat"));
     back->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    connect(back, &QPushButton::clicked, this, [this] { m_app->BitBtn3Click(); });
+    connect(back, &QPushButton::clicked, this, [this] { m_app->ShowPreviousMonth(); });
     QPushButton* next = BarButton("BitBtn4", QStringLiteral("Nächster Monat"));
     next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    connect(next, &QPushButton::clicked, this, [this] { m_app->BitBtn4Click(); });
+    connect(next, &QPushButton::clicked, this, [this] { m_app->ShowNextMonth(); });
     QPushButton* print = BarButton("BitBtn5", QStringLiteral("Drucken..."));
-    connect(print, &QPushButton::clicked, this, [this] { Drucken1Click(); });
+    connect(print, &QPushButton::clicked, this, [this] { PrintMonth(); });
 
     auto* pageLabel = new QLabel(QStringLiteral("Seite:"));
-    m_pageEd = new QSpinBox;
-    m_pageEd->setObjectName(QStringLiteral("PageEd"));
-    m_pageEd->setRange(1, 1000);
-    m_pageEd->setValue(1);
-    m_pageEd->setFocusPolicy(Qt::ClickFocus);
-    m_pageEd->setKeyboardTracking(false);
-    connect(m_pageEd, &QSpinBox::valueChanged, this, [this](int page) {
-        m_app->PageEdChange(page);
+    m_pageSpin = new QSpinBox;
+    m_pageSpin->setObjectName(QStringLiteral("PageEd"));
+    m_pageSpin->setRange(1, 1000);
+    m_pageSpin->setValue(1);
+    m_pageSpin->setFocusPolicy(Qt::ClickFocus);
+    m_pageSpin->setKeyboardTracking(false);
+    connect(m_pageSpin, &QSpinBox::valueChanged, this, [this](int page) {
+        m_app->ChangePage(page);
         GiveFocusBackToPage();
     });
 
@@ -283,7 +282,7 @@ QWidget* TMainForm::BuildMonthBar()
     bar->addWidget(print);
     bar->addStretch(1);
     bar->addWidget(pageLabel);
-    bar->addWidget(m_pageEd);
+    bar->addWidget(m_pageSpin);
     // The wheel anywhere over the bar scrolls the page; Return and Escape in
     // the two boxes hand the keys back to it.
     panel->installEventFilter(this);
@@ -300,12 +299,12 @@ QWidget* TMainForm::BuildSheetPage()
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    // keyedit lies behind the scroll area: never seen, always holding the focus.
+    // KeyEditor lies behind the scroll area: never seen, always holding the focus.
     m_keyedit = new KeyEdit(sheet);
     m_keyedit->setGeometry(0, 0, 8, 8);
-    m_keyedit->onKeyDown = [this](int key, bool ctrl, bool shift) { m_app->keyeditKeyDown(key, ctrl, shift); };
-    m_keyedit->onKeyPress = [this](char16_t c) { m_app->keyeditKeyPress(c); };
-    m_keyedit->onDialogKey = [this](int key) { m_app->CMDialogKey(key); };
+    m_keyedit->onKeyDown = [this](int key, bool ctrl, bool shift) { m_app->PressKey(key, ctrl, shift); };
+    m_keyedit->onKeyPress = [this](char16_t c) { m_app->TypeCharacter(c); };
+    m_keyedit->onDialogKey = [this](int key) { m_app->PressDialogKey(key); };
 
     m_scrollBox = new QScrollArea;
     m_scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
@@ -317,16 +316,16 @@ QWidget* TMainForm::BuildSheetPage()
     workspace->setAutoFillBackground(true);
     m_paintBox = new PaintBoxView(workspace);
     m_paintBox->move(3, 3);
-    m_paintBox->onRepaint = [this] { m_app->PaintBox1Paint(); };
+    m_paintBox->onRepaint = [this] { m_app->RepaintPage(); };
     m_paintBox->onPress = [this](Qt::MouseButton button, QPoint at) {
         GiveFocusBackToPage();
         const MouseButton which = button == Qt::RightButton    ? MouseButton::Right
                                   : button == Qt::MiddleButton ? MouseButton::Middle
                                                                : MouseButton::Left;
-        m_app->PaintBox1MouseDown(which, at.x(), at.y());
+        m_app->PressOnPage(which, at.x(), at.y());
     };
     m_paintBox->onMove = [this](QPoint at) {
-        const PointerShape shape = m_app->PaintBox1MouseMove(at.x(), at.y());
+        const PointerShape shape = m_app->MoveOverPage(at.x(), at.y());
         m_paintBox->setCursor(shape == PointerShape::IBeam ? Qt::IBeamCursor : Qt::ArrowCursor);
     };
     m_paintBox->resize(1, 1);
@@ -367,17 +366,17 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         if (key == Qt::Key_Escape) {
             // Drops what was typed: the boxes show the page's values again.
             const QSignalBlocker pickerBlocker(m_picker);
-            const QSignalBlocker pageBlocker(m_pageEd);
+            const QSignalBlocker pageBlocker(m_pageSpin);
             const CalendarDate& date = m_app->picker;
             m_picker->setDate(QDate(date.year, date.month, date.day));
-            m_pageEd->setValue(m_app->pageEd);
+            m_pageSpin->setValue(m_app->shownPage);
             GiveFocusBackToPage();
             return true;
         }
     }
     if (event->type() == QEvent::MouseButtonPress && m_scrollBox && watched == m_scrollBox->widget()) {
         GiveFocusBackToPage();
-        m_app->ScrollBox1MouseDown();
+        m_app->PressBesidePage();
         return false;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -392,13 +391,13 @@ void TMainForm::GiveFocusBackToPage()
 void TMainForm::SyncMonthBar()
 {
     const QSignalBlocker pickerBlocker(m_picker);
-    const QSignalBlocker pageBlocker(m_pageEd);
+    const QSignalBlocker pageBlocker(m_pageSpin);
     const CalendarDate& date = m_app->picker;
     // Only a changed value is written, so a box being typed into keeps its text.
     if (m_picker->date() != QDate(date.year, date.month, date.day))
         m_picker->setDate(QDate(date.year, date.month, date.day));
-    if (m_pageEd->value() != m_app->pageEd)
-        m_pageEd->setValue(m_app->pageEd);
+    if (m_pageSpin->value() != m_app->shownPage)
+        m_pageSpin->setValue(m_app->shownPage);
     if (m_pageControl && m_pageControl->currentWidget() == m_yearPage)
         m_yearPage->Refresh();
 }
@@ -445,7 +444,7 @@ void TMainForm::showEvent(QShowEvent* event)
     const bool firstShow = !m_app->first;
     if (firstShow && !m_placementRestored)
         FitFirstPlacement();
-    m_app->FormShow({});
+    m_app->Show({});
     if (firstShow)
         AfterLoad();
     SyncMonthBar();
@@ -489,7 +488,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     // Closing writes itself. The window stays when "options.dat" cannot be
     // written and the user does not let the data go.
     m_autosave->stop();
-    if (!m_app->FormClose()) {
+    if (!m_app->Close()) {
         event->ignore();
         return;
     }
@@ -546,19 +545,19 @@ void TMainForm::SaveFormState()
     store.sync();
 }
 
-void TMainForm::ffnen1Click()
+void TMainForm::ChooseAndOpenDocument()
 {
-    m_app->ffnen1Click();
+    m_app->ChooseAndOpenDocument();
     AfterLoad();
 }
 
-void TMainForm::Sicherungwiederherstellen1Click()
+void TMainForm::RestoreBackup()
 {
-    m_app->Sicherungwiederherstellen1Click();
+    m_app->RestoreBackup();
     AfterLoad();
 }
 
-void TMainForm::Drucken1Click()
+void TMainForm::PrintMonth()
 {
     m_app->CommitPendingEdit();
     QPrinter& printer = m_platform->PrinterDevice();
@@ -577,18 +576,18 @@ void TMainForm::Drucken1Click()
     // A failed job has already been reported by the printing system.
     PrintToDevice(printer, printer.resolution(), PrintedSheet());
     // The cell geometry describes the screen page again at once.
-    m_app->PaintBox1Paint();
+    m_app->RepaintPage();
 }
 
 DrawSheet TMainForm::PrintedSheet()
 {
     return [this](PageCanvas& canvas, int sheet) {
         m_app->DrawMonth(canvas, true, sheet);
-        return m_app->anzpag;
+        return m_app->pageCount;
     };
 }
 
-void TMainForm::AlsPdfSpeichern1Click()
+void TMainForm::SaveMonthAsPdf()
 {
     m_app->CommitPendingEdit();
     const CalendarDate& month = m_app->picker;
@@ -598,10 +597,10 @@ void TMainForm::AlsPdfSpeichern1Click()
     m_platform->ApplyPrinterCodes(*m_app);
     if (!WritePdf(*path, m_platform->PrinterDevice(), PrintedSheet()))
         m_platform->ShowError("Rerareraveded", "Die Datei " + path->toStdString() + " kann nicht geschrieben werden.");
-    m_app->PaintBox1Paint();
+    m_app->RepaintPage();
 }
 
-void TMainForm::Druckereinrichten1Click()
+void TMainForm::SetUpPrinter()
 {
     m_app->CommitPendingEdit();
     QPageSetupDialog dialog(&m_platform->PrinterDevice(), this);
@@ -609,10 +608,10 @@ void TMainForm::Druckereinrichten1Click()
     dialog.exec();  // whatever the answer, the page takes the printer's size
     m_platform->TakePrinterCodes(*m_app);
     m_app->NoteChange();
-    m_app->PaintBox1Paint();
+    m_app->RepaintPage();
 }
 
-void TMainForm::ber1Click()
+void TMainForm::ShowAbout()
 {
     m_aboutBox->exec();
 }

@@ -44,10 +44,10 @@ public:
     QtPlatform& platform() { return *m_platform; }
     SettingsPages& Settings() { return *m_settings; }
 
-    QScrollArea* ScrollBox1() const { return m_scrollBox; }
-    PaintBoxView* PaintBox1() const { return m_paintBox; }
-    KeyEdit* keyedit() const { return m_keyedit; }
-    QMenu* PopupMenu1() const { return m_popupMenu; }
+    QScrollArea* PageScrollArea() const { return m_scrollBox; }
+    PaintBoxView* PageView() const { return m_paintBox; }
+    KeyEdit* KeyEditor() const { return m_keyedit; }
+    QMenu* PageMenu() const { return m_popupMenu; }
     TUeberStundenForm* UeberStundenForm() const { return m_ueberStundenForm; }
     TAboutBox* AboutBox() const { return m_aboutBox; }
 
@@ -55,12 +55,12 @@ public:
     void SyncMonthBar();
 
     // Menu and button handlers that need Qt dialogs.
-    void Drucken1Click();
-    void Druckereinrichten1Click();
-    void AlsPdfSpeichern1Click();
-    void ber1Click();
-    void ffnen1Click();
-    void Sicherungwiederherstellen1Click();
+    void PrintMonth();
+    void SetUpPrinter();
+    void SaveMonthAsPdf();
+    void ShowAbout();
+    void ChooseAndOpenDocument();
+    void RestoreBackup();
 
     // The session ends (a signal, logging out): writes what closing writes,
     // without asking; the window then closes without writing again.
@@ -103,7 +103,7 @@ private:
 
     QWidget* m_monthBar = nullptr;
     QDateEdit* m_picker = nullptr;
-    QSpinBox* m_pageEd = nullptr;
+    QSpinBox* m_pageSpin = nullptr;
     QTabWidget* m_pageControl = nullptr;
     QScrollArea* m_scrollBox = nullptr;
     PaintBoxView* m_paintBox = nullptr;

@@ -29,20 +29,20 @@ TUeberStundenForm::TUeberStundenForm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Überstunden übertragen"));
     setFixedSize(428, 205);
 
-    StundenEd = SignedSpinBox("StundenEd");
-    MinutenEd = SignedSpinBox("MinutenEd");
-    auto* label1 = new QLabel(QStringLiteral("Stunden:"));
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setBuddy(StundenEd);
-    auto* label2 = new QLabel(QStringLiteral("Minuten:"));
-    label2->setObjectName(QStringLiteral("Label2"));
-    label2->setBuddy(MinutenEd);
+    m_hours = SignedSpinBox("StundenEd");
+    m_minutes = SignedSpinBox("MinutenEd");
+    auto* hoursLabel = new QLabel(QStringLiteral("Stunden:"));
+    hoursLabel->setObjectName(QStringLiteral("Label1"));
+    hoursLabel->setBuddy(m_hours);
+    auto* minutesLabel = new QLabel(QStringLiteral("Minuten:"));
+    minutesLabel->setObjectName(QStringLiteral("Label2"));
+    minutesLabel->setBuddy(m_minutes);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label1, 0, 0);
-    grid->addWidget(StundenEd, 0, 1);
-    grid->addWidget(label2, 1, 0);
-    grid->addWidget(MinutenEd, 1, 1);
+    grid->addWidget(hoursLabel, 0, 0);
+    grid->addWidget(m_hours, 0, 1);
+    grid->addWidget(minutesLabel, 1, 0);
+    grid->addWidget(m_minutes, 1, 1);
     grid->setColumnStretch(2, 1);
 
     auto* bevel = new QFrame;
@@ -67,11 +67,11 @@ TUeberStundenForm::TUeberStundenForm(QWidget* parent) : QDialog(parent)
 
 std::optional<std::pair<int, int>> TUeberStundenForm::Ask(int hours, int minutes)
 {
-    StundenEd->setValue(hours);
-    MinutenEd->setValue(minutes);
-    StundenEd->setFocus();
-    StundenEd->selectAll();
+    m_hours->setValue(hours);
+    m_minutes->setValue(minutes);
+    m_hours->setFocus();
+    m_hours->selectAll();
     if (exec() != QDialog::Accepted)
         return std::nullopt;
-    return std::pair{StundenEd->value(), MinutenEd->value()};
+    return std::pair{m_hours->value(), m_minutes->value()};
 }

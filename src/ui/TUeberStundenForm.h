@@ -17,6 +17,6 @@ public:
     // Shows the values modally; the values on OK, nullopt otherwise.
     std::optional<std::pair<int, int>> Ask(int hours, int minutes);
 
-    QSpinBox* StundenEd = nullptr;
-    QSpinBox* MinutenEd = nullptr;
+    QSpinBox* m_hours = nullptr;
+    QSpinBox* m_minutes = nullptr;
 };

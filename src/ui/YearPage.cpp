@@ -113,8 +113,9 @@ void YearPage::Print()
 void YearPage::SavePdf()
 {
     m_app.CommitPendingEdit();
-    const QString folder =
-        m_app.afilename.empty() ? QDir::homePath() : QFileInfo(QString::fromStdString(m_app.afilename)).absolutePath();
+    const QString folder = m_app.documentPath.empty()
+                               ? QDir::homePath()
+                               : QFileInfo(QString::fromStdString(m_app.documentPath)).absolutePath();
     const QString suggested = QDir(folder).filePath(
         QStringLiteral("Jahresuebersicht_%1.pdf").arg(std::clamp(m_app.picker.year, kFirstYear, kLastYear)));
     std::optional<QString> path;

@@ -109,9 +109,9 @@ class ExportCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_settings.CheckBox1 = true;  // daily rule, 8 hours
-        m_settings.UeberAbzugCheck = true;
-        m_settings.LohnEd = 12.5;
+        m_settings.overtime.daily.enabled = true;  // daily rule, 8 hours
+        m_settings.overtime.deductShortfall = true;
+        m_settings.pay.hourlyWage = 12.5;
         SetTime(m_store, 2024, 3, 30, 0, 8);
         SetTime(m_store, 2024, 3, 30, 1, 18.25);
         SetText(m_store.MutableData3(2024, 3, 30), "A-1; \"dringend\"");

@@ -61,7 +61,7 @@ protected:
     fs::path Document(int month, int rowsPerDay, double cellMargin)
     {
         TSettings settings;
-        settings.ZellEd = cellMargin;
+        settings.layout.cellMarginMm = cellMargin;
         TimeStore store;
         for (int day = 1; day <= 31; ++day)
             for (int extra = 1; extra < rowsPerDay; ++extra)

@@ -35,9 +35,9 @@ class ReportCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_settings.CheckBox1 = true;  // 8 hours, factor 1.2
-        m_settings.CheckBox3 = true;
-        m_settings.Std3 = 10;  // fires at 18 hours: 8 above
+        m_settings.overtime.daily.enabled = true;  // 8 hours, factor 1.2
+        m_settings.overtime.monthly.enabled = true;
+        m_settings.overtime.monthly.thresholdHours = 10;  // fires at 18 hours: 8 above
 
         // Day 4: 08:00-18:00 with ticket and remark; a shown extra row of 2
         // hours; a hidden extra row marked U.

@@ -17,12 +17,12 @@ namespace {
 std::string WriteGeneratedDocument(const TempFolder& folder)
 {
     TSettings settings;
-    settings.CheckBox1 = true;
-    settings.UeberAbzugCheck = true;
-    settings.CheckBox3 = true;
-    settings.Std3 = 120;
-    settings.NachtStundenCheck = true;
-    settings.JUrlaubEd = 28;
+    settings.overtime.daily.enabled = true;
+    settings.overtime.deductShortfall = true;
+    settings.overtime.monthly.enabled = true;
+    settings.overtime.monthly.thresholdHours = 120;
+    settings.night.enabled = true;
+    settings.vacationDaysPerYear = 28;
     TimeStore store;
     std::mt19937 random(13);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };

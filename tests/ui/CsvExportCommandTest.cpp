@@ -43,7 +43,7 @@ void CsvExportCommandTest::ExportsTheShownMonthOrItsYear()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.App().store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, kCodeTime};
     form.App().store.MutableData(2024, 3, 30, 1) = {16.5 / 24, 0, 1, kCodeTime};
-    form.App().DateTimePicker1Change({2024, 3, 15});
+    form.App().PickMonth({2024, 3, 15});
 
     auto* command = form.findChild<CsvExportCommand*>(QStringLiteral("CsvExport"));
     auto* action = form.findChild<QAction*>(QStringLiteral("ExportierenCSV1"));

@@ -56,9 +56,9 @@ void EditMenuTest::TypeInto(TMainForm& form, int column, int row, const QString&
 {
     const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
     QVERIFY(!cell.IsZero());
-    QTest::mouseClick(form.PaintBox1(), Qt::LeftButton, {},
+    QTest::mouseClick(form.PageView(), Qt::LeftButton, {},
                       QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
-    QTest::keyClicks(form.keyedit(), keys);
+    QTest::keyClicks(form.KeyEditor(), keys);
 }
 
 QAction* EditMenuTest::Action(TMainForm& form, const char* name)
@@ -87,25 +87,25 @@ void EditMenuTest::KeysUndoAndRedoTypingAndTheMenuFollows()
     QCOMPARE(undo->text(), QStringLiteral("Rückgängig: Eingabe 08:30"));
     QVERIFY(!redo->isEnabled());
 
-    QTest::keyClick(form->keyedit(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(form->KeyEditor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(app.store.Data(2025, 2, 0, 0).isset, 0);
     QVERIFY(!undo->isEnabled());
     QVERIFY(redo->isEnabled());
     QCOMPARE(redo->text(), QStringLiteral("Wiederholen: Eingabe 08:30"));
 
-    QTest::keyClick(form->keyedit(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(form->KeyEditor(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(app.store.Data(2025, 2, 0, 0).isset, 1);
     QVERIFY(undo->isEnabled());
     QVERIFY(!redo->isEnabled());
 
     // Ctrl+Shift+Z redoes as well; a text with "&" is no accelerator.
     TypeInto(*form, 7, 0, QStringLiteral("A&B"));
-    QTest::keyClick(form->keyedit(), Qt::Key_Return);
+    QTest::keyClick(form->KeyEditor(), Qt::Key_Return);
     QCOMPARE(undo->text(), QStringLiteral("Rückgängig: Eingabe A&&B"));
-    QTest::keyClick(form->keyedit(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(form->KeyEditor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(app.store.Data2(2025, 2, 0).isset, 0);
-    QVERIFY(!app.inedit);  // the Z is no text
-    QTest::keyClick(form->keyedit(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!app.isEditing);  // the Z is no text
+    QTest::keyClick(form->KeyEditor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(app.store.Data2(2025, 2, 0).Text(), std::string_view("A&B"));
     QVERIFY(!redo->isEnabled());
     form->close();
@@ -126,9 +126,9 @@ void EditMenuTest::UndoFromTheMenuShowsTheMonthOfTheChange()
     Action(*form, "Rckgngig1")->trigger();
     QCOMPARE(app.store.Data(2025, 6, 30, 1).isset, 0);
     QCOMPARE(picker->date().month(), 6);
-    QCOMPARE(app.monthtoedit, 6);
-    QCOMPARE(app.cellx, 1);
-    QCOMPARE(app.celly, 30);
+    QCOMPARE(app.shownMonth, 6);
+    QCOMPARE(app.currentColumn, 1);
+    QCOMPARE(app.currentRow, 30);
     QCOMPARE(form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), 0);
     Action(*form, "Wiederholen1")->trigger();
     QCOMPARE(app.store.Data(2025, 6, 30, 1).time, 17.25 / 24);

@@ -72,7 +72,7 @@ void HolidayPresetChooserTest::ALandTicksItsDaysAndAHandTickMakesItOwn()
     QCOMPARE(Box(*form)->currentText(), QStringLiteral("Eigene Auswahl"));
 
     Choose(*form, QStringLiteral("Bayern"));
-    QVERIFY(form->App().settings.FeiertageList == FindHolidayPreset("BY")->ticks);
+    QVERIFY(form->App().settings.holidayTicks == FindHolidayPreset("BY")->ticks);
     QCOMPARE(list->item(14)->checkState(), Qt::Checked);    // Maria Himmelfahrt
     QCOMPARE(list->item(2)->checkState(), Qt::Unchecked);   // Valentinstag
     QCOMPARE(list->item(16)->checkState(), Qt::Unchecked);  // Reformationstag
@@ -83,7 +83,7 @@ void HolidayPresetChooserTest::ALandTicksItsDaysAndAHandTickMakesItOwn()
     QCOMPARE(note->text(), QStringLiteral("nicht in der Liste: Internationaler Frauentag (8. März)"));
 
     list->item(21)->setCheckState(Qt::Checked);  // Nikolaus, by hand
-    QVERIFY(form->App().settings.FeiertageList[21]);
+    QVERIFY(form->App().settings.holidayTicks[21]);
     QCOMPARE(Box(*form)->currentText(), QStringLiteral("Eigene Auswahl"));
     QVERIFY(note->text().isEmpty());
     QCOMPARE(QSettings().value(QStringLiteral("SettingsPages/FeiertagePreset")).toString(), QString());

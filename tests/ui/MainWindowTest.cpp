@@ -116,16 +116,17 @@ void MainWindowTest::ShowAllRows(TMainForm& form, int year, int month)
     ShowMonth(form, year, month);
     for (int row = 0; row < kRowCount; ++row)
         form.App().store.MutableData(year, month, row, 1).rowshown = 1;
-    form.App().PaintBox1Paint();
+    form.App().RepaintPage();
 }
 
 bool MainWindowTest::CurrentCellInView(TMainForm& form)
 {
     const TimeSheetApp& app = form.App();
-    const CellRect& cell = app.cellcoors[static_cast<std::size_t>(app.cellx)][static_cast<std::size_t>(app.celly + 1)];
-    QWidget* viewport = form.ScrollBox1()->viewport();
-    const QPoint topLeft = form.PaintBox1()->mapTo(viewport, QPoint(cell.Left, cell.Top));
-    const QPoint bottomRight = form.PaintBox1()->mapTo(viewport, QPoint(cell.Right, cell.Bottom));
+    const CellRect& cell =
+        app.cellcoors[static_cast<std::size_t>(app.currentColumn)][static_cast<std::size_t>(app.currentRow + 1)];
+    QWidget* viewport = form.PageScrollArea()->viewport();
+    const QPoint topLeft = form.PageView()->mapTo(viewport, QPoint(cell.Left, cell.Top));
+    const QPoint bottomRight = form.PageView()->mapTo(viewport, QPoint(cell.Right, cell.Bottom));
     return !cell.IsZero() && viewport->rect().contains(topLeft) && viewport->rect().contains(bottomRight);
 }
 
@@ -154,7 +155,7 @@ bool MainWindowTest::ClickCell(TMainForm& form, int column, int row)
     const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
     if (cell.IsZero())
         return false;
-    QTest::mouseClick(form.PaintBox1(), Qt::LeftButton, {},
+    QTest::mouseClick(form.PageView(), Qt::LeftButton, {},
                       QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
     return true;
 }
@@ -172,8 +173,8 @@ void MainWindowTest::TypingAMonthFillsTheStoreAndDrawsThePage()
     QVERIFY(form);
     TimeSheetApp& app = form->App();
     ShowMonth(*form, 2024, 3);
-    QCOMPARE(app.monthtoedit, 3);
-    const QImage before = form->PaintBox1()->Image();
+    QCOMPARE(app.shownMonth, 3);
+    const QImage before = form->PageView()->Image();
 
     // Every working day of March 2024 on the first page: 08:00 to 16:30.
     std::vector<int> typedRows;
@@ -181,10 +182,10 @@ void MainWindowTest::TypingAMonthFillsTheStoreAndDrawsThePage()
         const int row = (day - 1) * kRowsPerDay;
         if (QDate(2024, 3, day).dayOfWeek() > 5 || !ClickCell(*form, 0, row))
             continue;
-        QTest::keyClicks(form->keyedit(), QStringLiteral("0800"));
-        QTest::keyClick(form->keyedit(), Qt::Key_Tab);  // Tab must reach the page, not the focus chain
-        QCOMPARE(app.cellx, 1);
-        QTest::keyClicks(form->keyedit(), QStringLiteral("1630"));
+        QTest::keyClicks(form->KeyEditor(), QStringLiteral("0800"));
+        QTest::keyClick(form->KeyEditor(), Qt::Key_Tab);  // Tab must reach the page, not the focus chain
+        QCOMPARE(app.currentColumn, 1);
+        QTest::keyClicks(form->KeyEditor(), QStringLiteral("1630"));
         typedRows.push_back(row);
     }
     QVERIFY(typedRows.size() >= 15);
@@ -195,10 +196,10 @@ void MainWindowTest::TypingAMonthFillsTheStoreAndDrawsThePage()
     }
 
     // The page was drawn: the month's time is computed and the image changed.
-    QTRY_VERIFY(form->PaintBox1()->Image() != before);
-    QCOMPARE(form->PaintBox1()->Image().size(), form->PaintBox1()->size());
-    QVERIFY(qAbs(app.globalgeszeit - static_cast<double>(typedRows.size()) * 8.5 / 24) < 1e-9);
-    QVERIFY(form->keyedit()->hasFocus() || !QGuiApplication::focusWindow());
+    QTRY_VERIFY(form->PageView()->Image() != before);
+    QCOMPARE(form->PageView()->Image().size(), form->PageView()->size());
+    QVERIFY(qAbs(app.monthTotalDays - static_cast<double>(typedRows.size()) * 8.5 / 24) < 1e-9);
+    QVERIFY(form->KeyEditor()->hasFocus() || !QGuiApplication::focusWindow());
 
     // Printed to PDF: one sheet per page of the month.
     const QString pdf = Path(QStringLiteral("march.pdf"));
@@ -207,7 +208,7 @@ void MainWindowTest::TypingAMonthFillsTheStoreAndDrawsThePage()
         printer.setOutputFileName(pdf);
         return true;
     };
-    const int pages = app.anzpag;
+    const int pages = app.pageCount;
     QVERIFY(pages >= 1);
     form->findChild<QPushButton*>(QStringLiteral("BitBtn5"))->click();
     QFile printed(pdf);
@@ -224,9 +225,9 @@ void MainWindowTest::ControlsShowLoadedSettingsWithoutChangingThem()
     QVERIFY(form);
     TSettings& settings = form->App().settings;
     // Values a file may hold that the controls cannot show exactly.
-    settings.LohnEd = 12.345;
-    settings.DateTimePicker2 = 1 + 0.5 / 24;  // a whole day too: only the time of day shows
-    settings.ColorComboBox1 = 0x00123456u;    // a colour without a name
+    settings.pay.hourlyWage = 12.345;
+    settings.breaks[0] = 1 + 0.5 / 24;       // a whole day too: only the time of day shows
+    settings.colours.weekday = 0x00123456u;  // a colour without a name
     form->Settings().LoadControlsFromSettings();
 
     auto* wage = form->findChild<QDoubleSpinBox*>(QStringLiteral("LohnEd"));
@@ -236,23 +237,23 @@ void MainWindowTest::ControlsShowLoadedSettingsWithoutChangingThem()
     QCOMPARE(wage->text(), QStringLiteral("12.35").replace(QLatin1Char('.'), wage->locale().decimalPoint()));
     QCOMPARE(pause->time(), QTime(0, 30));
     QCOMPARE(colour->Color(), 0x00123456u);
-    QCOMPARE(settings.LohnEd, 12.345);
-    QCOMPARE(settings.DateTimePicker2, 1 + 0.5 / 24);
+    QCOMPARE(settings.pay.hourlyWage, 12.345);
+    QCOMPARE(settings.breaks[0], 1 + 0.5 / 24);
 
     // The user's changes go into the settings at once.
     pause->setTime(QTime(0, 45));
-    QCOMPARE(settings.DateTimePicker2, 0.75 / 24);
+    QCOMPARE(settings.breaks[0], 0.75 / 24);
     wage->setValue(20);
-    QCOMPARE(settings.LohnEd, 20.0);
+    QCOMPARE(settings.pay.hourlyWage, 20.0);
     colour->setCurrentIndex(0);
     emit colour->activated(0);
-    QCOMPARE(settings.ColorComboBox1, 0x00000000u);  // "Schwarz"
+    QCOMPARE(settings.colours.weekday, 0x00000000u);  // "Schwarz"
     form->findChild<QCheckBox*>(QStringLiteral("NachtStundenCheck"))->setChecked(true);
-    QVERIFY(settings.NachtStundenCheck);
+    QVERIFY(settings.night.enabled);
     form->findChild<QLineEdit*>(QStringLiteral("NameEd"))->setText(QStringLiteral("Anna Groß"));
-    QCOMPARE(settings.NameEd, std::u16string(u"Anna Groß"));
+    QCOMPARE(settings.name, std::u16string(u"Anna Groß"));
     form->findChild<QSpinBox*>(QStringLiteral("mark1ed"))->setValue(9);
-    QCOMPARE(settings.mark1ed, 9);
+    QCOMPARE(settings.marks.blue.hours, 9);
     form->close();
 }
 
@@ -262,7 +263,7 @@ void MainWindowTest::NewAnsweredNoChangesNothing()
     QVERIFY(form);
     ShowMonth(*form, 2024, 4);
     QVERIFY(ClickCell(*form, 0, 0));
-    QTest::keyClicks(form->keyedit(), QStringLiteral("0715"));
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("0715"));
     QCOMPARE(form->App().store.Data(2024, 4, 0, 0).time, 7.25 / 24);
 
     for (const Answer answer : {Answer::No, Answer::Cancel}) {
@@ -289,9 +290,9 @@ void MainWindowTest::DataSettingsAndPlacementComeBackAfterARestart()
         QVERIFY(form);
         ShowMonth(*form, 2024, 3);
         QVERIFY(ClickCell(*form, 1, 40));
-        QTest::keyClicks(form->keyedit(), QStringLiteral("1745"));
+        QTest::keyClicks(form->KeyEditor(), QStringLiteral("1745"));
         form->findChild<QDoubleSpinBox*>(QStringLiteral("KrankEd"))->setValue(7.5);
-        QCOMPARE(form->App().settings.KrankEd, 7.5);
+        QCOMPARE(form->App().settings.pay.sickDayHours, 7.5);
 
         m_rec = {};
         m_rec.fileName = document.toStdString();
@@ -306,7 +307,7 @@ void MainWindowTest::DataSettingsAndPlacementComeBackAfterARestart()
     auto form = Start();
     QVERIFY(form);
     QCOMPARE(form->App().store.Data(2024, 3, 40, 1).time, 17.75 / 24);
-    QCOMPARE(form->App().settings.KrankEd, 7.5);
+    QCOMPARE(form->App().settings.pay.sickDayHours, 7.5);
     QCOMPARE(form->findChild<QDoubleSpinBox*>(QStringLiteral("KrankEd"))->value(), 7.5);
     QCOMPARE(form->geometry(), placement);
     QCOMPARE(form->windowTitle(), QStringLiteral("PELVORN Rerareraveded 1.0"));
@@ -320,7 +321,7 @@ void MainWindowTest::DamagedDocumentIsReportedAndNothingIsLost()
     QVERIFY(form);
     ShowMonth(*form, 2024, 5);
     QVERIFY(ClickCell(*form, 0, 20));
-    QTest::keyClicks(form->keyedit(), QStringLiteral("0630"));
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("0630"));
     const QString caption = form->windowTitle();
 
     // A saved document cut inside the name text: the reader must stop there.
@@ -366,8 +367,8 @@ void MainWindowTest::MissingCommandLineDocumentStartsSilently()
     QTRY_COMPARE(form->windowTitle(), QStringLiteral("PELVORN Rerareraveded 1.0 - [%1]").arg(missing));
     QVERIFY(m_rec.errors.empty());
     // The first cell of today's month is current.
-    QCOMPARE(form->App().cellx, 0);
-    QCOMPARE(form->App().celly, 0);
+    QCOMPARE(form->App().currentColumn, 0);
+    QCOMPARE(form->App().currentRow, 0);
     form->close();
 }
 
@@ -400,7 +401,7 @@ void MainWindowTest::FirstStartFitsThePage()
     const QRect screen = form->screen()->availableGeometry();
     QCOMPARE(form->height(), screen.height() * 85 / 100);
     QVERIFY(form->width() <= screen.width() * 9 / 10);
-    QScrollBar* across = form->ScrollBox1()->horizontalScrollBar();
+    QScrollBar* across = form->PageScrollArea()->horizontalScrollBar();
     QVERIFY(form->width() == screen.width() * 9 / 10 || across->maximum() == 0);
     // The first cell is current, with the dates beside it in view.
     QCOMPARE(across->value(), 0);
@@ -431,10 +432,10 @@ void MainWindowTest::MonthBarTakesItsKeysAndGivesThemBack()
     QVERIFY(form);
     TimeSheetApp& app = form->App();
     ShowAllRows(*form, 2024, 12);
-    QVERIFY(app.anzpag >= 2);
+    QVERIFY(app.pageCount >= 2);
     QVERIFY(ClickCell(*form, 0, 0));
     auto* picker = form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"));
-    auto* pageEd = form->findChild<QSpinBox*>(QStringLiteral("PageEd"));
+    auto* shownPage = form->findChild<QSpinBox*>(QStringLiteral("PageEd"));
     // A click on the text lands on the box's line edit, as on a desktop.
     auto* pickerText = picker->findChild<QLineEdit*>();
 
@@ -447,8 +448,8 @@ void MainWindowTest::MonthBarTakesItsKeysAndGivesThemBack()
     QCOMPARE(app.picker.year, 2024);
     QTest::keyClick(picker, Qt::Key_Return);
     QCOMPARE(app.picker, (CalendarDate{2023, 12, 1}));
-    QTRY_VERIFY(form->keyedit()->hasFocus());
-    QTest::keyClicks(form->keyedit(), QStringLiteral("0800"));
+    QTRY_VERIFY(form->KeyEditor()->hasFocus());
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("0800"));
     QCOMPARE(app.store.Data(2023, 12, 0, 0).time, 8.0 / 24);
 
     // Escape drops what was typed.
@@ -457,21 +458,21 @@ void MainWindowTest::MonthBarTakesItsKeysAndGivesThemBack()
     picker->setSelectedSection(QDateTimeEdit::YearSection);
     QTest::keyClicks(picker, QStringLiteral("2030"));
     QTest::keyClick(picker, Qt::Key_Escape);
-    QTRY_VERIFY(form->keyedit()->hasFocus());
+    QTRY_VERIFY(form->KeyEditor()->hasFocus());
     QCOMPARE(picker->date().year(), 2023);
     QCOMPARE(app.picker.year, 2023);
 
     // The page box takes its digits, too.
     ShowAllRows(*form, 2024, 12);
-    auto* pageText = pageEd->findChild<QLineEdit*>();
+    auto* pageText = shownPage->findChild<QLineEdit*>();
     QTest::mouseClick(pageText, Qt::LeftButton, {}, QPoint(5, pageText->height() / 2));
-    QTRY_VERIFY(pageEd->hasFocus());
-    pageEd->selectAll();
-    QTest::keyClicks(pageEd, QStringLiteral("2"));
-    QCOMPARE(app.pageEd, 1);
-    QTest::keyClick(pageEd, Qt::Key_Return);
-    QCOMPARE(app.pageEd, 2);
-    QTRY_VERIFY(form->keyedit()->hasFocus());
+    QTRY_VERIFY(shownPage->hasFocus());
+    shownPage->selectAll();
+    QTest::keyClicks(shownPage, QStringLiteral("2"));
+    QCOMPARE(app.shownPage, 1);
+    QTest::keyClick(shownPage, Qt::Key_Return);
+    QCOMPARE(app.shownPage, 2);
+    QTRY_VERIFY(form->KeyEditor()->hasFocus());
     form->close();
 }
 
@@ -481,15 +482,15 @@ void MainWindowTest::WheelOverTheMonthBarScrollsThePage()
     QVERIFY(form);
     ShowAllRows(*form, 2024, 12);
     auto* picker = form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"));
-    auto* pageEd = form->findChild<QSpinBox*>(QStringLiteral("PageEd"));
-    QScrollBar* down = form->ScrollBox1()->verticalScrollBar();
+    auto* shownPage = form->findChild<QSpinBox*>(QStringLiteral("PageEd"));
+    QScrollBar* down = form->PageScrollArea()->verticalScrollBar();
     QVERIFY(down->maximum() > 100);
     down->setValue(0);
     const QDate date = picker->date();
 
     // Three notches over the picker's text, one over the page box.
     for (QWidget* under : {static_cast<QWidget*>(picker->findChild<QLineEdit*>()),
-                           static_cast<QWidget*>(pageEd->findChild<QLineEdit*>())}) {
+                           static_cast<QWidget*>(shownPage->findChild<QLineEdit*>())}) {
         const int notches = under->parentWidget() == picker ? 3 : 1;
         const QPointF at(under->width() / 2.0, under->height() / 2.0);
         QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
@@ -498,8 +499,8 @@ void MainWindowTest::WheelOverTheMonthBarScrollsThePage()
     }
     QCOMPARE(down->value(), 4 * 20);
     QCOMPARE(picker->date(), date);
-    QCOMPARE(pageEd->value(), 1);
-    QCOMPARE(form->App().pageEd, 1);
+    QCOMPARE(shownPage->value(), 1);
+    QCOMPARE(form->App().shownPage, 1);
     form->close();
 }
 
@@ -509,20 +510,20 @@ void MainWindowTest::PageFollowsAShorterMonth()
     QVERIFY(form);
     TimeSheetApp& app = form->App();
     ShowAllRows(*form, 2024, 12);
-    auto* pageEd = form->findChild<QSpinBox*>(QStringLiteral("PageEd"));
-    pageEd->setValue(2);
-    QCOMPARE(app.pageEd, 2);
-    QVERIFY(ClickCell(*form, 0, app.startday + 1));
+    auto* shownPage = form->findChild<QSpinBox*>(QStringLiteral("PageEd"));
+    shownPage->setValue(2);
+    QCOMPARE(app.shownPage, 2);
+    QVERIFY(ClickCell(*form, 0, app.firstRowShown + 1));
 
     form->findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();  // January: one page
-    QCOMPARE(app.monthtoedit, 1);
-    QCOMPARE(app.anzpag, 1);
-    QCOMPARE(app.pageEd, 1);
-    QCOMPARE(pageEd->value(), 1);
+    QCOMPARE(app.shownMonth, 1);
+    QCOMPARE(app.pageCount, 1);
+    QCOMPARE(app.shownPage, 1);
+    QCOMPARE(shownPage->value(), 1);
     // What is typed now goes into the framed cell the user sees.
     QVERIFY(CurrentCellInView(*form));
-    const int row = app.celly;
-    QTest::keyClicks(form->keyedit(), QStringLiteral("0800"));
+    const int row = app.currentRow;
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("0800"));
     QCOMPARE(app.store.Data(2025, 1, row, 0).time, 8.0 / 24);
     form->close();
 }
@@ -534,12 +535,12 @@ void MainWindowTest::HiddenRowTakesNoKeys()
     TimeSheetApp& app = form->App();
     ShowMonth(*form, 2024, 6);
     QVERIFY(ClickCell(*form, 1, 50));  // 6 June
-    QTest::keyClick(form->keyedit(), Qt::Key_Insert);
+    QTest::keyClick(form->KeyEditor(), Qt::Key_Insert);
     QVERIFY(ClickCell(*form, 1, 51));
-    QTest::keyClick(form->keyedit(), Qt::Key_Delete, Qt::ControlModifier);  // "Zeile entfernen"
+    QTest::keyClick(form->KeyEditor(), Qt::Key_Delete, Qt::ControlModifier);  // "Zeile entfernen"
     QCOMPARE(app.store.Data(2024, 6, 51, 1).rowshown, 0);
-    QCOMPARE(app.celly, 50);  // the cursor is framed on the day's shown row
-    QTest::keyClicks(form->keyedit(), QStringLiteral("0800"));
+    QCOMPARE(app.currentRow, 50);  // the cursor is framed on the day's shown row
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("0800"));
     QCOMPARE(app.store.Data(2024, 6, 50, 1).time, 8.0 / 24);
     QCOMPARE(app.store.Data(2024, 6, 51, 1).isset, 0);
     form->close();
@@ -551,28 +552,28 @@ void MainWindowTest::TabWrapBringsTheCellIntoView()
     QVERIFY(form);
     TimeSheetApp& app = form->App();
     form->resize(520, 420);  // narrower and lower than the page
-    QTRY_VERIFY(form->ScrollBox1()->horizontalScrollBar()->maximum() > 0);
+    QTRY_VERIFY(form->PageScrollArea()->horizontalScrollBar()->maximum() > 0);
     ShowMonth(*form, 2024, 3);
     QVERIFY(ClickCell(*form, 7, 150));
     QVERIFY(CurrentCellInView(*form));
-    QVERIFY(form->ScrollBox1()->horizontalScrollBar()->value() > 0);
+    QVERIFY(form->PageScrollArea()->horizontalScrollBar()->value() > 0);
 
-    QTest::keyClick(form->keyedit(), Qt::Key_Tab);
-    QCOMPARE(app.cellx, 0);
-    QCOMPARE(app.celly, 160);
+    QTest::keyClick(form->KeyEditor(), Qt::Key_Tab);
+    QCOMPARE(app.currentColumn, 0);
+    QCOMPARE(app.currentRow, 160);
     QVERIFY(CurrentCellInView(*form));
     // "Datum" and "Tag" of that row are in view beside it.
-    QWidget* viewport = form->ScrollBox1()->viewport();
-    QVERIFY(form->PaintBox1()->mapTo(viewport, QPoint(app.tableLeft, 0)).x() >= 0);
+    QWidget* viewport = form->PageScrollArea()->viewport();
+    QVERIFY(form->PageView()->mapTo(viewport, QPoint(app.tableLeft, 0)).x() >= 0);
 
     // Arrow moves keep the cell in view as well.
     for (int i = 0; i < 6; ++i) {
-        QTest::keyClick(form->keyedit(), Qt::Key_Down);
+        QTest::keyClick(form->KeyEditor(), Qt::Key_Down);
         QVERIFY(CurrentCellInView(*form));
     }
-    QTest::keyClick(form->keyedit(), Qt::Key_Right);
+    QTest::keyClick(form->KeyEditor(), Qt::Key_Right);
     QVERIFY(CurrentCellInView(*form));
-    QVERIFY(form->PaintBox1()->mapTo(viewport, QPoint(app.tableLeft, 0)).x() >= 0);
+    QVERIFY(form->PageView()->mapTo(viewport, QPoint(app.tableLeft, 0)).x() >= 0);
     form->close();
 }
 
@@ -585,13 +586,13 @@ void MainWindowTest::RefusedCharacterNeverReachesTheStore()
     QVERIFY(ClickCell(*form, 6, 0));
     const auto typeText = [&form](const QString& text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-        QApplication::sendEvent(form->keyedit(), &press);
+        QApplication::sendEvent(form->KeyEditor(), &press);
     };
     typeText(QStringLiteral("Ω"));
-    QVERIFY(!app.inedit);  // refused: no edit starts with it
-    QTest::keyClicks(form->keyedit(), QStringLiteral("mega "));
+    QVERIFY(!app.isEditing);  // refused: no edit starts with it
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("mega "));
     typeText(QString::fromUtf8("\xF0\x9F\x98\x80"));  // one character, two halves
-    QTest::keyClick(form->keyedit(), Qt::Key_Return);
+    QTest::keyClick(form->KeyEditor(), Qt::Key_Return);
     QCOMPARE(std::string(app.store.Data3(2024, 7, 0).Text()), std::string("mega "));
     form->close();
 }

@@ -114,7 +114,7 @@ bool NothingLostTest::ClickCell(TMainForm& form, int column, int row)
     const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
     if (cell.IsZero())
         return false;
-    QTest::mouseClick(form.PaintBox1(), Qt::LeftButton, {},
+    QTest::mouseClick(form.PageView(), Qt::LeftButton, {},
                       QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
     return true;
 }
@@ -163,20 +163,20 @@ void NothingLostTest::PendingEditIsCommittedBeforeTheCommand()
     auto form = Start();
     QVERIFY(form);
     QVERIFY(ClickCell(*form, 0, 20));
-    QTest::keyClicks(form->keyedit(), QStringLiteral("11"));
-    QVERIFY(form->App().inedit);
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("11"));
+    QVERIFY(form->App().isEditing);
     m_answer = Answer::No;
     m_fileName = StdPath(QStringLiteral("pending.stz"));
     QFile::remove(Path(QStringLiteral("pending.stz")));
     Trigger(*form, action.toLatin1().constData());
-    QVERIFY(!form->App().inedit);
+    QVERIFY(!form->App().isEditing);
     const TTimeCell cell = inFile ? CellInFile(*m_fileName, 2024, 3, 20, 0) : form->App().store.Data(2024, 3, 20, 0);
     QCOMPARE(cell.isset, 1);
     QCOMPARE(cell.time, 11.0 / 24);
 
     // Closing too: the remark still open reaches "options.dat".
     QVERIFY(ClickCell(*form, kRemarkColumn, 20));
-    QTest::keyClicks(form->keyedit(), QStringLiteral("Zahnarzt"));
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("Zahnarzt"));
     QVERIFY(form->close());
     Document doc;
     QCOMPARE(LoadOptionsFile(OptionsPath(), doc).status, ReadStatus::Read);
@@ -193,11 +193,11 @@ void NothingLostTest::OpenDoesNotCarryTheEditIntoTheOpenedDocument()
     QVERIFY(form);
     for (const char* action : {"ffnen1", "Neu1"}) {
         QVERIFY(ClickCell(*form, 0, 20));
-        QTest::keyClicks(form->keyedit(), QStringLiteral("11"));
+        QTest::keyClicks(form->KeyEditor(), QStringLiteral("11"));
         m_answer = Answer::Yes;
         m_fileName = StdPath(QStringLiteral("other.stz"));
         Trigger(*form, action);
-        QTest::keyClick(form->keyedit(), Qt::Key_Down);
+        QTest::keyClick(form->KeyEditor(), Qt::Key_Down);
         const TTimeCell cell = form->App().store.Data(2024, 3, 20, 0);
         if (std::string(action) == "ffnen1")
             QCOMPARE(cell.time, 19.75 / 24);
@@ -213,7 +213,7 @@ void NothingLostTest::UnwritableDataFolderKeepsTheWindowOpen()
     auto form = Start();
     QVERIFY(form);
     QVERIFY(ClickCell(*form, 0, 0));
-    QTest::keyClicks(form->keyedit(), QStringLiteral("0830"));
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("0830"));
 
     // A file where the data folder should be, as a read-only disk would:
     // "options.dat" cannot be written there.
@@ -260,10 +260,10 @@ void NothingLostTest::ReturnOnAQuestionOfLossKeepsTheData()
     QVERIFY(form);
     TimeSheetApp& app = form->App();
     QVERIFY(ClickCell(*form, 0, 30));
-    QTest::keyClicks(form->keyedit(), QStringLiteral("0715"));
-    QTest::keyClick(form->keyedit(), Qt::Key_Insert);  // a second row of the day, not empty
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("0715"));
+    QTest::keyClick(form->KeyEditor(), Qt::Key_Insert);  // a second row of the day, not empty
     QVERIFY(ClickCell(*form, 0, 31));
-    QTest::keyClicks(form->keyedit(), QStringLiteral("1300"));
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("1300"));
     m_fileName = StdPath(QStringLiteral("never-opened.stz"));
 
     form->platform().hooks.ask = nullptr;  // the real message box
@@ -272,7 +272,7 @@ void NothingLostTest::ReturnOnAQuestionOfLossKeepsTheData()
     QCOMPARE(app.store.Data(2024, 3, 30, 0).time, 7.25 / 24);
     QCOMPARE(app.store.Data(2024, 3, 31, 0).time, 13.0 / 24);
     QCOMPARE(app.store.Data(2024, 3, 31, 1).rowshown, std::uint8_t{1});
-    QVERIFY(app.afilename.empty());
+    QVERIFY(app.documentPath.empty());
     QVERIFY(form->close());
 }
 
@@ -281,7 +281,7 @@ void NothingLostTest::AutosaveWritesWithoutClosing()
     auto form = Start();
     QVERIFY(form);
     QVERIFY(ClickCell(*form, 1, 40));
-    QTest::keyClicks(form->keyedit(), QStringLiteral("1745"));
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("1745"));
     QVERIFY(!QFile::exists(QFile::decodeName(QByteArray::fromStdString(OptionsPath()))));
     QTRY_COMPARE_WITH_TIMEOUT(CellInFile(OptionsPath(), 2024, 3, 40, 1).time, 17.75 / 24,
                               TMainForm::kAutosaveDelayMs + 3000);
@@ -296,14 +296,14 @@ void NothingLostTest::SecondSaveKeepsABackupThatRestoreOpens()
     QVERIFY(form);
     TimeSheetApp& app = form->App();
     QVERIFY(ClickCell(*form, 0, 50));
-    QTest::keyClicks(form->keyedit(), QStringLiteral("0600"));
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("0600"));
     m_fileName = StdPath(QStringLiteral("year.stz"));
     Trigger(*form, "Speichernunter1");
     const QStringList ofYear{QStringLiteral("year_*")};
     QVERIFY(QDir(backups).entryList(ofYear, QDir::Files).isEmpty());
 
     QVERIFY(ClickCell(*form, 0, 50));
-    QTest::keyClicks(form->keyedit(), QStringLiteral("0900"));
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("0900"));
     Trigger(*form, "Speichern1");
     const QStringList kept = QDir(backups).entryList(ofYear, QDir::Files);
     QCOMPARE(kept.size(), 1);
@@ -322,7 +322,7 @@ void NothingLostTest::SecondSaveKeepsABackupThatRestoreOpens()
     Trigger(*form, "Sicherungwiederherstellen1");
     QCOMPARE(m_questions, std::vector<std::string>{"Datei Öffnen"});
     QCOMPARE(app.store.Data(2024, 3, 50, 0).time, 6.0 / 24);
-    QVERIFY(app.afilename.empty());
+    QVERIFY(app.documentPath.empty());
     QVERIFY(form->close());
 }
 
@@ -337,7 +337,7 @@ void NothingLostTest::CommandLinePathKeepsItsBytes()
 
     auto form = Start({path});
     QVERIFY(form);
-    QCOMPARE(form->App().afilename, path);
+    QCOMPARE(form->App().documentPath, path);
     QCOMPARE(form->App().store.Data(2024, 1, 0, 0).time, 0.25);
     form->App().store.MutableData(2024, 1, 0, 0).time = 0.5;
     Trigger(*form, "Speichern1");

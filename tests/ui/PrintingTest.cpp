@@ -115,7 +115,7 @@ void PrintingTest::SheetsAreThoseOfTheLayoutAtThePrintingResolution()
     TimeStore store;
     ShowRows(store, 2026, month, rowsPerDay);
     TSettings settings;
-    settings.ZellEd = cellMargin;
+    settings.layout.cellMarginMm = cellMargin;
 
     const QString path = Path(QStringLiteral("sheets.pdf"));
     QPdfWriter writer(path);
@@ -138,7 +138,7 @@ void PrintingTest::SheetsAreThoseOfTheLayoutAtThePrintingResolution()
         const DrawOutput out = DrawMonthPage(canvas, in);
         if (dynamic_cast<MeasuringCanvas*>(&canvas) == nullptr)
             sheets.push_back(out);
-        return out.anzpag;
+        return out.pageCount;
     });
 
     QCOMPARE(printed, static_cast<int>(sheets.size()));
@@ -147,15 +147,15 @@ void PrintingTest::SheetsAreThoseOfTheLayoutAtThePrintingResolution()
     const int lastRow = 10 * QDate(2026, month, 1).daysInMonth();
     int expectedStart = 1;
     for (const DrawOutput& sheet : sheets) {
-        QCOMPARE(sheet.anzpag, printed);
-        QCOMPARE(sheet.startday, expectedStart);
+        QCOMPARE(sheet.pageCount, printed);
+        QCOMPARE(sheet.firstRowShown, expectedStart);
         int rows = 0;
-        for (int r = sheet.startday; r <= sheet.maxday; ++r)
+        for (int r = sheet.firstRowShown; r <= sheet.lastRowShown; ++r)
             rows += sheet.cellcoors[0][static_cast<std::size_t>(r)].IsZero() ? 0 : 1;
         QVERIFY2(rows > 0, "a sheet without rows");
-        expectedStart = sheet.maxday + 1;
+        expectedStart = sheet.lastRowShown + 1;
     }
-    QCOMPARE(sheets.back().maxday, lastRow);
+    QCOMPARE(sheets.back().lastRowShown, lastRow);
 }
 
 void PrintingTest::PrintAndPdfCommandWriteTheSameSheets()
@@ -164,7 +164,7 @@ void PrintingTest::PrintAndPdfCommandWriteTheSameSheets()
     QVERIFY(form);
     TimeSheetApp& app = form->App();
     ShowRows(app.store, 2026, 12, 3);
-    app.settings.ZellEd = 0.9;
+    app.settings.layout.cellMarginMm = 0.9;
     form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2026, 12, 5));
 
     const QString printed = Path(QStringLiteral("printed.pdf"));
@@ -205,13 +205,13 @@ void PrintingTest::PrintAndPdfCommandWriteTheSameSheets()
 void PrintingTest::DefaultPageFitsA4WithTheFacesItNames()
 {
     const TSettings settings;
-    QCOMPARE(QFontInfo(PageFont(settings.FontDialog1)).family(), QStringLiteral("Tahoma"));
-    QCOMPARE(QFontInfo(PageFont(settings.FontDialog4)).family(), QStringLiteral("Liberation Sans Narrow"));
-    const QFontInfo title(PageFont(settings.FontDialog2));
+    QCOMPARE(QFontInfo(PageFont(settings.fonts.table)).family(), QStringLiteral("Tahoma"));
+    QCOMPARE(QFontInfo(PageFont(settings.fonts.header)).family(), QStringLiteral("Liberation Sans Narrow"));
+    const QFontInfo title(PageFont(settings.fonts.title));
     QCOMPARE(title.family(), QStringLiteral("Liberation Sans"));
     QVERIFY(title.weight() >= QFont::Bold);
     // The stored names stay as they were.
-    QCOMPARE(settings.FontDialog2.name, std::u16string(u"Arial Black"));
+    QCOMPARE(settings.fonts.title.name, std::u16string(u"Arial Black"));
 
     // The screen page of A4 at 96 dpi: the table ends inside it.
     TimeStore store;
@@ -230,7 +230,7 @@ void PrintingTest::DefaultPageFitsA4WithTheFacesItNames()
     const DrawOutput out = DrawMonthPage(canvas, in);
     QVERIFY(!out.resized);
     QVERIFY2(out.cellcoors[7][1].Right < 793, qPrintable(QString::number(out.cellcoors[7][1].Right)));
-    QCOMPARE(out.anzpag, 1);
+    QCOMPARE(out.pageCount, 1);
 }
 
 void PrintingTest::FontButtonsKeepTheStoredFaceAndSetTheColour()
@@ -253,12 +253,12 @@ void PrintingTest::FontButtonsKeepTheStoredFaceAndSetTheColour()
         opened << font.family();
         return true;
     };
-    const FontSetting title = settings.FontDialog2;
+    const FontSetting title = settings.fonts.title;
     click("BitBtn1");
     click("BitBtn2");
     QCOMPARE(opened, (QStringList{QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")}));
-    QCOMPARE(settings.FontDialog1.name, std::u16string(u"Tahoma"));
-    QCOMPARE(settings.FontDialog2, title);
+    QCOMPARE(settings.fonts.table.name, std::u16string(u"Tahoma"));
+    QCOMPARE(settings.fonts.title, title);
 
     // Another face, picked, is stored; Cancel changes nothing.
     pages.fontDialogHook = [](QFont& font) {
@@ -267,14 +267,14 @@ void PrintingTest::FontButtonsKeepTheStoredFaceAndSetTheColour()
         return true;
     };
     click("BitBtn6");
-    QCOMPARE(settings.FontDialog4.name, std::u16string(u"Liberation Serif"));
-    QCOMPARE(settings.FontDialog4.size, 10);
+    QCOMPARE(settings.fonts.header.name, std::u16string(u"Liberation Serif"));
+    QCOMPARE(settings.fonts.header.size, 10);
     pages.fontDialogHook = [](QFont& font) {
         font.setFamily(QStringLiteral("Liberation Mono"));
         return false;
     };
     click("BitBtn1");
-    QCOMPARE(settings.FontDialog1.name, std::u16string(u"Tahoma"));
+    QCOMPARE(settings.fonts.table.name, std::u16string(u"Tahoma"));
 
     // "Farbe…" sets the font's colour as 0x00BBGGRR.
     QColor shown;
@@ -288,7 +288,7 @@ void PrintingTest::FontButtonsKeepTheStoredFaceAndSetTheColour()
     QCOMPARE(color->text(), QStringLiteral("Farbe…"));
     color->click();
     QCOMPARE(shown, QColor(Qt::black));  // the window-text colour of the default
-    QCOMPARE(settings.FontDialog2.color, 0x00563412u);
+    QCOMPARE(settings.fonts.title.color, 0x00563412u);
     form->close();
 }
 

@@ -113,8 +113,8 @@ void QtPageCanvasTest::RendersAMonthPageToPng()
 {
     TimeStore store;
     TSettings settings;
-    settings.KopfzeileEd = u"Abteilung Entwicklung";
-    settings.CheckBox1 = true;
+    settings.layout.headerLine = u"Abteilung Entwicklung";
+    settings.overtime.daily.enabled = true;
     for (int day = 1; day <= 31; ++day) {
         const int row = 10 * (day - 1);
         store.MutableData(2024, 3, row, 0) = {8.0 / 24, 0, 1, 0};
@@ -134,14 +134,14 @@ void QtPageCanvasTest::RendersAMonthPageToPng()
     in.pickerMonth = 3;
     in.paintBoxWidth = 793;
     in.paintBoxHeight = 1122;
-    in.celly = 30;
+    in.currentRow = 30;
     QImage image(793, 1122, QImage::Format_RGB32);
     image.fill(Qt::black);  // the white page must cover it
     {
         QtPageCanvas canvas(image, 96);
         const DrawOutput out = DrawMonthPage(canvas, in);
         QVERIFY(!out.resized);
-        QCOMPARE(out.anzpag, 1);
+        QCOMPARE(out.pageCount, 1);
         QVERIFY(out.cellcoors[0][1].Right > out.cellcoors[0][1].Left);
     }
     const QString path = QDir::temp().filePath(QStringLiteral("rera-month-page.png"));

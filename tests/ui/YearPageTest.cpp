@@ -40,7 +40,7 @@ void YearPageTest::ShowsThePickersYearAndAClickShowsTheMonth()
     TMainForm form({}, RegionalFormat::German());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.App().DateTimePicker1Change({2024, 11, 5});
+    form.App().PickMonth({2024, 11, 5});
     auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     auto* page = form.findChild<YearPage*>(QStringLiteral("TabSheetJahr"));
     QVERIFY(tabs && page);
@@ -65,7 +65,7 @@ void YearPageTest::PrintsAndSavesThePageAsPdf()
     TMainForm form({}, RegionalFormat::German());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.App().DateTimePicker1Change({2025, 1, 1});
+    form.App().PickMonth({2025, 1, 1});
     auto* page = form.findChild<YearPage*>(QStringLiteral("TabSheetJahr"));
     QVERIFY(page);
     QString suggested;

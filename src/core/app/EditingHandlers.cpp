@@ -55,44 +55,44 @@ std::string TextForName(std::string_view win1252)
 void TimeSheetApp::CommitEdit()
 {
     TryToSetEditRes();
-    inedit = false;
-    PaintBox1Paint();
+    isEditing = false;
+    RepaintPage();
 }
 
 void TimeSheetApp::CommitPendingEdit()
 {
-    if (inedit) {
+    if (isEditing) {
         CommitEdit();
     }
 }
 
 void TimeSheetApp::SelectAt(int x, int y)
 {
-    if (inedit) {
+    if (isEditing) {
         CommitEdit();
     }
-    if (const std::optional<PageCell> cell = HitTest(cellcoors, startday, maxday, x, y)) {
+    if (const std::optional<PageCell> cell = HitTest(cellcoors, firstRowShown, lastRowShown, x, y)) {
         SelectCell(cell->column, cell->row);
     }
 }
 
 void TimeSheetApp::SelectCell(int column, int row)
 {
-    isbottom = row == maxday;
-    istop = row == startday;
-    isleft = column == 0;
-    isright = column == kRemarkColumn;
+    atBottom = row == lastRowShown;
+    atTop = row == firstRowShown;
+    atLeft = column == 0;
+    atRight = column == kRemarkColumn;
     editRect = cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
     m_platform.FocusKeyEdit();
-    cellx = column;
-    celly = row - 1;
+    currentColumn = column;
+    currentRow = row - 1;
     m_platform.ScrollIntoView(editRect, tableLeft);
-    PaintBox1Paint();
+    RepaintPage();
 }
 
 bool TimeSheetApp::CurrentCellDrawn() const
 {
-    return !cellcoors[static_cast<std::size_t>(cellx)][static_cast<std::size_t>(celly + 1)].IsZero();
+    return !cellcoors[static_cast<std::size_t>(currentColumn)][static_cast<std::size_t>(currentRow + 1)].IsZero();
 }
 
 void TimeSheetApp::FollowCurrentCell()
@@ -100,19 +100,19 @@ void TimeSheetApp::FollowCurrentCell()
     if (!CurrentCellDrawn()) {
         return;
     }
-    const int row = celly + 1;
-    editRect = cellcoors[static_cast<std::size_t>(cellx)][static_cast<std::size_t>(row)];
-    isbottom = row == maxday;
-    istop = row == startday;
-    isleft = cellx == 0;
-    isright = cellx == kRemarkColumn;
+    const int row = currentRow + 1;
+    editRect = cellcoors[static_cast<std::size_t>(currentColumn)][static_cast<std::size_t>(row)];
+    atBottom = row == lastRowShown;
+    atTop = row == firstRowShown;
+    atLeft = currentColumn == 0;
+    atRight = currentColumn == kRemarkColumn;
     m_platform.ScrollIntoView(editRect, tableLeft);
 }
 
 void TimeSheetApp::MoveSelection(CellMove move)
 {
-    const int jump = JumpDistance(cellcoors, startday, maxday, settings.DonotShowEURCheck);
-    const PagePoint probe = ProbePoint(editRect, cellx, move, jump);
+    const int jump = JumpDistance(cellcoors, firstRowShown, lastRowShown, settings.layout.hideCurrency);
+    const PagePoint probe = ProbePoint(editRect, currentColumn, move, jump);
     SelectAt(probe.x, probe.y);
 }
 
@@ -120,20 +120,20 @@ void TimeSheetApp::ClearCurrentCell()
 {
     const ChangeScope change(*this);
     history.Name("Löschen");
-    switch (cellx) {
-    case kRemarkColumn:
-        store.MutableData2(yeartoedit, monthtoedit, celly).isset = 0;
-        break;
-    case kTicketColumn:
-        store.MutableData3(yeartoedit, monthtoedit, celly).isset = 0;
-        break;
-    default:
-        ClearTimeCell(store.MutableRow(yeartoedit, monthtoedit, celly), cellx);
-        break;
+    switch (currentColumn) {
+        case kRemarkColumn:
+            store.MutableData2(shownYear, shownMonth, currentRow).isset = 0;
+            break;
+        case kTicketColumn:
+            store.MutableData3(shownYear, shownMonth, currentRow).isset = 0;
+            break;
+        default:
+            ClearTimeCell(store.MutableRow(shownYear, shownMonth, currentRow), currentColumn);
+            break;
     }
 }
 
-void TimeSheetApp::PaintBox1MouseDown(MouseButton button, int x, int y)
+void TimeSheetApp::PressOnPage(MouseButton button, int x, int y)
 {
     SelectAt(x, y);
     // The menu's command must act on the cell this press selected, so the
@@ -143,18 +143,18 @@ void TimeSheetApp::PaintBox1MouseDown(MouseButton button, int x, int y)
     }
 }
 
-PointerShape TimeSheetApp::PaintBox1MouseMove(int x, int y)
+PointerShape TimeSheetApp::MoveOverPage(int x, int y)
 {
-    return HitTest(cellcoors, startday, maxday, x, y) ? PointerShape::IBeam : PointerShape::Arrow;
+    return HitTest(cellcoors, firstRowShown, lastRowShown, x, y) ? PointerShape::IBeam : PointerShape::Arrow;
 }
 
-void TimeSheetApp::ScrollBox1MouseDown()
+void TimeSheetApp::PressBesidePage()
 {
     // The editor rectangle is never visible, so there is nothing to hide; the
     // current cell and a pending edit stay.
 }
 
-void TimeSheetApp::keyeditKeyDown(int key, bool ctrl, bool shift)
+void TimeSheetApp::PressKey(int key, bool ctrl, bool shift)
 {
     if (ctrl && (key == VK_Z || key == VK_Y)) {
         if (key == VK_Z && !shift) {
@@ -174,18 +174,18 @@ void TimeSheetApp::keyeditKeyDown(int key, bool ctrl, bool shift)
     }
     if (key == VK_DELETE || key == VK_BACK) {
         // With an edit pending, Backspace arrives as a character.
-        if (!inedit) {
+        if (!isEditing) {
             if (!CurrentCellDrawn()) {
                 m_platform.Beep();
                 return;
             }
             ClearCurrentCell();
-            PaintBox1Paint();
+            RepaintPage();
         }
         return;
     }
     const auto commitThenMove = [this](bool atEdge, int dx, int dy, CellMove move) {
-        if (inedit) {
+        if (isEditing) {
             CommitEdit();
         }
         if (atEdge) {
@@ -202,26 +202,26 @@ void TimeSheetApp::keyeditKeyDown(int key, bool ctrl, bool shift)
         m_platform.ScrollBy(0, kScrollStep);
         break;
     case VK_RIGHT:
-        commitThenMove(isright, kScrollStep, 0, CellMove::Right);
+        commitThenMove(atRight, kScrollStep, 0, CellMove::Right);
         break;
     case VK_LEFT:
-        commitThenMove(isleft, -kScrollStep, 0, CellMove::Left);
+        commitThenMove(atLeft, -kScrollStep, 0, CellMove::Left);
         break;
     case VK_UP:
-        commitThenMove(istop, 0, -kScrollStep, CellMove::Up);
+        commitThenMove(atTop, 0, -kScrollStep, CellMove::Up);
         break;
     case VK_DOWN:
-        commitThenMove(isbottom, 0, kScrollStep, CellMove::Down);
+        commitThenMove(atBottom, 0, kScrollStep, CellMove::Down);
         break;
     case VK_RETURN:
-        if (inedit) {
+        if (isEditing) {
             CommitEdit();
         }
         break;
     case VK_ESCAPE:
-        if (inedit) {
-            inedit = false;
-            PaintBox1Paint();
+        if (isEditing) {
+            isEditing = false;
+            RepaintPage();
         }
         break;
     default:
@@ -229,12 +229,12 @@ void TimeSheetApp::keyeditKeyDown(int key, bool ctrl, bool shift)
     }
 }
 
-void TimeSheetApp::keyeditKeyPress(char16_t c)
+void TimeSheetApp::TypeCharacter(char16_t c)
 {
-    const bool timeColumn = cellx < kTimeColumns;
+    const bool timeColumn = currentColumn < kTimeColumns;
     // 1. Day codes; they leave a pending edit as it is.
     if (timeColumn) {
-        if (const DayCode code = DayCodeForKey(c, cellx); code != kCodeTime) {
+        if (const DayCode code = DayCodeForKey(c, currentColumn); code != kCodeTime) {
             if (!CurrentCellDrawn()) {
                 m_platform.Beep();
                 return;
@@ -242,17 +242,16 @@ void TimeSheetApp::keyeditKeyPress(char16_t c)
             {
                 const ChangeScope change(*this);
                 history.Name(std::string("Eingabe ") + CodeLetter(code));
-                ApplyDayCode(store.MutableRow(yeartoedit, monthtoedit, celly), code);
+                ApplyDayCode(store.MutableRow(shownYear, shownMonth, currentRow), code);
             }
-            PaintBox1Paint();
+            RepaintPage();
             return;
         }
     }
     // 2. Anything not accepted ends a pending edit.
-    const bool accepted =
-        IsDigit(c) || c == u':' || (!timeColumn && (c >= u' ' || (c == u'\b' && inedit)));
+    const bool accepted = IsDigit(c) || c == u':' || (!timeColumn && (c >= u' ' || (c == u'\b' && isEditing)));
     if (!accepted) {
-        if (inedit) {
+        if (isEditing) {
             CommitEdit();
         }
         return;
@@ -261,7 +260,7 @@ void TimeSheetApp::keyeditKeyPress(char16_t c)
     // user does not see, and a text character the store could not keep
     // (outside Windows-1252, or past its 255 characters).
     const bool textKeeps =
-        timeColumn || c == u'\b' || (FitsWin1252(c) && !(inedit && strtoedit.size() >= TTextCell::kMaxLength));
+        timeColumn || c == u'\b' || (FitsWin1252(c) && !(isEditing && editBuffer.size() >= TTextCell::kMaxLength));
     if (!CurrentCellDrawn() || !textKeeps) {
         if (!IsLowSurrogate(c)) {
             m_platform.Beep();
@@ -270,84 +269,84 @@ void TimeSheetApp::keyeditKeyPress(char16_t c)
     }
     // 3. The first accepted character starts the edit; a time cannot start
     //    with ":".
-    if (!inedit) {
+    if (!isEditing) {
         if (c == u':' && timeColumn) {
             return;
         }
-        inedit = true;
-        strtoedit.assign(1, c);
-        PaintBox1Paint();
+        isEditing = true;
+        editBuffer.assign(1, c);
+        RepaintPage();
         return;
     }
     // 4. Texts grow without limit while typed; the store cuts them.
     if (!timeColumn) {
         if (c != u'\b') {
-            strtoedit.push_back(c);
-        } else if (!strtoedit.empty()) {
-            strtoedit.pop_back();
+            editBuffer.push_back(c);
+        } else if (!editBuffer.empty()) {
+            editBuffer.pop_back();
         }
-        PaintBox1Paint();
+        RepaintPage();
         return;
     }
     // 5. A time commits by itself once complete.
-    if (AppendTimeKey(strtoedit, c)) {
+    if (AppendTimeKey(editBuffer, c)) {
         TryToSetEditRes();
-        inedit = false;
+        isEditing = false;
     }
-    PaintBox1Paint();
+    RepaintPage();
 }
 
-void TimeSheetApp::CMDialogKey(int key)
+void TimeSheetApp::PressDialogKey(int key)
 {
     if (key != VK_TAB) {
         return;
     }
-    if (!isright) {
+    if (!atRight) {
         MoveSelection(CellMove::Right);
         return;
     }
-    if (isbottom) {
+    if (atBottom) {
         return;
     }
     // From the last column to the first of the next drawn row; the row stays
     // when none is drawn below.
     MoveSelection(CellMove::Down);
-    const int row = celly + 1;
-    cellx = 0;
+    const int row = currentRow + 1;
+    currentColumn = 0;
     editRect = cellcoors[0][static_cast<std::size_t>(row)];
-    isbottom = row == maxday;
-    istop = row == startday;
-    isleft = true;
-    isright = false;
+    atBottom = row == lastRowShown;
+    atTop = row == firstRowShown;
+    atLeft = true;
+    atRight = false;
     // The view went right for the last column; column 0 must come back in.
     if (!editRect.IsZero()) {
         m_platform.ScrollIntoView(editRect, tableLeft);
     }
-    PaintBox1Paint();
+    RepaintPage();
 }
 
 void TimeSheetApp::TryToSetEditRes()
 {
     // Nothing is drawn yet, so there is no month to store into.
-    if (yeartoedit < kFirstYear || yeartoedit > kLastYear) {
+    if (shownYear < kFirstYear || shownYear > kLastYear) {
         return;
     }
-    assert(cellx >= 0 && cellx <= kRemarkColumn && celly >= 0 && celly < kRowCount);
+    assert(currentColumn >= 0 && currentColumn <= kRemarkColumn && currentRow >= 0 && currentRow < kRowCount);
     const ChangeScope change(*this);
-    if (cellx == kRemarkColumn || cellx == kTicketColumn) {
-        TTextCell& entry = cellx == kRemarkColumn ? store.MutableData2(yeartoedit, monthtoedit, celly)
-                                                  : store.MutableData3(yeartoedit, monthtoedit, celly);
-        entry.SetText(Utf16ToWin1252(strtoedit));
+    if (currentColumn == kRemarkColumn || currentColumn == kTicketColumn) {
+        TTextCell& entry = currentColumn == kRemarkColumn ? store.MutableData2(shownYear, shownMonth, currentRow)
+                                                          : store.MutableData3(shownYear, shownMonth, currentRow);
+        entry.SetText(Utf16ToWin1252(editBuffer));
         entry.isset = 1;
         history.Name("Eingabe " + TextForName(entry.Text()));
         return;
     }
-    const std::optional<double> time = ParseTimeBuffer(strtoedit);
+    const std::optional<double> time = ParseTimeBuffer(editBuffer);
     if (!time) {
         m_platform.Beep();
         return;
     }
-    TTimeCell& cell = store.MutableData(yeartoedit, monthtoedit, celly, cellx);
+    TTimeCell& cell = store.MutableData(shownYear, shownMonth, currentRow, currentColumn);
     cell.time = *time;
     cell.isset = 1;
     cell.code = kCodeTime;
@@ -363,9 +362,9 @@ void TimeSheetApp::InsertRow()
     {
         const ChangeScope change(*this);
         history.Name("Zeile einfügen");
-        InsertExtraRow(store, yeartoedit, monthtoedit, celly);
+        InsertExtraRow(store, shownYear, shownMonth, currentRow);
     }
-    PaintBox1Paint();
+    RepaintPage();
 }
 
 void TimeSheetApp::DeleteRow()
@@ -376,18 +375,18 @@ void TimeSheetApp::DeleteRow()
     }
     const ChangeScope change(*this);
     history.Name("Zeile entfernen");
-    if (const std::optional<int> row = LastShownExtraRow(store, yeartoedit, monthtoedit, celly)) {
+    if (const std::optional<int> row = LastShownExtraRow(store, shownYear, shownMonth, currentRow)) {
         // A value being typed into the row counts as content: it is stored
         // there when the row goes.
-        const bool typingThere = inedit && celly == *row;
-        const bool remove = (!typingThere && RowIsEmpty(store, yeartoedit, monthtoedit, *row)) ||
+        const bool typingThere = isEditing && currentRow == *row;
+        const bool remove = (!typingThere && RowIsEmpty(store, shownYear, shownMonth, *row)) ||
                             m_platform.Ask("Wirklich löschen?",
                                            "Die letzte Zeile des Tages scheint nicht leer zu sein. "
                                            "Wollen Sie diese trotzdem löschen?",
                                            MessageIcon::Question) == Answer::Yes;
         if (remove) {
-            store.MutableData(yeartoedit, monthtoedit, *row, 1).rowshown = 0;
+            store.MutableData(shownYear, shownMonth, *row, 1).rowshown = 0;
         }
     }
-    PaintBox1Paint();
+    RepaintPage();
 }

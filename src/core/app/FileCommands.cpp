@@ -58,7 +58,7 @@ std::string DateStamp(const CalendarDate& date)
 std::string TimeSheetApp::DataDirectory(bool createFlag) const
 {
     if (dataDir.empty())
-        return GetProgramDir(createFlag, progpath);
+        return GetProgramDir(createFlag, programDir);
     std::string path = dataDir.back() == '/' ? dataDir : dataDir + '/';
     if (createFlag) {
         std::error_code ignored;  // a failure shows when the file is written
@@ -85,14 +85,14 @@ ReadStatus TimeSheetApp::LoadDocumentFile(const std::string& path)
     const ReadResult result = ReadInto(*this, path, true);
     if (result.status == ReadStatus::Read) {
         NoteChange();
-        PaintBox1Paint();
+        RepaintPage();
     } else if (CannotBeRead(result.status)) {
         m_platform.ShowError(kOpenTitle, result.message + kNothingChanged);
     }
     return result.status;
 }
 
-void TimeSheetApp::ffnen1Click()
+void TimeSheetApp::ChooseAndOpenDocument()
 {
     // 1. Commit into the document it was typed for; 2. ask; 3. pick the file;
     // 4. read it; 5. name it; 6. repaint.
@@ -123,24 +123,24 @@ void TimeSheetApp::OpenAfterQuestion(const std::string& path)
         m_platform.ShowError(kOpenTitle, result.message + kNothingChanged);
         return;
     }
-    afilename = path;
+    documentPath = path;
     UpdateCaption();
     if (result.status == ReadStatus::Read)
         NoteChange();
-    PaintBox1Paint();
+    RepaintPage();
 }
 
-void TimeSheetApp::Speichern1Click()
+void TimeSheetApp::SaveDocument()
 {
     CommitPendingEdit();
-    if (afilename.empty()) {
-        Speichernunter1Click();
+    if (documentPath.empty()) {
+        SaveDocumentAs();
         return;
     }
-    SaveDocumentTo(afilename);
+    SaveDocumentTo(documentPath);
 }
 
-bool TimeSheetApp::Speichernunter1Click()
+bool TimeSheetApp::SaveDocumentAs()
 {
     CommitPendingEdit();
     const std::optional<std::string> path = m_platform.AskSaveFileName();
@@ -150,7 +150,7 @@ bool TimeSheetApp::Speichernunter1Click()
     // file that holds it.
     if (!SaveDocumentTo(*path))
         return false;
-    afilename = *path;
+    documentPath = *path;
     UpdateCaption();
     return true;
 }
@@ -170,7 +170,7 @@ bool TimeSheetApp::SaveDocumentTo(const std::string& path)
     return true;
 }
 
-void TimeSheetApp::Sicherungwiederherstellen1Click()
+void TimeSheetApp::RestoreBackup()
 {
     CommitPendingEdit();
     const std::vector<BackupEntry> entries = ListBackups(BackupDirectory());
@@ -190,10 +190,10 @@ void TimeSheetApp::Sicherungwiederherstellen1Click()
     }
     // Unnamed, so that "Speichern" asks where it goes instead of writing into
     // the folder of the copies.
-    afilename.clear();
+    documentPath.clear();
     UpdateCaption();
     NoteChange();
-    PaintBox1Paint();
+    RepaintPage();
 }
 
 void TimeSheetApp::LoadOptions()
@@ -201,7 +201,7 @@ void TimeSheetApp::LoadOptions()
     const std::string path = DataDirectory(false) + kOptionsFileName;
     const ReadResult result = ReadInto(*this, path, false);
     if (result.status == ReadStatus::Read) {
-        PaintBox1Paint();
+        RepaintPage();
     } else if (CannotBeRead(result.status)) {
         // The file would be overwritten at closing: move it aside first.
         optionsUnreadable = true;
@@ -216,7 +216,7 @@ void TimeSheetApp::LoadOptions()
         }
         m_platform.ShowError(kOptionsTitle, text);
     }
-    afilename.clear();
+    documentPath.clear();
     UpdateCaption();
 }
 
@@ -266,7 +266,7 @@ void TimeSheetApp::Autosave()
                                             "sich erst wieder, wenn es zwischendurch gelungen ist.");
 }
 
-bool TimeSheetApp::FormClose()
+bool TimeSheetApp::Close()
 {
     CommitPendingEdit();
     const WriteResult result = WriteOptions();
@@ -275,7 +275,7 @@ bool TimeSheetApp::FormClose()
     switch (m_platform.AskChoice(kCloseTitle, result.message + kCloseQuestion, "Speichern unter...", "Trotzdem beenden",
                                  "Nicht beenden")) {
         case Answer::Yes:
-            return Speichernunter1Click();
+            return SaveDocumentAs();
         case Answer::No:
             return true;
         case Answer::Cancel:
@@ -292,5 +292,5 @@ WriteResult TimeSheetApp::EndSession()
 
 void TimeSheetApp::UpdateCaption()
 {
-    m_platform.SetCaption(afilename.empty() ? maincap : maincap + " - [" + afilename + "]");
+    m_platform.SetCaption(documentPath.empty() ? mainCaption : mainCaption + " - [" + documentPath + "]");
 }

@@ -25,34 +25,34 @@ std::string ProgramDirectory()
 
 }  // namespace
 
-void TimeSheetApp::FormCreate()
+void TimeSheetApp::Start()
 {
     // 1. Where the program lives: the data directory's fallback.
-    progpath = ProgramDirectory();
+    programDir = ProgramDirectory();
     // 2. Colour defaults and holiday ticks, then the plain list texts.
     const TSettings defaults;
-    settings.ColorComboBox1 = defaults.ColorComboBox1;
-    settings.ColorComboBox2 = defaults.ColorComboBox2;
-    settings.ColorComboBox3 = defaults.ColorComboBox3;
-    settings.ColorComboBox4 = defaults.ColorComboBox4;
-    settings.FeiertageList = TSettings::DefaultHolidayTicks();
+    settings.colours.weekday = defaults.colours.weekday;
+    settings.colours.weekend = defaults.colours.weekend;
+    settings.colours.holiday = defaults.colours.holiday;
+    settings.colours.titleRow = defaults.colours.titleRow;
+    settings.holidayTicks = TSettings::DefaultHolidayTicks();
     holidayTexts = DefaultHolidayTexts();
     // 3. An empty store, then whatever "options.dat" holds.
     store.Clear();
     LoadOptions();
     // 4. This year's dates behind the ticked holidays, whatever became of the
     //    settings file: a damaged one leaves the defaults, which need them too.
-    holidayTexts = RenameFeitertage(holidayTexts, settings.FeiertageList, m_platform.Today().year, m_format);
+    holidayTexts = RenameFeitertage(holidayTexts, settings.holidayTicks, m_platform.Today().year, m_format);
 }
 
-void TimeSheetApp::FormShow(const std::vector<std::string>& args)
+void TimeSheetApp::Show(const std::vector<std::string>& args)
 {
     picker = m_platform.Today();
     // Twice: the first pass may only give the page view its size.
-    PaintBox1Paint();
-    PaintBox1Paint();
+    RepaintPage();
+    RepaintPage();
     const CellRect& firstCell = cellcoors[0][1];
-    PaintBox1MouseDown(MouseButton::Left, firstCell.Left + 1, firstCell.Top + 1);
+    PressOnPage(MouseButton::Left, firstCell.Left + 1, firstCell.Top + 1);
     if (first)
         return;
     first = true;
@@ -67,6 +67,6 @@ void TimeSheetApp::OpenCommandLineDocument(const std::string& path)
     const ReadStatus status = LoadDocumentFile(path);
     if (status != ReadStatus::Read && status != ReadStatus::NotFound)
         return;
-    afilename = path;
+    documentPath = path;
     UpdateCaption();
 }

@@ -8,7 +8,7 @@
 void TimeSheetApp::StepMonth(int delta)
 {
     // The typed value belongs to the month it was typed in.
-    if (inedit) {
+    if (isEditing) {
         CommitEdit();
     }
     // The picker steps on beyond 2000..2100; the page stays clamped.
@@ -22,41 +22,47 @@ void TimeSheetApp::StepMonth(int delta)
         ++year;
     }
     picker = CalendarDate{year, month, 1};
-    PaintBox1Paint();
+    RepaintPage();
     m_platform.FocusKeyEdit();
 }
 
-void TimeSheetApp::BitBtn3Click() { StepMonth(-1); }
+void TimeSheetApp::ShowPreviousMonth()
+{
+    StepMonth(-1);
+}
 
-void TimeSheetApp::BitBtn4Click() { StepMonth(1); }
+void TimeSheetApp::ShowNextMonth()
+{
+    StepMonth(1);
+}
 
-void TimeSheetApp::DateTimePicker1Change(CalendarDate date)
+void TimeSheetApp::PickMonth(CalendarDate date)
 {
     // As with the month buttons: a pending edit belongs to the month it was
     // typed in, not to the month the picker shows next.
-    if (inedit) {
+    if (isEditing) {
         CommitEdit();
     }
     picker = date;
-    PaintBox1Paint();
+    RepaintPage();
 }
 
-void TimeSheetApp::PageEdChange(int page)
+void TimeSheetApp::ChangePage(int page)
 {
-    pageEd = std::clamp(page, 1, 1000);
+    shownPage = std::clamp(page, 1, 1000);
     // The first move still probes the old page, the second the new one from
     // where the first left the editor rectangle: same column, same height.
-    if (isleft) {
-        keyeditKeyDown(VK_RIGHT, false);
-        keyeditKeyDown(VK_LEFT, false);
+    if (atLeft) {
+        PressKey(VK_RIGHT, false);
+        PressKey(VK_LEFT, false);
     } else {
-        keyeditKeyDown(VK_LEFT, false);
-        keyeditKeyDown(VK_RIGHT, false);
+        PressKey(VK_LEFT, false);
+        PressKey(VK_RIGHT, false);
     }
-    PaintBox1Paint();
+    RepaintPage();
 }
 
-void TimeSheetApp::Neu1Click()
+void TimeSheetApp::NewDocument()
 {
     // A pending edit belongs to the data it was typed for, even if that is
     // about to go.
@@ -72,21 +78,21 @@ void TimeSheetApp::Neu1Click()
     KeepDocumentForUndo("Neu");
     store.Clear();
     NoteChange();
-    PaintBox1Paint();
-    afilename.clear();
+    RepaintPage();
+    documentPath.clear();
     UpdateCaption();
 }
 
-void TimeSheetApp::bertrageingeben1Click()
+void TimeSheetApp::EnterCarryOver()
 {
     CommitPendingEdit();
-    yeartoedit = std::clamp(picker.year, kFirstYear, kLastYear);
-    monthtoedit = picker.month;
-    const auto [hours, minutes] = SplitCarryOver(store.Ueberdata(yeartoedit, monthtoedit));
+    shownYear = std::clamp(picker.year, kFirstYear, kLastYear);
+    shownMonth = picker.month;
+    const auto [hours, minutes] = SplitCarryOver(store.Ueberdata(shownYear, shownMonth));
     if (const auto entered = m_platform.AskCarryOver(hours, minutes)) {
         const ChangeScope change(*this);
         history.Name("Übertrag");
-        store.SetUeberdata(yeartoedit, monthtoedit, JoinCarryOver(entered->first, entered->second));
+        store.SetUeberdata(shownYear, shownMonth, JoinCarryOver(entered->first, entered->second));
     }
-    PaintBox1Paint();
+    RepaintPage();
 }

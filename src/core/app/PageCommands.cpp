@@ -16,10 +16,10 @@ void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
     in.pickerYear = picker.year;
     in.pickerMonth = picker.month;
     in.pickerDay = picker.day;
-    in.cellx = cellx;
-    in.celly = celly;
-    in.inedit = inedit;
-    in.strtoedit = strtoedit;
+    in.currentColumn = currentColumn;
+    in.currentRow = currentRow;
+    in.isEditing = isEditing;
+    in.editBuffer = editBuffer;
     in.printing = printing;
     in.page = page;
     const PrinterMetrics printer = m_platform.Printer();
@@ -29,13 +29,13 @@ void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
     in.screenPixelsPerInch = m_platform.ScreenPixelsPerInch();
     in.paintBoxWidth = paintBoxWidth;
     in.paintBoxHeight = paintBoxHeight;
-    in.gesamtzeitallermonate = gesamtzeitallermonate;
-    in.gesamtzeitallermonateberechnet = gesamtzeitallermonateberechnet;
+    in.allMonthsTotalDays = allMonthsTotalDays;
+    in.allMonthsTotalComputed = allMonthsTotalComputed;
 
     const DrawOutput out = DrawMonthPage(canvas, in);
-    yeartoedit = out.yeartoedit;
-    monthtoedit = out.monthtoedit;
-    startday = out.startday;
+    shownYear = out.shownYear;
+    shownMonth = out.shownMonth;
+    firstRowShown = out.firstRowShown;
     cellcoors = out.cellcoors;
     tableLeft = out.tableLeft;
     if (out.resized) {
@@ -44,24 +44,24 @@ void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
         m_platform.ResizePaintBox(paintBoxWidth, paintBoxHeight);
         return;
     }
-    anzpag = out.anzpag;
-    maxday = out.maxday;
-    globalgeszeit = out.globalgeszeit;
+    pageCount = out.pageCount;
+    lastRowShown = out.lastRowShown;
+    monthTotalDays = out.monthTotalDays;
 }
 
-void TimeSheetApp::PaintBox1Paint()
+void TimeSheetApp::RepaintPage()
 {
     // A hidden row takes no keys: the cursor goes to the same column of the
     // day's last shown row. A pending edit stays with the row it was typed in.
-    const int shownRow =
-        ShownRowOfDay(store, std::clamp(picker.year, kFirstYear, kLastYear), std::clamp(picker.month, 1, 12), celly);
-    const bool cursorMoved = shownRow != celly;
+    const int shownRow = ShownRowOfDay(store, std::clamp(picker.year, kFirstYear, kLastYear),
+                                       std::clamp(picker.month, 1, 12), currentRow);
+    const bool cursorMoved = shownRow != currentRow;
     if (cursorMoved) {
-        if (inedit) {
+        if (isEditing) {
             TryToSetEditRes();
-            inedit = false;
+            isEditing = false;
         }
-        celly = shownRow;
+        currentRow = shownRow;
     }
     const PrinterMetrics printer = m_platform.Printer();
     int width = 0;
@@ -70,30 +70,30 @@ void TimeSheetApp::PaintBox1Paint()
              height);
     const bool mustResize = paintBoxWidth != width || paintBoxHeight != height;
     auto canvas = m_platform.CreateScreenCanvas(width, height);
-    DrawMonth(*canvas, false, pageEd);
+    DrawMonth(*canvas, false, shownPage);
     // A resize draws nothing; draw again at once so that cellcoors and the
     // view describe the page as soon as this returns.
     if (mustResize)
-        DrawMonth(*canvas, false, pageEd);
+        DrawMonth(*canvas, false, shownPage);
     // A month or a drawing with fewer pages: the page number follows to the
     // last page instead of showing an empty one.
-    const bool pageClamped = anzpag >= 1 && pageEd > anzpag;
+    const bool pageClamped = pageCount >= 1 && shownPage > pageCount;
     if (pageClamped) {
-        pageEd = anzpag;
+        shownPage = pageCount;
         canvas = m_platform.CreateScreenCanvas(width, height);
-        DrawMonth(*canvas, false, pageEd);
+        DrawMonth(*canvas, false, shownPage);
     }
     m_platform.PresentScreenCanvas(*canvas);
     if (cursorMoved || pageClamped)
         FollowCurrentCell();
 }
 
-void TimeSheetApp::StundenallerMonateaddieren1Click()
+void TimeSheetApp::ShowSumOfAllMonths()
 {
     // The computation alone gives each month's time; no page is drawn.
     const CalendarDate remembered = picker;
-    gesamtzeitallermonate = SumAllMonths(store, settings, m_format);
+    allMonthsTotalDays = SumAllMonths(store, settings, m_format);
     picker = remembered;
-    gesamtzeitallermonateberechnet = true;
-    PaintBox1Paint();
+    allMonthsTotalComputed = true;
+    RepaintPage();
 }

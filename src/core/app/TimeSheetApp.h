@@ -57,37 +57,37 @@ public:
 
     // --- month picker and page spin box ------------------------------------
     CalendarDate picker;  // DateTimePicker1; may leave 2000..2100
-    int pageEd = 1;       // PageEd, 1..1000
+    int shownPage = 1;    // PageEd, 1..1000
 
     // --- view fields left by DrawMonth --------------------------------------
-    int yeartoedit = 0;
-    int monthtoedit = 0;
-    int startday = 0;
-    int maxday = 0;
-    int anzpag = 0;
+    int shownYear = 0;
+    int shownMonth = 0;
+    int firstRowShown = 0;
+    int lastRowShown = 0;
+    int pageCount = 0;
     int tableLeft = 0;  // page x of the date column
     CellCoors cellcoors{};
-    double globalgeszeit = 0;          // days
-    double gesamtzeitallermonate = 0;  // days
-    bool gesamtzeitallermonateberechnet = false;
+    double monthTotalDays = 0;      // days
+    double allMonthsTotalDays = 0;  // days
+    bool allMonthsTotalComputed = false;
     int paintBoxWidth = 0;
     int paintBoxHeight = 0;
 
     // --- cursor --------------------------------------------------------------
-    int cellx = 0;  // 0..7
-    int celly = 0;  // store row 0..309
-    bool isbottom = false;
-    bool istop = false;
-    bool isleft = false;
-    bool isright = false;
-    bool inedit = false;
-    std::u16string strtoedit;
+    int currentColumn = 0;  // 0..7
+    int currentRow = 0;     // store row 0..309
+    bool atBottom = false;
+    bool atTop = false;
+    bool atLeft = false;
+    bool atRight = false;
+    bool isEditing = false;
+    std::u16string editBuffer;
     CellRect editRect;  // bounds of the hidden Edit1: the cell at its selection
 
     // --- window --------------------------------------------------------------
-    std::string maincap = "PELVORN Rerareraveded 1.0";
-    std::string afilename;
-    std::string progpath;
+    std::string mainCaption = "PELVORN Rerareraveded 1.0";
+    std::string documentPath;
+    std::string programDir;
     bool first = false;
 
     const RegionalFormat& Format() const { return m_format; }
@@ -96,15 +96,15 @@ public:
     // --- start and end ------------------------------------------------------
     // Defaults, empty store, "options.dat", holiday dates. `dataDir` empty:
     // the per-user data directory.
-    void FormCreate();
-    void FormShow(const std::vector<std::string>& args);
+    void Start();
+    void Show(const std::vector<std::string>& args);
     // The document named on the command line; the window reads it once it is
     // on screen, so that a message about it has the window behind it.
     void OpenCommandLineDocument(const std::string& path);
     // Closing: commits a pending edit and writes "options.dat". When that
     // fails, asks whether to save elsewhere, quit anyway or stay; answers
     // whether the window may close.
-    bool FormClose();
+    bool Close();
     // The session ends without a chance to ask (a signal, logging out):
     // commits a pending edit and writes "options.dat". Never asks.
     WriteResult EndSession();
@@ -113,27 +113,27 @@ public:
     // Lays out, computes and draws one page of the picker's month.
     void DrawMonth(PageCanvas& canvas, bool printing, int page);
     // The repaint: an off-screen page at screen resolution, shown in one piece.
-    void PaintBox1Paint();
-    void StundenallerMonateaddieren1Click();
+    void RepaintPage();
+    void ShowSumOfAllMonths();
 
     // --- month and page ------------------------------------------------------
-    void BitBtn3Click();  // "Vorheriger Monat"
-    void BitBtn4Click();  // "Nächster Monat"
-    void DateTimePicker1Change(CalendarDate date);
-    void PageEdChange(int page);
-    void Neu1Click();
+    void ShowPreviousMonth();  // "Vorheriger Monat"
+    void ShowNextMonth();      // "Nächster Monat"
+    void PickMonth(CalendarDate date);
+    void ChangePage(int page);
+    void NewDocument();
 
     // --- files ------------------------------------------------------------------
-    void ffnen1Click();
+    void ChooseAndOpenDocument();
     // "Öffnen" of a given file (one handed over by a second start): the same
     // question first.
     void OpenDocument(const std::string& path);
-    void Speichern1Click();
+    void SaveDocument();
     // Answers whether the document was written.
-    bool Speichernunter1Click();
+    bool SaveDocumentAs();
     // "Sicherung wiederherstellen...": reads a kept version as a new, unnamed
     // document after the question of "Öffnen".
-    void Sicherungwiederherstellen1Click();
+    void RestoreBackup();
     void LoadOptions();
     void SaveOptions();
     // Writes "options.dat" into the data directory, creating it; shows nothing.
@@ -167,12 +167,12 @@ public:
     void NoteChange();
 
     // --- editing ----------------------------------------------------------------
-    void PaintBox1MouseDown(MouseButton button, int x, int y);
-    PointerShape PaintBox1MouseMove(int x, int y);
-    void ScrollBox1MouseDown();
-    void keyeditKeyDown(int key, bool ctrl, bool shift = false);
-    void keyeditKeyPress(char16_t c);
-    void CMDialogKey(int key);
+    void PressOnPage(MouseButton button, int x, int y);
+    PointerShape MoveOverPage(int x, int y);
+    void PressBesidePage();
+    void PressKey(int key, bool ctrl, bool shift = false);
+    void TypeCharacter(char16_t c);
+    void PressDialogKey(int key);
     // Ends a pending edit exactly as Enter does (a time that cannot be read
     // beeps and is dropped); nothing when no edit is pending. Every command
     // that writes, prints, asks or replaces the store calls it first.
@@ -180,7 +180,7 @@ public:
     void TryToSetEditRes();
     void InsertRow();
     void DeleteRow();
-    void bertrageingeben1Click();
+    void EnterCarryOver();
 
     // --- undo -------------------------------------------------------------------
     // Every change to the store and its carry-over, and the whole document

@@ -30,18 +30,18 @@ void TimeSheetApp::EndChange()
 
 UndoPlace TimeSheetApp::CurrentPlace() const
 {
-    return UndoPlace{picker.year, picker.month, picker.day, pageEd, cellx, celly};
+    return UndoPlace{picker.year, picker.month, picker.day, shownPage, currentColumn, currentRow};
 }
 
 DocumentRefs TimeSheetApp::LiveDocument()
 {
-    return DocumentRefs{store, settings, printerCodes, afilename};
+    return DocumentRefs{store, settings, printerCodes, documentPath};
 }
 
 void TimeSheetApp::KeepDocumentForUndo(std::string name)
 {
     history.AddDocument(std::move(name), CurrentPlace(),
-                        DocumentState{std::move(store), settings, printerCodes, afilename});
+                        DocumentState{std::move(store), settings, printerCodes, documentPath});
     if (onHistoryChanged)
         onHistoryChanged(HistoryChange::Recorded);
 }
@@ -49,9 +49,9 @@ void TimeSheetApp::KeepDocumentForUndo(std::string name)
 void TimeSheetApp::Undo()
 {
     assert(!history.IsOpen());
-    if (inedit) {
-        inedit = false;
-        PaintBox1Paint();
+    if (isEditing) {
+        isEditing = false;
+        RepaintPage();
         return;
     }
     if (const std::optional<UndoneStep> step = history.Undo(LiveDocument()))
@@ -61,7 +61,7 @@ void TimeSheetApp::Undo()
 void TimeSheetApp::Redo()
 {
     assert(!history.IsOpen());
-    if (inedit)
+    if (isEditing)
         CommitEdit();
     if (const std::optional<UndoneStep> step = history.Redo(LiveDocument()))
         ShowUndone(*step);
@@ -73,20 +73,20 @@ void TimeSheetApp::ShowUndone(const UndoneStep& step)
     if (step.document)
         UpdateCaption();
     picker = CalendarDate{place.year, place.month, place.day};
-    pageEd = place.page;
-    PaintBox1Paint();
+    shownPage = place.page;
+    RepaintPage();
     // Rows shown or hidden since may have moved the cell to another page.
-    for (int page = 1; !CellDrawn(cellcoors, place.column, place.row) && page <= anzpag; ++page) {
+    for (int page = 1; !CellDrawn(cellcoors, place.column, place.row) && page <= pageCount; ++page) {
         if (page != place.page) {
-            pageEd = page;
-            PaintBox1Paint();
+            shownPage = page;
+            RepaintPage();
         }
     }
     if (CellDrawn(cellcoors, place.column, place.row)) {
         SelectCell(place.column, place.row + 1);
-    } else if (pageEd != place.page) {
-        pageEd = place.page;
-        PaintBox1Paint();
+    } else if (shownPage != place.page) {
+        shownPage = place.page;
+        RepaintPage();
     }
     NoteChange();
     if (onHistoryChanged)

@@ -17,10 +17,10 @@ constexpr int kLastRow = 310;
 
 }  // namespace
 
-std::optional<PageCell> HitTest(const CellCoors& cellcoors, int startday, int maxday, int x, int y)
+std::optional<PageCell> HitTest(const CellCoors& cellcoors, int firstRowShown, int lastRowShown, int x, int y)
 {
-    const int first = std::max(startday, 1);
-    const int last = std::min(maxday, kLastRow);
+    const int first = std::max(firstRowShown, 1);
+    const int last = std::min(lastRowShown, kLastRow);
     for (int row = first; row <= last; ++row) {
         if (!RowDrawn(cellcoors, row)) {
             continue;
@@ -34,11 +34,11 @@ std::optional<PageCell> HitTest(const CellCoors& cellcoors, int startday, int ma
     return std::nullopt;
 }
 
-int JumpDistance(const CellCoors& cellcoors, int startday, int maxday, bool amountHidden)
+int JumpDistance(const CellCoors& cellcoors, int firstRowShown, int lastRowShown, bool amountHidden)
 {
     const std::size_t lastSkipped = amountHidden ? 2 : 3;
-    const int first = std::max(startday, 1);
-    const int last = std::min(maxday, kLastRow);
+    const int first = std::max(firstRowShown, 1);
+    const int last = std::min(lastRowShown, kLastRow);
     for (int row = first; row <= last; ++row) {
         const auto r = static_cast<std::size_t>(row);
         if (!cellcoors[0][r].IsZero()) {

@@ -19,16 +19,16 @@ struct PagePoint {
 
 enum class CellMove { Right, Left, Up, Down };
 
-// The first cell containing (x, y), rows startday..maxday top down and
+// The first cell containing (x, y), rows firstRowShown..lastRowShown top down and
 // columns left to right, so on a shared border the upper row and the left
 // column win. Rows not drawn (all rectangles zero) are skipped.
-std::optional<PageCell> HitTest(const CellCoors& cellcoors, int startday, int maxday, int x, int y);
+std::optional<PageCell> HitTest(const CellCoors& cellcoors, int firstRowShown, int lastRowShown, int x, int y);
 
 // The step over the computed columns between the last "Bis" and the
 // "Ticket" column, in page pixels: from the left edge of column 0 to the right
 // edge of column 3 (column 2 with the amount column hidden), taken from any
 // drawn row of the page. 0 when no row is drawn.
-int JumpDistance(const CellCoors& cellcoors, int startday, int maxday, bool amountHidden);
+int JumpDistance(const CellCoors& cellcoors, int firstRowShown, int lastRowShown, bool amountHidden);
 
 // Where a keyboard move from the editor rectangle `from` (the rectangle of
 // the current cell at its selection, in column `column`) looks for a cell.

@@ -44,11 +44,11 @@ std::optional<std::string> GetSpecialFolder(SpecialFolder folder)
     return std::nullopt;
 }
 
-std::string GetProgramDir(bool createFlag, const std::string& progpath)
+std::string GetProgramDir(bool createFlag, const std::string& programDir)
 {
     std::optional<std::string> folder = GetSpecialFolder(SpecialFolder::AppData);
     if (!folder)
-        return progpath;
+        return programDir;
     std::string path = *folder;
     if (!path.empty() && path.back() != '/')
         path += '/';

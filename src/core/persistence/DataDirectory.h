@@ -12,10 +12,10 @@ enum class SpecialFolder {
 std::optional<std::string> GetSpecialFolder(SpecialFolder folder);
 
 // The data directory, ending in "/": the application-data folder followed by
-// "PELVORN/Rerareraveded/", or `progpath` when there is no such folder. With
+// "PELVORN/Rerareraveded/", or `programDir` when there is no such folder. With
 // `createFlag` the directory is created with its parents; a failure there
 // shows up later, when the file in it cannot be written.
-std::string GetProgramDir(bool createFlag, const std::string& progpath);
+std::string GetProgramDir(bool createFlag, const std::string& programDir);
 
 // The settings file's name in the data directory.
 inline constexpr const char* kOptionsFileName = "options.dat";

@@ -108,7 +108,7 @@ bool ReadStoreText(ByteReader& r, TTextCell& cell)
 void ReadTicks(ByteReader& r, TSettings& s, int count)
 {
     for (int i = 0; i < count; ++i)
-        s.FeiertageList[static_cast<std::size_t>(i)] = ReadFlag(r);
+        s.holidayTicks[static_cast<std::size_t>(i)] = ReadFlag(r);
 }
 
 // Sections 2 to 8, the same in both layouts.
@@ -116,22 +116,23 @@ void ReadSections2To8(Context& ctx, TSettings& s)
 {
     ByteReader& r = ctx.reader;
     ctx.Enter("Schriftart Tabelle");
-    ReadFontRecord(r, s.FontDialog1);
+    ReadFontRecord(r, s.fonts.table);
     ctx.Enter("Schriftart Überschrift");
-    ReadFontRecord(r, s.FontDialog2);
+    ReadFontRecord(r, s.fonts.title);
     ctx.Enter("Einstellungen");
-    for (double* field : {&s.KrankEd, &s.UrlaubEd, &s.FreiEd, &s.LohnEd, &s.FeierFEd, &s.SonnTagFEd, &s.SamstagFEd,
-                          &s.Schicht1FEd, &s.Schicht2FEd, &s.Schicht3FEd, &s.RandEd, &s.ZellEd})
+    for (double* field : {&s.pay.sickDayHours, &s.pay.vacationDayHours, &s.pay.freeDayHours, &s.pay.hourlyWage,
+                          &s.pay.holidayFactor, &s.pay.sundayFactor, &s.pay.saturdayFactor, &s.pay.shift1Factor,
+                          &s.pay.shift2Factor, &s.pay.shift3Factor, &s.layout.marginMm, &s.layout.cellMarginMm})
         *field = r.ReadDouble();
     ctx.Enter("Währung");
-    ReadWideString(r, s.WaehrEd);
+    ReadWideString(r, s.currency);
     ctx.Enter("Name");
-    ReadWideString(r, s.NameEd);
+    ReadWideString(r, s.name);
     ctx.Enter("Farben");
-    s.ColorComboBox1 = ReadColour(r);
-    s.ColorComboBox2 = ReadColour(r);
-    s.ColorComboBox3 = ReadColour(r);
-    s.ColorComboBox4 = ReadColour(r);
+    s.colours.weekday = ReadColour(r);
+    s.colours.weekend = ReadColour(r);
+    s.colours.holiday = ReadColour(r);
+    s.colours.titleRow = ReadColour(r);
     ctx.Enter("Feiertage");
     ReadTicks(r, s, kOldTickCount);
 }
@@ -140,25 +141,26 @@ void ReadSection9(Context& ctx, TSettings& s)
 {
     ByteReader& r = ctx.reader;
     ctx.Enter("Pause Montag und Überstunden");
-    s.DateTimePicker2 = ReadTime(r);
-    s.CheckBox1 = ReadFlag(r);
-    s.CheckBox2 = ReadFlag(r);
-    s.CheckBox3 = ReadFlag(r);
-    for (double* field : {&s.Std1, &s.Std2, &s.Std3, &s.Faktor1Ed, &s.Faktor2Ed, &s.Faktor3Ed})
+    s.breaks[0] = ReadTime(r);
+    s.overtime.daily.enabled = ReadFlag(r);
+    s.overtime.holiday.enabled = ReadFlag(r);
+    s.overtime.monthly.enabled = ReadFlag(r);
+    for (double* field :
+         {&s.overtime.daily.thresholdHours, &s.overtime.holiday.thresholdHours, &s.overtime.monthly.thresholdHours,
+          &s.overtime.daily.factor, &s.overtime.holiday.factor, &s.overtime.monthly.amountPerHour})
         *field = r.ReadDouble();
 }
 
 void ReadSection10(Context& ctx, TSettings& s)
 {
     ctx.Enter("EUR Spalte");
-    s.DonotShowEURCheck = ReadFlag(ctx.reader);
+    s.layout.hideCurrency = ReadFlag(ctx.reader);
 }
 
 void ReadSection11(Context& ctx, TSettings& s)
 {
     ctx.Enter("Pausen");
-    for (double* field : {&s.DateTimePicker3, &s.DateTimePicker4, &s.DateTimePicker5, &s.DateTimePicker6,
-                          &s.DateTimePicker7, &s.DateTimePicker8})
+    for (double* field : {&s.breaks[1], &s.breaks[2], &s.breaks[3], &s.breaks[4], &s.breaks[5], &s.breaks[6]})
         *field = ReadTime(ctx.reader);
 }
 
@@ -230,18 +232,19 @@ void ReadSections17To28(Context& ctx, Document& doc)
     TSettings& s = doc.settings;
     ctx.Enter("Zeige Urlaubstage");
     if (!r.AtEnd())
-        s.ShowUrlaubeCheck = ReadFlag(r);
+        s.showDayCounts = ReadFlag(r);
     ctx.Enter("Überstunden abziehen");
     if (!r.AtEnd())
-        s.UeberAbzugCheck = ReadFlag(r);
+        s.overtime.deductShortfall = ReadFlag(r);
     ctx.Enter("Jahresurlaub");
     if (!r.AtEnd())
-        s.JUrlaubEd = r.ReadDouble();
+        s.vacationDaysPerYear = r.ReadDouble();
     ctx.Enter("Samstag und Sonntag");
     if (!r.AtEnd()) {
-        s.CheckBox4 = ReadFlag(r);
-        s.CheckBox5 = ReadFlag(r);
-        for (double* field : {&s.Std4, &s.Std5, &s.Faktor4Ed, &s.Faktor5Ed})
+        s.overtime.saturday.enabled = ReadFlag(r);
+        s.overtime.sunday.enabled = ReadFlag(r);
+        for (double* field : {&s.overtime.saturday.thresholdHours, &s.overtime.sunday.thresholdHours,
+                              &s.overtime.saturday.factor, &s.overtime.sunday.factor})
             *field = r.ReadDouble();
     }
     ctx.Enter("Drucker");
@@ -256,7 +259,7 @@ void ReadSections17To28(Context& ctx, Document& doc)
     }
     ctx.Enter("Zeitausgleich");
     if (!r.AtEnd())
-        s.TimeAusGleich = ReadFlag(r);
+        s.timeCompensation = ReadFlag(r);
     ctx.Enter("Feiertage");
     if (!r.AtEnd())
         ReadTicks(r, s, kHolidayCount);
@@ -268,21 +271,21 @@ void ReadSections17To28(Context& ctx, Document& doc)
     }
     ctx.Enter("Nachtstunden");
     if (!r.AtEnd()) {
-        s.NachtStundenCheck = ReadFlag(r);
-        s.DateTimePicker9 = ReadTime(r);
-        s.DateTimePicker10 = ReadTime(r);
-        s.NachtFaktorEd = r.ReadDouble();
+        s.night.enabled = ReadFlag(r);
+        s.night.start = ReadTime(r);
+        s.night.end = ReadTime(r);
+        s.night.factor = r.ReadDouble();
     }
     ctx.Enter("Markierungen");
     if (!r.AtEnd()) {
-        s.markcheck1 = ReadFlag(r);
-        s.markcheck2 = ReadFlag(r);
-        s.mark1ed = r.ReadInt32();
-        s.mark2ed = r.ReadInt32();
+        s.marks.blue.enabled = ReadFlag(r);
+        s.marks.green.enabled = ReadFlag(r);
+        s.marks.blue.hours = r.ReadInt32();
+        s.marks.green.hours = r.ReadInt32();
     }
     ctx.Enter("Nachtzuschlag");
     if (!r.AtEnd())
-        s.NoNightOnHolidaysCheck = ReadFlag(r);
+        s.night.notOnHolidays = ReadFlag(r);
 }
 
 void ReadCurrentLayout(Context& ctx, Document& doc)
@@ -298,13 +301,13 @@ void ReadCurrentLayout(Context& ctx, Document& doc)
         ReadSection11(ctx, s);
     if (!r.AtEnd()) {
         ctx.Enter("Kopfzeile");
-        ReadWideString(r, s.KopfzeileEd);
+        ReadWideString(r, s.layout.headerLine);
         ctx.Enter("Schriftart Kopfzeile");
-        ReadFontRecord(r, s.FontDialog4);
+        ReadFontRecord(r, s.fonts.header);
     }
     ctx.Enter("Summenformat");
     if (!r.AtEnd())
-        s.ShowSumFormatCheck = ReadFlag(r);
+        s.layout.sumAsHoursMinutes = ReadFlag(r);
     ReadTimeBlock(ctx, doc.store);
     ReadTextBlock(ctx, doc.store, true);
     ReadTextBlock(ctx, doc.store, false);

@@ -186,59 +186,62 @@ bool WriteDocument(ByteSink& sink, const TSettings& s, const TimeStore& store, c
     BufferedWriter w(sink);
     // 1 marker; 2, 3 fonts; 4 numbers; 5, 6 texts; 7 colours; 8 the first 27 ticks.
     w.Double(kCurrentMarker);
-    w.Font(s.FontDialog1);
-    w.Font(s.FontDialog2);
-    for (double value : {s.KrankEd, s.UrlaubEd, s.FreiEd, s.LohnEd, s.FeierFEd, s.SonnTagFEd, s.SamstagFEd,
-                         s.Schicht1FEd, s.Schicht2FEd, s.Schicht3FEd, s.RandEd, s.ZellEd})
+    w.Font(s.fonts.table);
+    w.Font(s.fonts.title);
+    for (double value : {s.pay.sickDayHours, s.pay.vacationDayHours, s.pay.freeDayHours, s.pay.hourlyWage,
+                         s.pay.holidayFactor, s.pay.sundayFactor, s.pay.saturdayFactor, s.pay.shift1Factor,
+                         s.pay.shift2Factor, s.pay.shift3Factor, s.layout.marginMm, s.layout.cellMarginMm})
         w.Double(value);
-    w.WideString(s.WaehrEd);
-    w.WideString(s.NameEd);
-    for (std::uint32_t colour : {s.ColorComboBox1, s.ColorComboBox2, s.ColorComboBox3, s.ColorComboBox4})
+    w.WideString(s.currency);
+    w.WideString(s.name);
+    for (std::uint32_t colour : {s.colours.weekday, s.colours.weekend, s.colours.holiday, s.colours.titleRow})
         w.Colour(colour);
     for (int i = 0; i < kOldTickCount; ++i)
-        w.Flag(s.FeiertageList[static_cast<std::size_t>(i)]);
+        w.Flag(s.holidayTicks[static_cast<std::size_t>(i)]);
     // 9 Monday's break and three overtime rules; 10; 11 the other breaks; 12 header line; 13.
-    w.Time(s.DateTimePicker2);
-    w.Flag(s.CheckBox1);
-    w.Flag(s.CheckBox2);
-    w.Flag(s.CheckBox3);
-    for (double value : {s.Std1, s.Std2, s.Std3, s.Faktor1Ed, s.Faktor2Ed, s.Faktor3Ed})
+    w.Time(s.breaks[0]);
+    w.Flag(s.overtime.daily.enabled);
+    w.Flag(s.overtime.holiday.enabled);
+    w.Flag(s.overtime.monthly.enabled);
+    for (double value :
+         {s.overtime.daily.thresholdHours, s.overtime.holiday.thresholdHours, s.overtime.monthly.thresholdHours,
+          s.overtime.daily.factor, s.overtime.holiday.factor, s.overtime.monthly.amountPerHour})
         w.Double(value);
-    w.Flag(s.DonotShowEURCheck);
-    for (double value : {s.DateTimePicker3, s.DateTimePicker4, s.DateTimePicker5, s.DateTimePicker6, s.DateTimePicker7,
-                         s.DateTimePicker8})
+    w.Flag(s.layout.hideCurrency);
+    for (double value : {s.breaks[1], s.breaks[2], s.breaks[3], s.breaks[4], s.breaks[5], s.breaks[6]})
         w.Time(value);
-    w.WideString(s.KopfzeileEd);
-    w.Font(s.FontDialog4);
-    w.Flag(s.ShowSumFormatCheck);
+    w.WideString(s.layout.headerLine);
+    w.Font(s.fonts.header);
+    w.Flag(s.layout.sumAsHoursMinutes);
     // 14 times; 15 "Bemerkungen"; 16 "Ticket".
     WriteTimeBlock(w, store);
     WriteTextBlock(w, store, true);
     WriteTextBlock(w, store, false);
     // 17 to 20; 21, 22 the printer; 23; 24 all 30 ticks; 25 carry-over; 26 night; 27 marks; 28.
-    w.Flag(s.ShowUrlaubeCheck);
-    w.Flag(s.UeberAbzugCheck);
-    w.Double(s.JUrlaubEd);
-    w.Flag(s.CheckBox4);
-    w.Flag(s.CheckBox5);
-    for (double value : {s.Std4, s.Std5, s.Faktor4Ed, s.Faktor5Ed})
+    w.Flag(s.showDayCounts);
+    w.Flag(s.overtime.deductShortfall);
+    w.Double(s.vacationDaysPerYear);
+    w.Flag(s.overtime.saturday.enabled);
+    w.Flag(s.overtime.sunday.enabled);
+    for (double value : {s.overtime.saturday.thresholdHours, s.overtime.sunday.thresholdHours,
+                         s.overtime.saturday.factor, s.overtime.sunday.factor})
         w.Double(value);
     w.Int32(printer.paperSize);
     w.Int32(printer.orientation);
-    w.Flag(s.TimeAusGleich);
-    for (const bool tick : s.FeiertageList)
+    w.Flag(s.timeCompensation);
+    for (const bool tick : s.holidayTicks)
         w.Flag(tick);
     for (int y = kFirstYear; y <= kLastYear; ++y)
         for (int m = 1; m <= 12; ++m)
             w.Double(store.Ueberdata(y, m));
-    w.Flag(s.NachtStundenCheck);
-    w.Time(s.DateTimePicker9);
-    w.Time(s.DateTimePicker10);
-    w.Double(s.NachtFaktorEd);
-    w.Flag(s.markcheck1);
-    w.Flag(s.markcheck2);
-    w.Int32(s.mark1ed);
-    w.Int32(s.mark2ed);
-    w.Flag(s.NoNightOnHolidaysCheck);
+    w.Flag(s.night.enabled);
+    w.Time(s.night.start);
+    w.Time(s.night.end);
+    w.Double(s.night.factor);
+    w.Flag(s.marks.blue.enabled);
+    w.Flag(s.marks.green.enabled);
+    w.Int32(s.marks.blue.hours);
+    w.Int32(s.marks.green.hours);
+    w.Flag(s.night.notOnHolidays);
     return w.Flush();
 }

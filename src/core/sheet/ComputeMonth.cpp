@@ -31,12 +31,11 @@ struct RowRules {
 
     explicit RowRules(const TSettings& settings)
         : s(settings),
-          breaks{TimeOfDay(settings.DateTimePicker2), TimeOfDay(settings.DateTimePicker3),
-                 TimeOfDay(settings.DateTimePicker4), TimeOfDay(settings.DateTimePicker5),
-                 TimeOfDay(settings.DateTimePicker6), TimeOfDay(settings.DateTimePicker7),
-                 TimeOfDay(settings.DateTimePicker8)},
-          nightStart(TimeOfDay(settings.DateTimePicker9)),
-          nightEnd(TimeOfDay(settings.DateTimePicker10))
+          breaks{TimeOfDay(settings.breaks[0]), TimeOfDay(settings.breaks[1]), TimeOfDay(settings.breaks[2]),
+                 TimeOfDay(settings.breaks[3]), TimeOfDay(settings.breaks[4]), TimeOfDay(settings.breaks[5]),
+                 TimeOfDay(settings.breaks[6])},
+          nightStart(TimeOfDay(settings.night.start)),
+          nightEnd(TimeOfDay(settings.night.end))
     {
     }
 };
@@ -45,11 +44,11 @@ double DayFactor(const TSettings& s, int dayState)
 {
     switch (dayState) {
     case kHoliday:
-        return s.FeierFEd;
+        return s.pay.holidayFactor;
     case kSaturday:
-        return s.SamstagFEd;
+        return s.pay.saturdayFactor;
     case kSunday:
-        return s.SonnTagFEd;
+        return s.pay.sundayFactor;
     default:
         return 1.0;
     }
@@ -115,17 +114,17 @@ struct Rule {
 // Premium rule: a holiday or Sunday without a rule of its own gets no premium.
 std::optional<Rule> PremiumRule(const TSettings& s, int dayState)
 {
-    if (dayState == kSaturday && s.CheckBox4)
-        return Rule{s.Std4, s.Faktor4Ed};
-    if (dayState == kSunday && s.CheckBox5)
-        return Rule{s.Std5, s.Faktor5Ed};
+    if (dayState == kSaturday && s.overtime.saturday.enabled)
+        return Rule{s.overtime.saturday.thresholdHours, s.overtime.saturday.factor};
+    if (dayState == kSunday && s.overtime.sunday.enabled)
+        return Rule{s.overtime.sunday.thresholdHours, s.overtime.sunday.factor};
     if (dayState == kHoliday || dayState == kSunday) {
-        if (s.CheckBox2)
-            return Rule{s.Std2, s.Faktor2Ed};
+        if (s.overtime.holiday.enabled)
+            return Rule{s.overtime.holiday.thresholdHours, s.overtime.holiday.factor};
         return std::nullopt;
     }
-    if (s.CheckBox1)
-        return Rule{s.Std1, s.Faktor1Ed};
+    if (s.overtime.daily.enabled)
+        return Rule{s.overtime.daily.thresholdHours, s.overtime.daily.factor};
     return std::nullopt;
 }
 
@@ -133,14 +132,14 @@ std::optional<Rule> PremiumRule(const TSettings& s, int dayState)
 // a rule of its own falls back to the daily rule.
 std::optional<double> OvertimeThreshold(const TSettings& s, int dayState)
 {
-    if (s.CheckBox4 && dayState == kSaturday)
-        return s.Std4;
-    if (s.CheckBox5 && dayState == kSunday)
-        return s.Std5;
-    if (s.CheckBox2 && (dayState == kHoliday || dayState == kSunday))
-        return s.Std2;
-    if (s.CheckBox1)
-        return s.Std1;
+    if (s.overtime.saturday.enabled && dayState == kSaturday)
+        return s.overtime.saturday.thresholdHours;
+    if (s.overtime.sunday.enabled && dayState == kSunday)
+        return s.overtime.sunday.thresholdHours;
+    if (s.overtime.holiday.enabled && (dayState == kHoliday || dayState == kSunday))
+        return s.overtime.holiday.thresholdHours;
+    if (s.overtime.daily.enabled)
+        return s.overtime.daily.thresholdHours;
     return std::nullopt;
 }
 
@@ -172,10 +171,9 @@ RowCore ComputeRowCore(const RowCells& cells, int weekday, int dayState, const R
 
     if (cells[0].code == kCodeTime) {
         // 3
-        const double shift[3] = {s.Schicht1FEd, s.Schicht2FEd, s.Schicht3FEd};
+        const double shift[3] = {s.pay.shift1Factor, s.pay.shift2Factor, s.pay.shift3Factor};
         const bool nightRule =
-            kWithAmount && s.NachtStundenCheck &&
-            !(s.NoNightOnHolidaysCheck && (dayState == kHoliday || dayState == kSunday));
+            kWithAmount && s.night.enabled && !(s.night.notOnHolidays && (dayState == kHoliday || dayState == kSunday));
         for (int i = 0; i < 3; ++i) {
             const TTimeCell& von = cells[static_cast<std::size_t>(2 * i)];
             const TTimeCell& bis = cells[static_cast<std::size_t>(2 * i + 1)];
@@ -191,13 +189,13 @@ RowCore ComputeRowCore(const RowCells& cells, int weekday, int dayState, const R
                 span = std::fabs(span - std::trunc(span));
                 if (nightRule && span != 0) {
                     const double night = PairNightTime(von.time, bis.time, rules.nightStart, rules.nightEnd);
-                    nightFactor = (s.NachtFaktorEd - 1) * night / span + 1;
+                    nightFactor = (s.night.factor - 1) * night / span + 1;
                     row.nightTime += night;
                 }
             }
             if constexpr (kWithAmount)
-                amount = amount + s.LohnEd * (24 * span * factor) * shift[i] * nightFactor;
-            if (s.TimeAusGleich && i == 2) {
+                amount = amount + s.pay.hourlyWage * (24 * span * factor) * shift[i] * nightFactor;
+            if (s.timeCompensation && i == 2) {
                 // Pair 3 is paid above but not counted: cell 5 then holds a
                 // time to take off the day.
                 time = time - cells[5].time;
@@ -211,19 +209,19 @@ RowCore ComputeRowCore(const RowCells& cells, int weekday, int dayState, const R
         // 4
         switch (cells[0].code) {
         case kCodeUrlaub:
-            time += s.UrlaubEd / 24;
+            time += s.pay.vacationDayHours / 24;
             break;
         case kCodeKrank:
-            time += s.KrankEd / 24;
+            time += s.pay.sickDayHours / 24;
             break;
         case kCodeFrei:
-            time += s.FreiEd / 24;
+            time += s.pay.freeDayHours / 24;
             break;
         default:
             break;
         }
         if constexpr (kWithAmount)
-            amount = s.LohnEd * 24 * time * factor;
+            amount = s.pay.hourlyWage * 24 * time * factor;
     }
 
     // 5
@@ -261,12 +259,12 @@ RowCore ComputeRowCore(const RowCells& cells, int weekday, int dayState, const R
 TimeMark MarkOf(const TSettings& s, double time)
 {
     // The tolerance of a minute fraction goes onto the hours: a day of
-    // exactly mark1ed hours is marked.
+    // exactly marks.blue.hours hours is marked.
     const double hours = 24 * time + 1.0 / 1440;
     TimeMark mark = TimeMark::None;
-    if (s.markcheck1 && s.mark1ed <= hours)
+    if (s.marks.blue.enabled && s.marks.blue.hours <= hours)
         mark = TimeMark::Blue;
-    if (s.markcheck2 && s.mark2ed <= hours)
+    if (s.marks.green.enabled && s.marks.green.hours <= hours)
         mark = TimeMark::Green;
     return mark;
 }
@@ -283,11 +281,11 @@ void ApplyOvertime(RowResult& row, std::int32_t c5, const TSettings& s, const Re
         row.hasOvertime = true;
         row.overtime = delta;
         row.overtimeText = FormatTimeOfDay(delta, format);
-    } else if (s.UeberAbzugCheck && ((row.time != 0 && c5 == kCodeTime) || c5 == kCodeA)) {
+    } else if (s.overtime.deductShortfall && ((row.time != 0 && c5 == kCodeTime) || c5 == kCodeA)) {
         row.hasOvertime = true;
         row.overtime = delta;
         row.overtimeText = "-" + FormatTimeOfDay(delta, format);
-    } else if (s.UeberAbzugCheck && row.time != 0 && c5 == kCodeZ) {
+    } else if (s.overtime.deductShortfall && row.time != 0 && c5 == kCodeZ) {
         row.hasOvertime = true;
         row.overtime = row.time;
         row.overtimeText = FormatTimeOfDay(row.time, format);
@@ -337,7 +335,7 @@ int ClampYear(int year)
 
 int GetDayState(const TSettings& settings, int year, int month, int day)
 {
-    if (IsFeiertag(settings.FeiertageList, static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+    if (IsFeiertag(settings.holidayTicks, static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
                    static_cast<std::uint16_t>(day)))
         return kHoliday;
     switch (WeekdayIndex(year, month, day)) {
@@ -379,7 +377,7 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
         }
         totals.vacationYear += counts.vacation;
     }
-    totals.vacationLeft = settings.JUrlaubEd - totals.vacationYear;
+    totals.vacationLeft = settings.vacationDaysPerYear - totals.vacationYear;
 
     // 2: the carry-over is in hours, the account in days.
     result.carryOverHours = store.Ueberdata(year, month);
@@ -446,12 +444,12 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
         totals.amount += core.amount;
     }
 
-    // 4: the monthly rule pays an amount per hour above Std3.
+    // 4: the monthly rule pays an amount per hour above overtime.monthly.thresholdHours.
     const double monthHours = 24 * totals.time;
-    if (settings.CheckBox3 && AboveHours(monthHours, settings.Std3)) {
+    if (settings.overtime.monthly.enabled && AboveHours(monthHours, settings.overtime.monthly.thresholdHours)) {
         totals.monthlyRuleFired = true;
-        totals.monthlyExcessHours = monthHours - settings.Std3;
-        totals.monthlyPremium = settings.Faktor3Ed * totals.monthlyExcessHours;
+        totals.monthlyExcessHours = monthHours - settings.overtime.monthly.thresholdHours;
+        totals.monthlyPremium = settings.overtime.monthly.amountPerHour * totals.monthlyExcessHours;
         totals.amount += totals.monthlyPremium;
     }
     return result;

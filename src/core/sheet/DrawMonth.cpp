@@ -100,7 +100,7 @@ private:
     int AmountWidth(const MonthResult& result);
     std::string SumText(double hours) const
     {
-        return m_s.ShowSumFormatCheck ? FormatHoursMinutes(hours) : FormatTwoDecimals(hours, m_in.format);
+        return m_s.layout.sumAsHoursMinutes ? FormatHoursMinutes(hours) : FormatTwoDecimals(hours, m_in.format);
     }
 };
 
@@ -130,14 +130,14 @@ void MonthPage::ColumnTitles(int w)
     Text(c(1) + l.X, y, "Bis");
     Text(c(2) + l.X, y, "Von");
     Text(c(3) + l.X, y, "Bis");
-    if (!m_s.TimeAusGleich)
+    if (!m_s.timeCompensation)
         Text(c(4) + l.X, y, "Von");
-    Text(c(5) + l.X, y, m_s.TimeAusGleich ? "Ausgl." : "Bis");
+    Text(c(5) + l.X, y, m_s.timeCompensation ? "Ausgl." : "Bis");
     Text(c(6) + l.X, y, "Std");
     Text(c(7) + l.X, y, "Faktor");
     const int shift = l.amountShown ? 1 : 0;
     if (l.amountShown) {
-        const std::string currency = ToUtf8(m_s.WaehrEd);
+        const std::string currency = ToUtf8(m_s.currency);
         Text(c(9) - l.X - m_canvas.TextWidth(currency), y, currency);
     }
     Text(c(8 + shift) + l.X, y, "Ü.Std");
@@ -151,9 +151,9 @@ void MonthPage::Row(const RowResult& row, int r, int w)
     const auto c = [&](int k) { return l.c[static_cast<std::size_t>(k)]; };
     const TimeStore& store = *m_in.store;
 
-    const std::uint32_t fill = row.dayState == kHoliday                                ? m_s.ColorComboBox3
-                               : row.dayState == kSaturday || row.dayState == kSunday ? m_s.ColorComboBox2
-                                                                                      : m_s.ColorComboBox1;
+    const std::uint32_t fill = row.dayState == kHoliday                               ? m_s.colours.holiday
+                               : row.dayState == kSaturday || row.dayState == kSunday ? m_s.colours.weekend
+                                                                                      : m_s.colours.weekday;
     m_canvas.SetPenColor(fill);
     m_canvas.SetBrushColor(fill);
     m_canvas.Rectangle(l.P, w, l.xR, w + l.o);
@@ -173,9 +173,9 @@ void MonthPage::Row(const RowResult& row, int r, int w)
 
     // On the screen the cell being edited shows the edit buffer instead; a
     // printed sheet has no edit buffer, so it keeps the stored value.
-    const bool editing = m_in.inedit && !m_in.printing && m_in.celly == r - 1;
+    const bool editing = m_in.isEditing && !m_in.printing && m_in.currentRow == r - 1;
     for (int i = 0; i < kTimeColumns; ++i) {
-        if (editing && m_in.cellx == i)
+        if (editing && m_in.currentColumn == i)
             continue;
         const TTimeCell& cell = store.Data(m_year, m_month, r - 1, i);
         if (cell.isset == 0)
@@ -187,10 +187,10 @@ void MonthPage::Row(const RowResult& row, int r, int w)
             Text(rect.Left + l.X, rect.Top + l.X, kCodeTexts[static_cast<std::size_t>(cell.code)]);
     }
     const TTextCell& ticket = store.Data3(m_year, m_month, r - 1);
-    if (ticket.isset != 0 && !(editing && m_in.cellx == kTicketColumn))
+    if (ticket.isset != 0 && !(editing && m_in.currentColumn == kTicketColumn))
         CellText(coors[6][ri], Win1252ToUtf8(ticket.Text()));
     const TTextCell& remark = store.Data2(m_year, m_month, r - 1);
-    if (remark.isset != 0 && !(editing && m_in.cellx == kRemarkColumn))
+    if (remark.isset != 0 && !(editing && m_in.currentColumn == kRemarkColumn))
         CellText(coors[7][ri], Win1252ToUtf8(remark.Text()));
 
     const int y = w + l.X;
@@ -244,15 +244,15 @@ int MonthPage::Summary(const MonthResult& result, int w, bool lastPage)
     label(w + l.X, "Summe:");
     value(w + l.X, SumText(24 * totals.time));
     amount(l.amountShown ? w + l.X : w + l.X + l.o, FormatTwoDecimals(totals.amount, m_in.format));
-    if (m_s.CheckBox1)
+    if (m_s.overtime.daily.enabled)
         text(c(l.amountShown ? 9 : 8) + l.X, w + l.X, SumText(24 * result.overtimeAccount));
     // The lowest edge of the rows of sums; the hidden amount column puts the
     // month amount one row below "Summe:".
     int sumsBottom = w + (l.amountShown ? 1 : 2) * l.o;
-    if (m_in.gesamtzeitallermonateberechnet) {
+    if (m_in.allMonthsTotalComputed) {
         w += m_canvas.TextHeight(" ");
         label(w + l.X, "Summe aller Monate:");
-        value(w + l.X, SumText(m_in.gesamtzeitallermonate * 24));
+        value(w + l.X, SumText(m_in.allMonthsTotalDays * 24));
         sumsBottom = std::max(sumsBottom, w + l.o);
     }
 
@@ -260,7 +260,7 @@ int MonthPage::Summary(const MonthResult& result, int w, bool lastPage)
     // that they never run into "Summe:" or the table above it.
     std::vector<std::string> lines;
     const double vacationSoFar = totals.vacationBefore + totals.vacationMonth;
-    if (m_s.ShowUrlaubeCheck &&
+    if (m_s.showDayCounts &&
         (totals.vacationBefore > 0 || totals.vacationMonth > 0 || totals.sickDays > 0 || totals.freeDays > 0)) {
         if (totals.vacationMonth > 0)
             lines.push_back("Urlaubstage dieser Monat: " + FormatGeneral(totals.vacationMonth, m_in.format));
@@ -271,7 +271,7 @@ int MonthPage::Summary(const MonthResult& result, int w, bool lastPage)
             lines.push_back("Urlaubstage in diesem Jahr gesamt genommen: " +
                             FormatGeneral(totals.vacationYear, m_in.format));
             lines.push_back("Resturlaub in diesem Jahr: " +
-                            FormatGeneral(m_s.JUrlaubEd - totals.vacationYear, m_in.format));
+                            FormatGeneral(m_s.vacationDaysPerYear - totals.vacationYear, m_in.format));
         }
         if (totals.sickDays > 0)
             lines.push_back("Krankheitstage: " + std::to_string(totals.sickDays));
@@ -332,20 +332,20 @@ int MonthPage::Summary(const MonthResult& result, int w, bool lastPage)
 int MonthPage::AmountWidth(const MonthResult& result)
 {
     int width = 0;
-    if (!m_s.DonotShowEURCheck)
+    if (!m_s.layout.hideCurrency)
         for (const RowResult& row : result.rows)
             width = std::max(width, m_canvas.TextWidth(FormatTwoDecimals(row.amount, m_in.format)));
     m_canvas.SetBold(true);
     width = std::max(width, m_canvas.TextWidth(FormatTwoDecimals(result.totals.amount, m_in.format)));
-    if (result.totals.monthlyRuleFired && !m_s.DonotShowEURCheck)
+    if (result.totals.monthlyRuleFired && !m_s.layout.hideCurrency)
         width = std::max(width, m_canvas.TextWidth(FormatTwoDecimals(result.totals.monthlyPremium, m_in.format)));
     return width;
 }
 
 void MonthPage::CurrentCell()
 {
-    const auto x = static_cast<std::size_t>(std::clamp(m_in.cellx, 0, 7));
-    const auto y = static_cast<std::size_t>(std::clamp(m_in.celly, 0, kRowCount - 1) + 1);
+    const auto x = static_cast<std::size_t>(std::clamp(m_in.currentColumn, 0, 7));
+    const auto y = static_cast<std::size_t>(std::clamp(m_in.currentRow, 0, kRowCount - 1) + 1);
     const CellRect rect = m_out.cellcoors[x][y];
     // A cell on another page has no rectangle; a frame or buffer at (0, 0)
     // would only smear the page head.
@@ -356,11 +356,11 @@ void MonthPage::CurrentCell()
     m_canvas.SetPenWidth(3);
     m_canvas.Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom);
     m_canvas.SetPenWidth(1);
-    if (m_in.inedit) {
+    if (m_in.isEditing) {
         // The end of the buffer stays in sight: that is where typing goes on.
-        m_canvas.SetFont(m_s.FontDialog1);
+        m_canvas.SetFont(m_s.fonts.table);
         Text(rect.Left + m_l.X, rect.Top + m_l.X,
-             ElideTextStart(m_canvas, Utf16ToUtf8(m_in.strtoedit), TextRoom(rect)));
+             ElideTextStart(m_canvas, Utf16ToUtf8(m_in.editBuffer), TextRoom(rect)));
     }
 }
 
@@ -373,21 +373,21 @@ DrawOutput MonthPage::Draw()
     m_year = std::clamp(m_in.pickerYear, kFirstYear, kLastYear);
     m_month = std::clamp(m_in.pickerMonth, 1, 12);
     m_days = GetMonthDays(m_year, static_cast<std::uint8_t>(m_month));
-    m_out.yeartoedit = m_year;
-    m_out.monthtoedit = m_month;
-    m_out.startday = 1;
+    m_out.shownYear = m_year;
+    m_out.shownMonth = m_month;
+    m_out.firstRowShown = 1;
 
     const int dpi = m_canvas.PixelsPerInch();
-    l.P = RoundEven(m_s.RandEd / kMillimetresPerInch * dpi);
-    l.X = RoundEven(m_s.ZellEd / kMillimetresPerInch * dpi);
+    l.P = RoundEven(m_s.layout.marginMm / kMillimetresPerInch * dpi);
+    l.X = RoundEven(m_s.layout.cellMarginMm / kMillimetresPerInch * dpi);
     m_out.tableLeft = l.P;
 
-    const std::string header = ToUtf8(m_s.KopfzeileEd);
-    const std::string title = "Rerareraveded " + std::string(kMonthNames[static_cast<std::size_t>(m_month - 1)]) +
-                              " " + std::to_string(m_year) + " " + ToUtf8(m_s.NameEd);
-    m_canvas.SetFont(m_s.FontDialog4);
+    const std::string header = ToUtf8(m_s.layout.headerLine);
+    const std::string title = "Rerareraveded " + std::string(kMonthNames[static_cast<std::size_t>(m_month - 1)]) + " " +
+                              std::to_string(m_year) + " " + ToUtf8(m_s.name);
+    m_canvas.SetFont(m_s.fonts.header);
     const int headerHeight = m_canvas.TextHeight(header);
-    m_canvas.SetFont(m_s.FontDialog2);
+    m_canvas.SetFont(m_s.fonts.title);
     const int titleHeight = m_canvas.TextHeight(title);
     const int top = l.P + 2 * headerHeight + 2 * titleHeight;
 
@@ -402,19 +402,19 @@ DrawOutput MonthPage::Draw()
     }
 
     const MonthResult result = ComputeMonth(*m_in.store, m_s, m_year, m_month, m_in.format);
-    m_out.globalgeszeit = result.totals.time;
+    m_out.monthTotalDays = result.totals.time;
 
-    m_canvas.SetFont(m_s.FontDialog1);
-    l.amountShown = !m_s.DonotShowEURCheck;
+    m_canvas.SetFont(m_s.fonts.table);
+    l.amountShown = !m_s.layout.hideCurrency;
     l.v = m_canvas.TextWidth(FormatShortDate(m_year, m_month, std::clamp(m_in.pickerDay, 1, m_days), m_in.format));
     l.u = m_canvas.TextWidth("Tag");
     for (auto day : kWeekdays)
         l.u = std::max(l.u, m_canvas.TextWidth(day));
     l.t = std::max(m_canvas.TextWidth("00:00"), m_canvas.TextWidth("Faktor"));
     if (l.amountShown)
-        l.t = std::max(l.t, m_canvas.TextWidth(ToUtf8(m_s.WaehrEd)));
+        l.t = std::max(l.t, m_canvas.TextWidth(ToUtf8(m_s.currency)));
     l.a = std::max(l.t, AmountWidth(result));
-    m_canvas.SetFont(m_s.FontDialog1);
+    m_canvas.SetFont(m_s.fonts.table);
     l.o = m_canvas.TextHeight(" ") + 2 * l.X;
     l.xD = l.P + l.v + 2 * l.X;
     l.xT = l.xD + l.u + 2 * l.X;
@@ -427,27 +427,27 @@ DrawOutput MonthPage::Draw()
         m_canvas.SetBrushColor(kWhite);
         m_canvas.Rectangle(0, 0, m_in.paintBoxWidth, m_in.paintBoxHeight - 5);
     }
-    m_canvas.SetFont(m_s.FontDialog4);
+    m_canvas.SetFont(m_s.fonts.header);
     Text(l.P, l.P, header);
-    m_canvas.SetFont(m_s.FontDialog2);
+    m_canvas.SetFont(m_s.fonts.title);
     Text(l.P, l.P + 2 * headerHeight, title);
-    m_canvas.SetFont(m_s.FontDialog1);
+    m_canvas.SetFont(m_s.fonts.table);
     int w = top;
     if (result.carryOverHours != 0)
         Text(l.P, w, "Überstunden Übertrag: " + FormatHoursMinutes(result.carryOverHours));
     w += 2 * m_canvas.TextHeight("L");
 
-    m_canvas.SetPenColor(m_s.ColorComboBox4);
-    m_canvas.SetBrushColor(m_s.ColorComboBox4);
+    m_canvas.SetPenColor(m_s.colours.titleRow);
+    m_canvas.SetBrushColor(m_s.colours.titleRow);
     m_canvas.Rectangle(l.P, w, l.xR, w + l.o);
     m_canvas.SetTransparentText(true);
     Rules(w);
     ColumnTitles(w);
     w += l.o;
     const int laterTop = w;
-    m_out.anzpag = 1;
+    m_out.pageCount = 1;
     int pageCounter = 1;
-    m_out.maxday = 10 * m_days;
+    m_out.lastRowShown = 10 * m_days;
 
     // Rows: the page break is tested for every row, shown or not; only shown
     // rows take room.
@@ -458,13 +458,13 @@ DrawOutput MonthPage::Draw()
                 m_canvas.SetPenColor(kBlack);
                 m_canvas.SetPenWidth(1);
                 Line(l.P, w, l.xR, w);
-                m_out.maxday = r - 1;
+                m_out.lastRowShown = r - 1;
             }
             ++pageCounter;
-            m_out.anzpag = pageCounter;
+            m_out.pageCount = pageCounter;
             w = laterTop;
             if (m_in.page == pageCounter)
-                m_out.startday = r;
+                m_out.firstRowShown = r;
         }
         if (next >= result.rows.size() || result.rows[next].row != r - 1)
             continue;

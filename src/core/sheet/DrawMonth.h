@@ -21,10 +21,10 @@ struct DrawInput {
     int pickerDay = 1;
 
     // Cursor: column 0..7, store row 0..309, and the pending edit.
-    int cellx = 0;
-    int celly = 0;
-    bool inedit = false;
-    std::u16string strtoedit;
+    int currentColumn = 0;
+    int currentRow = 0;
+    bool isEditing = false;
+    std::u16string editBuffer;
 
     bool printing = false;
     int page = 1;  // 1-based page to draw
@@ -38,26 +38,26 @@ struct DrawInput {
     int paintBoxWidth = 0;
     int paintBoxHeight = 0;
 
-    double gesamtzeitallermonate = 0;  // days
-    bool gesamtzeitallermonateberechnet = false;
+    double allMonthsTotalDays = 0;  // days
+    bool allMonthsTotalComputed = false;
 };
 
 // What one drawing leaves behind.
 struct DrawOutput {
-    int yeartoedit = 2000;
-    int monthtoedit = 1;
+    int shownYear = 2000;
+    int shownMonth = 1;
     // The screen page view has the wrong size: nothing was drawn, and only
-    // yeartoedit, monthtoedit, startday (1) and cellcoors (all zero) are valid.
+    // shownYear, shownMonth, firstRowShown (1) and cellcoors (all zero) are valid.
     bool resized = false;
     int paintBoxWidth = 0;
     int paintBoxHeight = 0;
 
-    int anzpag = 1;
-    int startday = 1;  // first row on the page drawn, 1-based
-    int maxday = 0;    // last row on the page drawn
+    int pageCount = 1;
+    int firstRowShown = 1;  // first row on the page drawn, 1-based
+    int lastRowShown = 0;   // last row on the page drawn
     int tableLeft = 0;  // x of the table's left edge, where "Datum" starts
     CellCoors cellcoors{};
-    double globalgeszeit = 0;  // days
+    double monthTotalDays = 0;  // days
 };
 
 // Lays out, computes and draws one page of the picker's month on `canvas`:

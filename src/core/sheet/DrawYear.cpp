@@ -43,7 +43,7 @@ using LineTexts = std::array<std::string, kColumns>;
 LineTexts Texts(const YearLine& line, const TSettings& s, const RegionalFormat& format)
 {
     const auto hours = [&](double days) {
-        return s.ShowSumFormatCheck ? FormatHoursMinutes(24 * days) : FormatTwoDecimals(24 * days, format);
+        return s.layout.sumAsHoursMinutes ? FormatHoursMinutes(24 * days) : FormatTwoDecimals(24 * days, format);
     };
     return {line.month == 0 ? std::string("Summe") : std::string(kMonthNames[static_cast<std::size_t>(line.month - 1)]),
             hours(line.time),
@@ -65,25 +65,25 @@ YearPageOutput DrawYearPage(PageCanvas& canvas, const YearOverview& overview, co
     // 1. margins and head; 2. column widths; 3. title row; 4. months and totals.
     YearPageOutput out;
     const int dpi = canvas.PixelsPerInch();
-    const int P = Pixels(s.RandEd, dpi);
-    const int X = Pixels(s.ZellEd, dpi);
+    const int P = Pixels(s.layout.marginMm, dpi);
+    const int X = Pixels(s.layout.cellMarginMm, dpi);
     if (!printing) {
         canvas.SetPenColor(kWhite);
         canvas.SetBrushColor(kWhite);
         canvas.Rectangle(0, 0, pageWidth, pageHeight);
     }
     canvas.SetTransparentText(true);
-    const std::string header = Utf16ToUtf8(s.KopfzeileEd);
-    const std::string title = "Jahresübersicht " + std::to_string(overview.year) + " " + Utf16ToUtf8(s.NameEd);
-    canvas.SetFont(s.FontDialog4);
+    const std::string header = Utf16ToUtf8(s.layout.headerLine);
+    const std::string title = "Jahresübersicht " + std::to_string(overview.year) + " " + Utf16ToUtf8(s.name);
+    canvas.SetFont(s.fonts.header);
     const int headerHeight = canvas.TextHeight(header);
     canvas.TextOut(P, P, header);
-    canvas.SetFont(s.FontDialog2);
+    canvas.SetFont(s.fonts.title);
     const int titleHeight = canvas.TextHeight(title);
     canvas.TextOut(P, P + 2 * headerHeight, title);
     int y = P + 2 * headerHeight + 2 * titleHeight;
 
-    canvas.SetFont(s.FontDialog1);
+    canvas.SetFont(s.fonts.table);
     std::array<LineTexts, 13> lines;
     for (std::size_t m = 0; m < 12; ++m)
         lines[m] = Texts(overview.months[m], s, format);
@@ -122,19 +122,19 @@ YearPageOutput DrawYearPage(PageCanvas& canvas, const YearOverview& overview, co
             canvas.TextOut(x[c + 1] - X - canvas.TextWidth(texts[c]), top + X, texts[c]);
     };
 
-    row(y, 2 * lineHeight + 2 * X, s.ColorComboBox4);
+    row(y, 2 * lineHeight + 2 * X, s.colours.titleRow);
     for (std::size_t c = 0; c < kColumns; ++c) {
         canvas.TextOut(x[c] + X, y + X, kTitles[c][0]);
         canvas.TextOut(x[c] + X, y + X + lineHeight, kTitles[c][1]);
     }
     y += 2 * lineHeight + 2 * X;
     for (std::size_t m = 0; m < 12; ++m) {
-        row(y, o, s.ColorComboBox1);
+        row(y, o, s.colours.weekday);
         values(y, lines[m]);
         out.monthRows[m] = {x[0], y, x[kColumns], y + o};
         y += o;
     }
-    row(y, o, s.ColorComboBox1);
+    row(y, o, s.colours.weekday);
     canvas.SetBold(true);
     values(y, lines[12]);
     canvas.SetBold(false);

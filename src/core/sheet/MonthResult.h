@@ -34,14 +34,14 @@ struct MonthTotals {
     double time = 0;    // days
     double amount = 0;  // row amounts with premiums, plus the monthly premium
     bool monthlyRuleFired = false;
-    double monthlyExcessHours = 0;  // hours above Std3, when the monthly rule fired
-    double monthlyPremium = 0;      // Faktor3Ed x excess, already in amount
+    double monthlyExcessHours = 0;  // hours above overtime.monthly.thresholdHours, when the monthly rule fired
+    double monthlyPremium = 0;      // overtime.monthly.amountPerHour x excess, already in amount
     double nightTime = 0;  // days
     double remarkSum = 0;
     double vacationMonth = 0;   // days
     double vacationBefore = 0;  // January .. the month before
     double vacationYear = 0;    // all twelve months
-    double vacationLeft = 0;    // JUrlaubEd - vacationYear
+    double vacationLeft = 0;    // vacationDaysPerYear - vacationYear
     int sickDays = 0;
     int freeDays = 0;
 };

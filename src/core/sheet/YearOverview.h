@@ -14,7 +14,7 @@ struct YearLine {
     double amount = 0;
     double overtimeAccount = 0;  // at month end, carry-over included
     double vacationMonth = 0;    // days taken
-    double vacationLeft = 0;     // JUrlaubEd - the whole year's vacation
+    double vacationLeft = 0;     // vacationDaysPerYear - the whole year's vacation
     int sickDays = 0;
     int freeDays = 0;
     double remarkSum = 0;

@@ -32,8 +32,8 @@ protected:
     void Repaint()
     {
         // The first paint may only size the paint box.
-        app.PaintBox1Paint();
-        app.PaintBox1Paint();
+        app.RepaintPage();
+        app.RepaintPage();
         platform.presented.clear();
     }
 
@@ -47,19 +47,19 @@ protected:
         const CellRect r = Rect(column, row);
         ASSERT_FALSE(r.IsZero()) << "cell " << column << "/" << row << " not drawn";
         // Clear of the border lines shared with the neighbours.
-        app.PaintBox1MouseDown(button, r.Left + 3, r.Top + 3);
+        app.PressOnPage(button, r.Left + 3, r.Top + 3);
         platform.presented.clear();
     }
 
     void Key(int key, bool ctrl = false)
     {
-        app.keyeditKeyDown(key, ctrl);
+        app.PressKey(key, ctrl);
         if (key == VK_BACK) {
-            app.keyeditKeyPress(u'\b');
+            app.TypeCharacter(u'\b');
         } else if (key == VK_RETURN) {
-            app.keyeditKeyPress(u'\r');
+            app.TypeCharacter(u'\r');
         } else if (key == VK_ESCAPE) {
-            app.keyeditKeyPress(u'\x1b');
+            app.TypeCharacter(u'\x1b');
         }
         platform.presented.clear();
     }
@@ -67,7 +67,7 @@ protected:
     void Type(std::u16string_view text)
     {
         for (char16_t c : text) {
-            app.keyeditKeyPress(c);
+            app.TypeCharacter(c);
         }
         platform.presented.clear();
     }
@@ -84,19 +84,19 @@ protected:
 
     void ExpectCursor(int column, int row)
     {
-        EXPECT_EQ(app.cellx, column);
-        EXPECT_EQ(app.celly, row);
+        EXPECT_EQ(app.currentColumn, column);
+        EXPECT_EQ(app.currentRow, row);
     }
 };
 
 TEST_F(EditingTest, DigitsStoreTheTimeAtTheFourthKey)
 {
     Type(u"083");
-    EXPECT_TRUE(app.inedit);
-    EXPECT_EQ(app.strtoedit, u"08:3");
+    EXPECT_TRUE(app.isEditing);
+    EXPECT_EQ(app.editBuffer, u"08:3");
     EXPECT_EQ(Cell(0, 0).isset, 0);
     Type(u"0");
-    EXPECT_FALSE(app.inedit);
+    EXPECT_FALSE(app.isEditing);
     EXPECT_EQ(Cell(0, 0).isset, 1);
     EXPECT_EQ(Cell(0, 0).code, kCodeTime);
     EXPECT_DOUBLE_EQ(Cell(0, 0).time, 8.5 / 24);
@@ -132,7 +132,7 @@ TEST_F(EditingTest, TimeTyping)
         if (c.finish != 0) {
             Key(c.finish);
         }
-        EXPECT_FALSE(app.inedit);
+        EXPECT_FALSE(app.isEditing);
         EXPECT_EQ(platform.beeps, c.beeps);
         EXPECT_EQ(Cell(0, 0).isset, c.minutes >= 0 ? 1 : 0);
         if (c.minutes >= 0) {
@@ -165,7 +165,7 @@ TEST_F(EditingTest, CodeLettersPerColumn)
         Type(u"k");  // a sick day to start from
         Click(c.column, 1);
         Type(std::u16string(1, c.key));
-        EXPECT_FALSE(app.inedit);
+        EXPECT_FALSE(app.isEditing);
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(Cell(0, i).isset, c.codes[static_cast<std::size_t>(i)] >= 0 ? 1 : 0);
@@ -178,8 +178,8 @@ TEST_F(EditingTest, CodeLetterStartsATextInATextColumn)
 {
     Click(6, 1);
     Type(u"U");
-    EXPECT_TRUE(app.inedit);
-    EXPECT_EQ(app.strtoedit, u"U");
+    EXPECT_TRUE(app.isEditing);
+    EXPECT_EQ(app.editBuffer, u"U");
     EXPECT_EQ(Cell(0, 0).isset, 0);
 }
 
@@ -243,7 +243,7 @@ TEST_F(EditingTest, ArrowsMoveCommitAndScrollAtTheEdges)
     EXPECT_TRUE(platform.scrolledBy.empty());
 
     Key(VK_LEFT);  // column 0
-    Key(VK_UP);    // startday
+    Key(VK_UP);    // firstRowShown
     Click(7, 11);
     Key(VK_RIGHT);  // column 7
     Key(VK_PRIOR);
@@ -255,33 +255,33 @@ TEST_F(EditingTest, ArrowsMoveCommitAndScrollAtTheEdges)
 
 TEST_F(EditingTest, DownWithNoDrawnRowBelowStays)
 {
-    // The month's last page ends with maxday = 310, a hidden row below the
+    // The month's last page ends with lastRowShown = 310, a hidden row below the
     // last day's only drawn row.
-    ASSERT_EQ(app.maxday, 310);
+    ASSERT_EQ(app.lastRowShown, 310);
     Click(3, 301);
     Key(VK_DOWN);
     ExpectCursor(3, 300);
     EXPECT_TRUE(platform.scrolledBy.empty());
     // Tab in its last column wraps to column 0 of the same row.
     Click(7, 301);
-    app.CMDialogKey(VK_TAB);
+    app.PressDialogKey(VK_TAB);
     ExpectCursor(0, 300);
-    EXPECT_TRUE(app.isleft);
+    EXPECT_TRUE(app.atLeft);
     EXPECT_EQ(app.editRect, Rect(0, 301));
 }
 
 TEST_F(EditingTest, TabStepsRightAndWrapsToTheNextDrawnRow)
 {
     Click(5, 1);
-    app.CMDialogKey(VK_TAB);
+    app.PressDialogKey(VK_TAB);
     ExpectCursor(6, 0);  // over the computed columns
-    app.CMDialogKey(VK_TAB);
+    app.PressDialogKey(VK_TAB);
     Type(u"note");
-    app.CMDialogKey(VK_TAB);  // commits and wraps
+    app.PressDialogKey(VK_TAB);  // commits and wraps
     ExpectCursor(0, 10);
     EXPECT_EQ(app.store.Data2(kYear, kMonth, 0).Text(), "note");
-    EXPECT_TRUE(app.isleft);
-    EXPECT_FALSE(app.isright);
+    EXPECT_TRUE(app.atLeft);
+    EXPECT_FALSE(app.atRight);
     // The view followed column 7 to the right; column 0 is scrolled back in,
     // with the date columns beside it.
     EXPECT_EQ(platform.scrolledIntoView.back(), Rect(0, 11));
@@ -308,8 +308,8 @@ TEST_F(EditingTest, TextTakesOnlyWhatTheStoreKeeps)
         Click(7, 1);
         platform.beeps = 0;
         Type(c.typed);
-        EXPECT_TRUE(app.inedit);  // a refusal ends nothing
-        EXPECT_EQ(app.strtoedit.size(), c.stored.size());
+        EXPECT_TRUE(app.isEditing);  // a refusal ends nothing
+        EXPECT_EQ(app.editBuffer.size(), c.stored.size());
         Key(VK_RETURN);
         EXPECT_EQ(app.store.Data2(kYear, kMonth, 0).Text(), c.stored);
         EXPECT_EQ(platform.beeps, c.beeps);
@@ -336,7 +336,7 @@ TEST_F(EditingTest, HiddenCurrentRowHandsTheCursorToTheDaysLastShownRow)
     EXPECT_DOUBLE_EQ(Cell(41, 2).time, 8.0 / 24);
 
     // A month where the day has no extra row: its first row.
-    app.BitBtn4Click();
+    app.ShowNextMonth();
     ExpectCursor(2, 40);
     Type(u"0900");
     EXPECT_DOUBLE_EQ(app.store.Data(kYear, 4, 40, 2).time, 9.0 / 24);
@@ -345,9 +345,9 @@ TEST_F(EditingTest, HiddenCurrentRowHandsTheCursorToTheDaysLastShownRow)
 TEST_F(EditingTest, KeysForACellOffThePageAreRefused)
 {
     ShowAllRows();
-    ASSERT_GT(app.anzpag, 1);
+    ASSERT_GT(app.pageCount, 1);
     Click(7, 5);
-    app.pageEd = 2;  // the cursor stays on page 1
+    app.shownPage = 2;  // the cursor stays on page 1
     Repaint();
     platform.beeps = 0;
     Type(u"x");
@@ -355,25 +355,25 @@ TEST_F(EditingTest, KeysForACellOffThePageAreRefused)
     Key(VK_INSERT);
     Key(VK_DELETE, true);
     EXPECT_EQ(platform.beeps, 4);
-    EXPECT_FALSE(app.inedit);
+    EXPECT_FALSE(app.isEditing);
     EXPECT_EQ(app.store.Data(kYear, kMonth, 9, 1).rowshown, 1);  // the day's last row not removed
 }
 
 TEST_F(EditingTest, PageNumberFollowsAMonthWithFewerPages)
 {
     ShowAllRows();
-    ASSERT_GT(app.anzpag, 2);
-    app.PageEdChange(3);
-    int first = app.startday;  // a day's first row: April shows it too
+    ASSERT_GT(app.pageCount, 2);
+    app.ChangePage(3);
+    int first = app.firstRowShown;  // a day's first row: April shows it too
     while ((first - 1) % kRowsPerDay != 0) {
         ++first;
     }
     Click(0, first);
-    const int row = app.celly;
-    app.BitBtn4Click();  // April: nothing but the first rows, one page
+    const int row = app.currentRow;
+    app.ShowNextMonth();  // April: nothing but the first rows, one page
 
-    EXPECT_EQ(app.anzpag, 1);
-    EXPECT_EQ(app.pageEd, 1);
+    EXPECT_EQ(app.pageCount, 1);
+    EXPECT_EQ(app.shownPage, 1);
     ASSERT_FALSE(Rect(0, row + 1).IsZero());
     EXPECT_EQ(app.editRect, Rect(0, row + 1));
     EXPECT_EQ(platform.scrolledIntoView.back(), Rect(0, row + 1));
@@ -383,35 +383,35 @@ TEST_F(EditingTest, PageNumberFollowsAMonthWithFewerPages)
 
 TEST_F(EditingTest, TabAtTheBottomRightDoesNothing)
 {
-    ShowAllRows();  // every row drawn: maxday of page 1 is a drawn row
-    ASSERT_GT(app.anzpag, 1);
-    const int last = app.maxday;
+    ShowAllRows();  // every row drawn: lastRowShown of page 1 is a drawn row
+    ASSERT_GT(app.pageCount, 1);
+    const int last = app.lastRowShown;
     Click(7, last);
     Type(u"x");
-    app.CMDialogKey(VK_TAB);
+    app.PressDialogKey(VK_TAB);
     ExpectCursor(7, last - 1);
-    EXPECT_TRUE(app.inedit);  // still pending
+    EXPECT_TRUE(app.isEditing);  // still pending
 }
 
 TEST_F(EditingTest, JumpOverTheComputedColumnsOnEveryPage)
 {
     for (bool hidden : {false, true}) {
         SCOPED_TRACE(hidden ? "amount hidden" : "amount shown");
-        app.settings.DonotShowEURCheck = hidden;
+        app.settings.layout.hideCurrency = hidden;
         ShowAllRows();
-        const int pages = app.anzpag;
+        const int pages = app.pageCount;
         ASSERT_GT(pages, 2);
         for (int page = 1; page <= pages; ++page) {
             SCOPED_TRACE(page);
-            app.PageEdChange(page);
+            app.ChangePage(page);
             platform.presented.clear();
-            const int row = app.startday + 1;
+            const int row = app.firstRowShown + 1;
             Click(5, row);
             Key(VK_RIGHT);
             ExpectCursor(6, row - 1);
             Key(VK_LEFT);
             ExpectCursor(5, row - 1);
-            app.CMDialogKey(VK_TAB);
+            app.PressDialogKey(VK_TAB);
             ExpectCursor(6, row - 1);
         }
     }
@@ -420,17 +420,17 @@ TEST_F(EditingTest, JumpOverTheComputedColumnsOnEveryPage)
 TEST_F(EditingTest, PageChangeKeepsColumnAndRowHeight)
 {
     ShowAllRows();
-    ASSERT_GT(app.anzpag, 1);
+    ASSERT_GT(app.pageCount, 1);
     for (int column : {0, 3, 7}) {
         SCOPED_TRACE(column);
-        app.PageEdChange(1);
+        app.ChangePage(1);
         Click(column, 5);
         const int top = app.editRect.Top;
-        app.PageEdChange(2);
-        EXPECT_EQ(app.cellx, column);
-        EXPECT_EQ(app.celly, app.startday - 1 + 4);
+        app.ChangePage(2);
+        EXPECT_EQ(app.currentColumn, column);
+        EXPECT_EQ(app.currentRow, app.firstRowShown - 1 + 4);
         EXPECT_EQ(app.editRect.Top, top);
-        EXPECT_EQ(app.editRect, Rect(column, app.celly + 1));
+        EXPECT_EQ(app.editRect, Rect(column, app.currentRow + 1));
     }
 }
 
@@ -442,7 +442,7 @@ TEST_F(EditingTest, ExtraRowsInsertDeleteAndAsk)
     Click(0, 42);
     Type(u"12");  // pending in the extra row
     Key(VK_INSERT);  // second extra row; the edit stays pending
-    EXPECT_TRUE(app.inedit);
+    EXPECT_TRUE(app.isEditing);
     Key(VK_RETURN);
     EXPECT_EQ(app.store.Data(kYear, kMonth, 42, 1).rowshown, 1);
 
@@ -475,7 +475,7 @@ TEST_F(EditingTest, PressesSelectCommitAndOpenTheMenu)
 {
     Type(u"9");
     const CellRect r = Rect(2, 11);
-    app.PaintBox1MouseDown(MouseButton::Right, r.Left + 3, r.Top + 3);
+    app.PressOnPage(MouseButton::Right, r.Left + 3, r.Top + 3);
     EXPECT_DOUBLE_EQ(Cell(0, 0).time, 9.0 / 24);
     ExpectCursor(2, 10);
     EXPECT_EQ(platform.rowMenus, (std::vector<std::pair<int, int>>{{r.Left + 3, r.Top + 3}}));
@@ -486,32 +486,32 @@ TEST_F(EditingTest, PressesSelectCommitAndOpenTheMenu)
 
     // Outside every cell: nothing moves.
     Type(u"1");
-    app.PaintBox1MouseDown(MouseButton::Left, 1, 1);
+    app.PressOnPage(MouseButton::Left, 1, 1);
     ExpectCursor(4, 20);
-    EXPECT_FALSE(app.inedit);
+    EXPECT_FALSE(app.isEditing);
     EXPECT_EQ(Cell(20, 4).isset, 1);
 
-    EXPECT_EQ(app.PaintBox1MouseMove(r.Left + 3, r.Top + 3), PointerShape::IBeam);
-    EXPECT_EQ(app.PaintBox1MouseMove(1, 1), PointerShape::Arrow);
+    EXPECT_EQ(app.MoveOverPage(r.Left + 3, r.Top + 3), PointerShape::IBeam);
+    EXPECT_EQ(app.MoveOverPage(1, 1), PointerShape::Arrow);
 }
 
 TEST_F(EditingTest, PendingEditGoesIntoTheMonthWhereItWasTyped)
 {
     Click(1, 31);
     Type(u"08");
-    app.BitBtn4Click();
-    EXPECT_FALSE(app.inedit);
+    app.ShowNextMonth();
+    EXPECT_FALSE(app.isEditing);
     EXPECT_DOUBLE_EQ(Cell(30, 1).time, 8.0 / 24);
     EXPECT_EQ(app.store.Data(kYear, 4, 30, 1).isset, 0);
     EXPECT_EQ(app.picker, (CalendarDate{kYear, 4, 1}));
-    EXPECT_EQ(app.monthtoedit, 4);
+    EXPECT_EQ(app.shownMonth, 4);
 
     // The picker itself, too.
     Type(u"09");
-    app.DateTimePicker1Change({kYear, 5, 20});
+    app.PickMonth({kYear, 5, 20});
     EXPECT_DOUBLE_EQ(app.store.Data(kYear, 4, 30, 1).time, 9.0 / 24);
     EXPECT_EQ(app.store.Data(kYear, 5, 30, 1).isset, 0);
-    EXPECT_EQ(app.monthtoedit, 5);
+    EXPECT_EQ(app.shownMonth, 5);
 }
 
 TEST_F(EditingTest, MonthStepsWrapTheYearAndFollowThePicker)
@@ -530,12 +530,12 @@ TEST_F(EditingTest, MonthStepsWrapTheYearAndFollowThePicker)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app.DateTimePicker1Change(c.from);
+        app.PickMonth(c.from);
         const int focus = platform.focusCount;
-        c.forward ? app.BitBtn4Click() : app.BitBtn3Click();
+        c.forward ? app.ShowNextMonth() : app.ShowPreviousMonth();
         EXPECT_EQ(app.picker, c.picker);
-        EXPECT_EQ(app.yeartoedit, c.year);
-        EXPECT_EQ(app.monthtoedit, c.month);
+        EXPECT_EQ(app.shownYear, c.year);
+        EXPECT_EQ(app.shownMonth, c.month);
         EXPECT_EQ(platform.focusCount, focus + 1);
     }
 }
@@ -543,15 +543,15 @@ TEST_F(EditingTest, MonthStepsWrapTheYearAndFollowThePicker)
 TEST_F(EditingTest, NeuAsksAndOnlyYesClears)
 {
     Type(u"0800");
-    app.afilename = "/tmp/x.stz";
+    app.documentPath = "/tmp/x.stz";
     platform.answers = {Answer::No, Answer::Cancel};
-    app.Neu1Click();
-    app.Neu1Click();
+    app.NewDocument();
+    app.NewDocument();
     EXPECT_EQ(Cell(0, 0).isset, 1);
-    app.Neu1Click();  // Yes
+    app.NewDocument();  // Yes
     EXPECT_EQ(Cell(0, 0).isset, 0);
-    EXPECT_EQ(app.afilename, "");
-    EXPECT_EQ(platform.LastCaption(), app.maincap);
+    EXPECT_EQ(app.documentPath, "");
+    EXPECT_EQ(platform.LastCaption(), app.mainCaption);
     ASSERT_EQ(platform.questions.size(), 3u);
     EXPECT_EQ(platform.questions[0].title, "Neue Datei");
     EXPECT_EQ(platform.questions[0].text,
@@ -564,18 +564,18 @@ TEST_F(EditingTest, CarryOverShowsAndStoresTheClampedMonth)
 {
     app.store.SetUeberdata(kYear, kMonth, 7.999);
     platform.carryOverAnswers.push_back(std::pair{10, 30});
-    app.bertrageingeben1Click();
+    app.EnterCarryOver();
     EXPECT_EQ(platform.carryOverAsked.back(), (std::pair{7, 60}));
     EXPECT_EQ(app.store.Ueberdata(kYear, kMonth), 10.5);
 
-    app.bertrageingeben1Click();  // closed without OK
+    app.EnterCarryOver();  // closed without OK
     EXPECT_EQ(app.store.Ueberdata(kYear, kMonth), 10.5);
 
-    app.DateTimePicker1Change({2105, 6, 1});
+    app.PickMonth({2105, 6, 1});
     platform.carryOverAnswers.push_back(std::pair{-2, 15});
-    app.bertrageingeben1Click();
+    app.EnterCarryOver();
     EXPECT_EQ(app.store.Ueberdata(2100, 6), -1.75);
-    EXPECT_EQ(app.yeartoedit, 2100);
+    EXPECT_EQ(app.shownYear, 2100);
 }
 
 }  // namespace

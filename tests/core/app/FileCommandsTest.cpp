@@ -24,14 +24,14 @@ protected:
     FileCommandsTest() : app(platform, RegionalFormat::German())
     {
         app.dataDir = dir.Path("data");
-        app.progpath = dir.Path("prog") + "/";
+        app.programDir = dir.Path("prog") + "/";
     }
 
     // A document on disk with one time, one setting and printer codes.
     std::string SaveDocument(const std::string& name, double lohn = 33)
     {
         Document doc;
-        doc.settings.LohnEd = lohn;
+        doc.settings.pay.hourlyWage = lohn;
         doc.store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
         doc.printer = PrinterCodes{11, 2};
         const std::string path = dir.Path(name);
@@ -41,13 +41,13 @@ protected:
 
     void PutInMemory()
     {
-        app.settings.LohnEd = 12;
+        app.settings.pay.hourlyWage = 12;
         app.store.MutableData(2030, 1, 0, 0) = {0.25, 0, 1, 0};
     }
 
     void ExpectMemoryUnchanged()
     {
-        EXPECT_EQ(app.settings.LohnEd, 12);
+        EXPECT_EQ(app.settings.pay.hourlyWage, 12);
         EXPECT_EQ(app.store.Data(2030, 1, 0, 0).time, 0.25);
         EXPECT_EQ(app.store.Data(2024, 3, 30, 0).isset, 0);
     }
@@ -65,7 +65,7 @@ TEST_F(FileCommandsTest, OpenAsksFirstAndGoesOnOnlyOnYes)
     for (Answer answer : {Answer::No, Answer::Cancel}) {
         platform.answers = {answer};
         platform.openFileNames = {path};
-        app.ffnen1Click();
+        app.ChooseAndOpenDocument();
         EXPECT_EQ(platform.openFileNames.size(), 1u) << "the file dialog was shown";
     }
     ASSERT_EQ(platform.questions.size(), 2u);
@@ -74,13 +74,13 @@ TEST_F(FileCommandsTest, OpenAsksFirstAndGoesOnOnlyOnYes)
               "Wenn die aktuellen Daten noch nicht gespeichert wurden, dann gehen diese beim Öffnen einer anderen "
               "Datei verloren! Trotzdem öffnen?");
     EXPECT_EQ(platform.questions[0].icon, MessageIcon::Error);
-    EXPECT_EQ(app.afilename, "");
+    EXPECT_EQ(app.documentPath, "");
 
     // Yes, then a cancelled file dialog: nothing.
     platform.answers = {Answer::Yes};
     platform.openFileNames = {std::nullopt};
-    app.ffnen1Click();
-    EXPECT_EQ(app.afilename, "");
+    app.ChooseAndOpenDocument();
+    EXPECT_EQ(app.documentPath, "");
     EXPECT_TRUE(platform.captions.empty());
 }
 
@@ -89,13 +89,13 @@ TEST_F(FileCommandsTest, OpenReplacesStoreSettingsAndPrinterAndNamesTheDocument)
     PutInMemory();
     const std::string path = SaveDocument("a.stz");
     platform.openFileNames = {path};
-    app.ffnen1Click();
+    app.ChooseAndOpenDocument();
 
-    EXPECT_EQ(app.settings.LohnEd, 33);
+    EXPECT_EQ(app.settings.pay.hourlyWage, 33);
     EXPECT_EQ(app.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
     EXPECT_EQ(app.store.Data(2030, 1, 0, 0).isset, 0);
     EXPECT_EQ(app.printerCodes, (PrinterCodes{11, 2}));
-    EXPECT_EQ(app.afilename, path);
+    EXPECT_EQ(app.documentPath, path);
     EXPECT_EQ(platform.LastCaption(), kCaption + " - [" + path + "]");
     EXPECT_FALSE(platform.presented.empty()) << "no repaint";
     EXPECT_TRUE(platform.errors.empty());
@@ -111,12 +111,12 @@ TEST_F(FileCommandsTest, OpenOfAFileThatCannotBeReadChangesNothingAndSaysWhy)
     for (const char* name : {"kaputt.stz", "fremd.stz", "ordner.stz"}) {
         SCOPED_TRACE(name);
         PutInMemory();
-        app.afilename = "/alt.stz";
+        app.documentPath = "/alt.stz";
         platform.errors.clear();
         platform.openFileNames = {dir.Path(name)};
-        app.ffnen1Click();
+        app.ChooseAndOpenDocument();
         ExpectMemoryUnchanged();
-        EXPECT_EQ(app.afilename, "/alt.stz");
+        EXPECT_EQ(app.documentPath, "/alt.stz");
         ASSERT_EQ(platform.errors.size(), 1u);
         EXPECT_TRUE(Contains(platform.errors[0].text, dir.Path(name))) << platform.errors[0].text;
     }
@@ -126,12 +126,12 @@ TEST_F(FileCommandsTest, OpenOfAMissingFileStartsANewDocumentByName)
 {
     PutInMemory();
     platform.openFileNames = {dir.Path("neu.stz")};
-    app.ffnen1Click();
+    app.ChooseAndOpenDocument();
     ExpectMemoryUnchanged();
     EXPECT_TRUE(platform.errors.empty());
-    EXPECT_EQ(app.afilename, dir.Path("neu.stz"));
+    EXPECT_EQ(app.documentPath, dir.Path("neu.stz"));
 
-    app.Speichern1Click();  // writes the time sheet under that name
+    app.SaveDocument();  // writes the time sheet under that name
     Document doc;
     ASSERT_EQ(LoadOptionsFile(dir.Path("neu.stz"), doc).status, ReadStatus::Read);
     EXPECT_EQ(doc.store.Data(2030, 1, 0, 0).time, 0.25);
@@ -141,25 +141,25 @@ TEST_F(FileCommandsTest, SaveWithoutANameIsSaveAs)
 {
     PutInMemory();
     platform.saveFileNames = {std::nullopt};
-    app.Speichern1Click();
+    app.SaveDocument();
     EXPECT_TRUE(platform.saveFileNames.empty()) << "the save dialog was not shown";
-    EXPECT_EQ(app.afilename, "");
+    EXPECT_EQ(app.documentPath, "");
     EXPECT_TRUE(platform.captions.empty());
 
     const std::string path = dir.Path("b.stz");
     platform.saveFileNames = {path};
-    app.Speichern1Click();
-    EXPECT_EQ(app.afilename, path);
+    app.SaveDocument();
+    EXPECT_EQ(app.documentPath, path);
     EXPECT_EQ(platform.LastCaption(), kCaption + " - [" + path + "]");
 
     // Now "Speichern" writes there without a dialog and keeps the caption.
-    app.settings.LohnEd = 44;
+    app.settings.pay.hourlyWage = 44;
     const std::size_t captions = platform.captions.size();
-    app.Speichern1Click();
+    app.SaveDocument();
     EXPECT_EQ(platform.captions.size(), captions);
     Document doc;
     ASSERT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
-    EXPECT_EQ(doc.settings.LohnEd, 44);
+    EXPECT_EQ(doc.settings.pay.hourlyWage, 44);
     EXPECT_TRUE(platform.errors.empty());
 }
 
@@ -168,24 +168,24 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsTheName)
     WriteBytes(dir.Path("datei"), "x");
     const std::string bad = dir.Path("datei/c.stz");
     platform.saveFileNames = {bad};
-    app.Speichernunter1Click();
-    EXPECT_EQ(app.afilename, "");
+    app.SaveDocumentAs();
+    EXPECT_EQ(app.documentPath, "");
     ASSERT_EQ(platform.errors.size(), 1u);
     EXPECT_TRUE(Contains(platform.errors[0].text, bad));
 
-    app.afilename = bad;
-    app.Speichern1Click();
+    app.documentPath = bad;
+    app.SaveDocument();
     EXPECT_EQ(platform.errors.size(), 2u);
 }
 
 TEST_F(FileCommandsTest, SettingsFileComesBackAtTheNextStart)
 {
     PutInMemory();
-    app.afilename = "/doc.stz";
+    app.documentPath = "/doc.stz";
     app.LoadOptions();  // first run: nothing there, nothing created
     EXPECT_FALSE(std::filesystem::exists(dir.Path("data")));
     EXPECT_TRUE(platform.errors.empty());
-    EXPECT_EQ(app.afilename, "");
+    EXPECT_EQ(app.documentPath, "");
     EXPECT_EQ(platform.LastCaption(), kCaption);
     ExpectMemoryUnchanged();
 
@@ -196,7 +196,7 @@ TEST_F(FileCommandsTest, SettingsFileComesBackAtTheNextStart)
     TimeSheetApp next(platform2, RegionalFormat::German());
     next.dataDir = dir.Path("data");
     next.LoadOptions();
-    EXPECT_EQ(next.settings.LohnEd, 12);
+    EXPECT_EQ(next.settings.pay.hourlyWage, 12);
     EXPECT_EQ(next.store.Data(2030, 1, 0, 0).time, 0.25);
     EXPECT_TRUE(platform2.errors.empty());
 }
@@ -226,15 +226,15 @@ TEST_F(FileCommandsTest, UnreadableSettingsFileIsKeptAsideAndNeverOverwritten)
 TEST_F(FileCommandsTest, DocumentOnTheCommandLineIsReadAtTheFirstShowingOnly)
 {
     const std::string path = SaveDocument("cmd.stz", 55);
-    app.FormShow({path, "ignored.stz"});
-    EXPECT_EQ(app.settings.LohnEd, 55);
+    app.Show({path, "ignored.stz"});
+    EXPECT_EQ(app.settings.pay.hourlyWage, 55);
     EXPECT_EQ(app.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
-    EXPECT_EQ(app.afilename, path);
+    EXPECT_EQ(app.documentPath, path);
     EXPECT_EQ(platform.LastCaption(), kCaption + " - [" + path + "]");
 
-    app.settings.LohnEd = 1;
-    app.FormShow({path});
-    EXPECT_EQ(app.settings.LohnEd, 1);
+    app.settings.pay.hourlyWage = 1;
+    app.Show({path});
+    EXPECT_EQ(app.settings.pay.hourlyWage, 1);
 }
 
 TEST_F(FileCommandsTest, CommandLineDocumentThatCannotBeReadIsReported)
@@ -256,8 +256,8 @@ TEST_F(FileCommandsTest, CommandLineDocumentThatCannotBeReadIsReported)
         const std::string path = dir.Path(row.content ? "kaputt.stz" : "neu.stz");
         if (row.content)
             WriteBytes(path, row.content);
-        start.FormShow({path});
-        EXPECT_EQ(start.afilename, row.named ? path : "");
+        start.Show({path});
+        EXPECT_EQ(start.documentPath, row.named ? path : "");
         EXPECT_EQ(fresh.errors.size(), row.reported ? 1u : 0u);
     }
 }
@@ -282,7 +282,7 @@ TEST_F(FileCommandsTest, HolidayDatesFollowWhateverBecameOfTheSettingsFile)
         FakePlatform fresh;
         TimeSheetApp start(fresh, RegionalFormat::German());
         start.dataDir = folder.Path("data");
-        start.FormCreate();
+        start.Start();
         EXPECT_EQ(fresh.errors.size(), row.content ? 1u : 0u);
         EXPECT_TRUE(Contains(start.holidayTexts[0], "(01.01.2024)")) << start.holidayTexts[0];
     }

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(PageCommandsTest, FirstPaintSizesTheViewAndDrawsAtOnce)
 {
-    app.PaintBox1Paint();
+    app.RepaintPage();
     using Size = std::pair<int, int>;
     EXPECT_EQ(platform.paintBoxSizes, (std::vector<Size>{{793, 1122}}));
     EXPECT_EQ(platform.canvasSizes, (std::vector<Size>{{793, 1122}}));
@@ -30,19 +30,19 @@ TEST_F(PageCommandsTest, FirstPaintSizesTheViewAndDrawsAtOnce)
     ASSERT_EQ(platform.presented.size(), 1u);
     EXPECT_NE(platform.LastPresented().FindText("Rerareraveded März 2024 Ihr Name"), nullptr);
     EXPECT_FALSE(app.cellcoors[0][1].IsZero());
-    EXPECT_EQ(app.yeartoedit, 2024);
-    EXPECT_EQ(app.monthtoedit, 3);
-    EXPECT_EQ(app.anzpag, 1);
-    EXPECT_EQ(app.maxday, 310);
+    EXPECT_EQ(app.shownYear, 2024);
+    EXPECT_EQ(app.shownMonth, 3);
+    EXPECT_EQ(app.pageCount, 1);
+    EXPECT_EQ(app.lastRowShown, 310);
 
     // The same printer: no new size, one more page.
-    app.PaintBox1Paint();
+    app.RepaintPage();
     EXPECT_EQ(platform.paintBoxSizes.size(), 1u);
     EXPECT_EQ(platform.presented.size(), 2u);
 
     // Letter landscape at 300 dpi: the view follows at once.
     platform.printer = {3300, 2550, 300};
-    app.PaintBox1Paint();
+    app.RepaintPage();
     EXPECT_EQ(platform.paintBoxSizes.back(), (Size{1056, 816}));
     EXPECT_EQ(platform.presented.size(), 3u);
     EXPECT_FALSE(app.cellcoors[0][1].IsZero());
@@ -55,35 +55,35 @@ TEST_F(PageCommandsTest, DrawMonthLeavesTheViewFieldsOfThePageDrawn)
     app.store.MutableData(2000, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
     app.store.MutableData(2000, 3, 30, 1) = {12.0 / 24, 0, 1, 0};
     app.picker = {1990, 3, 31};
-    app.pageEd = 2;  // beyond the month's only page
-    app.startday = 77;
+    app.shownPage = 2;  // beyond the month's only page
+    app.firstRowShown = 77;
     RecordingCanvas canvas;
-    app.DrawMonth(canvas, false, app.pageEd);
-    EXPECT_EQ(app.yeartoedit, 2000);
-    EXPECT_EQ(app.monthtoedit, 3);
-    EXPECT_EQ(app.anzpag, 1);
-    EXPECT_EQ(app.startday, 1);
-    EXPECT_EQ(app.maxday, 310);
+    app.DrawMonth(canvas, false, app.shownPage);
+    EXPECT_EQ(app.shownYear, 2000);
+    EXPECT_EQ(app.shownMonth, 3);
+    EXPECT_EQ(app.pageCount, 1);
+    EXPECT_EQ(app.firstRowShown, 1);
+    EXPECT_EQ(app.lastRowShown, 310);
     EXPECT_TRUE(app.cellcoors[0][1].IsZero());
-    EXPECT_DOUBLE_EQ(app.globalgeszeit, 4.0 / 24);
+    EXPECT_DOUBLE_EQ(app.monthTotalDays, 4.0 / 24);
     EXPECT_EQ(app.picker, (CalendarDate{1990, 3, 31}));  // the picker keeps its year
 }
 
 TEST_F(PageCommandsTest, ResizeKeepsTheFieldsOfTheLastPage)
 {
-    app.anzpag = 3;
-    app.maxday = 120;
-    app.globalgeszeit = 0.25;
-    app.startday = 40;
+    app.pageCount = 3;
+    app.lastRowShown = 120;
+    app.monthTotalDays = 0.25;
+    app.firstRowShown = 40;
     app.cellcoors[0][1] = {1, 2, 3, 4};
     RecordingCanvas canvas;
     app.DrawMonth(canvas, false, 1);  // the view is 0 x 0: only resized
     EXPECT_EQ(platform.paintBoxSizes.size(), 1u);
     EXPECT_TRUE(canvas.ops.empty());
-    EXPECT_EQ(app.anzpag, 3);
-    EXPECT_EQ(app.maxday, 120);
-    EXPECT_EQ(app.globalgeszeit, 0.25);
-    EXPECT_EQ(app.startday, 1);
+    EXPECT_EQ(app.pageCount, 3);
+    EXPECT_EQ(app.lastRowShown, 120);
+    EXPECT_EQ(app.monthTotalDays, 0.25);
+    EXPECT_EQ(app.firstRowShown, 1);
     EXPECT_TRUE(app.cellcoors[0][1].IsZero());
 }
 
@@ -91,8 +91,8 @@ TEST_F(PageCommandsTest, PrintingLaysOutInPrinterPixelsWithoutTheCurrentCell)
 {
     app.paintBoxWidth = 1;  // a printed sheet never resizes the view
     app.paintBoxHeight = 1;
-    app.inedit = true;
-    app.strtoedit = u"12";
+    app.isEditing = true;
+    app.editBuffer = u"12";
     RecordingCanvas sheet(600, 40, 80);
     app.DrawMonth(sheet, true, 1);
     EXPECT_TRUE(platform.paintBoxSizes.empty());
@@ -105,14 +105,14 @@ TEST_F(PageCommandsTest, PrintingLaysOutInPrinterPixelsWithoutTheCurrentCell)
     for (const CanvasOp* op : sheet.Rectangles())
         EXPECT_EQ(op->state.penWidth, 1);
     // 7016 printer pixels hold 44 rows of 128 below the head: March needs one sheet.
-    EXPECT_EQ(app.anzpag, 1);
+    EXPECT_EQ(app.pageCount, 1);
 }
 
 TEST_F(PageCommandsTest, SumOfAllMonthsEqualsWhatDrawingEveryMonthGives)
 {
     // A few months spread over the store, with breaks, codes and extra rows.
-    app.settings.DateTimePicker2 = 0.5 / 24;  // Monday break
-    app.settings.TimeAusGleich = true;
+    app.settings.breaks[0] = 0.5 / 24;  // Monday break
+    app.settings.timeCompensation = true;
     const auto set = [&](int y, int m, int row, int col, double hours, int code = 0) {
         app.store.MutableData(y, m, row, col) = {hours / 24, 0, 1, code};
     };
@@ -143,24 +143,24 @@ TEST_F(PageCommandsTest, SumOfAllMonthsEqualsWhatDrawingEveryMonthGives)
             app.picker = {y, m, 1};
             scratch.Clear();
             app.DrawMonth(scratch, false, 1);
-            drawn += app.globalgeszeit;
+            drawn += app.monthTotalDays;
         }
     EXPECT_GT(drawn, 0);
 
     app.picker = {2024, 3, 15};
-    app.StundenallerMonateaddieren1Click();
-    EXPECT_DOUBLE_EQ(app.gesamtzeitallermonate, drawn);
-    EXPECT_TRUE(app.gesamtzeitallermonateberechnet);
+    app.ShowSumOfAllMonths();
+    EXPECT_DOUBLE_EQ(app.allMonthsTotalDays, drawn);
+    EXPECT_TRUE(app.allMonthsTotalComputed);
     EXPECT_EQ(app.picker, (CalendarDate{2024, 3, 15}));
-    EXPECT_EQ(app.monthtoedit, 3);
+    EXPECT_EQ(app.shownMonth, 3);
     EXPECT_NE(platform.LastPresented().FindText("Summe aller Monate:"), nullptr);
 }
 
 TEST_F(PageCommandsTest, EmptyStoreSumsToZeroAndShowsTheLine)
 {
-    app.StundenallerMonateaddieren1Click();
-    EXPECT_EQ(app.gesamtzeitallermonate, 0.0);
-    EXPECT_TRUE(app.gesamtzeitallermonateberechnet);
+    app.ShowSumOfAllMonths();
+    EXPECT_EQ(app.allMonthsTotalDays, 0.0);
+    EXPECT_TRUE(app.allMonthsTotalComputed);
     const RecordingCanvas& page = platform.LastPresented();
     const CanvasOp* label = page.FindText("Summe aller Monate:");
     ASSERT_NE(label, nullptr);

@@ -25,18 +25,18 @@ protected:
     PendingEditTest()
     {
         app.dataDir = dir.Path("data");
-        app.progpath = dir.Path("prog") + "/";
+        app.programDir = dir.Path("prog") + "/";
         app.picker = {kYear, kMonth, 15};
-        app.PaintBox1Paint();
-        app.PaintBox1Paint();
+        app.RepaintPage();
+        app.RepaintPage();
         const CellRect& first = app.cellcoors[0][1];
-        app.PaintBox1MouseDown(MouseButton::Left, first.Left + 3, first.Top + 3);
+        app.PressOnPage(MouseButton::Left, first.Left + 3, first.Top + 3);
     }
 
     void Type(std::u16string_view text)
     {
         for (const char16_t c : text)
-            app.keyeditKeyPress(c);
+            app.TypeCharacter(c);
     }
 
     // The "Von" cell of 1 March in the file at `path`.
@@ -77,30 +77,30 @@ TEST_F(PendingEditTest, EveryCommandCommitsTheTypedTimeFirst)
         // A named document is written in place.
         {"Speichern",
          [&] {
-             app.afilename = saved;
-             app.Speichern1Click();
+             app.documentPath = saved;
+             app.SaveDocument();
          },
          saved},
         {"Speichern unter",
          [&] {
              platform.saveFileNames = {saved};
-             app.Speichernunter1Click();
+             app.SaveDocumentAs();
          },
          saved},
-        {"Closing", [&] { EXPECT_TRUE(app.FormClose()); }, options},
+        {"Closing", [&] { EXPECT_TRUE(app.Close()); }, options},
         {"End of the session", [&] { EXPECT_TRUE(app.EndSession().ok); }, options},
-        {"Carry-over dialog", [&] { app.bertrageingeben1Click(); }, {}},
+        {"Carry-over dialog", [&] { app.EnterCarryOver(); }, {}},
         // Answered No: the data stays, with the value typed into it.
         {"Öffnen answered No",
          [&] {
              platform.answers = {Answer::No};
-             app.ffnen1Click();
+             app.ChooseAndOpenDocument();
          },
          {}},
         {"Neu answered Cancel",
          [&] {
              platform.answers = {Answer::Cancel};
-             app.Neu1Click();
+             app.NewDocument();
          },
          {}},
     };
@@ -109,9 +109,9 @@ TEST_F(PendingEditTest, EveryCommandCommitsTheTypedTimeFirst)
         std::filesystem::remove(saved);
         app.store.Clear();
         Type(u"11");
-        ASSERT_TRUE(app.inedit);
+        ASSERT_TRUE(app.isEditing);
         row.command();
-        EXPECT_FALSE(app.inedit);
+        EXPECT_FALSE(app.isEditing);
         const TTimeCell cell = row.file.empty() ? app.store.Data(kYear, kMonth, 0, 0) : CellInFile(row.file);
         EXPECT_EQ(cell.isset, 1);
         EXPECT_EQ(cell.time, k1100);
@@ -122,13 +122,13 @@ TEST_F(PendingEditTest, EveryCommandCommitsTheTypedTimeFirst)
 TEST_F(PendingEditTest, TextStillOpenIsSaved)
 {
     const CellRect& remark = app.cellcoors[kRemarkColumn][1];
-    app.PaintBox1MouseDown(MouseButton::Left, remark.Left + 3, remark.Top + 3);
+    app.PressOnPage(MouseButton::Left, remark.Left + 3, remark.Top + 3);
     Type(u"Arzttermin");
-    app.afilename = dir.Path("remark.stz");
-    app.Speichern1Click();
+    app.documentPath = dir.Path("remark.stz");
+    app.SaveDocument();
 
     Document doc;
-    ASSERT_EQ(LoadOptionsFile(app.afilename, doc).status, ReadStatus::Read);
+    ASSERT_EQ(LoadOptionsFile(app.documentPath, doc).status, ReadStatus::Read);
     EXPECT_EQ(doc.store.Data2(kYear, kMonth, 0).Text(), "Arzttermin");
 }
 
@@ -138,29 +138,29 @@ TEST_F(PendingEditTest, OpenCommitsIntoTheOldDocumentNotTheNewOne)
     Type(u"11");
     platform.answers = {Answer::Yes};
     platform.openFileNames = {other};
-    app.ffnen1Click();
-    EXPECT_FALSE(app.inedit);
-    EXPECT_EQ(app.afilename, other);
+    app.ChooseAndOpenDocument();
+    EXPECT_FALSE(app.isEditing);
+    EXPECT_EQ(app.documentPath, other);
     // The next key must not carry "11" into the document just opened.
-    app.keyeditKeyDown(VK_DOWN, false);
+    app.PressKey(VK_DOWN, false);
     EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).time, 19.75 / 24);
     EXPECT_EQ(platform.beeps, 0);
 
     Type(u"11");
     platform.answers = {Answer::Yes};
-    app.Neu1Click();
-    app.keyeditKeyDown(VK_DOWN, false);
+    app.NewDocument();
+    app.PressKey(VK_DOWN, false);
     EXPECT_EQ(app.store.Data(kYear, kMonth, 10, 0).isset, 0);
 }
 
 TEST_F(PendingEditTest, UnreadableTimeBeepsAndIsDroppedAsWithEnter)
 {
     Type(u"25");
-    app.afilename = dir.Path("beep.stz");
-    app.Speichern1Click();
-    EXPECT_FALSE(app.inedit);
+    app.documentPath = dir.Path("beep.stz");
+    app.SaveDocument();
+    EXPECT_FALSE(app.isEditing);
     EXPECT_EQ(platform.beeps, 1);
-    EXPECT_EQ(CellInFile(app.afilename).isset, 0);
+    EXPECT_EQ(CellInFile(app.documentPath).isset, 0);
 }
 
 // Closing, the end of the session and autosave all write "options.dat".
@@ -175,7 +175,7 @@ TEST_F(ClosingTest, UnwritableDataFolderKeepsTheWindowUnlessTheUserLetsGo)
     app.store.MutableData(kYear, kMonth, 0, 0) = {0.5, 0, 1, 0};
 
     platform.answers = {Answer::Cancel};
-    EXPECT_FALSE(app.FormClose());
+    EXPECT_FALSE(app.Close());
     ASSERT_EQ(platform.questions.size(), 1u);
     const std::string& text = platform.questions[0].text;
     EXPECT_NE(text.find(dir.Path("blocked/data/options.dat")), std::string::npos) << text;
@@ -184,15 +184,15 @@ TEST_F(ClosingTest, UnwritableDataFolderKeepsTheWindowUnlessTheUserLetsGo)
 
     // "Speichern unter...", then cancelled: still open.
     platform.answers = {Answer::Yes};
-    EXPECT_FALSE(app.FormClose());
+    EXPECT_FALSE(app.Close());
     // "Speichern unter..." to a good place: the data is safe, the window may go.
     platform.answers = {Answer::Yes};
     platform.saveFileNames = {dir.Path("rescued.stz")};
-    EXPECT_TRUE(app.FormClose());
+    EXPECT_TRUE(app.Close());
     EXPECT_EQ(CellInFile(dir.Path("rescued.stz")).time, 0.5);
     // "Trotzdem beenden".
     platform.answers = {Answer::No};
-    EXPECT_TRUE(app.FormClose());
+    EXPECT_TRUE(app.Close());
 }
 
 TEST_F(ClosingTest, AutosaveWritesOnlyAfterAChangeAndReportsAFailureOnce)
@@ -215,7 +215,7 @@ TEST_F(ClosingTest, AutosaveWritesOnlyAfterAChangeAndReportsAFailureOnce)
     app.dataDir = dir.Path("data/options.dat/below");
     for (const char16_t* text : {u"1000", u"1100", u"1200"}) {
         Type(text);
-        app.keyeditKeyDown(VK_DOWN, false);
+        app.PressKey(VK_DOWN, false);
         app.Autosave();
     }
     EXPECT_EQ(platform.errors.size(), 1u);
@@ -233,14 +233,14 @@ TEST_F(ClosingTest, RestoreOffersTheKeptVersionsAndOpensOneUnnamed)
 {
     const std::string doc = dir.Path("month.stz");
     platform.errors.clear();
-    app.Sicherungwiederherstellen1Click();
+    app.RestoreBackup();
     ASSERT_EQ(platform.errors.size(), 1u) << "no copies yet";
 
-    app.afilename = doc;
+    app.documentPath = doc;
     app.store.MutableData(kYear, kMonth, 0, 0) = {7.0 / 24, 0, 1, 0};
-    app.Speichern1Click();
+    app.SaveDocument();
     app.store.MutableData(kYear, kMonth, 0, 0) = {9.0 / 24, 0, 1, 0};
-    app.Speichern1Click();  // keeps the 07:00 version
+    app.SaveDocument();  // keeps the 07:00 version
     EXPECT_EQ(CellInFile(doc).time, 9.0 / 24);
 
     std::vector<BackupEntry> offered;
@@ -257,14 +257,14 @@ TEST_F(ClosingTest, RestoreOffersTheKeptVersionsAndOpensOneUnnamed)
     picking.seen = &offered;
     TimeSheetApp restoring(picking, RegionalFormat::German());
     restoring.dataDir = app.dataDir;
-    restoring.afilename = doc;
-    restoring.Sicherungwiederherstellen1Click();
+    restoring.documentPath = doc;
+    restoring.RestoreBackup();
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0].document, "month.stz");
     ASSERT_EQ(picking.questions.size(), 1u);
     EXPECT_EQ(picking.questions[0].title, "Datei Öffnen");
     EXPECT_EQ(restoring.store.Data(kYear, kMonth, 0, 0).time, 7.0 / 24);
-    EXPECT_EQ(restoring.afilename, "");
+    EXPECT_EQ(restoring.documentPath, "");
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ protected:
     {
         app.onHistoryChanged = [this](HistoryChange change) { told.push_back(change); };
         app.picker = {kYear, kMonth, 15};
-        app.PaintBox1Paint();
-        app.PaintBox1Paint();
+        app.RepaintPage();
+        app.RepaintPage();
         Click(0, 1);
     }
 
@@ -37,27 +37,27 @@ protected:
     {
         const CellRect r = app.cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
         ASSERT_FALSE(r.IsZero()) << "cell " << column << "/" << row << " not drawn";
-        app.PaintBox1MouseDown(MouseButton::Left, r.Left + 3, r.Top + 3);
+        app.PressOnPage(MouseButton::Left, r.Left + 3, r.Top + 3);
         platform.presented.clear();
     }
 
     // Key-down, then the character the key produces, as the window sends them.
     void Key(int key, bool ctrl = false, bool shift = false)
     {
-        app.keyeditKeyDown(key, ctrl, shift);
+        app.PressKey(key, ctrl, shift);
         if (key == VK_RETURN)
-            app.keyeditKeyPress(u'\r');
+            app.TypeCharacter(u'\r');
         else if (key == VK_BACK)
-            app.keyeditKeyPress(u'\b');
+            app.TypeCharacter(u'\b');
         else if (ctrl && (key == VK_Z || key == VK_Y))
-            app.keyeditKeyPress(static_cast<char16_t>(key - 'A' + 1));
+            app.TypeCharacter(static_cast<char16_t>(key - 'A' + 1));
         platform.presented.clear();
     }
 
     void Type(std::u16string_view text)
     {
         for (char16_t c : text)
-            app.keyeditKeyPress(c);
+            app.TypeCharacter(c);
         platform.presented.clear();
     }
 
@@ -73,7 +73,7 @@ protected:
     void CarryOver(int hours, int minutes)
     {
         platform.carryOverAnswers.push_back(std::pair{hours, minutes});
-        app.bertrageingeben1Click();
+        app.EnterCarryOver();
     }
 
     void Undo() { Key(VK_Z, true); }
@@ -158,8 +158,8 @@ TEST_F(UndoTest, WhatChangesNothingMakesNoStep)
         {"a time that cannot be read", [&] { TypeAt(1, 1, u"2530"); }},
         {"Delete on an empty cell", [&] { TypeAt(2, 1, u"", VK_DELETE); }},
         {"removing a row, answered No", [&] { TypeAt(0, 42, u"", VK_DELETE, true); }},
-        {"the carry-over dialog closed", [&] { app.bertrageingeben1Click(); }},
-        {"Neu answered Cancel", [&] { app.Neu1Click(); }},
+        {"the carry-over dialog closed", [&] { app.EnterCarryOver(); }},
+        {"Neu answered Cancel", [&] { app.NewDocument(); }},
     };
     // The two questions asked below, in order.
     platform.answers = {Answer::No, Answer::Cancel};
@@ -180,46 +180,46 @@ TEST_F(UndoTest, UndoShowsTheMonthPageAndCellOfTheChange)
     // March: a time on page 2, with every row shown so that the month has pages.
     for (int row = 0; row < kRowCount; ++row)
         app.store.MutableData(kYear, kMonth, row, 1).rowshown = 1;
-    app.PaintBox1Paint();
-    ASSERT_GT(app.anzpag, 1);
-    app.PageEdChange(2);
-    const int row = app.startday + 3;  // counted from 1
+    app.RepaintPage();
+    ASSERT_GT(app.pageCount, 1);
+    app.ChangePage(2);
+    const int row = app.firstRowShown + 3;  // counted from 1
     Click(4, row);
     Type(u"1015");
     // April, page 1: a text.
-    app.BitBtn4Click();
-    app.PageEdChange(1);
+    app.ShowNextMonth();
+    app.ChangePage(1);
     Click(7, 11);
     Type(u"Urlaub geplant");
     Key(VK_RETURN);
     const TimeStore both = app.store;
     // Somewhere else entirely.
-    app.DateTimePicker1Change({2030, 7, 1});
+    app.PickMonth({2030, 7, 1});
     Click(2, 21);
     told.clear();
 
     Undo();
     EXPECT_EQ(app.picker, (CalendarDate{kYear, 4, 1}));
-    EXPECT_EQ(app.monthtoedit, 4);
-    EXPECT_EQ(app.pageEd, 1);
-    EXPECT_EQ(app.cellx, 7);
-    EXPECT_EQ(app.celly, 10);
+    EXPECT_EQ(app.shownMonth, 4);
+    EXPECT_EQ(app.shownPage, 1);
+    EXPECT_EQ(app.currentColumn, 7);
+    EXPECT_EQ(app.currentRow, 10);
     EXPECT_EQ(app.store.Data2(kYear, 4, 10).isset, 0);
     EXPECT_EQ(told, std::vector<HistoryChange>{HistoryChange::Restored});
 
     Undo();
-    EXPECT_EQ(app.monthtoedit, kMonth);
-    EXPECT_EQ(app.pageEd, 2);
-    EXPECT_EQ(app.cellx, 4);
-    EXPECT_EQ(app.celly, row - 1);
+    EXPECT_EQ(app.shownMonth, kMonth);
+    EXPECT_EQ(app.shownPage, 2);
+    EXPECT_EQ(app.currentColumn, 4);
+    EXPECT_EQ(app.currentRow, row - 1);
     EXPECT_EQ(app.store.Data(kYear, kMonth, row - 1, 4).isset, 0);
     EXPECT_EQ(platform.scrolledIntoView.back(), app.editRect) << "the cell is scrolled into view";
 
     Redo();
     Redo();
     EXPECT_TRUE(app.store == both);
-    EXPECT_EQ(app.monthtoedit, 4);
-    EXPECT_EQ(app.cellx, 7);
+    EXPECT_EQ(app.shownMonth, 4);
+    EXPECT_EQ(app.currentColumn, 7);
 }
 
 TEST_F(UndoTest, UndoFindsTheCellWhenRowsMovedItToAnotherPage)
@@ -227,18 +227,18 @@ TEST_F(UndoTest, UndoFindsTheCellWhenRowsMovedItToAnotherPage)
     // A time on the last day, on page 1 while no extra row is shown.
     Click(0, 301);
     Type(u"0800");
-    ASSERT_EQ(app.pageEd, 1);
+    ASSERT_EQ(app.shownPage, 1);
     for (int row = 0; row < 300; ++row)
         app.store.MutableData(kYear, kMonth, row, 1).rowshown = 1;  // outside any step
-    app.PaintBox1Paint();
+    app.RepaintPage();
     ASSERT_TRUE(app.cellcoors[0][301].IsZero()) << "day 31 should be on a later page now";
 
     Undo();
     EXPECT_EQ(app.store.Data(kYear, kMonth, 300, 0).isset, 0);
-    EXPECT_GT(app.pageEd, 1);
+    EXPECT_GT(app.shownPage, 1);
     EXPECT_FALSE(app.cellcoors[0][301].IsZero());
-    EXPECT_EQ(app.cellx, 0);
-    EXPECT_EQ(app.celly, 300);
+    EXPECT_EQ(app.currentColumn, 0);
+    EXPECT_EQ(app.currentRow, 300);
 }
 
 TEST_F(UndoTest, PendingTypingGoesFirstAndANewChangeDropsTheRedoSteps)
@@ -247,7 +247,7 @@ TEST_F(UndoTest, PendingTypingGoesFirstAndANewChangeDropsTheRedoSteps)
     Click(1, 1);
     Type(u"16");
     Undo();  // drops the typing only
-    EXPECT_FALSE(app.inedit);
+    EXPECT_FALSE(app.isEditing);
     EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 1).isset, 0);
     EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).isset, 1);
     Undo();
@@ -279,7 +279,7 @@ TEST_F(UndoDocumentTest, NeuAndOpenAreTakenBackWholeWithSettingsAndName)
 {
     // A document on disk that differs in store, settings, printer and name.
     Document other;
-    other.settings.LohnEd = 33;
+    other.settings.pay.hourlyWage = 33;
     other.store.MutableData(2031, 5, 0, 0) = {0.5, 0, 1, 0};
     other.store.SetUeberdata(2031, 5, 4);
     other.printer = PrinterCodes{11, 2};
@@ -288,35 +288,35 @@ TEST_F(UndoDocumentTest, NeuAndOpenAreTakenBackWholeWithSettingsAndName)
 
     Type(u"0830");
     app.store.SetUeberdata(kYear, kMonth, 2.5);
-    app.settings.LohnEd = 12;
-    app.afilename = "/tmp/mine.stz";
+    app.settings.pay.hourlyWage = 12;
+    app.documentPath = "/tmp/mine.stz";
     const TimeStore mine = app.store;
 
     platform.openFileNames = {path};
-    app.ffnen1Click();
-    ASSERT_EQ(app.afilename, path);
+    app.ChooseAndOpenDocument();
+    ASSERT_EQ(app.documentPath, path);
     EXPECT_EQ(app.history.UndoName(), "Öffnen other.stz");
     told.clear();
     Undo();
     EXPECT_TRUE(app.store == mine);
-    EXPECT_EQ(app.settings.LohnEd, 12);
+    EXPECT_EQ(app.settings.pay.hourlyWage, 12);
     EXPECT_EQ(app.printerCodes, PrinterCodes{});
-    EXPECT_EQ(app.afilename, "/tmp/mine.stz");
-    EXPECT_EQ(platform.LastCaption(), app.maincap + " - [/tmp/mine.stz]");
+    EXPECT_EQ(app.documentPath, "/tmp/mine.stz");
+    EXPECT_EQ(platform.LastCaption(), app.mainCaption + " - [/tmp/mine.stz]");
     EXPECT_EQ(told, std::vector<HistoryChange>{HistoryChange::DocumentRestored});
     Redo();
     EXPECT_TRUE(app.store == other.store);
-    EXPECT_EQ(app.settings.LohnEd, 33);
+    EXPECT_EQ(app.settings.pay.hourlyWage, 33);
     EXPECT_EQ(app.printerCodes, (PrinterCodes{11, 2}));
-    EXPECT_EQ(app.afilename, path);
+    EXPECT_EQ(app.documentPath, path);
 
     // "Neu" on top, then both back, step by step.
-    app.Neu1Click();
+    app.NewDocument();
     EXPECT_TRUE(app.store == TimeStore{});
     EXPECT_EQ(app.history.UndoName(), "Neu");
     Undo();
     EXPECT_TRUE(app.store == other.store);
-    EXPECT_EQ(app.afilename, path);
+    EXPECT_EQ(app.documentPath, path);
     Undo();
     EXPECT_TRUE(app.store == mine);
     Undo();
@@ -341,9 +341,9 @@ TEST_F(UndoDocumentTest, CommandLineDocumentCanBeTakenBack)
     app.store.MutableData(2020, 1, 0, 0) = {0.25, 0, 1, 0};
     const TimeStore before = app.store;
 
-    app.FormShow({path});
+    app.Show({path});
     ASSERT_TRUE(app.store == other.store);
     Undo();
     EXPECT_TRUE(app.store == before);
-    EXPECT_EQ(app.afilename, "");
+    EXPECT_EQ(app.documentPath, "");
 }

@@ -138,9 +138,9 @@ TEST_P(LayoutTest, ReadsSettingsStoreAndPrinter)
 
     TSettings expected = s;
     if (GetParam() == Layout::Old) {  // sections 12 and 13 are not in the old layout
-        expected.KopfzeileEd = TSettings{}.KopfzeileEd;
-        expected.FontDialog4 = TSettings{}.FontDialog4;
-        expected.ShowSumFormatCheck = TSettings{}.ShowSumFormatCheck;
+        expected.layout.headerLine = TSettings{}.layout.headerLine;
+        expected.fonts.header = TSettings{}.fonts.header;
+        expected.layout.sumAsHoursMinutes = TSettings{}.layout.sumAsHoursMinutes;
     }
     EXPECT_EQ(doc.settings, expected);
     ASSERT_TRUE(doc.printer.has_value());
@@ -190,19 +190,19 @@ TEST_P(LayoutTest, DamageLeavesTheDocumentUnchanged)
         b.bytes.assign(good.bytes.begin(), good.bytes.begin() + static_cast<std::ptrdiff_t>(settingsStart + 10));
         rows.push_back({"cut inside the first font record", b, "Schriftart"});
     }
-    {  // WaehrEd's count is negative
-        FontSetting f1 = s.FontDialog1;
-        FontSetting f2 = s.FontDialog2;
+    {  // currency's count is negative
+        FontSetting f1 = s.fonts.table;
+        FontSetting f2 = s.fonts.title;
         FileBuilder b;
         b.bytes.assign(good.bytes.begin(), good.bytes.begin() + static_cast<std::ptrdiff_t>(settingsStart));
         b.Font(f1).Font(f2).Zeros(96).Int32(-1).Units(u"xy");
         b.bytes.insert(b.bytes.end(), 20000, std::byte{0});
         rows.push_back({"negative string count", b, "negative"});
     }
-    {  // NameEd's count lies far beyond the end of the file
+    {  // name's count lies far beyond the end of the file
         FileBuilder b;
         b.bytes.assign(good.bytes.begin(), good.bytes.begin() + static_cast<std::ptrdiff_t>(settingsStart));
-        b.Font(s.FontDialog1).Font(s.FontDialog2).Zeros(96).WideString(u"EUR").Int32(0x7FFFFFFF).Zeros(64);
+        b.Font(s.fonts.table).Font(s.fonts.title).Zeros(96).WideString(u"EUR").Int32(0x7FFFFFFF).Zeros(64);
         rows.push_back({"giant string count", b, "Text"});
     }
     {
@@ -228,8 +228,8 @@ TEST(DocumentReaderTest, ShortFilesKeepTheSettingsTheyLack)
 {
     const TSettings fromFile = ChangedSettings();
     TSettings before;  // what the program holds: defaults but for two fields
-    before.JUrlaubEd = 99;
-    before.NoNightOnHolidaysCheck = true;
+    before.vacationDaysPerYear = 99;
+    before.night.notOnHolidays = true;
 
     struct Row {
         const char* name;
@@ -257,20 +257,19 @@ TEST(DocumentReaderTest, ShortFilesKeepTheSettingsTheyLack)
         doc.settings = before;
         ASSERT_EQ(Read(b, doc).status, ReadStatus::Read);
 
-        EXPECT_EQ(doc.settings.KrankEd, fromFile.KrankEd);
-        EXPECT_EQ(doc.settings.FontDialog4, fromFile.FontDialog4);
-        EXPECT_EQ(doc.settings.ShowSumFormatCheck, fromFile.ShowSumFormatCheck);
+        EXPECT_EQ(doc.settings.pay.sickDayHours, fromFile.pay.sickDayHours);
+        EXPECT_EQ(doc.settings.fonts.header, fromFile.fonts.header);
+        EXPECT_EQ(doc.settings.layout.sumAsHoursMinutes, fromFile.layout.sumAsHoursMinutes);
         EXPECT_EQ(doc.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
         const bool late = row.cutAfter >= 28;
-        EXPECT_EQ(doc.settings.JUrlaubEd, row.cutAfter >= 17 ? fromFile.JUrlaubEd : 99);
-        EXPECT_EQ(doc.settings.NoNightOnHolidaysCheck, late ? fromFile.NoNightOnHolidaysCheck : true);
-        EXPECT_EQ(doc.settings.NachtFaktorEd, late ? fromFile.NachtFaktorEd : before.NachtFaktorEd);
+        EXPECT_EQ(doc.settings.vacationDaysPerYear, row.cutAfter >= 17 ? fromFile.vacationDaysPerYear : 99);
+        EXPECT_EQ(doc.settings.night.notOnHolidays, late ? fromFile.night.notOnHolidays : true);
+        EXPECT_EQ(doc.settings.night.factor, late ? fromFile.night.factor : before.night.factor);
         EXPECT_EQ(doc.store.Ueberdata(2024, 3), late ? 2.5 : 0.0);
         EXPECT_EQ(doc.printer.has_value(), row.printerRead);
         // Section 24 is missing: section 8 set the first 27 ticks, the last three keep theirs.
         for (std::size_t i = 0; i < 30; ++i)
-            EXPECT_EQ(doc.settings.FeiertageList[i],
-                      late || i < 27 ? fromFile.FeiertageList[i] : before.FeiertageList[i])
+            EXPECT_EQ(doc.settings.holidayTicks[i], late || i < 27 ? fromFile.holidayTicks[i] : before.holidayTicks[i])
                 << i;
     }
 }
@@ -278,7 +277,7 @@ TEST(DocumentReaderTest, ShortFilesKeepTheSettingsTheyLack)
 TEST(DocumentReaderTest, TickBlock24OverridesBlock8)
 {
     TSettings s;
-    s.FeiertageList.fill(false);  // section 8: all 27 off
+    s.holidayTicks.fill(false);  // section 8: all 27 off
     FileBuilder b;
     b.Double(kMarker).Sections2To8(s).Section9(s).Section10(s).Section11(s).Sections12To13(s);
     b.Block().Block().Block().Sections17To20(s).Int32(9).Int32(1).Byte(0);
@@ -287,7 +286,7 @@ TEST(DocumentReaderTest, TickBlock24OverridesBlock8)
     Document doc;
     ASSERT_EQ(Read(b, doc).status, ReadStatus::Read);
     for (std::size_t i = 0; i < 30; ++i)
-        EXPECT_EQ(doc.settings.FeiertageList[i], i % 2 == 1) << i;
+        EXPECT_EQ(doc.settings.holidayTicks[i], i % 2 == 1) << i;
 }
 
 TEST(DocumentReaderTest, RefusedMarkersChangeNothing)
@@ -356,29 +355,29 @@ TEST(DocumentReaderTest, OldLayoutWithoutO9HasNoRemarksEvenAfterAnEarlierOldRead
     EXPECT_EQ(second.store.Data2(2024, 3, 30).Text(), "");
     EXPECT_EQ(second.store.Data(2024, 3, 30, 1).time, 12.5 / 24);
     // Everything after section 8 keeps its value.
-    EXPECT_EQ(second.settings.NameEd, s.NameEd);
-    EXPECT_EQ(second.settings.Std3, TSettings{}.Std3);
-    EXPECT_EQ(second.settings.JUrlaubEd, TSettings{}.JUrlaubEd);
+    EXPECT_EQ(second.settings.name, s.name);
+    EXPECT_EQ(second.settings.overtime.monthly.thresholdHours, TSettings{}.overtime.monthly.thresholdHours);
+    EXPECT_EQ(second.settings.vacationDaysPerYear, TSettings{}.vacationDaysPerYear);
     EXPECT_FALSE(second.printer.has_value());
 }
 
 TEST(DocumentReaderTest, OddNumbersAreTakenAsTheyAre)
 {
     TSettings s;
-    s.LohnEd = std::numeric_limits<double>::quiet_NaN();
-    s.RandEd = -std::numeric_limits<double>::infinity();
-    s.DateTimePicker2 = std::numeric_limits<double>::infinity();  // a time: no time of day
-    s.DateTimePicker9 = -1.25;                                    // 06:00 of a date before 1900
-    s.DateTimePicker10 = 45000.75;                                // a date and 18:00
-    s.mark1ed = std::numeric_limits<std::int32_t>::min();
+    s.pay.hourlyWage = std::numeric_limits<double>::quiet_NaN();
+    s.layout.marginMm = -std::numeric_limits<double>::infinity();
+    s.breaks[0] = std::numeric_limits<double>::infinity();  // a time: no time of day
+    s.night.start = -1.25;                                  // 06:00 of a date before 1900
+    s.night.end = 45000.75;                                 // a date and 18:00
+    s.marks.blue.hours = std::numeric_limits<std::int32_t>::min();
     Document doc;
     ASSERT_EQ(Read(CurrentFile(s), doc).status, ReadStatus::Read);
-    EXPECT_TRUE(std::isnan(doc.settings.LohnEd));
-    EXPECT_EQ(doc.settings.RandEd, -std::numeric_limits<double>::infinity());
-    EXPECT_EQ(doc.settings.DateTimePicker2, 0.0);
-    EXPECT_DOUBLE_EQ(doc.settings.DateTimePicker9, 0.25);
-    EXPECT_DOUBLE_EQ(doc.settings.DateTimePicker10, 0.75);
-    EXPECT_EQ(doc.settings.mark1ed, std::numeric_limits<std::int32_t>::min());
+    EXPECT_TRUE(std::isnan(doc.settings.pay.hourlyWage));
+    EXPECT_EQ(doc.settings.layout.marginMm, -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(doc.settings.breaks[0], 0.0);
+    EXPECT_DOUBLE_EQ(doc.settings.night.start, 0.25);
+    EXPECT_DOUBLE_EQ(doc.settings.night.end, 0.75);
+    EXPECT_EQ(doc.settings.marks.blue.hours, std::numeric_limits<std::int32_t>::min());
 }
 
 TEST(DocumentReaderTest, EveryCutOfASmallFileReadsOrIsDamaged)

@@ -142,14 +142,14 @@ TEST(DocumentWriterTest, WritesTheLayoutByteForByte)
 TEST(DocumentWriterTest, TimesGoOutAsTheirTimeOfDay)
 {
     TSettings s;
-    s.DateTimePicker9 = 45000.75;
-    s.DateTimePicker2 = std::numeric_limits<double>::quiet_NaN();
+    s.night.start = 45000.75;
+    s.breaks[0] = std::numeric_limits<double>::quiet_NaN();
     Document doc;
     const auto bytes = Write(s, TimeStore{});
     MemoryByteSource source = SourceOf(bytes);
     ASSERT_EQ(ReadDocument(source, doc).status, ReadStatus::Read);
-    EXPECT_DOUBLE_EQ(doc.settings.DateTimePicker9, 0.75);
-    EXPECT_EQ(doc.settings.DateTimePicker2, 0.0);
+    EXPECT_DOUBLE_EQ(doc.settings.night.start, 0.75);
+    EXPECT_EQ(doc.settings.breaks[0], 0.0);
 }
 
 TEST(DocumentWriterTest, ARefusingSinkEndsTheWrite)

@@ -65,35 +65,40 @@ public:
     // --- sections, in the order of the table -----------------------------------
     FileBuilder& Sections2To8(const TSettings& s)
     {
-        Font(s.FontDialog1).Font(s.FontDialog2);
-        for (double v : {s.KrankEd, s.UrlaubEd, s.FreiEd, s.LohnEd, s.FeierFEd, s.SonnTagFEd, s.SamstagFEd,
-                         s.Schicht1FEd, s.Schicht2FEd, s.Schicht3FEd, s.RandEd, s.ZellEd})
+        Font(s.fonts.table).Font(s.fonts.title);
+        for (double v : {s.pay.sickDayHours, s.pay.vacationDayHours, s.pay.freeDayHours, s.pay.hourlyWage,
+                         s.pay.holidayFactor, s.pay.sundayFactor, s.pay.saturdayFactor, s.pay.shift1Factor,
+                         s.pay.shift2Factor, s.pay.shift3Factor, s.layout.marginMm, s.layout.cellMarginMm})
             Double(v);
-        WideString(s.WaehrEd).WideString(s.NameEd);
-        for (auto c : {s.ColorComboBox1, s.ColorComboBox2, s.ColorComboBox3, s.ColorComboBox4})
+        WideString(s.currency).WideString(s.name);
+        for (auto c : {s.colours.weekday, s.colours.weekend, s.colours.holiday, s.colours.titleRow})
             Int32(static_cast<std::int32_t>(c));
         for (int i = 0; i < 27; ++i)
-            Byte(s.FeiertageList[static_cast<std::size_t>(i)]);
+            Byte(s.holidayTicks[static_cast<std::size_t>(i)]);
         return *this;
     }
     FileBuilder& Section9(const TSettings& s)
     {
-        Double(s.DateTimePicker2).Byte(s.CheckBox1).Byte(s.CheckBox2).Byte(s.CheckBox3);
-        for (double v : {s.Std1, s.Std2, s.Std3, s.Faktor1Ed, s.Faktor2Ed, s.Faktor3Ed})
+        Double(s.breaks[0])
+            .Byte(s.overtime.daily.enabled)
+            .Byte(s.overtime.holiday.enabled)
+            .Byte(s.overtime.monthly.enabled);
+        for (double v :
+             {s.overtime.daily.thresholdHours, s.overtime.holiday.thresholdHours, s.overtime.monthly.thresholdHours,
+              s.overtime.daily.factor, s.overtime.holiday.factor, s.overtime.monthly.amountPerHour})
             Double(v);
         return *this;
     }
-    FileBuilder& Section10(const TSettings& s) { return Byte(s.DonotShowEURCheck); }
+    FileBuilder& Section10(const TSettings& s) { return Byte(s.layout.hideCurrency); }
     FileBuilder& Section11(const TSettings& s)
     {
-        for (double v : {s.DateTimePicker3, s.DateTimePicker4, s.DateTimePicker5, s.DateTimePicker6, s.DateTimePicker7,
-                         s.DateTimePicker8})
+        for (double v : {s.breaks[1], s.breaks[2], s.breaks[3], s.breaks[4], s.breaks[5], s.breaks[6]})
             Double(v);
         return *this;
     }
     FileBuilder& Sections12To13(const TSettings& s)
     {
-        return WideString(s.KopfzeileEd).Font(s.FontDialog4).Byte(s.ShowSumFormatCheck);
+        return WideString(s.layout.headerLine).Font(s.fonts.header).Byte(s.layout.sumAsHoursMinutes);
     }
     // A block (section 14, 15 or 16) with every month flag 0 but those that
     // `month` writes; `month` returns false for an empty month.
@@ -110,21 +115,26 @@ public:
     }
     FileBuilder& Sections17To20(const TSettings& s)
     {
-        Byte(s.ShowUrlaubeCheck).Byte(s.UeberAbzugCheck).Double(s.JUrlaubEd).Byte(s.CheckBox4).Byte(s.CheckBox5);
-        for (double v : {s.Std4, s.Std5, s.Faktor4Ed, s.Faktor5Ed})
+        Byte(s.showDayCounts)
+            .Byte(s.overtime.deductShortfall)
+            .Double(s.vacationDaysPerYear)
+            .Byte(s.overtime.saturday.enabled)
+            .Byte(s.overtime.sunday.enabled);
+        for (double v : {s.overtime.saturday.thresholdHours, s.overtime.sunday.thresholdHours,
+                         s.overtime.saturday.factor, s.overtime.sunday.factor})
             Double(v);
         return *this;
     }
     FileBuilder& Sections23To28(const TSettings& s, const std::function<double(int year, int month)>& ueber)
     {
-        Byte(s.TimeAusGleich);
-        for (bool t : s.FeiertageList)
+        Byte(s.timeCompensation);
+        for (bool t : s.holidayTicks)
             Byte(t);
         for (int y = 2000; y <= 2100; ++y)
             for (int m = 1; m <= 12; ++m)
                 Double(ueber(y, m));
-        Byte(s.NachtStundenCheck).Double(s.DateTimePicker9).Double(s.DateTimePicker10).Double(s.NachtFaktorEd);
-        Byte(s.markcheck1).Byte(s.markcheck2).Int32(s.mark1ed).Int32(s.mark2ed);
-        return Byte(s.NoNightOnHolidaysCheck);
+        Byte(s.night.enabled).Double(s.night.start).Double(s.night.end).Double(s.night.factor);
+        Byte(s.marks.blue.enabled).Byte(s.marks.green.enabled).Int32(s.marks.blue.hours).Int32(s.marks.green.hours);
+        return Byte(s.night.notOnHolidays);
     }
 };

@@ -46,10 +46,10 @@ TEST(OptionsFileTest, SavedFileLoadsBack)
 
     // Saving again replaces the file.
     Document changed = saved;
-    changed.settings.LohnEd = 99;
+    changed.settings.pay.hourlyWage = 99;
     ASSERT_TRUE(SaveOptionsFile(path, changed).ok);
     ASSERT_EQ(LoadOptionsFile(path, loaded).status, ReadStatus::Read);
-    EXPECT_EQ(loaded.settings.LohnEd, 99);
+    EXPECT_EQ(loaded.settings.pay.hourlyWage, 99);
 }
 
 TEST(OptionsFileTest, FilesThatCannotBeReadAreReportedAndChangeNothing)

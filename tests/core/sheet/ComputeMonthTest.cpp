@@ -100,7 +100,7 @@ TEST(ComputeMonthTest, DayStateFollowsHolidaysThenWeekend)
     EXPECT_EQ(GetDayState(s, 2024, 12, 25), kHoliday);  // a Wednesday
     EXPECT_EQ(GetDayState(s, 2022, 12, 25), kHoliday);  // a Sunday: the holiday wins
     TSettings off;
-    off.FeiertageList[24] = false;
+    off.holidayTicks[24] = false;
     EXPECT_EQ(GetDayState(off, 2022, 12, 25), kSunday);
 }
 
@@ -117,13 +117,13 @@ TEST(ComputeMonthTest, RowRules)
     };
     const auto none = [](TSettings&) {};
     const auto breakHalfHour = [](TSettings& s) {
-        s.DateTimePicker2 = 0.5 / 24;  // Monday
-        s.DateTimePicker4 = 0.5 / 24;  // Wednesday
+        s.breaks[0] = 0.5 / 24;  // Monday
+        s.breaks[2] = 0.5 / 24;  // Wednesday
     };
-    const auto night = [](TSettings& s) { s.NachtStundenCheck = true; };
+    const auto night = [](TSettings& s) { s.night.enabled = true; };
     const std::vector<Case> cases = {
-        {"day shift on a Monday", kYear, kMarch, 4, none,
-         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16.5); }, 8.5, 85, 0},
+        {"day shift on a Monday", kYear, kMarch, 4, none, [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16.5); }, 8.5,
+         85, 0},
         {"over midnight without night rule", kYear, kMarch, 4, none,
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 22, 6); }, 8, 80, 0},
         {"night shift: all of it is night, factor 1.2", kYear, kMarch, 4, night,
@@ -132,15 +132,15 @@ TEST(ComputeMonthTest, RowRules)
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 18, 23); }, 5, 56, 3},
         {"night window not over midnight", kYear, kMarch, 4,
          [](TSettings& s) {
-             s.NachtStundenCheck = true;
-             s.DateTimePicker9 = 1.0 / 24;
-             s.DateTimePicker10 = 5.0 / 24;
+             s.night.enabled = true;
+             s.night.start = 1.0 / 24;
+             s.night.end = 5.0 / 24;
          },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 23, 3); }, 4, 10 * 4 * 1.1, 2},
         {"equal night start and end: an empty window", kYear, kMarch, 4,
          [](TSettings& s) {
-             s.NachtStundenCheck = true;
-             s.DateTimePicker10 = s.DateTimePicker9;
+             s.night.enabled = true;
+             s.night.end = s.night.start;
          },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 18, 23); }, 5, 50, 0},
         {"night time summed over the pairs", kYear, kMarch, 4, night,
@@ -148,28 +148,28 @@ TEST(ComputeMonthTest, RowRules)
          10 * 4 * (0.2 * 2 / 4 + 1) + 10 * 2 * (0.2 * 1 / 2 + 1), 3},
         {"no night factor on a Sunday when switched off there", kYear, kMarch, 3,
          [](TSettings& s) {
-             s.NachtStundenCheck = true;
-             s.NoNightOnHolidaysCheck = true;
+             s.night.enabled = true;
+             s.night.notOnHolidays = true;
          },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 22, 6); }, 8, 120, 0},
         {"night rule on a Saturday despite NoNightOnHolidays", kYear, kMarch, 2,
          [](TSettings& s) {
-             s.NachtStundenCheck = true;
-             s.NoNightOnHolidaysCheck = true;
+             s.night.enabled = true;
+             s.night.notOnHolidays = true;
          },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 22, 6); }, 8, 96, 8},
-        {"Von equal to Bis counts nothing", kYear, kMarch, 4, none,
-         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 8); }, 0, 0, 0},
-        {"only Von entered counts nothing", kYear, kMarch, 4, none,
-         [](MonthBuilder& b, int r) { b.Time(r, 0, 8); }, 0, 0, 0},
+        {"Von equal to Bis counts nothing", kYear, kMarch, 4, none, [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 8); },
+         0, 0, 0},
+        {"only Von entered counts nothing", kYear, kMarch, 4, none, [](MonthBuilder& b, int r) { b.Time(r, 0, 8); }, 0,
+         0, 0},
         {"three pairs with their shift factors", kYear, kMarch, 4,
          [](TSettings& s) {
-             s.Schicht2FEd = 1.5;
-             s.Schicht3FEd = 2;
+             s.pay.shift2Factor = 1.5;
+             s.pay.shift3Factor = 2;
          },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 6, 8).Pair(r, 1, 9, 12).Pair(r, 2, 13, 17); }, 9,
          10 * (2 + 3 * 1.5 + 4 * 2), 0},
-        {"Saturday factor", kYear, kMarch, 2, [](TSettings& s) { s.SamstagFEd = 1.25; },
+        {"Saturday factor", kYear, kMarch, 2, [](TSettings& s) { s.pay.saturdayFactor = 1.25; },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16); }, 8, 100, 0},
         {"Sunday factor", kYear, kMarch, 3, none, [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16); }, 8, 120, 0},
         {"U on a holiday: holiday factor, no break", 2024, 12, 25, breakHalfHour,
@@ -188,29 +188,28 @@ TEST(ComputeMonthTest, RowRules)
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16.5).Code(r, kCodeZ); }, 8, 80, 0},
         {"break longer than the work: 0, amount 0", kYear, kMarch, 4, breakHalfHour,
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 8 + 1.0 / 3); }, 0, 0, 0},
-        {"empty row on a day with a break", kYear, kMarch, 4, breakHalfHour, [](MonthBuilder&, int) {}, 0, 0,
-         0},
+        {"empty row on a day with a break", kYear, kMarch, 4, breakHalfHour, [](MonthBuilder&, int) {}, 0, 0, 0},
         {"a coded cell 5 still closes pair 3 with its stale time", kYear, kMarch, 4, none,
          [](MonthBuilder& b, int r) { b.Time(r, 4, 8).Time(r, 5, 12).Code(r, kCodePause); }, 4, 40, 0},
         {"TimeAusGleich: cell 5 comes off, pairs 1 and 2 paid", kYear, kMarch, 4,
-         [](TSettings& s) { s.TimeAusGleich = true; },
+         [](TSettings& s) { s.timeCompensation = true; },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 12).Pair(r, 1, 13, 17).Time(r, 5, 2); }, 6, 80, 0},
         {"TimeAusGleich: pair 3 is paid but not counted", kYear, kMarch, 4,
-         [](TSettings& s) { s.TimeAusGleich = true; },
+         [](TSettings& s) { s.timeCompensation = true; },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 12).Pair(r, 1, 13, 17).Pair(r, 2, 1, 2); }, 6, 90, 0},
         {"TimeAusGleich: more off than worked gives 0", kYear, kMarch, 4,
-         [](TSettings& s) { s.TimeAusGleich = true; },
+         [](TSettings& s) { s.timeCompensation = true; },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 10).Time(r, 5, 3); }, 0, 20, 0},
         {"TimeAusGleich: a cleared cell 5 still comes off", kYear, kMarch, 4,
-         [](TSettings& s) { s.TimeAusGleich = true; },
+         [](TSettings& s) { s.timeCompensation = true; },
          [](MonthBuilder& b, int r) {
              b.Pair(r, 0, 8, 12).Time(r, 5, 1);
              b.Cell(r, 5).isset = 0;
          },
          3, 40, 0},
         {"UrlaubEd of a whole day and more keeps its whole days", kYear, kMarch, 4,
-         [](TSettings& s) { s.UrlaubEd = 30; }, [](MonthBuilder& b, int r) { b.Code(r, kCodeUrlaub); }, 30, 300,
-         0},
+         [](TSettings& s) { s.pay.vacationDayHours = 30; }, [](MonthBuilder& b, int r) { b.Code(r, kCodeUrlaub); }, 30,
+         300, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,7 +243,7 @@ TEST(ComputeMonthTest, OvertimeAndPremiumRules)
     };
     // Daily rule 8 hours at factor 1.2 is on in every case.
     const auto none = [](TSettings&) {};
-    const auto deduct = [](TSettings& s) { s.UeberAbzugCheck = true; };
+    const auto deduct = [](TSettings& s) { s.overtime.deductShortfall = true; };
     const auto hours = [](double h) { return [h](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 8 + h); }; };
     const auto hoursWith = [](double h, DayCode code) {
         return [h, code](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 8 + h).Code(r, code); };
@@ -257,13 +256,12 @@ TEST(ComputeMonthTest, OvertimeAndPremiumRules)
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 12).Pair(r, 1, 13, 17); }, 80, std::nullopt, ""},
         {"6 hours without deduction: nothing", kYear, kMarch, 4, none, hours(6), 60, std::nullopt, ""},
         {"6 hours with deduction takes 2 back", kYear, kMarch, 4, deduct, hours(6), 60, -2, "-02:00"},
-        {"empty row with deduction: nothing", kYear, kMarch, 4, deduct, [](MonthBuilder&, int) {}, 0,
-         std::nullopt, ""},
+        {"empty row with deduction: nothing", kYear, kMarch, 4, deduct, [](MonthBuilder&, int) {}, 0, std::nullopt, ""},
         {"A on an empty row takes the threshold back", kYear, kMarch, 4, deduct,
          [](MonthBuilder& b, int r) { b.Code(r, kCodeA); }, 0, -8, "-08:00"},
         {"A with 3 hours takes the rest back", kYear, kMarch, 4, deduct, hoursWith(3, kCodeA), 30, -5, "-05:00"},
-        {"A without deduction: nothing", kYear, kMarch, 4, none, [](MonthBuilder& b, int r) { b.Code(r, kCodeA); },
-         0, std::nullopt, ""},
+        {"A without deduction: nothing", kYear, kMarch, 4, none, [](MonthBuilder& b, int r) { b.Code(r, kCodeA); }, 0,
+         std::nullopt, ""},
         {"Z counts the whole time", kYear, kMarch, 4, deduct, hoursWith(5, kCodeZ), 50, 5, "05:00"},
         {"Z above the threshold counts only the excess", kYear, kMarch, 4, deduct, hoursWith(9, kCodeZ), 92, 1,
          "01:00"},
@@ -273,46 +271,46 @@ TEST(ComputeMonthTest, OvertimeAndPremiumRules)
         {"U below the threshold: no deduction", kYear, kMarch, 4, deduct,
          [](MonthBuilder& b, int r) { b.Code(r, kCodeUrlaub); }, 50, std::nullopt, ""},
         {"U above the threshold: overtime and premium", kYear, kMarch, 4,
-         [](TSettings& s) { s.UrlaubEd = 10; }, [](MonthBuilder& b, int r) { b.Code(r, kCodeUrlaub); }, 104, 2,
-         "02:00"},
+         [](TSettings& s) { s.pay.vacationDayHours = 10; }, [](MonthBuilder& b, int r) { b.Code(r, kCodeUrlaub); }, 104,
+         2, "02:00"},
         {"Sunday without own rule: daily overtime, no premium", kYear, kMarch, 3, none, hours(10), 150, 2, "02:00"},
         {"Sunday rule: its threshold and factor", kYear, kMarch, 3,
          [](TSettings& s) {
-             s.CheckBox5 = true;
-             s.Std5 = 6;
-             s.Faktor5Ed = 2;
+             s.overtime.sunday.enabled = true;
+             s.overtime.sunday.thresholdHours = 6;
+             s.overtime.sunday.factor = 2;
          },
          hours(10), 150 + 4 * 15, 4, "04:00"},
         {"Sunday with only the holiday rule: holiday threshold and premium", kYear, kMarch, 3,
          [](TSettings& s) {
-             s.CheckBox2 = true;
-             s.Std2 = 9;
-             s.Faktor2Ed = 1.5;
+             s.overtime.holiday.enabled = true;
+             s.overtime.holiday.thresholdHours = 9;
+             s.overtime.holiday.factor = 1.5;
          },
          hours(10), 150 + 0.5 * 1 * 15, 1, "01:00"},
         {"Saturday with CheckBox4 off: daily rule for both", kYear, kMarch, 2, none, hours(10), 104, 2, "02:00"},
         {"Saturday rule", kYear, kMarch, 2,
          [](TSettings& s) {
-             s.CheckBox4 = true;
-             s.Std4 = 4;
-             s.Faktor4Ed = 1.5;
+             s.overtime.saturday.enabled = true;
+             s.overtime.saturday.thresholdHours = 4;
+             s.overtime.saturday.factor = 1.5;
          },
          hours(10), 100 + 0.5 * 6 * 10, 6, "06:00"},
         {"holiday rule on a holiday", 2024, 12, 25,
          [](TSettings& s) {
-             s.CheckBox2 = true;
-             s.Std2 = 4;
-             s.Faktor2Ed = 2;
+             s.overtime.holiday.enabled = true;
+             s.overtime.holiday.thresholdHours = 4;
+             s.overtime.holiday.factor = 2;
          },
          hours(6), 90 + 2 * 15, 2, "02:00"},
         {"holiday without own rule: daily overtime, no premium", 2024, 12, 25, none, hours(10), 150, 2, "02:00"},
-        {"premium rate includes the break", kYear, kMarch, 4, [](TSettings& s) { s.DateTimePicker2 = 1.0 / 24; },
-         hours(11), 100 + 0.2 * 2 * 10, 2, "02:00"},
+        {"premium rate includes the break", kYear, kMarch, 4, [](TSettings& s) { s.breaks[0] = 1.0 / 24; }, hours(11),
+         100 + 0.2 * 2 * 10, 2, "02:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TSettings settings;
-        settings.CheckBox1 = true;
+        settings.overtime.daily.enabled = true;
         c.settings(settings);
         TimeStore store;
         MonthBuilder builder(store, c.year, c.month);
@@ -333,7 +331,7 @@ TEST(ComputeMonthTest, OvertimeAndPremiumRules)
 TEST(ComputeMonthTest, NoRuleMeansNoOvertimeWhateverTheDay)
 {
     TSettings settings;
-    settings.UeberAbzugCheck = true;
+    settings.overtime.deductShortfall = true;
     TimeStore store;
     MonthBuilder b(store, kYear, kMarch);
     b.Pair(MonthBuilder::Row(4), 0, 8, 20).Pair(MonthBuilder::Row(3), 0, 8, 9).Code(MonthBuilder::Row(5), kCodeA);
@@ -350,9 +348,9 @@ TEST(ComputeMonthTest, NoRuleMeansNoOvertimeWhateverTheDay)
 TEST(ComputeMonthTest, EachRowOfADayIsJudgedByItself)
 {
     TSettings settings;
-    settings.CheckBox1 = true;
-    settings.UeberAbzugCheck = true;
-    settings.DateTimePicker2 = 0.5 / 24;  // Monday break
+    settings.overtime.daily.enabled = true;
+    settings.overtime.deductShortfall = true;
+    settings.breaks[0] = 0.5 / 24;  // Monday break
     TimeStore store;
     store.SetUeberdata(kYear, kMarch, 10);
     MonthBuilder b(store, kYear, kMarch);
@@ -397,7 +395,7 @@ TEST(ComputeMonthTest, MonthlyRulePaysItsAmountPerExcessHour)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TSettings settings;
-        settings.CheckBox3 = c.on;
+        settings.overtime.monthly.enabled = c.on;
         TimeStore store;
         MonthBuilder b(store, kYear, kMarch);
         // Days of 10 hours until the hours are reached.
@@ -461,7 +459,7 @@ TEST(ComputeMonthTest, VacationLeftIsTheYearlyAllowanceLessTheYear)
     b.Code(MonthBuilder::Row(15), kCodeHalbUrlaub);
     const MonthResult result = ComputeMonth(store, TSettings{}, kYear, kMarch, RegionalFormat::German());
     EXPECT_EQ(result.totals.vacationYear, 12.5);
-    EXPECT_EQ(result.totals.vacationLeft, 17.5);  // JUrlaubEd 30
+    EXPECT_EQ(result.totals.vacationLeft, 17.5);  // vacationDaysPerYear 30
     EXPECT_EQ(result.totals.vacationMonth, 0.0);
     EXPECT_EQ(result.totals.vacationBefore, 0.0);
 }
@@ -522,8 +520,8 @@ TEST(ComputeMonthTest, MarkingOfLongDays)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TSettings settings;
-        settings.markcheck1 = c.blue;
-        settings.markcheck2 = c.green;
+        settings.marks.blue.enabled = c.blue;
+        settings.marks.green.enabled = c.green;
         TimeStore store;
         MonthBuilder(store, kYear, kMarch).Pair(MonthBuilder::Row(4), 0, 6, 6 + c.hours);
         const MonthResult result = ComputeMonth(store, settings, kYear, kMarch, RegionalFormat::German());
@@ -557,14 +555,14 @@ TEST(ComputeMonthTest, YearIsClampedToTheStore)
 TEST(ComputeMonthTest, SumAllMonthsEqualsTheSumOfEveryMonthComputed)
 {
     TSettings settings;
-    settings.DateTimePicker2 = 0.5 / 24;
-    settings.DateTimePicker7 = 0.75 / 24;
-    settings.NachtStundenCheck = true;
-    settings.CheckBox1 = true;
-    settings.UeberAbzugCheck = true;
-    settings.CheckBox3 = true;
-    settings.Std3 = 20;
-    settings.UrlaubEd = 26;  // whole days kept by the exempt code
+    settings.breaks[0] = 0.5 / 24;
+    settings.breaks[5] = 0.75 / 24;
+    settings.night.enabled = true;
+    settings.overtime.daily.enabled = true;
+    settings.overtime.deductShortfall = true;
+    settings.overtime.monthly.enabled = true;
+    settings.overtime.monthly.thresholdHours = 20;
+    settings.pay.vacationDayHours = 26;  // whole days kept by the exempt code
 
     std::mt19937 random(20240304);
     std::uniform_int_distribution<int> anyRow(0, kRowCount - 1);
@@ -588,7 +586,7 @@ TEST(ComputeMonthTest, SumAllMonthsEqualsTheSumOfEveryMonthComputed)
 
     for (const bool ausgleich : {false, true}) {
         SCOPED_TRACE(ausgleich ? "TimeAusGleich on" : "TimeAusGleich off");
-        settings.TimeAusGleich = ausgleich;
+        settings.timeCompensation = ausgleich;
         TimeStore store;
         EXPECT_EQ(SumAllMonths(store, settings, RegionalFormat::German()), 0.0);
         for (const auto& [year, month] : {std::pair{2000, 1}, {2024, 2}, {2024, 12}, {2055, 7}, {2100, 12}})

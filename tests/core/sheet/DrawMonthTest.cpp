@@ -82,11 +82,11 @@ TEST_F(DrawMonthTest, CellRectanglesReachOnePixelPastTheirRules)
     const DrawOutput out = Draw();
 
     EXPECT_FALSE(out.resized);
-    EXPECT_EQ(out.yeartoedit, 2024);
-    EXPECT_EQ(out.monthtoedit, 3);
-    EXPECT_EQ(out.anzpag, 1);
-    EXPECT_EQ(out.startday, 1);
-    EXPECT_EQ(out.maxday, 310);
+    EXPECT_EQ(out.shownYear, 2024);
+    EXPECT_EQ(out.shownMonth, 3);
+    EXPECT_EQ(out.pageCount, 1);
+    EXPECT_EQ(out.firstRowShown, 1);
+    EXPECT_EQ(out.lastRowShown, 310);
 
     const int w = kFirstRowTop;
     for (int k = 1; k <= 6; ++k)
@@ -111,7 +111,7 @@ TEST_F(DrawMonthTest, CellRectanglesReachOnePixelPastTheirRules)
 
 TEST_F(DrawMonthTest, PageHeadAndColumnTitles)
 {
-    settings.KopfzeileEd = u"Kopf";
+    settings.layout.headerLine = u"Kopf";
     store.SetUeberdata(2024, 3, -1.5);
     Draw();
 
@@ -166,7 +166,7 @@ TEST_F(DrawMonthTest, NoCarryOverLineKeepsTheTableWhereItIs)
 
 TEST_F(DrawMonthTest, TimeAusGleichRetitlesTheLastPair)
 {
-    settings.TimeAusGleich = true;
+    settings.timeCompensation = true;
     Draw();
     const int y = kTitleRowTop + kX;
     EXPECT_EQ(TextAt(C(4) + kX, y), nullptr);
@@ -178,8 +178,8 @@ TEST_F(DrawMonthTest, TimeAusGleichRetitlesTheLastPair)
 
 TEST_F(DrawMonthTest, HiddenAmountColumnMovesTicketRemarksAndOvertime)
 {
-    settings.WaehrEd = u"EURO-Betrag";  // wider than "Faktor": counts in t only when shown
-    settings.CheckBox1 = true;
+    settings.currency = u"EURO-Betrag";  // wider than "Faktor": counts in t only when shown
+    settings.overtime.daily.enabled = true;
     SetTime(4, 0, 0, 8);  // Monday 4 March, 08:00 to 18:00
     SetTime(4, 0, 1, 18);
 
@@ -190,7 +190,7 @@ TEST_F(DrawMonthTest, HiddenAmountColumnMovesTicketRemarksAndOvertime)
     EXPECT_EQ(out.cellcoors[0][1].Right, xTshown + tShown + 2 * kX + 1);
     ASSERT_NE(canvas.FindText("EURO-Betrag"), nullptr);
 
-    settings.DonotShowEURCheck = true;
+    settings.layout.hideCurrency = true;
     out = Draw();
     EXPECT_EQ(canvas.FindText("EURO-Betrag"), nullptr);
     const int w = kFirstRowTop;
@@ -222,7 +222,7 @@ TEST_F(DrawMonthTest, RowValuesGoToTheirPlaces)
     store.MutableData2(2024, 3, 30).isset = 1;
     store.MutableData2(2024, 3, 30).SetText("Gr\xFC\xDF" "e");  // Windows-1252
     store.MutableData2(2024, 3, 40).SetText("stale");           // isset 0: empty
-    settings.markcheck1 = true;  // 8:30 >= 8 hours: blue
+    settings.marks.blue.enabled = true;                         // 8:30 >= 8 hours: blue
     const DrawOutput out = Draw();
 
     const int w = kFirstRowTop + 3 * kO;
@@ -259,10 +259,10 @@ TEST_F(DrawMonthTest, RowColoursFollowDayState)
     in.pickerYear = 2022;  // 25 December 2022 is a Sunday and a holiday
     in.pickerMonth = 12;
     store.MutableData(2022, 12, 241, 1).rowshown = 1;
-    settings.ColorComboBox1 = 0x00000011u;
-    settings.ColorComboBox2 = 0x00000022u;
-    settings.ColorComboBox3 = 0x00000033u;
-    settings.ColorComboBox4 = 0x00000044u;
+    settings.colours.weekday = 0x00000011u;
+    settings.colours.weekend = 0x00000022u;
+    settings.colours.holiday = 0x00000033u;
+    settings.colours.titleRow = 0x00000044u;
     const DrawOutput out = Draw();
 
     const auto fillOf = [&](int r) -> std::uint32_t {
@@ -297,8 +297,8 @@ TEST_F(DrawMonthTest, RowsBreakOverPagesEvenAtHiddenRows)
     struct Case {
         const char* name;
         int page;
-        int startday;
-        int maxday;
+        int firstRowShown;
+        int lastRowShown;
         int firstRow;  // first drawn row, on the first row's y
     };
     for (const Case& c : {Case{"first page", 1, 1, 21, 1}, Case{"second page", 2, 22, 71, 31},
@@ -307,9 +307,9 @@ TEST_F(DrawMonthTest, RowsBreakOverPagesEvenAtHiddenRows)
         SCOPED_TRACE(c.name);
         in.page = c.page;
         const DrawOutput out = Draw();
-        EXPECT_EQ(out.anzpag, 7);
-        EXPECT_EQ(out.startday, c.startday);
-        EXPECT_EQ(out.maxday, c.maxday);
+        EXPECT_EQ(out.pageCount, 7);
+        EXPECT_EQ(out.firstRowShown, c.firstRowShown);
+        EXPECT_EQ(out.lastRowShown, c.lastRowShown);
         // Every page carries the head.
         EXPECT_NE(canvas.FindText("Rerareraveded März 2024 Ihr Name"), nullptr);
         EXPECT_NE(canvas.FindText("Datum"), nullptr);
@@ -342,8 +342,8 @@ TEST_F(DrawMonthTest, LeapFebruaryOnOnePage)
     in.pickerMonth = 2;
     store.MutableData(2024, 2, 291, 1).rowshown = 1;  // day slot 30 does not exist
     const DrawOutput out = Draw();
-    EXPECT_EQ(out.anzpag, 1);
-    EXPECT_EQ(out.maxday, 290);
+    EXPECT_EQ(out.pageCount, 1);
+    EXPECT_EQ(out.lastRowShown, 290);
     EXPECT_FALSE(out.cellcoors[0][281].IsZero());
     EXPECT_TRUE(out.cellcoors[0][292].IsZero());
     EXPECT_EQ(canvas.FindText("30.02.2024"), nullptr);
@@ -358,8 +358,8 @@ TEST_F(DrawMonthTest, WrongViewSizeDrawsNothingAndAsksForThePageSize)
     EXPECT_TRUE(out.resized);
     EXPECT_EQ(out.paintBoxWidth, 793);
     EXPECT_EQ(out.paintBoxHeight, 1122);
-    EXPECT_EQ(out.yeartoedit, 2000);
-    EXPECT_EQ(out.startday, 1);
+    EXPECT_EQ(out.shownYear, 2000);
+    EXPECT_EQ(out.firstRowShown, 1);
     EXPECT_TRUE(canvas.ops.empty());
     for (const auto& column : out.cellcoors)
         for (const CellRect& r : column)
@@ -389,8 +389,8 @@ TEST_F(DrawMonthTest, YearIsHeldToTheStore)
         in.pickerMonth = c.month;
         in.pickerDay = c.day;
         const DrawOutput out = Draw();
-        EXPECT_EQ(out.yeartoedit, c.shown);
-        EXPECT_EQ(out.monthtoedit, c.month);
+        EXPECT_EQ(out.shownYear, c.shown);
+        EXPECT_EQ(out.shownMonth, c.month);
         EXPECT_NE(canvas.FindText(c.title), nullptr);
     }
 }
@@ -398,10 +398,10 @@ TEST_F(DrawMonthTest, YearIsHeldToTheStore)
 TEST_F(DrawMonthTest, EditBufferReplacesTheStoredValueInTheNormalFont)
 {
     SetTime(4, 0, 0, 7);
-    in.cellx = 0;
-    in.celly = 30;
-    in.inedit = true;
-    in.strtoedit = u"08:3";
+    in.currentColumn = 0;
+    in.currentRow = 30;
+    in.isEditing = true;
+    in.editBuffer = u"08:3";
     const DrawOutput out = Draw();
 
     const CellRect cell = out.cellcoors[0][31];
@@ -443,10 +443,10 @@ TEST_F(DrawMonthTest, TextsStayInsideTheirCells)
     store.MutableData2(2024, 3, 0).isset = 1;
     store.MutableData3(2024, 3, 10).SetText("4711");
     store.MutableData3(2024, 3, 10).isset = 1;
-    in.cellx = 7;  // typing a long remark into day 3
-    in.celly = 20;
-    in.inedit = true;
-    in.strtoedit = u"Anfang" + std::u16string(300, u'b') + u"Ende";
+    in.currentColumn = 7;  // typing a long remark into day 3
+    in.currentRow = 20;
+    in.isEditing = true;
+    in.editBuffer = u"Anfang" + std::u16string(300, u'b') + u"Ende";
 
     for (const bool printing : {false, true}) {
         SCOPED_TRACE(printing ? "paper" : "screen");
@@ -498,9 +498,9 @@ TEST_F(DrawMonthTest, CurrentCellOnAnotherPageLeavesNoMark)
     in.screenPixelsPerInch = 96;
     in.paintBoxWidth = 900;
     in.paintBoxHeight = kFirstRowTop + 5 * kO + kP;
-    in.celly = 300;
-    in.inedit = true;
-    in.strtoedit = u"12";
+    in.currentRow = 300;
+    in.isEditing = true;
+    in.editBuffer = u"12";
     Draw();
     EXPECT_EQ(canvas.FindText("12"), nullptr);
     for (const CanvasOp* op : canvas.Rectangles())
@@ -514,9 +514,9 @@ TEST_F(DrawMonthTest, SummaryBlockPlaces)
     store.MutableData(2024, 3, 40, 0) = {0, 0, 1, kCodeUrlaub};
     store.MutableData3(2024, 3, 30).isset = 1;
     store.MutableData3(2024, 3, 30).SetText("A-1");
-    settings.CheckBox1 = true;
-    in.gesamtzeitallermonateberechnet = true;
-    in.gesamtzeitallermonate = 1.5;  // days
+    settings.overtime.daily.enabled = true;
+    in.allMonthsTotalComputed = true;
+    in.allMonthsTotalDays = 1.5;  // days
     const DrawOutput out = Draw();
 
     // 31 rows, then the bottom rule.
@@ -531,7 +531,7 @@ TEST_F(DrawMonthTest, SummaryBlockPlaces)
     const CanvasOp* time = TextAt(C(6) + 1 + kX, y);
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->text, "15:00");  // 10 hours and a vacation day of 5
-    EXPECT_DOUBLE_EQ(out.globalgeszeit, 15.0 / 24);
+    EXPECT_DOUBLE_EQ(out.monthTotalDays, 15.0 / 24);
     const CanvasOp* account = TextAt(C(9) + kX, y);
     ASSERT_NE(account, nullptr);
     EXPECT_EQ(account->text, "2:00");
@@ -571,8 +571,8 @@ TEST_F(DrawMonthTest, SummaryBlockPlaces)
 
 TEST_F(DrawMonthTest, MonthlyRulePushesTheSumOneRowLower)
 {
-    settings.CheckBox3 = true;
-    settings.Std3 = 8;  // 10 hours worked: 2 over, at 5 per hour
+    settings.overtime.monthly.enabled = true;
+    settings.overtime.monthly.thresholdHours = 8;  // 10 hours worked: 2 over, at 5 per hour
     SetTime(4, 0, 0, 8);
     SetTime(4, 0, 1, 18);
     store.MutableData(2024, 4, 0, 0) = {0, 0, 1, kCodeUrlaub};  // vacation only in a later month
@@ -601,8 +601,8 @@ TEST_F(DrawMonthTest, MonthlyRulePushesTheSumOneRowLower)
 
 TEST_F(DrawMonthTest, HiddenAmountColumnPutsTheMonthAmountOneRowLower)
 {
-    settings.DonotShowEURCheck = true;
-    settings.CheckBox1 = true;
+    settings.layout.hideCurrency = true;
+    settings.overtime.daily.enabled = true;
     SetTime(4, 0, 0, 8);
     SetTime(4, 0, 1, 18);
     Draw();
@@ -624,12 +624,12 @@ TEST_F(DrawMonthTest, DamagedSettingsStillDrawAPage)
     for (const Case& c : {Case{"margin not a number", std::nan(""), 1}, Case{"huge cell margin", 15, 1e300},
                           Case{"negative margins", -40, -3}, Case{"infinite margin", std::numeric_limits<double>::infinity(), 1}}) {
         SCOPED_TRACE(c.name);
-        settings.RandEd = c.rand;
-        settings.ZellEd = c.zell;
+        settings.layout.marginMm = c.rand;
+        settings.layout.cellMarginMm = c.zell;
         SetTime(4, 0, 0, 8);
         const DrawOutput out = Draw();
-        EXPECT_GE(out.anzpag, 1);
-        EXPECT_GE(out.startday, 1);
+        EXPECT_GE(out.pageCount, 1);
+        EXPECT_GE(out.firstRowShown, 1);
         EXPECT_NE(canvas.FindText("Datum"), nullptr);
     }
 }
@@ -667,7 +667,7 @@ TEST_F(DrawMonthTest, MarginsRoundTiesToEven)
                           Case{"3.5 px rounds up to 4", 25.39995 / 2, 7, 4},
                           Case{"15 mm at 600 dpi", 15, 600, 354}}) {
         SCOPED_TRACE(c.name);
-        settings.RandEd = c.mm;
+        settings.layout.marginMm = c.mm;
         canvas.pixelsPerInch = c.dpi;
         in.printing = true;
         Draw();

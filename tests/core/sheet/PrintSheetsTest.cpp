@@ -39,7 +39,7 @@ TEST(PrintSheetsTest, PrintsExactlyTheSheetsOfTheLayoutAtTheCanvasResolution)
         SCOPED_TRACE(c.name);
         const TimeStore store = MonthWithRows(c.rowsPerDay);
         TSettings settings;
-        settings.ZellEd = c.cellMargin;
+        settings.layout.cellMarginMm = c.cellMargin;
         DrawInput in;
         in.store = &store;
         in.settings = &settings;
@@ -53,7 +53,7 @@ TEST(PrintSheetsTest, PrintsExactlyTheSheetsOfTheLayoutAtTheCanvasResolution)
         const int charWidth = static_cast<int>(std::lround(6.0 * c.dpi / 96));
         const int lineHeight = static_cast<int>(std::lround(13.0 * c.dpi / 96));
         RecordingCanvas layout(c.dpi, charWidth, lineHeight);
-        const int expected = DrawMonthPage(layout, in).anzpag;
+        const int expected = DrawMonthPage(layout, in).pageCount;
 
         RecordingCanvas canvas(c.dpi, charWidth, lineHeight);
         int newSheets = 0;
@@ -61,7 +61,7 @@ TEST(PrintSheetsTest, PrintsExactlyTheSheetsOfTheLayoutAtTheCanvasResolution)
             canvas,
             [&in](PageCanvas& sheetCanvas, int sheet) {
                 in.page = sheet;
-                return DrawMonthPage(sheetCanvas, in).anzpag;
+                return DrawMonthPage(sheetCanvas, in).pageCount;
             },
             [&] { ++newSheets; });
 

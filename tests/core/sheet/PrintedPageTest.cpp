@@ -101,21 +101,21 @@ TEST_F(PrintedPageTest, LinesBelowTheSumsStayClearOfTheTableAndOfEachOther)
         // on "Summe:".
         {"night hours and remarks without a vacation block",
          [](PrintedPageTest& t) {
-             t.settings.NachtStundenCheck = true;
+             t.settings.night.enabled = true;
              t.SetPair(4, 18, 23);
              t.SetRemark(5, "+12,50");
          }},
         {"amount column hidden: the month amount lies one row lower",
          [](PrintedPageTest& t) {
-             t.settings.DonotShowEURCheck = true;
-             t.settings.NachtStundenCheck = true;
+             t.settings.layout.hideCurrency = true;
+             t.settings.night.enabled = true;
              t.SetPair(4, 18, 23);
              t.SetRemark(5, "-3");
          }},
         {"all months summed, vacation, sick days and a ticket",
          [](PrintedPageTest& t) {
-             t.in.gesamtzeitallermonateberechnet = true;
-             t.in.gesamtzeitallermonate = 2;
+             t.in.allMonthsTotalComputed = true;
+             t.in.allMonthsTotalDays = 2;
              t.store.MutableData(2024, 3, 60, 0) = {0, 0, 1, kCodeUrlaub};
              t.store.MutableData(2024, 3, 70, 0) = {0, 0, 1, kCodeKrank};
              t.SetPair(4, 8, 16);
@@ -126,10 +126,10 @@ TEST_F(PrintedPageTest, LinesBelowTheSumsStayClearOfTheTableAndOfEachOther)
         // put the vacation block over "Summe:".
         {"wide cell margin with the monthly rule",
          [](PrintedPageTest& t) {
-             t.settings.ZellEd = 4;
+             t.settings.layout.cellMarginMm = 4;
              t.in.printerHeight = 2000;  // the whole month on one long sheet
-             t.settings.CheckBox3 = true;
-             t.settings.Std3 = 1;
+             t.settings.overtime.monthly.enabled = true;
+             t.settings.overtime.monthly.thresholdHours = 1;
              t.SetPair(4, 8, 16);
              t.store.MutableData(2024, 3, 60, 0) = {0, 0, 1, kCodeUrlaub};
              t.SetTicket(4, "A-1");
@@ -139,11 +139,11 @@ TEST_F(PrintedPageTest, LinesBelowTheSumsStayClearOfTheTableAndOfEachOther)
         SCOPED_TRACE(c.name);
         store = TimeStore();
         settings = TSettings();
-        in.gesamtzeitallermonateberechnet = false;
+        in.allMonthsTotalComputed = false;
         in.printerHeight = 1122;
         c.setUp(*this);
         const DrawOutput out = Draw();
-        ASSERT_EQ(out.anzpag, 1);
+        ASSERT_EQ(out.pageCount, 1);
         ASSERT_NE(canvas.FindText("Summe:"), nullptr);
 
         const int bottom = TableBottom();
@@ -166,7 +166,7 @@ TEST_F(PrintedPageTest, LinesBelowTheSumsStayClearOfTheTableAndOfEachOther)
 
 TEST_F(PrintedPageTest, FreeLinesStartOneTextLineBelowTheSumRow)
 {
-    settings.NachtStundenCheck = true;
+    settings.night.enabled = true;
     SetPair(4, 18, 23);
     Draw();
     const CanvasOp* sum = canvas.FindText("Summe:");
@@ -226,8 +226,8 @@ TEST_F(PrintedPageTest, AmountsStayInsideTheirColumn)
         SCOPED_TRACE(c.name);
         store = TimeStore();
         settings = TSettings();
-        settings.LohnEd = c.wage;
-        settings.DonotShowEURCheck = c.hidden;
+        settings.pay.hourlyWage = c.wage;
+        settings.layout.hideCurrency = c.hidden;
         SetPair(4, 8, 18.5);
         SetPair(5, 8, 13.25);
         Draw();

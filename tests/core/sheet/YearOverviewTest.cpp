@@ -30,7 +30,7 @@ class YearOverviewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_settings.CheckBox1 = true;  // 8 hours a day
+        m_settings.overtime.daily.enabled = true;  // 8 hours a day
         SetTime(m_store, 3, 30, 0, 8);
         SetTime(m_store, 3, 30, 1, 18);  // Monday 4 March, 10 hours
         m_store.SetUeberdata(2024, 3, 1.5);
