@@ -41,8 +41,18 @@ enum class Kind { Number, WholeNumber, Time, Flag, Text, Colour };
 // the row of the control before it (the X of a rule), or full width below.
 enum class Place { Row, Beside, Wide };
 
-using Field = std::variant<double TSettings::*, bool TSettings::*, std::int32_t TSettings::*,
-                           std::u16string TSettings::*, std::uint32_t TSettings::*>;
+// A setting's place in TSettings; the groups are nested, which member pointers
+// cannot reach.
+template <typename T>
+using Accessor = T& (*)(TSettings&);
+using Field = std::variant<Accessor<double>, Accessor<bool>, Accessor<std::int32_t>, Accessor<std::u16string>,
+                           Accessor<std::uint32_t>>;
+
+#define SETTING(path)           \
+    +[](TSettings & s) -> auto& \
+    {                           \
+        return s.path;          \
+    }
 
 struct SettingDecl {
     int page;  // 0 "Einstellungen" .. 4 "Markierungen"
@@ -132,7 +142,7 @@ struct FontDecl {
     const char* control;
     const char* caption;
     const char* colorControl;  // the "Farbe…" button beside it
-    FontSetting TSettings::*field;
+    Accessor<FontSetting> field;
 };
 
 // The three font buttons of the page "Layout".
@@ -141,6 +151,8 @@ const std::array kFonts = {
     FontDecl{"BitBtn2", "Schriftart Überschrift...", "FontColorBtn2", SETTING(fonts.title)},
     FontDecl{"BitBtn6", "Schriftart Kopfzeile...", "FontColorBtn4", SETTING(fonts.header)},
 };
+
+#undef SETTING
 
 struct HintDecl {
     int page;
@@ -237,10 +249,10 @@ void SettingsPages::Bind(Widget* widget, Signal changed, Field field, ToField to
     connect(widget, changed, this, [this, field, toField](const auto& value) {
         if (m_loading)
             return;
-        m_app.settings.*field = toField(value);
+        field(m_app.settings) = toField(value);
         emit SettingChanged();
     });
-    m_bindings.push_back({[this, widget, field, show] { show(widget, m_app.settings.*field); }});
+    m_bindings.push_back({[this, widget, field, show] { show(widget, field(m_app.settings)); }});
 }
 
 QWidget* SettingsPages::BuildPage(int page)
@@ -281,7 +293,7 @@ QWidget* SettingsPages::BuildPage(int page)
                 spin->setAlignment(Qt::AlignRight);
                 spin->setFixedWidth(90);
                 Bind(
-                    spin, &QDoubleSpinBox::valueChanged, std::get<double TSettings::*>(decl.field),
+                    spin, &QDoubleSpinBox::valueChanged, std::get<Accessor<double>>(decl.field),
                     [](double v) { return v; }, [](QDoubleSpinBox* w, double v) { w->setValue(v); });
                 control = spin;
                 break;
@@ -292,7 +304,7 @@ QWidget* SettingsPages::BuildPage(int page)
                 spin->setAlignment(Qt::AlignRight);
                 spin->setFixedWidth(90);
                 Bind(
-                    spin, &QSpinBox::valueChanged, std::get<std::int32_t TSettings::*>(decl.field),
+                    spin, &QSpinBox::valueChanged, std::get<Accessor<std::int32_t>>(decl.field),
                     [](int v) { return std::int32_t{v}; }, [](QSpinBox* w, std::int32_t v) { w->setValue(v); });
                 control = spin;
                 break;
@@ -302,7 +314,7 @@ QWidget* SettingsPages::BuildPage(int page)
                 edit->setDisplayFormat(QStringLiteral("HH:mm"));
                 edit->setFixedWidth(80);
                 Bind(
-                    edit, &QTimeEdit::timeChanged, std::get<double TSettings::*>(decl.field),
+                    edit, &QTimeEdit::timeChanged, std::get<Accessor<double>>(decl.field),
                     [](QTime t) { return Days(t); }, [](QTimeEdit* w, double v) { w->setTime(TimeOfDay(v)); });
                 control = edit;
                 break;
@@ -310,7 +322,7 @@ QWidget* SettingsPages::BuildPage(int page)
             case Kind::Flag: {
                 auto* check = new QCheckBox(label);
                 Bind(
-                    check, &QCheckBox::toggled, std::get<bool TSettings::*>(decl.field), [](bool on) { return on; },
+                    check, &QCheckBox::toggled, std::get<Accessor<bool>>(decl.field), [](bool on) { return on; },
                     [](QCheckBox* w, bool on) { w->setChecked(on); });
                 control = check;
                 break;
@@ -320,7 +332,7 @@ QWidget* SettingsPages::BuildPage(int page)
                 // The header line takes a sentence; name and currency are short.
                 edit->setFixedWidth(decl.page == 1 ? 240 : 100);
                 Bind(
-                    edit, &QLineEdit::textChanged, std::get<std::u16string TSettings::*>(decl.field),
+                    edit, &QLineEdit::textChanged, std::get<Accessor<std::u16string>>(decl.field),
                     [](const QString& text) { return text.toStdU16String(); },
                     [](QLineEdit* w, const std::u16string& text) { w->setText(QString::fromStdU16String(text)); });
                 control = edit;
@@ -329,7 +341,7 @@ QWidget* SettingsPages::BuildPage(int page)
             case Kind::Colour: {
                 auto* box = new ColorComboBox;
                 Bind(
-                    box, &ColorComboBox::ColorChanged, std::get<std::uint32_t TSettings::*>(decl.field),
+                    box, &ColorComboBox::ColorChanged, std::get<Accessor<std::uint32_t>>(decl.field),
                     [](std::uint32_t color) { return color; },
                     [](ColorComboBox* w, std::uint32_t color) { w->SetColor(color); });
                 control = box;
@@ -470,7 +482,7 @@ void SettingsPages::LoadHolidayTexts()
 void SettingsPages::ChooseFont(int index)
 {
     const FontDecl& decl = kFonts[static_cast<std::size_t>(index)];
-    FontSetting& setting = m_app.settings.*decl.field;
+    FontSetting& setting = decl.field(m_app.settings);
     const QFont shown = ToQFont(setting);
     QFont chosen = shown;
     bool ok = false;
@@ -487,7 +499,7 @@ void SettingsPages::ChooseFont(int index)
 void SettingsPages::ChooseFontColor(int index)
 {
     const FontDecl& decl = kFonts[static_cast<std::size_t>(index)];
-    FontSetting& setting = m_app.settings.*decl.field;
+    FontSetting& setting = decl.field(m_app.settings);
     QColor color = QColor::fromRgba(PageColorToArgb(setting.color));
     bool ok = false;
     if (colorDialogHook) {

@@ -11,80 +11,104 @@ constexpr int kHolidayCount = 30;
 // Times are fractions of a day; only their time-of-day part is used.
 constexpr double HoursOfDay(double hours) { return hours / 24.0; }
 
-// The 60 settings of the five settings pages, one field per control, named
-// after the control, with the control's start value. Hours are hours, times
-// fractions of a day, colours 0x00BBGGRR.
+// One overtime rule of the page "Überstunden": beyond `thresholdHours` the
+// hours earn `factor` times the pay.
+struct OvertimeRule {
+    bool enabled = false;
+    double thresholdHours = 8;
+    double factor = 1.2;
+    bool operator==(const OvertimeRule&) const = default;
+};
+
+// A colour mark of the page "Markierungen": days of at least `hours` hours.
+struct DayMark {
+    bool enabled = false;
+    std::int32_t hours = 8;
+    bool operator==(const DayMark&) const = default;
+};
+
+// The 60 settings of the five settings pages, grouped by what they steer,
+// with their start values; the file keeps them in declaration order. Hours
+// are hours, times fractions of a day, colours 0x00BBGGRR.
 struct TSettings {
     // "Einstellungen"
-    double KrankEd = 5;
-    double UrlaubEd = 5;
-    double FreiEd = 5;
-    double LohnEd = 10;
-    double FeierFEd = 1.5;
-    double SonnTagFEd = 1.5;
-    double SamstagFEd = 1;
-    double Schicht1FEd = 1;
-    double Schicht2FEd = 1;
-    double Schicht3FEd = 1;
-    std::u16string WaehrEd = u"\u20AC";
-    std::u16string NameEd = u"Ihr Name";
-    double DateTimePicker2 = 0;  // unpaid break, Monday
-    double DateTimePicker3 = 0;  // Tuesday
-    double DateTimePicker4 = 0;  // Wednesday
-    double DateTimePicker5 = 0;  // Thursday
-    double DateTimePicker6 = 0;  // Friday
-    double DateTimePicker7 = 0;  // Saturday
-    double DateTimePicker8 = 0;  // Sunday
-    double JUrlaubEd = 30;
-    bool ShowUrlaubeCheck = true;
-    bool TimeAusGleich = false;
+    struct Pay {
+        double sickDayHours = 5;      // "K"
+        double vacationDayHours = 5;  // "U"
+        double freeDayHours = 5;      // "F"
+        double hourlyWage = 10;
+        double holidayFactor = 1.5;
+        double sundayFactor = 1.5;
+        double saturdayFactor = 1;
+        double shift1Factor = 1;  // the first "Von"/"Bis" pair of a row
+        double shift2Factor = 1;
+        double shift3Factor = 1;
+        bool operator==(const Pay&) const = default;
+    } pay;
+    std::u16string currency = u"\u20AC";
+    std::u16string name = u"Ihr Name";
+    std::array<double, 7> breaks{};  // unpaid break, Monday..Sunday
+    double vacationDaysPerYear = 30;
+    bool showDayCounts = true;      // vacation, sick and free days below the table
+    bool timeCompensation = false;  // the last "Bis" column is time off in lieu
     // Tick states by list position; the last three (Austrian days) start off.
-    std::array<bool, kHolidayCount> FeiertageList = DefaultHolidayTicks();
+    std::array<bool, kHolidayCount> holidayTicks = DefaultHolidayTicks();
 
     // "Layout"
-    std::uint32_t ColorComboBox1 = 0x00FFFFFFu;  // Monday to Friday
-    std::uint32_t ColorComboBox2 = 0x00C4FFC4u;  // weekend
-    std::uint32_t ColorComboBox3 = 0x00C4C4FFu;  // holiday
-    std::uint32_t ColorComboBox4 = 0x0000FFFFu;  // column title row
-    FontSetting FontDialog1{u"Tahoma", 8};        // table
-    FontSetting FontDialog2{u"Arial Black", 12};  // title
-    FontSetting FontDialog4{u"Arial Narrow", 8};  // header line
-    double RandEd = 15;  // mm
-    double ZellEd = 1;   // mm
-    bool DonotShowEURCheck = false;
-    std::u16string KopfzeileEd;
-    bool ShowSumFormatCheck = true;
+    struct Colours {
+        std::uint32_t weekday = 0x00FFFFFFu;  // Monday to Friday
+        std::uint32_t weekend = 0x00C4FFC4u;
+        std::uint32_t holiday = 0x00C4C4FFu;
+        std::uint32_t titleRow = 0x0000FFFFu;  // column titles
+        bool operator==(const Colours&) const = default;
+    } colours;
+    struct Fonts {
+        FontSetting table{u"Tahoma", 8};
+        FontSetting title{u"Arial Black", 12};
+        FontSetting header{u"Arial Narrow", 8};  // the header line
+        bool operator==(const Fonts&) const = default;
+    } fonts;
+    struct Layout {
+        double marginMm = 15;
+        double cellMarginMm = 1;
+        bool hideCurrency = false;  // no "EUR" column
+        std::u16string headerLine;
+        bool sumAsHoursMinutes = true;
+        bool operator==(const Layout&) const = default;
+    } layout;
 
-    // "Überstunden"
-    bool CheckBox1 = false;
-    double Std1 = 8;
-    double Faktor1Ed = 1.2;
-    bool UeberAbzugCheck = false;
-    bool CheckBox2 = false;
-    double Std2 = 8;
-    double Faktor2Ed = 1.2;
-    bool CheckBox3 = false;
-    double Std3 = 160;
-    double Faktor3Ed = 5;  // an amount per overtime hour, not a factor
-    bool CheckBox4 = false;
-    double Std4 = 8;
-    double Faktor4Ed = 1.2;
-    bool CheckBox5 = false;
-    double Std5 = 8;
-    double Faktor5Ed = 1.2;
+    // "Überstunden", in the file's order
+    struct Overtime {
+        OvertimeRule daily;
+        bool deductShortfall = false;  // days below the daily threshold take overtime back
+        OvertimeRule holiday;          // Sundays too, unless `sunday` is on
+        struct Monthly {
+            bool enabled = false;
+            double thresholdHours = 160;
+            double amountPerHour = 5;  // an amount per overtime hour, not a factor
+            bool operator==(const Monthly&) const = default;
+        } monthly;
+        OvertimeRule saturday;
+        OvertimeRule sunday;
+        bool operator==(const Overtime&) const = default;
+    } overtime;
 
     // "Nachtstunden"
-    bool NachtStundenCheck = false;
-    double DateTimePicker9 = HoursOfDay(20);
-    double DateTimePicker10 = HoursOfDay(6);
-    double NachtFaktorEd = 1.2;
-    bool NoNightOnHolidaysCheck = false;
+    struct Night {
+        bool enabled = false;
+        double start = HoursOfDay(20);
+        double end = HoursOfDay(6);
+        double factor = 1.2;
+        bool notOnHolidays = false;  // nor on Sundays
+        bool operator==(const Night&) const = default;
+    } night;
 
     // "Markierungen"
-    bool markcheck1 = false;
-    std::int32_t mark1ed = 8;
-    bool markcheck2 = false;
-    std::int32_t mark2ed = 14;
+    struct Marks {
+        DayMark blue{false, 8};
+        DayMark green{false, 14};
+        bool operator==(const Marks&) const = default;
+    } marks;
 
     static constexpr std::array<bool, kHolidayCount> DefaultHolidayTicks()
     {
