@@ -441,7 +441,7 @@ void TMainForm::showEvent(QShowEvent* event)
     // Only a real show, not a window coming back from the task bar.
     if (event->spontaneous())
         return;
-    const bool firstShow = !m_app->first;
+    const bool firstShow = !m_app->shownBefore;
     if (firstShow && !m_placementRestored)
         FitFirstPlacement();
     m_app->Show({});

@@ -53,9 +53,9 @@ void TimeSheetApp::Show(const std::vector<std::string>& args)
     RepaintPage();
     const CellRect& firstCell = cellcoors[0][1];
     PressOnPage(MouseButton::Left, firstCell.Left + 1, firstCell.Top + 1);
-    if (first)
+    if (shownBefore)
         return;
-    first = true;
+    shownBefore = true;
     if (!args.empty())
         OpenCommandLineDocument(args[0]);
 }

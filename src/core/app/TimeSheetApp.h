@@ -88,7 +88,7 @@ public:
     std::string mainCaption = "PELVORN Rerareraveded 1.0";
     std::string documentPath;
     std::string programDir;
-    bool first = false;
+    bool shownBefore = false;
 
     const RegionalFormat& Format() const { return m_format; }
     Platform& platform() { return m_platform; }
@@ -114,22 +114,22 @@ public:
     void DrawMonth(PageCanvas& canvas, bool printing, int page);
     // The repaint: an off-screen page at screen resolution, shown in one piece.
     void RepaintPage();
-    void ShowSumOfAllMonths();
+    void ShowSumOfAllMonths();  // "Stunden aller Monate addieren..."
 
     // --- month and page ------------------------------------------------------
     void ShowPreviousMonth();  // "Vorheriger Monat"
     void ShowNextMonth();      // "Nächster Monat"
-    void PickMonth(CalendarDate date);
-    void ChangePage(int page);
-    void NewDocument();
+    void PickMonth(CalendarDate date);  // the month picker
+    void ChangePage(int page);          // the page spin box
+    void NewDocument();                 // "Datei > Neu"
 
     // --- files ------------------------------------------------------------------
-    void ChooseAndOpenDocument();
+    void ChooseAndOpenDocument();  // "Datei > Öffnen..."
     // "Öffnen" of a given file (one handed over by a second start): the same
     // question first.
     void OpenDocument(const std::string& path);
-    void SaveDocument();
-    // Answers whether the document was written.
+    void SaveDocument();  // "Datei > Speichern"
+    // "Datei > Speichern unter...": answers whether the document was written.
     bool SaveDocumentAs();
     // "Sicherung wiederherstellen...": reads a kept version as a new, unnamed
     // document after the question of "Öffnen".
@@ -180,7 +180,7 @@ public:
     void TryToSetEditRes();
     void InsertRow();
     void DeleteRow();
-    void EnterCarryOver();
+    void EnterCarryOver();  // "Überstunden > Übertrag eingeben..."
 
     // --- undo -------------------------------------------------------------------
     // Every change to the store and its carry-over, and the whole document
