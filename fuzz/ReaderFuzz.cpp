@@ -1,8 +1,10 @@
 // Feeds any bytes to the document reader. The first byte picks what comes
 // before the rest: nothing (marker and all are fuzzed), the current marker,
-// or an empty old-layout time block (so that the old layout's later sections
-// are reached without megabytes of input). A file that reads must write and
-// read back to the very same bytes.
+// an empty old-layout time block (so that the old layout's settings are
+// reached without megabytes of input), or that block and, after as many of
+// the fuzzer's bytes as the next two bytes say, an empty old text block (so
+// that the old layout's last sections are reached too). A file that reads
+// must write and read back to the very same bytes.
 
 #include "persistence/DocumentReader.h"
 #include "persistence/DocumentWriter.h"
@@ -10,44 +12,82 @@
 #include "persistence/MemoryByteSource.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// A prefix, then the fuzzer's bytes, without copying either.
-class TwoPartSource final : public ByteSource {
-public:
-    TwoPartSource(std::span<const std::byte> head, std::span<const std::byte> tail) : m_head(head), m_tail(tail) {}
+constexpr std::size_t kOldTimeBlock = 1212u * 31u * 6u * 16u;
+constexpr std::size_t kOldTextBlock = 1212u * 31u * 257u;
 
-    std::size_t Read(std::byte* out, std::size_t size) override
+// The files handed to the reader. The zeros of the old layout's blocks are
+// written once; each input puts its bytes in and takes them out again.
+class Files {
+public:
+    std::span<const std::byte> Compose(const std::uint8_t* data, std::size_t size)
     {
-        std::size_t done = 0;
-        while (done < size && m_position < Total()) {
-            const bool inHead = m_position < m_head.size();
-            const auto part = inHead ? m_head.subspan(m_position) : m_tail.subspan(m_position - m_head.size());
-            const std::size_t n = std::min(size - done, part.size());
-            std::memcpy(out + done, part.data(), n);
-            done += n;
-            m_position += n;
+        const auto input = std::as_bytes(std::span(data + 1, size - 1));
+        switch (data[0] % 4) {
+            case 1: {
+                const double marker = 6543247.0;
+                m_current.resize(8 + input.size());
+                std::memcpy(m_current.data(), &marker, 8);
+                std::copy(input.begin(), input.end(), m_current.begin() + 8);
+                return m_current;
+            }
+            case 2:
+                return Old(input, {});
+            case 3: {
+                if (input.size() < 2)
+                    return Old(input, {});
+                // Two bytes say how many of the rest are sections 2 to 9.
+                const std::size_t split = std::min(input.size() - 2, std::to_integer<std::size_t>(input[0]) |
+                                                                         std::to_integer<std::size_t>(input[1]) << 8);
+                return Old(input.subspan(2, split), input.subspan(2 + split));
+            }
+            default:
+                return input;
         }
-        return done;
     }
-    std::uint64_t BytesLeft() const override { return Total() - m_position; }
-    bool Rewind() override
+
+    // Back to zeros where the last input wrote into the old layout.
+    void Clean()
     {
-        m_position = 0;
-        return true;
+        for (const auto& [at, size] : m_dirty)
+            std::fill_n(m_old.begin() + static_cast<std::ptrdiff_t>(at), size, std::byte{0});
+        m_dirty.clear();
     }
 
 private:
-    std::size_t Total() const { return m_head.size() + m_tail.size(); }
+    // The empty old time block, `settings`, and when `afterTexts` is not
+    // null, the empty old text block and `afterTexts`.
+    std::span<const std::byte> Old(std::span<const std::byte> settings, std::span<const std::byte> afterTexts)
+    {
+        const bool withTexts = afterTexts.data() != nullptr;
+        const std::size_t textsAt = kOldTimeBlock + settings.size();
+        const std::size_t restAt = textsAt + (withTexts ? kOldTextBlock : 0);
+        const std::size_t total = restAt + afterTexts.size();
+        if (m_old.size() < total)
+            m_old.resize(total);
+        Put(kOldTimeBlock, settings);
+        Put(restAt, afterTexts);
+        return {m_old.data(), total};
+    }
 
-    std::span<const std::byte> m_head;
-    std::span<const std::byte> m_tail;
-    std::size_t m_position = 0;
+    void Put(std::size_t at, std::span<const std::byte> bytes)
+    {
+        std::copy(bytes.begin(), bytes.end(), m_old.begin() + static_cast<std::ptrdiff_t>(at));
+        m_dirty.push_back({at, bytes.size()});
+    }
+
+    std::vector<std::byte> m_current;
+    std::vector<std::byte> m_old;
+    std::vector<std::pair<std::size_t, std::size_t>> m_dirty;
 };
 
 std::vector<std::byte> Write(const Document& doc)
@@ -64,25 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static const std::vector<std::byte> oldTimeBlock(1212u * 31u * 6u * 16u);
-    static const std::vector<std::byte> marker = [] {
-        std::vector<std::byte> bytes(8);
-        const double value = 6543247.0;
-        std::memcpy(bytes.data(), &value, 8);
-        return bytes;
-    }();
-    std::span<const std::byte> head;
-    switch (data[0] % 3) {
-        case 1:
-            head = marker;
-            break;
-        case 2:
-            head = oldTimeBlock;
-            break;
-        default:
-            break;
-    }
-    TwoPartSource source(head, std::as_bytes(std::span(data + 1, size - 1)));
+    static Files files;
+    MemoryByteSource source(files.Compose(data, size));
+    struct CleanAfterwards {
+        ~CleanAfterwards() { files.Clean(); }
+    } clean;
 
     Document doc;
     const Document before = doc;

@@ -65,6 +65,15 @@ std::uint64_t FileByteSource::BytesLeft() const
     return m_position < m_size ? m_size - m_position : 0;
 }
 
+bool FileByteSource::Skip(std::uint64_t size)
+{
+    // Seeking passes over a long text without reading it.
+    if (m_fd < 0 || size > BytesLeft() || ::lseek(m_fd, static_cast<off_t>(size), SEEK_CUR) < 0)
+        return false;
+    m_position += size;
+    return true;
+}
+
 bool FileByteSource::Rewind()
 {
     if (m_fd < 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)

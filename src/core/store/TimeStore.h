@@ -2,6 +2,7 @@
 
 #include "store/TTextCell.h"
 #include "store/TTimeCell.h"
+#include "store/detail/StoreArena.h"
 
 #include <array>
 #include <cstddef>
@@ -29,13 +30,15 @@ struct MonthData {
 // The time sheet of all 1,212 months, held sparsely: reading a month that was
 // never written gives zeros, writing allocates it. ueberdata is in hours.
 // An index outside the ranges above is a programming error (assert).
+// Month blocks and the text blocks of a reader come from one arena of the
+// store and are given back together by Clear.
 class TimeStore {
 public:
     TimeStore();
     TimeStore(const TimeStore& other);
     TimeStore& operator=(const TimeStore& other);
-    TimeStore(TimeStore&&) noexcept = default;
-    TimeStore& operator=(TimeStore&&) noexcept = default;
+    TimeStore(TimeStore&& other) noexcept;
+    TimeStore& operator=(TimeStore&& other) noexcept;
     ~TimeStore();
 
     const TTimeCell& Data(int year, int month, int row, int column) const;
@@ -59,14 +62,23 @@ public:
     // Sets every cell, text and carry-over to zero and frees the months.
     void Clear();
 
+    // For a reader filling many texts at once: a block of `size` bytes that
+    // lives until Clear, handed out to cells of this store with PlaceText.
+    char* NewTextBlock(std::size_t size);
+    // Points `cell` at `length` bytes (at most 255) of such a block.
+    static void PlaceText(TTextCell& cell, char* bytes, std::size_t length);
+
     // Bytes held by the store, the month blocks included.
     std::size_t MemoryBytes() const;
 
     static int MonthIndex(int year, int month);
 
 private:
-    std::array<std::unique_ptr<MonthData>, kMonthCount> m_months;
+    void FreeMonths();
+
+    std::array<MonthData*, kMonthCount> m_months{};
     std::array<double, kMonthCount> m_ueberdata{};
+    detail::StoreArena m_arena;
 };
 
 bool operator==(const TimeStore& a, const TimeStore& b);
