@@ -6,6 +6,7 @@
 #include "text/Win1252.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -94,20 +95,34 @@ constexpr std::size_t kStoreTextUnits = 2 * TTextCell::kMaxLength + 2;
 // a surrogate pair or a lone surrogate to "?"; returns the bytes written.
 std::size_t ConvertText(const std::byte* units, std::size_t count, char* out)
 {
-    std::size_t length = 0;
+    // Latin-1 but its C1 controls stays as it is in Windows-1252: the common
+    // case by far, taken four units at a time as long as it lasts.
+    const std::size_t latin = std::min(count, TTextCell::kMaxLength);
     std::size_t i = 0;
-    while (i < count && length < TTextCell::kMaxLength) {
-        // Plain ASCII four units at a time: the common case by far.
-        if (count - i >= 4 && TTextCell::kMaxLength - length >= 4) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kLanes = 0x0001000100010001u;
+        for (; i + 4 <= latin; i += 4) {
             std::uint64_t four;
             std::memcpy(&four, units + 2 * i, sizeof four);
-            if ((four & 0xFF80FF80FF80FF80u) == 0) {
-                for (std::size_t j = 0; j < 4; ++j)
-                    out[length++] = static_cast<char>(units[2 * (i + j)]);
-                i += 4;
-                continue;
-            }
+            // A lane whose low byte is 0x80..0x9F becomes 0 here.
+            const std::uint64_t c1 = (four & (0xE0 * kLanes)) ^ (0x80 * kLanes);
+            if ((four & (0xFF00 * kLanes)) != 0 || ((c1 - kLanes) & ~c1 & (0x8000 * kLanes)) != 0)
+                break;
+            const auto bytes = static_cast<std::uint32_t>((four & 0xFF) | (four >> 8 & 0xFF00) |
+                                                          (four >> 16 & 0xFF0000) | (four >> 24 & 0xFF000000));
+            std::memcpy(out + i, &bytes, sizeof bytes);
         }
+    }
+    for (; i < latin; ++i) {
+        const char16_t u = ByteReader::LoadU16(units + 2 * i);
+        if (u > 0xFF || (u & 0xE0) == 0x80)
+            break;
+        out[i] = static_cast<char>(u);
+    }
+    if (i == latin)
+        return latin;
+    std::size_t length = i;
+    while (i < count && length < TTextCell::kMaxLength) {
         const char16_t u = ByteReader::LoadU16(units + 2 * i);
         ++i;
         if (IsHighSurrogate(u)) {

@@ -15,15 +15,6 @@ TTextCell& TTextCell::operator=(const TTextCell& other)
     return *this;
 }
 
-void TTextCell::Release()
-{
-    if (m_owned)
-        delete[] m_bytes;
-    m_bytes = nullptr;
-    m_length = m_capacity = 0;
-    m_owned = false;
-}
-
 void TTextCell::Reserve(std::size_t size, bool keep)
 {
     if (size <= m_capacity)

@@ -19,7 +19,11 @@ struct TTextCell {
     TTextCell() = default;
     TTextCell(const TTextCell& other);
     TTextCell& operator=(const TTextCell& other);
-    ~TTextCell() { Release(); }
+    ~TTextCell()
+    {
+        if (m_owned)
+            delete[] m_bytes;
+    }
 
     std::string_view Text() const { return {m_bytes, m_length}; }
 
@@ -38,7 +42,14 @@ struct TTextCell {
 private:
     friend class TimeStore;
 
-    void Release();
+    void Release()
+    {
+        if (m_owned)
+            delete[] m_bytes;
+        m_bytes = nullptr;
+        m_length = m_capacity = 0;
+        m_owned = false;
+    }
     // Room for `size` bytes; the text is kept when `keep`.
     void Reserve(std::size_t size, bool keep);
 

@@ -395,6 +395,9 @@ TEST(DocumentReaderTest, StoreTextsAreConvertedAndCutTo255Bytes)
         {"the cut counts bytes after conversion", std::u16string(254, u'a') + u"\U0001F600bc",
          std::string(254, 'a') + "?"},
         {"Windows-1252 specials", u"\u20AC \u201Equote\u201C \u00E4", "\x80 \x84quote\x93 \xE4"},
+        // Latin-1 goes through four units at a time; a C1 control in any place
+        // of such a group is no Latin-1 letter.
+        {"C1 controls among Latin-1", u"abc\u0080defgh\u0081\u00FCxyz\u0094", "abc?defgh\x81\xFCxyz?"},
         {"unmappable and lone surrogates", u"\u6642\xD800x\xDC00",
          "?"
          "?x?"},
