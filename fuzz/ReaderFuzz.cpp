@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -25,69 +26,78 @@ namespace {
 constexpr std::size_t kOldTimeBlock = 1212u * 31u * 6u * 16u;
 constexpr std::size_t kOldTextBlock = 1212u * 31u * 257u;
 
-// The files handed to the reader. The zeros of the old layout's blocks are
-// written once; each input puts its bytes in and takes them out again.
-class Files {
+// A file of the old layout: the fuzzer's bytes around runs of zeros that are
+// never held in memory. Like a sparse file, it tells the reader where zeros
+// lie, so the megabytes of empty blocks cost nothing per input.
+class OldLayoutSource final : public ByteSource {
 public:
-    std::span<const std::byte> Compose(const std::uint8_t* data, std::size_t size)
+    // The empty time block, `settings`, and when `afterTexts` is not null,
+    // the empty text block and `afterTexts`.
+    OldLayoutSource(std::span<const std::byte> settings, std::span<const std::byte> afterTexts)
     {
-        const auto input = std::as_bytes(std::span(data + 1, size - 1));
-        switch (data[0] % 4) {
-            case 1: {
-                const double marker = 6543247.0;
-                m_current.resize(8 + input.size());
-                std::memcpy(m_current.data(), &marker, 8);
-                std::copy(input.begin(), input.end(), m_current.begin() + 8);
-                return m_current;
-            }
-            case 2:
-                return Old(input, {});
-            case 3: {
-                if (input.size() < 2)
-                    return Old(input, {});
-                // Two bytes say how many of the rest are sections 2 to 9.
-                const std::size_t split = std::min(input.size() - 2, std::to_integer<std::size_t>(input[0]) |
-                                                                         std::to_integer<std::size_t>(input[1]) << 8);
-                return Old(input.subspan(2, split), input.subspan(2 + split));
-            }
-            default:
-                return input;
-        }
+        m_parts = {{kOldTimeBlock, {}}, {settings.size(), settings}};
+        if (afterTexts.data() != nullptr)
+            m_parts.insert(m_parts.end(), {{kOldTextBlock, {}}, {afterTexts.size(), afterTexts}});
+        for (const Part& part : m_parts)
+            m_size += part.size;
     }
 
-    // Back to zeros where the last input wrote into the old layout.
-    void Clean()
+    std::size_t Read(std::byte* out, std::size_t size) override
     {
-        for (const auto& [at, size] : m_dirty)
-            std::fill_n(m_old.begin() + static_cast<std::ptrdiff_t>(at), size, std::byte{0});
-        m_dirty.clear();
+        std::size_t done = 0;
+        while (done < size && m_position < m_size) {
+            const auto [part, offset] = Find(m_position);
+            const std::size_t n = std::min(size - done, part.size - offset);
+            if (part.bytes.data() != nullptr)
+                std::memcpy(out + done, part.bytes.data() + offset, n);
+            else
+                std::memset(out + done, 0, n);
+            done += n;
+            m_position += n;
+        }
+        return done;
+    }
+    std::uint64_t BytesLeft() const override { return m_size - m_position; }
+    bool Rewind() override
+    {
+        m_position = 0;
+        return true;
+    }
+    bool Skip(std::uint64_t size) override
+    {
+        if (size > BytesLeft())
+            return false;
+        m_position += static_cast<std::size_t>(size);
+        return true;
+    }
+    std::uint64_t ZerosAhead() const override
+    {
+        if (m_position >= m_size)
+            return 0;
+        const auto [part, offset] = Find(m_position);
+        return part.bytes.data() == nullptr ? part.size - offset : 0;
     }
 
 private:
-    // The empty old time block, `settings`, and when `afterTexts` is not
-    // null, the empty old text block and `afterTexts`.
-    std::span<const std::byte> Old(std::span<const std::byte> settings, std::span<const std::byte> afterTexts)
+    struct Part {
+        std::size_t size;
+        std::span<const std::byte> bytes;  // none: zeros
+    };
+
+    std::pair<const Part&, std::size_t> Find(std::size_t position) const
     {
-        const bool withTexts = afterTexts.data() != nullptr;
-        const std::size_t textsAt = kOldTimeBlock + settings.size();
-        const std::size_t restAt = textsAt + (withTexts ? kOldTextBlock : 0);
-        const std::size_t total = restAt + afterTexts.size();
-        if (m_old.size() < total)
-            m_old.resize(total);
-        Put(kOldTimeBlock, settings);
-        Put(restAt, afterTexts);
-        return {m_old.data(), total};
+        std::size_t start = 0;
+        for (const Part& part : m_parts) {
+            if (position < start + part.size)
+                return {part, position - start};
+            start += part.size;
+        }
+        return {m_parts.back(), m_parts.back().size};
     }
 
-    void Put(std::size_t at, std::span<const std::byte> bytes)
-    {
-        std::copy(bytes.begin(), bytes.end(), m_old.begin() + static_cast<std::ptrdiff_t>(at));
-        m_dirty.push_back({at, bytes.size()});
-    }
-
-    std::vector<std::byte> m_current;
-    std::vector<std::byte> m_old;
-    std::vector<std::pair<std::size_t, std::size_t>> m_dirty;
+    std::vector<Part> m_parts;
+    std::size_t m_size = 0;
+    std::size_t m_position = 0;
 };
 
 std::vector<std::byte> Write(const Document& doc)
@@ -104,11 +114,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static Files files;
-    MemoryByteSource source(files.Compose(data, size));
-    struct CleanAfterwards {
-        ~CleanAfterwards() { files.Clean(); }
-    } clean;
+    const auto input = std::as_bytes(std::span(data + 1, size - 1));
+    static std::vector<std::byte> current;
+    std::optional<MemoryByteSource> memory;
+    std::optional<OldLayoutSource> old;
+    switch (data[0] % 4) {
+        case 1: {
+            const double marker = 6543247.0;
+            current.resize(8 + input.size());
+            std::memcpy(current.data(), &marker, 8);
+            std::copy(input.begin(), input.end(), current.begin() + 8);
+            memory.emplace(current);
+            break;
+        }
+        case 2:
+            old.emplace(input, std::span<const std::byte>());
+            break;
+        case 3:
+            if (input.size() < 2) {
+                old.emplace(input, std::span<const std::byte>());
+            } else {
+                // Two bytes say how many of the rest are sections 2 to 9.
+                const std::size_t split = std::min(input.size() - 2, std::to_integer<std::size_t>(input[0]) |
+                                                                         std::to_integer<std::size_t>(input[1]) << 8);
+                old.emplace(input.subspan(2, split), input.subspan(2 + split));
+            }
+            break;
+        default:
+            memory.emplace(input);
+            break;
+    }
+    ByteSource& source = old ? static_cast<ByteSource&>(*old) : *memory;
 
     Document doc;
     const Document before = doc;

@@ -3,9 +3,23 @@
 #include <algorithm>
 #include <cassert>
 
+namespace {
+
+// The window of the last reader, for the next one: a fresh megabyte costs
+// more page faults than a small document costs to read.
+thread_local std::unique_ptr<std::byte[]> t_spareWindow;
+
+}  // namespace
+
 ByteReader::ByteReader(ByteSource& source) : m_source(source)
 {
     UseMemory();
+}
+
+ByteReader::~ByteReader()
+{
+    if (m_window && !t_spareWindow)
+        t_spareWindow = std::move(m_window);
 }
 
 void ByteReader::UseMemory()
@@ -17,7 +31,7 @@ void ByteReader::UseMemory()
         return;
     }
     if (!m_window)
-        m_window = std::make_unique_for_overwrite<std::byte[]>(kBufferSize);
+        m_window = t_spareWindow ? std::move(t_spareWindow) : std::make_unique_for_overwrite<std::byte[]>(kBufferSize);
     m_data = m_window.get();
     m_begin = m_end = 0;
 }
@@ -63,7 +77,9 @@ bool ByteReader::Fill(std::size_t size)
         m_begin = 0;
     }
     while (m_end - m_begin < size) {
-        const std::size_t n = m_source.Read(m_window.get() + m_end, kBufferSize - m_end);
+        // Over known zeros only what is asked for: the rest may be skipped.
+        const std::size_t want = m_source.ZerosAhead() > 0 ? size - (m_end - m_begin) : kBufferSize - m_end;
+        const std::size_t n = m_source.Read(m_window.get() + m_end, want);
         if (n == 0)
             return false;
         m_end += n;

@@ -16,6 +16,9 @@
 class ByteReader {
 public:
     explicit ByteReader(ByteSource& source);
+    ByteReader(const ByteReader&) = delete;
+    ByteReader& operator=(const ByteReader&) = delete;
+    ~ByteReader();
 
     bool Failed() const { return m_failed; }
     // German reason of the first failure.
@@ -41,6 +44,9 @@ public:
     std::span<const std::byte> Peek(std::size_t size);
     // Passes over `size` bytes that BytesLeft says are there.
     void Skip(std::uint64_t size);
+    // Bytes from here on that the source knows to be zeros, to be passed over
+    // with Skip without a look (0 while bytes wait in the window).
+    std::uint64_t ZerosAhead() const { return m_failed || m_begin != m_end ? 0 : m_source.ZerosAhead(); }
 
     std::uint8_t ReadByte()
     {

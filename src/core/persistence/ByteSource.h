@@ -24,6 +24,9 @@ public:
     // The bytes from the read position to the end when the source holds them
     // in memory already, so that a reader can parse them in place.
     virtual std::optional<std::span<const std::byte>> InMemory() const { return std::nullopt; }
+    // How many bytes from the read position are known to be zeros without
+    // reading them (the hole of a sparse file); 0 when none are known.
+    virtual std::uint64_t ZerosAhead() const { return 0; }
     // Passes over `size` bytes; false when fewer were left or reading failed.
     virtual bool Skip(std::uint64_t size)
     {

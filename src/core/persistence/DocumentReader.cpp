@@ -377,9 +377,14 @@ void ReadSections17To28(Context& ctx, Document& doc)
         ReadTicks(r, s, kHolidayCount);
     ctx.Enter("Übertrag");
     if (!r.AtEnd()) {
-        for (int y = kFirstYear; y <= kLastYear; ++y)
-            for (int m = 1; m <= 12; ++m)
-                doc.store.SetUeberdata(y, m, ReadNumber(r));
+        const std::byte* p = r.Take(kMonthCount * sizeof(double));
+        for (int y = kFirstYear; p && y <= kLastYear; ++y)
+            for (int m = 1; m <= 12; ++m, p += sizeof(double)) {
+                const double hours = ByteReader::LoadDouble(p);
+                if (!CheckFinite(r, hours))
+                    return;
+                doc.store.SetUeberdata(y, m, hours);
+            }
     }
     ctx.Enter("Nachtstunden");
     if (!r.AtEnd()) {
@@ -478,6 +483,10 @@ void ReadOldLayout(Context& ctx, Document& doc)
     constexpr std::size_t kMonthCells = kOldDays * kTimeColumns;
     for (int y = kFirstYear; y <= kLastYear; ++y) {
         for (int m = 1; m <= 12; ++m) {
+            if (r.ZerosAhead() >= kMonthCells * kOldCellBytes) {
+                r.Skip(kMonthCells * kOldCellBytes);
+                continue;
+            }
             const std::byte* month = r.Take(kMonthCells * kOldCellBytes);
             if (!month)
                 return;
@@ -505,6 +514,10 @@ void ReadOldLayout(Context& ctx, Document& doc)
         ctx.Enter("Bemerkungen im alten Format");
         for (int y = kFirstYear; y <= kLastYear; ++y) {
             for (int m = 1; m <= 12; ++m) {
+                if (r.ZerosAhead() >= kOldDays * kOldTextBytes) {
+                    r.Skip(kOldDays * kOldTextBytes);
+                    continue;
+                }
                 const std::byte* month = r.Take(kOldDays * kOldTextBytes);
                 if (!month)
                     return;

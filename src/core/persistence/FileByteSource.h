@@ -20,6 +20,7 @@ public:
     std::uint64_t BytesLeft() const override;
     bool Rewind() override;
     bool Skip(std::uint64_t size) override;
+    std::uint64_t ZerosAhead() const override;
     std::string Error() const override { return m_error; }
 
 private:

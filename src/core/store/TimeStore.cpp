@@ -232,21 +232,20 @@ bool SameText(const TTextCell& a, const TTextCell& b)
 
 bool operator==(const TimeStore& a, const TimeStore& b)
 {
-    for (int y = kFirstYear; y <= kLastYear; ++y) {
-        for (int m = 1; m <= 12; ++m) {
-            const double ua = a.Ueberdata(y, m);
-            const double ub = b.Ueberdata(y, m);
-            if (std::memcmp(&ua, &ub, sizeof(double)) != 0)
-                return false;
-            if (!a.Month(y, m) && !b.Month(y, m))
-                continue;
-            for (int k = 0; k < kRowCount; ++k) {
-                for (int c = 0; c < kTimeColumns; ++c)
-                    if (!SameCell(a.Data(y, m, k, c), b.Data(y, m, k, c)))
-                        return false;
-                if (!SameText(a.Data2(y, m, k), b.Data2(y, m, k)) || !SameText(a.Data3(y, m, k), b.Data3(y, m, k)))
+    // Bitwise on the carry-over too.
+    if (std::memcmp(a.m_ueberdata.data(), b.m_ueberdata.data(), sizeof a.m_ueberdata) != 0)
+        return false;
+    for (std::size_t i = 0; i < a.m_months.size(); ++i) {
+        if (!a.m_months[i] && !b.m_months[i])
+            continue;
+        const MonthData& ma = a.m_months[i] ? *a.m_months[i] : EmptyMonth();
+        const MonthData& mb = b.m_months[i] ? *b.m_months[i] : EmptyMonth();
+        for (std::size_t k = 0; k < kRowCount; ++k) {
+            for (std::size_t c = 0; c < kTimeColumns; ++c)
+                if (!SameCell(ma.data[k][c], mb.data[k][c]))
                     return false;
-            }
+            if (!SameText(ma.data2[k], mb.data2[k]) || !SameText(ma.data3[k], mb.data3[k]))
+                return false;
         }
     }
     return true;

@@ -74,6 +74,8 @@ public:
     static int MonthIndex(int year, int month);
 
 private:
+    friend bool operator==(const TimeStore& a, const TimeStore& b);
+
     void FreeMonths();
 
     std::array<MonthData*, kMonthCount> m_months{};

@@ -273,22 +273,25 @@ TEST_P(LayoutTest, NonFiniteNumbersAreDamageNamingTheSection)
     struct Row {
         const char* name;
         std::function<void(TSettings&)> change;
-        double cellTime;  // of the first cell of 4 March 2024
+        double from, to;  // a number of the file replaced by another
         const char* section;
     };
+    constexpr double kVon = 8.0 / 24;  // the first cell of 4 March 2024
     const std::vector<Row> rows = {
-        {"a number of section 4", [&](TSettings& s) { s.LohnEd = nan; }, 8.0 / 24, "Einstellungen"},
-        {"minus infinity", [&](TSettings& s) { s.RandEd = -inf; }, 8.0 / 24, "Einstellungen"},
-        {"a time picker", [&](TSettings& s) { s.DateTimePicker2 = inf; }, 8.0 / 24, "Pause Montag"},
-        {"a section behind an end test", [&](TSettings& s) { s.NachtFaktorEd = nan; }, 8.0 / 24, "Nachtstunden"},
-        {"the time of a set cell", [](TSettings&) {}, nan, "Zeiten"},
+        {"a number of section 4", [&](TSettings& s) { s.LohnEd = nan; }, kVon, kVon, "Einstellungen"},
+        {"minus infinity", [&](TSettings& s) { s.RandEd = -inf; }, kVon, kVon, "Einstellungen"},
+        {"a time picker", [&](TSettings& s) { s.DateTimePicker2 = inf; }, kVon, kVon, "Pause Montag"},
+        {"a section behind an end test", [&](TSettings& s) { s.NachtFaktorEd = nan; }, kVon, kVon, "Nachtstunden"},
+        {"the time of a set cell", [](TSettings&) {}, kVon, nan, "Zeiten"},
+        // March 2024's carry-over; the setting of the same value moves aside.
+        {"a carry-over", [](TSettings& s) { s.SonnTagFEd = 2.25; }, 2.5, inf, "Übertrag"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TSettings s = ChangedSettings();
         row.change(s);
         FileBuilder b = FileOf(GetParam(), s);
-        ReplaceDouble(b, 8.0 / 24, row.cellTime);
+        ReplaceDouble(b, row.from, row.to);
         Document doc = FilledDocument();
         const Document before = doc;
         const ReadResult result = Read(b, doc);

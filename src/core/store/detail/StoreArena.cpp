@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 #include <algorithm>
+#include <array>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -9,11 +11,60 @@ namespace detail {
 
 namespace {
 
-// The first piece holds a year or two, which is what most documents have;
-// each further piece doubles, up to 32 MB.
-constexpr std::size_t kFirstPiece = 256 * 1024;
-constexpr std::size_t kLargestPiece = 32 * 1024 * 1024;
+// The first piece holds a month with its texts, the second a few; they come
+// from the heap, which reuses its memory. From the third on, pieces are
+// mapped on their own with huge pages, 2 MB doubling up to 32 MB.
 constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+constexpr std::size_t kLargestPiece = 32 * 1024 * 1024;
+
+std::size_t PieceSize(std::size_t index)
+{
+    if (index < 2)
+        return index == 0 ? 64 * 1024 : 256 * 1024;
+    return std::min(kHugePage << std::min<std::size_t>(index - 2, 4), kLargestPiece);
+}
+
+// Small pieces given back are kept for the next store: a document read into
+// a staging store and then another one would otherwise take fresh memory,
+// page by page, each time.
+class SmallPieceCache {
+public:
+    void* Take(std::size_t size)
+    {
+        const std::lock_guard lock(m_mutex);
+        for (Entry& entry : m_entries)
+            if (entry.base && entry.size == size)
+                return std::exchange(entry.base, nullptr);
+        return nullptr;
+    }
+
+    // False when the cache is full and the caller frees the piece.
+    bool Keep(void* base, std::size_t size)
+    {
+        const std::lock_guard lock(m_mutex);
+        for (Entry& entry : m_entries)
+            if (!entry.base) {
+                entry = {base, size};
+                return true;
+            }
+        return false;
+    }
+
+private:
+    struct Entry {
+        void* base = nullptr;
+        std::size_t size = 0;
+    };
+    std::mutex m_mutex;
+    std::array<Entry, 8> m_entries{};
+};
+
+SmallPieceCache& Cache()
+{
+    // Never destroyed: stores may be freed during the program's exit.
+    static auto* cache = new SmallPieceCache;
+    return *cache;
+}
 
 }  // namespace
 
@@ -42,17 +93,22 @@ void* StoreArena::Allocate(std::size_t size)
     constexpr std::size_t kAlign = alignof(std::max_align_t);
     size = (size + kAlign - 1) / kAlign * kAlign;
     if (static_cast<std::size_t>(m_end - m_next) < size) {
-        const std::size_t grown = std::min(kFirstPiece << std::min<std::size_t>(m_pieces.size(), 16), kLargestPiece);
-        const std::size_t pieceSize = std::max(grown, size);
+        const std::size_t pieceSize = std::max(PieceSize(m_pieces.size()), size);
         m_pieces.reserve(m_pieces.size() + 1);
-        void* base = ::mmap(nullptr, pieceSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (base == MAP_FAILED)
-            throw std::bad_alloc();
+        void* base = nullptr;
+        if (pieceSize < kHugePage) {
+            base = Cache().Take(pieceSize);
+            if (!base)
+                base = ::operator new(pieceSize);
+        } else {
+            base = ::mmap(nullptr, pieceSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (base == MAP_FAILED)
+                throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-        // Only a hint: without huge pages the piece works the same, slower.
-        if (pieceSize >= kHugePage)
+            // Only a hint: without huge pages the piece works the same, slower.
             ::madvise(base, pieceSize, MADV_HUGEPAGE);
 #endif
+        }
         m_pieces.push_back({base, pieceSize});
         m_next = static_cast<std::byte*>(base);
         m_end = m_next + pieceSize;
@@ -65,8 +121,14 @@ void* StoreArena::Allocate(std::size_t size)
 
 void StoreArena::Release()
 {
-    for (const Piece& piece : m_pieces)
-        ::munmap(piece.base, piece.size);
+    for (const Piece& piece : m_pieces) {
+        if (piece.size < kHugePage) {
+            if (!Cache().Keep(piece.base, piece.size))
+                ::operator delete(piece.base);
+        } else {
+            ::munmap(piece.base, piece.size);
+        }
+    }
     m_pieces.clear();
     m_next = m_end = nullptr;
     m_used = 0;

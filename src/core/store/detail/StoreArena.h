@@ -8,7 +8,7 @@ namespace detail {
 // Memory for the month blocks of a store and their texts, taken from the
 // system in large pieces and given back only all at once. A full store is
 // some 60 MB: faulting that in page by page costs more than reading the whole
-// file, so large pieces ask for huge pages. Fresh pieces read as zeros.
+// file, so large pieces ask for huge pages.
 class StoreArena {
 public:
     StoreArena() = default;
