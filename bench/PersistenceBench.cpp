@@ -1,6 +1,7 @@
 // Writing and reading whole documents: a store with every month full, in
-// memory and through files, against a plain read of the same file; and the
-// load of a typical year.
+// memory and through files, against a plain read of the same file, with a
+// warm heap and a fresh one (a first load in a process); and the load of a
+// typical year.
 
 #include "persistence/DocumentReader.h"
 #include "persistence/DocumentWriter.h"
