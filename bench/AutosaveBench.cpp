@@ -6,6 +6,7 @@
 #include "BenchPlatform.h"
 #include "CountingCanvas.h"
 #include "FullMonth.h"
+#include "FullMonthApp.h"
 #include "app/TimeSheetApp.h"
 #include "persistence/DataDirectory.h"
 #include "persistence/OptionsFile.h"
@@ -57,7 +58,8 @@ void BM_AutosaveEveryMonthFull(benchmark::State& state)
 }
 BENCHMARK(BM_AutosaveEveryMonthFull)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The fourth digit of 0830: commit, the change hook, repaint. The write itself
+// The fourth digit of 0830 or 0831, each one a change: commit, the change
+// hook, repaint. The write itself
 // never runs here; the window's timer runs it seconds later.
 void BM_KeystrokeWithChangeHook(benchmark::State& state)
 {
@@ -65,17 +67,10 @@ void BM_KeystrokeWithChangeHook(benchmark::State& state)
     TimeSheetApp app(platform, RegionalFormat::German());
     benchmark::IterationCount changes = 0;
     app.onChange = [&changes] { ++changes; };
-    app.picker = {2024, 3, 4};
-    FillFullMonth(app.store, 2024, 3);
-    app.RepaintPage();
-    app.RepaintPage();
-    const CellRect first = app.cellcoors[0][31];
-    app.PressOnPage(MouseButton::Left, first.Left + 3, first.Top + 3);
-    for (auto _ : state) {
-        app.isEditing = true;
-        app.editBuffer = u"08:3";
-        app.TypeCharacter(u'0');
-    }
+    SelectFirstCellOfFullMonth(app);
+    ChangingKeystroke keystroke(app);
+    for (auto _ : state)
+        keystroke();
     if (changes != state.iterations())
         state.SkipWithError("every commit must reach the change hook");
 }

@@ -1,6 +1,6 @@
 #include "BenchPlatform.h"
 #include "CountingCanvas.h"
-#include "FullMonth.h"
+#include "FullMonthApp.h"
 #include "app/TimeSheetApp.h"
 #include "sheet/PageCanvas.h"
 
@@ -18,12 +18,7 @@ void BM_KeystrokeCommitsAndRepaints(benchmark::State& state)
 {
     BenchPlatform platform;
     TimeSheetApp app(platform, RegionalFormat::German());
-    app.picker = {2024, 3, 4};
-    FillFullMonth(app.store, 2024, 3);
-    app.RepaintPage();
-    app.RepaintPage();
-    const CellRect first = app.cellcoors[0][31];
-    app.PressOnPage(MouseButton::Left, first.Left + 3, first.Top + 3);
+    SelectFirstCellOfFullMonth(app);
     for (auto _ : state) {
         app.isEditing = true;
         app.editBuffer = u"08:3";
@@ -41,19 +36,8 @@ void BM_KeystrokeCommitsIntoAFullUndoHistory(benchmark::State& state)
 {
     BenchPlatform platform;
     TimeSheetApp app(platform, RegionalFormat::German());
-    app.picker = {2024, 3, 4};
-    FillFullMonth(app.store, 2024, 3);
-    app.RepaintPage();
-    app.RepaintPage();
-    const CellRect first = app.cellcoors[0][31];
-    app.PressOnPage(MouseButton::Left, first.Left + 3, first.Top + 3);
-    char16_t last = u'0';
-    const auto keystroke = [&] {
-        last = last == u'0' ? u'1' : u'0';
-        app.isEditing = true;
-        app.editBuffer = u"08:3";
-        app.TypeCharacter(last);
-    };
+    SelectFirstCellOfFullMonth(app);
+    ChangingKeystroke keystroke(app);
     while (app.history.StepCount() < UndoHistory::kMaxSteps)
         keystroke();
     for (auto _ : state)

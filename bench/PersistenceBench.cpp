@@ -1,6 +1,7 @@
 // Writing and reading whole documents: a store with every month full, in
-// memory and through files, against a plain read of the same file; and the
-// load of a typical year.
+// memory and through files, against a plain read of the same file, with a
+// warm heap and a fresh one (a first load in a process); and the load of a
+// typical year.
 
 #include "persistence/DocumentReader.h"
 #include "persistence/DocumentWriter.h"
@@ -11,9 +12,11 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,6 +156,28 @@ void LoadFullFromFile(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FullBytes().size()));
 }
 
+// The first load of a process: the heap has given its free pages back to the
+// system, so every page of the store is fresh memory again. Only the load is
+// timed, not the trim nor freeing the document.
+void LoadFullFromFileFreshHeap(benchmark::State& state)
+{
+    const std::string path = TempPath("rera-bench-full.stz");
+    SaveOptionsFile(path, FullDocument());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<Document>();
+        ::malloc_trim(0);
+        state.ResumeTiming();
+        if (LoadOptionsFile(path, *doc).status != ReadStatus::Read)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(doc->store.Month(2100, 12));
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FullBytes().size()));
+}
+
 // The floor for LoadFullFromFile: the same file read into memory, nothing more.
 void PlainReadOfTheSameFile(benchmark::State& state)
 {
@@ -194,5 +219,6 @@ BENCHMARK(ReadFullFromMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(AllocateFullStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveFullToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFullFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadFullFromFileFreshHeap)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainReadOfTheSameFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadTypicalYearFromFile)->Unit(benchmark::kMillisecond);

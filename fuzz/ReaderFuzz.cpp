@@ -1,8 +1,10 @@
 // Feeds any bytes to the document reader. The first byte picks what comes
 // before the rest: nothing (marker and all are fuzzed), the current marker,
-// or an empty old-layout time block (so that the old layout's later sections
-// are reached without megabytes of input). A file that reads must write and
-// read back to the very same bytes.
+// an empty old-layout time block (so that the old layout's settings are
+// reached without megabytes of input), or that block and, after as many of
+// the fuzzer's bytes as the next two bytes say, an empty old text block (so
+// that the old layout's last sections are reached too). A file that reads
+// must write and read back to the very same bytes.
 
 #include "persistence/DocumentReader.h"
 #include "persistence/DocumentWriter.h"
@@ -10,43 +12,91 @@
 #include "persistence/MemoryByteSource.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// A prefix, then the fuzzer's bytes, without copying either.
-class TwoPartSource final : public ByteSource {
+constexpr std::size_t kOldTimeBlock = 1212u * 31u * 6u * 16u;
+constexpr std::size_t kOldTextBlock = 1212u * 31u * 257u;
+
+// A file of the old layout: the fuzzer's bytes around runs of zeros that are
+// never held in memory. Like a sparse file, it tells the reader where zeros
+// lie, so the megabytes of empty blocks cost nothing per input.
+class OldLayoutSource final : public ByteSource {
 public:
-    TwoPartSource(std::span<const std::byte> head, std::span<const std::byte> tail) : m_head(head), m_tail(tail) {}
+    // The empty time block, `settings`, and when `afterTexts` is not null,
+    // the empty text block and `afterTexts`.
+    OldLayoutSource(std::span<const std::byte> settings, std::span<const std::byte> afterTexts)
+    {
+        m_parts = {{kOldTimeBlock, {}}, {settings.size(), settings}};
+        if (afterTexts.data() != nullptr)
+            m_parts.insert(m_parts.end(), {{kOldTextBlock, {}}, {afterTexts.size(), afterTexts}});
+        for (const Part& part : m_parts)
+            m_size += part.size;
+    }
 
     std::size_t Read(std::byte* out, std::size_t size) override
     {
         std::size_t done = 0;
-        while (done < size && m_position < Total()) {
-            const bool inHead = m_position < m_head.size();
-            const auto part = inHead ? m_head.subspan(m_position) : m_tail.subspan(m_position - m_head.size());
-            const std::size_t n = std::min(size - done, part.size());
-            std::memcpy(out + done, part.data(), n);
+        while (done < size && m_position < m_size) {
+            const auto [part, offset] = Find(m_position);
+            const std::size_t n = std::min(size - done, part.size - offset);
+            if (part.bytes.data() != nullptr)
+                std::memcpy(out + done, part.bytes.data() + offset, n);
+            else
+                std::memset(out + done, 0, n);
             done += n;
             m_position += n;
         }
         return done;
     }
-    std::uint64_t BytesLeft() const override { return Total() - m_position; }
+    std::uint64_t BytesLeft() const override { return m_size - m_position; }
     bool Rewind() override
     {
         m_position = 0;
         return true;
     }
+    bool Skip(std::uint64_t size) override
+    {
+        if (size > BytesLeft())
+            return false;
+        m_position += static_cast<std::size_t>(size);
+        return true;
+    }
+    std::uint64_t ZerosAhead() const override
+    {
+        if (m_position >= m_size)
+            return 0;
+        const auto [part, offset] = Find(m_position);
+        return part.bytes.data() == nullptr ? part.size - offset : 0;
+    }
 
 private:
-    std::size_t Total() const { return m_head.size() + m_tail.size(); }
+    struct Part {
+        std::size_t size;
+        std::span<const std::byte> bytes;  // none: zeros
+    };
 
-    std::span<const std::byte> m_head;
-    std::span<const std::byte> m_tail;
+    std::pair<const Part&, std::size_t> Find(std::size_t position) const
+    {
+        std::size_t start = 0;
+        for (const Part& part : m_parts) {
+            if (position < start + part.size)
+                return {part, position - start};
+            start += part.size;
+        }
+        return {m_parts.back(), m_parts.back().size};
+    }
+
+    std::vector<Part> m_parts;
+    std::size_t m_size = 0;
     std::size_t m_position = 0;
 };
 
@@ -64,25 +114,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static const std::vector<std::byte> oldTimeBlock(1212u * 31u * 6u * 16u);
-    static const std::vector<std::byte> marker = [] {
-        std::vector<std::byte> bytes(8);
-        const double value = 6543247.0;
-        std::memcpy(bytes.data(), &value, 8);
-        return bytes;
-    }();
-    std::span<const std::byte> head;
-    switch (data[0] % 3) {
-        case 1:
-            head = marker;
+    const auto input = std::as_bytes(std::span(data + 1, size - 1));
+    static std::vector<std::byte> current;
+    std::optional<MemoryByteSource> memory;
+    std::optional<OldLayoutSource> old;
+    switch (data[0] % 4) {
+        case 1: {
+            const double marker = 6543247.0;
+            current.resize(8 + input.size());
+            std::memcpy(current.data(), &marker, 8);
+            std::copy(input.begin(), input.end(), current.begin() + 8);
+            memory.emplace(current);
             break;
+        }
         case 2:
-            head = oldTimeBlock;
+            old.emplace(input, std::span<const std::byte>());
+            break;
+        case 3:
+            if (input.size() < 2) {
+                old.emplace(input, std::span<const std::byte>());
+            } else {
+                // Two bytes say how many of the rest are sections 2 to 9.
+                const std::size_t split = std::min(input.size() - 2, std::to_integer<std::size_t>(input[0]) |
+                                                                         std::to_integer<std::size_t>(input[1]) << 8);
+                old.emplace(input.subspan(2, split), input.subspan(2 + split));
+            }
             break;
         default:
+            memory.emplace(input);
             break;
     }
-    TwoPartSource source(head, std::as_bytes(std::span(data + 1, size - 1)));
+    ByteSource& source = old ? static_cast<ByteSource&>(*old) : *memory;
 
     Document doc;
     const Document before = doc;

@@ -8,6 +8,7 @@
 #include "ui/QtPlatform.h"
 #include "ui/SettingsPages.h"
 #include "ui/TAboutBox.h"
+#include "WindowDriver.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -73,8 +74,6 @@ private:
     static bool CurrentCellInView(TMainForm& form);
     void ShowMonth(TMainForm& form, int year, int month);
     // A left click in the middle of the cell (column, store row) of the shown page.
-    bool ClickCell(TMainForm& form, int column, int row);
-    void Trigger(TMainForm& form, const char* action);
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
@@ -148,23 +147,6 @@ std::unique_ptr<TMainForm> MainWindowTest::Create(const QStringList& args)
 void MainWindowTest::ShowMonth(TMainForm& form, int year, int month)
 {
     form.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(year, month, 1));
-}
-
-bool MainWindowTest::ClickCell(TMainForm& form, int column, int row)
-{
-    const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
-    if (cell.IsZero())
-        return false;
-    QTest::mouseClick(form.PageView(), Qt::LeftButton, {},
-                      QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
-    return true;
-}
-
-void MainWindowTest::Trigger(TMainForm& form, const char* action)
-{
-    QAction* found = form.findChild<QAction*>(QString::fromLatin1(action));
-    QVERIFY2(found, action);
-    found->trigger();
 }
 
 void MainWindowTest::TypingAMonthFillsTheStoreAndDrawsThePage()

@@ -8,6 +8,7 @@
 #include "ui/PaintBoxView.h"
 #include "ui/QtPlatform.h"
 #include "ui/SingleInstance.h"
+#include "WindowDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,8 +55,6 @@ private slots:
 
 private:
     std::unique_ptr<TMainForm> Start(std::vector<std::string> args = {});
-    bool ClickCell(TMainForm& form, int column, int row);
-    static void Trigger(TMainForm& form, const char* action);
     // Presses `key` in the next modal dialog that opens.
     static void PressInNextDialog(Qt::Key key);
     QString Path(const QString& name) const { return m_dir.filePath(name); }
@@ -107,23 +106,6 @@ std::unique_ptr<TMainForm> NothingLostTest::Start(std::vector<std::string> args)
         return nullptr;
     form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2024, 3, 1));
     return form;
-}
-
-bool NothingLostTest::ClickCell(TMainForm& form, int column, int row)
-{
-    const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
-    if (cell.IsZero())
-        return false;
-    QTest::mouseClick(form.PageView(), Qt::LeftButton, {},
-                      QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
-    return true;
-}
-
-void NothingLostTest::Trigger(TMainForm& form, const char* action)
-{
-    QAction* found = form.findChild<QAction*>(QString::fromLatin1(action));
-    QVERIFY2(found, action);
-    found->trigger();
 }
 
 void NothingLostTest::PressInNextDialog(Qt::Key key)

@@ -5,20 +5,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <string>
-#include <vector>
 
-// Little-endian fields from a ByteSource, through a buffer. The first read
-// past the end (or a Fail call) marks the reader failed; from then on every
-// read gives zeros, so a caller may check once after a whole section.
+// Little-endian fields from a ByteSource. Bytes already in memory are parsed
+// where they are; others come through a window filled in large reads. The
+// first read past the end (or a Fail call) marks the reader failed; from then
+// on every read gives zeros, so a caller may check once after a whole section.
 class ByteReader {
 public:
     explicit ByteReader(ByteSource& source);
+    ByteReader(const ByteReader&) = delete;
+    ByteReader& operator=(const ByteReader&) = delete;
+    ~ByteReader();
 
     bool Failed() const { return m_failed; }
     // German reason of the first failure.
     const std::string& Failure() const { return m_failure; }
     void Fail(std::string reason);
+    // Fails because the bytes ran out (or the source could not read on).
+    void FailAtEnd();
 
     // No byte left (also after a failure).
     bool AtEnd() const { return BytesLeft() == 0; }
@@ -29,6 +36,17 @@ public:
     // `size` contiguous bytes (at most kBufferSize) valid until the next read,
     // or nullptr after failing.
     const std::byte* Take(std::size_t size);
+
+    // Up to `size` contiguous bytes (at most kBufferSize; fewer only at the
+    // end) without taking them, valid until the next read: a section whose
+    // length is known only while parsing it is parsed in place, checked
+    // against the end of this view, and then passed with Skip.
+    std::span<const std::byte> Peek(std::size_t size);
+    // Passes over `size` bytes that BytesLeft says are there.
+    void Skip(std::uint64_t size);
+    // Bytes from here on that the source knows to be zeros, to be passed over
+    // with Skip without a look (0 while bytes wait in the window).
+    std::uint64_t ZerosAhead() const { return m_failed || m_begin != m_end ? 0 : m_source.ZerosAhead(); }
 
     std::uint8_t ReadByte()
     {
@@ -63,15 +81,19 @@ public:
         return value;
     }
 
-    static constexpr std::size_t kBufferSize = 64 * 1024;
+    // The window of a source that is not in memory: large enough for any
+    // month of a file our writer writes, small against a whole document.
+    static constexpr std::size_t kBufferSize = 1024 * 1024;
 
 private:
     bool Fill(std::size_t size);
+    void UseMemory();
 
     ByteSource& m_source;
-    std::vector<std::byte> m_buffer;
-    std::size_t m_begin = 0;  // first unread byte in m_buffer
-    std::size_t m_end = 0;    // end of the valid bytes in m_buffer
+    std::unique_ptr<std::byte[]> m_window;  // only for sources not in memory
+    const std::byte* m_data = nullptr;      // the window or the source's memory
+    std::size_t m_begin = 0;                // first unread byte at m_data
+    std::size_t m_end = 0;                  // end of the valid bytes at m_data
     bool m_failed = false;
     std::string m_failure;
 };

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 // Where the reader takes its bytes from: a file, or memory in tests.
@@ -18,4 +20,24 @@ public:
     virtual bool Rewind() = 0;
     // Why the last read came short of the end, in German; empty when it did not.
     virtual std::string Error() const { return {}; }
+
+    // The bytes from the read position to the end when the source holds them
+    // in memory already, so that a reader can parse them in place.
+    virtual std::optional<std::span<const std::byte>> InMemory() const { return std::nullopt; }
+    // How many bytes from the read position are known to be zeros without
+    // reading them (the hole of a sparse file); 0 when none are known.
+    virtual std::uint64_t ZerosAhead() const { return 0; }
+    // Passes over `size` bytes; false when fewer were left or reading failed.
+    virtual bool Skip(std::uint64_t size)
+    {
+        std::byte scratch[4096];
+        while (size > 0) {
+            const std::size_t n =
+                Read(scratch, size < sizeof scratch ? static_cast<std::size_t>(size) : sizeof scratch);
+            if (n == 0)
+                return false;
+            size -= n;
+        }
+        return true;
+    }
 };

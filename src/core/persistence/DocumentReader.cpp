@@ -6,9 +6,12 @@
 #include "text/Win1252.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <new>
+#include <span>
 #include <utility>
 
 using namespace detail;
@@ -41,9 +44,26 @@ bool ReadFlag(ByteReader& r)
     return r.ReadByte() != 0;
 }
 
+// A NaN or an infinity would spoil every total computed from it; our writer
+// never writes one, so a file that holds one is damaged.
+bool CheckFinite(ByteReader& r, double value)
+{
+    if (std::isfinite(value))
+        return true;
+    r.Fail("eine Zahl ist unendlich oder keine Zahl");
+    return false;
+}
+
+double ReadNumber(ByteReader& r)
+{
+    const double value = r.ReadDouble();
+    CheckFinite(r, value);
+    return value;
+}
+
 double ReadTime(ByteReader& r)
 {
-    return TimeOfDay(r.ReadDouble());
+    return TimeOfDay(ReadNumber(r));
 }
 
 std::uint32_t ReadColour(ByteReader& r)
@@ -68,41 +88,70 @@ bool ReadCount(ByteReader& r, std::int32_t& count)
     return true;
 }
 
-// A wide string of the store, converted to Windows-1252 and cut to 255 bytes.
-// Streams through the buffer straight into the cell, without a temporary text.
+// Enough UTF-16 units for 255 characters: each character takes at most two.
+constexpr std::size_t kStoreTextUnits = 2 * TTextCell::kMaxLength + 2;
+
+// Converts `count` UTF-16LE units to Windows-1252 into `out` (room for 255),
+// a surrogate pair or a lone surrogate to "?"; returns the bytes written.
+std::size_t ConvertText(const std::byte* units, std::size_t count, char* out)
+{
+    // Latin-1 but its C1 controls stays as it is in Windows-1252: the common
+    // case by far, taken four units at a time as long as it lasts.
+    const std::size_t latin = std::min(count, TTextCell::kMaxLength);
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kLanes = 0x0001000100010001u;
+        for (; i + 4 <= latin; i += 4) {
+            std::uint64_t four;
+            std::memcpy(&four, units + 2 * i, sizeof four);
+            // A lane whose low byte is 0x80..0x9F becomes 0 here.
+            const std::uint64_t c1 = (four & (0xE0 * kLanes)) ^ (0x80 * kLanes);
+            if ((four & (0xFF00 * kLanes)) != 0 || ((c1 - kLanes) & ~c1 & (0x8000 * kLanes)) != 0)
+                break;
+            const auto bytes = static_cast<std::uint32_t>((four & 0xFF) | (four >> 8 & 0xFF00) |
+                                                          (four >> 16 & 0xFF0000) | (four >> 24 & 0xFF000000));
+            std::memcpy(out + i, &bytes, sizeof bytes);
+        }
+    }
+    for (; i < latin; ++i) {
+        const char16_t u = ByteReader::LoadU16(units + 2 * i);
+        if (u > 0xFF || (u & 0xE0) == 0x80)
+            break;
+        out[i] = static_cast<char>(u);
+    }
+    if (i == latin)
+        return latin;
+    std::size_t length = i;
+    while (i < count && length < TTextCell::kMaxLength) {
+        const char16_t u = ByteReader::LoadU16(units + 2 * i);
+        ++i;
+        if (IsHighSurrogate(u)) {
+            // A pair is one character, a lone high surrogate too.
+            out[length++] = '?';
+            if (i < count && IsLowSurrogate(ByteReader::LoadU16(units + 2 * i)))
+                ++i;
+            continue;
+        }
+        out[length++] = UnicodeToWin1252Byte(u);
+    }
+    return length;
+}
+
+// A wide string of the store into `cell`, converted and cut to 255 bytes;
+// the cell gets a block of its own. For entries that do not fit the window.
 bool ReadStoreText(ByteReader& r, TTextCell& cell)
 {
     std::int32_t count = 0;
     if (!ReadCount(r, count))
         return false;
-    // Surrogate pairs only shrink the text, so count is an upper bound.
-    cell.BeginText(static_cast<std::size_t>(count));
-    const auto put = [&cell](char c) { cell.Append(c); };
-    bool pendingHigh = false;
-    auto left = static_cast<std::size_t>(count);
-    while (left > 0) {
-        const std::size_t units = std::min(left, ByteReader::kBufferSize / 2);
-        const std::byte* p = r.Take(units * 2);
-        if (!p)
-            return false;
-        for (std::size_t i = 0; i < units; ++i) {
-            const auto u = ByteReader::LoadU16(p + 2 * i);
-            if (pendingHigh) {
-                pendingHigh = false;
-                put('?');  // a pair is one character, a lone high surrogate too
-                if (IsLowSurrogate(u))
-                    continue;
-            }
-            if (IsHighSurrogate(u))
-                pendingHigh = true;
-            else
-                put(UnicodeToWin1252Byte(u));
-        }
-        left -= units;
-    }
-    if (pendingHigh)
-        put('?');
-    return true;
+    const std::size_t units = std::min(static_cast<std::size_t>(count), kStoreTextUnits);
+    const std::byte* p = r.Take(2 * units);
+    if (!p)
+        return false;
+    char text[TTextCell::kMaxLength];
+    cell.SetText({text, ConvertText(p, units, text)});
+    r.Skip(2 * (static_cast<std::uint64_t>(count) - units));
+    return !r.Failed();
 }
 
 void ReadTicks(ByteReader& r, TSettings& s, int count)
@@ -120,10 +169,9 @@ void ReadSections2To8(Context& ctx, TSettings& s)
     ctx.Enter("Schriftart Überschrift");
     ReadFontRecord(r, s.fonts.title);
     ctx.Enter("Einstellungen");
-    for (double* field : {&s.pay.sickDayHours, &s.pay.vacationDayHours, &s.pay.freeDayHours, &s.pay.hourlyWage,
-                          &s.pay.holidayFactor, &s.pay.sundayFactor, &s.pay.saturdayFactor, &s.pay.shift1Factor,
-                          &s.pay.shift2Factor, &s.pay.shift3Factor, &s.layout.marginMm, &s.layout.cellMarginMm})
-        *field = r.ReadDouble();
+    for (double* field : {&s.KrankEd, &s.UrlaubEd, &s.FreiEd, &s.LohnEd, &s.FeierFEd, &s.SonnTagFEd, &s.SamstagFEd,
+                          &s.Schicht1FEd, &s.Schicht2FEd, &s.Schicht3FEd, &s.RandEd, &s.ZellEd})
+        *field = ReadNumber(r);
     ctx.Enter("Währung");
     ReadWideString(r, s.currency);
     ctx.Enter("Name");
@@ -141,14 +189,12 @@ void ReadSection9(Context& ctx, TSettings& s)
 {
     ByteReader& r = ctx.reader;
     ctx.Enter("Pause Montag und Überstunden");
-    s.breaks[0] = ReadTime(r);
-    s.overtime.daily.enabled = ReadFlag(r);
-    s.overtime.holiday.enabled = ReadFlag(r);
-    s.overtime.monthly.enabled = ReadFlag(r);
-    for (double* field :
-         {&s.overtime.daily.thresholdHours, &s.overtime.holiday.thresholdHours, &s.overtime.monthly.thresholdHours,
-          &s.overtime.daily.factor, &s.overtime.holiday.factor, &s.overtime.monthly.amountPerHour})
-        *field = r.ReadDouble();
+    s.DateTimePicker2 = ReadTime(r);
+    s.CheckBox1 = ReadFlag(r);
+    s.CheckBox2 = ReadFlag(r);
+    s.CheckBox3 = ReadFlag(r);
+    for (double* field : {&s.Std1, &s.Std2, &s.Std3, &s.Faktor1Ed, &s.Faktor2Ed, &s.Faktor3Ed})
+        *field = ReadNumber(r);
 }
 
 void ReadSection10(Context& ctx, TSettings& s)
@@ -166,51 +212,117 @@ void ReadSection11(Context& ctx, TSettings& s)
 
 // Section 14: per month a flag, then 310 rows of 6 cells; time and code only
 // behind a set isset byte. A month is allocated only for a non-empty cell.
+// A month's cells are parsed in place, checked against the end of the view.
 void ReadTimeBlock(Context& ctx, TimeStore& store)
 {
+    constexpr std::size_t kMonthBytesAtMost = kRowCount * kTimeColumns * 14;
     ByteReader& r = ctx.reader;
     ctx.Enter("Zeiten");
     for (int y = kFirstYear; y <= kLastYear; ++y) {
         for (int m = 1; m <= 12; ++m) {
             if (r.ReadByte() == 0)
                 continue;
+            const std::span<const std::byte> bytes = r.Peek(kMonthBytesAtMost);
+            const std::byte* p = bytes.data();
+            const std::byte* const end = p + bytes.size();
             MonthData* month = nullptr;
             for (std::size_t k = 0; k < kRowCount; ++k) {
                 for (std::size_t c = 0; c < kTimeColumns; ++c) {
-                    const std::byte* flags = r.Take(2);
-                    if (!flags)
+                    if (end - p < 2) {
+                        r.FailAtEnd();
                         return;
-                    const bool rowshown = flags[0] != std::byte{0};
-                    const bool isset = flags[1] != std::byte{0};
-                    TTimeCell cell{0.0, rowshown, isset, 0};
-                    if (isset) {
-                        const std::byte* p = r.Take(12);
-                        if (!p)
-                            return;
-                        cell.time = ByteReader::LoadDouble(p);
-                        cell.code = static_cast<std::int32_t>(ByteReader::LoadU32(p + 8));
                     }
+                    const bool rowshown = p[0] != std::byte{0};
+                    const bool isset = p[1] != std::byte{0};
+                    p += 2;
                     if (!rowshown && !isset)
                         continue;
+                    TTimeCell cell{0.0, rowshown, isset, 0};
+                    if (isset) {
+                        if (end - p < 12) {
+                            r.FailAtEnd();
+                            return;
+                        }
+                        cell.time = ByteReader::LoadDouble(p);
+                        cell.code = static_cast<std::int32_t>(ByteReader::LoadU32(p + 8));
+                        p += 12;
+                        if (!CheckFinite(r, cell.time))
+                            return;
+                    }
                     if (!month)
                         month = &store.MutableMonth(y, m);
                     month->data[k][c] = cell;
                 }
             }
+            r.Skip(static_cast<std::size_t>(p - bytes.data()));
         }
     }
+}
+
+// One month of a text block in place: walks the 310 entries of `bytes` once
+// for their lengths, gives the month one block for all of them and converts
+// into it. Returns the bytes used, or 0 when the entries do not all lie in
+// `bytes` or a count is negative; then nothing was changed.
+std::size_t PlaceMonthTexts(std::span<const std::byte> bytes, TimeStore& store, int year, int month, int column)
+{
+    const std::size_t size = bytes.size();
+    const std::byte* b = bytes.data();
+    std::size_t at = 0;
+    std::size_t total = 0;
+    bool any = false;
+    for (int k = 0; k < kRowCount; ++k) {
+        if (at >= size)
+            return 0;
+        if (b[at++] == std::byte{0})
+            continue;
+        if (size - at < 4)
+            return 0;
+        const auto count = static_cast<std::int32_t>(ByteReader::LoadU32(b + at));
+        at += 4;
+        if (count < 0 || 2 * static_cast<std::uint64_t>(count) > size - at)
+            return 0;
+        at += 2 * static_cast<std::size_t>(count);
+        total += std::min(static_cast<std::size_t>(count), TTextCell::kMaxLength);
+        any = true;
+    }
+    if (!any)
+        return at;
+    MonthData& data = store.MutableMonth(year, month);
+    auto& texts = column == kRemarkColumn ? data.data2 : data.data3;
+    char* out = store.NewTextBlock(total);
+    at = 0;
+    for (TTextCell& cell : texts) {
+        if (b[at++] == std::byte{0})
+            continue;
+        const auto count = static_cast<std::size_t>(ByteReader::LoadU32(b + at));
+        at += 4;
+        const std::size_t length = ConvertText(b + at, std::min(count, kStoreTextUnits), out);
+        at += 2 * count;
+        cell.isset = 1;
+        TimeStore::PlaceText(cell, out, length);
+        out += length;
+    }
+    return at;
 }
 
 // Sections 15 and 16: per month a flag, then 310 entries, each an isset byte
 // and, behind a set one, the text as a wide string.
 void ReadTextBlock(Context& ctx, TimeStore& store, bool remarks)
 {
+    constexpr std::size_t kMonthBytesAtMost = kRowCount * (5 + 2 * TTextCell::kMaxLength);
     ByteReader& r = ctx.reader;
     ctx.Enter(remarks ? "Bemerkungen" : "Tickets");
     for (int y = kFirstYear; y <= kLastYear; ++y) {
         for (int m = 1; m <= 12; ++m) {
             if (r.ReadByte() == 0)
                 continue;
+            // A month as our writer writes it fits the view; anything longer
+            // goes entry by entry below, each text with a block of its own.
+            const int column = remarks ? kRemarkColumn : kTicketColumn;
+            if (const std::size_t used = PlaceMonthTexts(r.Peek(kMonthBytesAtMost), store, y, m, column)) {
+                r.Skip(used);
+                continue;
+            }
             for (int k = 0; k < kRowCount; ++k) {
                 if (r.ReadByte() == 0)
                     continue;
@@ -238,14 +350,13 @@ void ReadSections17To28(Context& ctx, Document& doc)
         s.overtime.deductShortfall = ReadFlag(r);
     ctx.Enter("Jahresurlaub");
     if (!r.AtEnd())
-        s.vacationDaysPerYear = r.ReadDouble();
+        s.JUrlaubEd = ReadNumber(r);
     ctx.Enter("Samstag und Sonntag");
     if (!r.AtEnd()) {
-        s.overtime.saturday.enabled = ReadFlag(r);
-        s.overtime.sunday.enabled = ReadFlag(r);
-        for (double* field : {&s.overtime.saturday.thresholdHours, &s.overtime.sunday.thresholdHours,
-                              &s.overtime.saturday.factor, &s.overtime.sunday.factor})
-            *field = r.ReadDouble();
+        s.CheckBox4 = ReadFlag(r);
+        s.CheckBox5 = ReadFlag(r);
+        for (double* field : {&s.Std4, &s.Std5, &s.Faktor4Ed, &s.Faktor5Ed})
+            *field = ReadNumber(r);
     }
     ctx.Enter("Drucker");
     // The printer takes the codes only when both sections are there.
@@ -265,16 +376,21 @@ void ReadSections17To28(Context& ctx, Document& doc)
         ReadTicks(r, s, kHolidayCount);
     ctx.Enter("Übertrag");
     if (!r.AtEnd()) {
-        for (int y = kFirstYear; y <= kLastYear; ++y)
-            for (int m = 1; m <= 12; ++m)
-                doc.store.SetUeberdata(y, m, r.ReadDouble());
+        const std::byte* p = r.Take(kMonthCount * sizeof(double));
+        for (int y = kFirstYear; p && y <= kLastYear; ++y)
+            for (int m = 1; m <= 12; ++m, p += sizeof(double)) {
+                const double hours = ByteReader::LoadDouble(p);
+                if (!CheckFinite(r, hours))
+                    return;
+                doc.store.SetUeberdata(y, m, hours);
+            }
     }
     ctx.Enter("Nachtstunden");
     if (!r.AtEnd()) {
-        s.night.enabled = ReadFlag(r);
-        s.night.start = ReadTime(r);
-        s.night.end = ReadTime(r);
-        s.night.factor = r.ReadDouble();
+        s.NachtStundenCheck = ReadFlag(r);
+        s.DateTimePicker9 = ReadTime(r);
+        s.DateTimePicker10 = ReadTime(r);
+        s.NachtFaktorEd = ReadNumber(r);
     }
     ctx.Enter("Markierungen");
     if (!r.AtEnd()) {
@@ -314,6 +430,43 @@ void ReadCurrentLayout(Context& ctx, Document& doc)
     ReadSections17To28(ctx, doc);
 }
 
+bool AllZero(std::span<const std::byte> bytes)
+{
+    static constexpr std::byte kZeros[4096]{};
+    for (std::size_t at = 0; at < bytes.size(); at += sizeof kZeros)
+        if (std::memcmp(bytes.data() + at, kZeros, std::min(sizeof kZeros, bytes.size() - at)) != 0)
+            return false;
+    return true;
+}
+
+// The 31 entries of a month of the old text block, into one block of the
+// month's "Bemerkungen".
+void PlaceOldMonthTexts(const std::byte* entries, TimeStore& store, int year, int month)
+{
+    std::size_t total = 0;
+    bool any = false;
+    for (int d = 0; d < kOldDays; ++d) {
+        const std::byte* p = entries + static_cast<std::size_t>(d) * kOldTextBytes;
+        total += static_cast<std::size_t>(p[1]);
+        any = any || p[0] != std::byte{0} || p[1] != std::byte{0};
+    }
+    if (!any)
+        return;
+    MonthData& data = store.MutableMonth(year, month);
+    char* out = store.NewTextBlock(total);
+    for (int d = 0; d < kOldDays; ++d) {
+        const std::byte* p = entries + static_cast<std::size_t>(d) * kOldTextBytes;
+        const auto length = static_cast<std::size_t>(p[1]);
+        if (p[0] == std::byte{0} && length == 0)
+            continue;
+        TTextCell& cell = data.data2[static_cast<std::size_t>(d * kRowsPerDay)];
+        cell.isset = p[0] != std::byte{0};
+        std::memcpy(out, p + 2, length);
+        TimeStore::PlaceText(cell, out, length);
+        out += length;
+    }
+}
+
 // The old layout holds one row per day; each day's cells and its
 // "Bemerkungen" go to the day's first row. The texts go straight into the
 // fresh staging store, so nothing of an earlier old-layout read can leak in.
@@ -326,20 +479,31 @@ void ReadOldLayout(Context& ctx, Document& doc)
         r.Fail("sie lässt sich nicht erneut lesen");
         return;
     }
+    constexpr std::size_t kMonthCells = kOldDays * kTimeColumns;
     for (int y = kFirstYear; y <= kLastYear; ++y) {
         for (int m = 1; m <= 12; ++m) {
-            for (int d = 1; d <= kOldDays; ++d) {
-                for (int c = 0; c < kTimeColumns; ++c) {
-                    const std::byte* p = r.Take(kOldCellBytes);
-                    if (!p)
-                        return;
-                    const double time = ByteReader::LoadDouble(p);
-                    const bool isset = p[8] != std::byte{0};
-                    const auto code = static_cast<std::int32_t>(ByteReader::LoadU32(p + 12));
-                    if (!isset && code == 0 && ByteReader::LoadU32(p) == 0 && ByteReader::LoadU32(p + 4) == 0)
-                        continue;
-                    store.MutableData(y, m, (d - 1) * kRowsPerDay, c) = TTimeCell{time, 0, isset, code};
-                }
+            if (r.ZerosAhead() >= kMonthCells * kOldCellBytes) {
+                r.Skip(kMonthCells * kOldCellBytes);
+                continue;
+            }
+            const std::byte* month = r.Take(kMonthCells * kOldCellBytes);
+            if (!month)
+                return;
+            if (AllZero({month, kMonthCells * kOldCellBytes}))
+                continue;
+            for (std::size_t i = 0; i < kMonthCells; ++i) {
+                const std::byte* p = month + i * kOldCellBytes;
+                const double time = ByteReader::LoadDouble(p);
+                const bool isset = p[8] != std::byte{0};
+                const auto code = static_cast<std::int32_t>(ByteReader::LoadU32(p + 12));
+                if (!isset && code == 0 && ByteReader::LoadU32(p) == 0 && ByteReader::LoadU32(p + 4) == 0)
+                    continue;
+                // The time of a cleared cell is never read; only a set one must be a number.
+                if (isset && !CheckFinite(r, time))
+                    return;
+                const auto day = static_cast<int>(i / kTimeColumns);
+                const auto column = static_cast<int>(i % kTimeColumns);
+                store.MutableData(y, m, day * kRowsPerDay, column) = TTimeCell{time, 0, isset, code};
             }
         }
     }
@@ -349,17 +513,15 @@ void ReadOldLayout(Context& ctx, Document& doc)
         ctx.Enter("Bemerkungen im alten Format");
         for (int y = kFirstYear; y <= kLastYear; ++y) {
             for (int m = 1; m <= 12; ++m) {
-                for (int d = 1; d <= kOldDays; ++d) {
-                    const std::byte* p = r.Take(kOldTextBytes);
-                    if (!p)
-                        return;
-                    const auto length = static_cast<std::size_t>(p[1]);
-                    if (p[0] == std::byte{0} && length == 0)
-                        continue;
-                    TTextCell& cell = store.MutableData2(y, m, (d - 1) * kRowsPerDay);
-                    cell.isset = p[0] != std::byte{0};
-                    cell.SetText({reinterpret_cast<const char*>(p + 2), length});
+                if (r.ZerosAhead() >= kOldDays * kOldTextBytes) {
+                    r.Skip(kOldDays * kOldTextBytes);
+                    continue;
                 }
+                const std::byte* month = r.Take(kOldDays * kOldTextBytes);
+                if (!month)
+                    return;
+                if (!AllZero({month, kOldDays * kOldTextBytes}))
+                    PlaceOldMonthTexts(month, store, y, m);
             }
         }
     }
@@ -391,17 +553,18 @@ bool ReadWideString(ByteReader& reader, std::u16string& text)
     std::int32_t count = 0;
     if (!ReadCount(reader, count))
         return false;
-    std::u16string result(static_cast<std::size_t>(count), u'\0');
-    std::size_t done = 0;
-    while (done < result.size()) {
-        const std::size_t units = std::min(result.size() - done, ByteReader::kBufferSize / 2);
-        const std::byte* p = reader.Take(units * 2);
-        if (!p)
-            return false;
-        for (std::size_t i = 0; i < units; ++i)
-            result[done + i] = ByteReader::LoadU16(p + 2 * i);
-        done += units;
-    }
+    const std::size_t kept = std::min(static_cast<std::size_t>(count), kMaxSettingTextUnits);
+    const std::byte* p = reader.Take(2 * kept);
+    if (!p)
+        return false;
+    std::u16string result(kept, u'\0');
+    for (std::size_t i = 0; i < kept; ++i)
+        result[i] = ByteReader::LoadU16(p + 2 * i);
+    if (kept < static_cast<std::size_t>(count) && kept > 0 && IsHighSurrogate(result.back()))
+        result.pop_back();  // no half of a pair at the cut
+    reader.Skip(2 * (static_cast<std::uint64_t>(count) - kept));
+    if (reader.Failed())
+        return false;
     text = std::move(result);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "persistence/Document.h"
 
+#include <cstddef>
 #include <string>
 
 class ByteReader;
@@ -28,8 +29,14 @@ struct ReadResult {
 // complete read replaces doc. Any bytes are safe to pass.
 ReadResult ReadDocument(ByteSource& source, Document& doc);
 
-// One wide string: int32 count n, then n UTF-16LE code units. False (and the
-// reader failed) on a negative count or one beyond the bytes left.
+// The longest one-line setting text (currency, name, header line) a file
+// gives, in UTF-16 units; the rest of a longer one is passed over.
+constexpr std::size_t kMaxSettingTextUnits = 1000;
+
+// One wide string: int32 count n, then n UTF-16LE code units, of which the
+// first kMaxSettingTextUnits are kept (without a half surrogate pair at the
+// cut). False (and the reader failed) on a negative count or one beyond the
+// bytes left.
 bool ReadWideString(ByteReader& reader, std::u16string& text);
 
 // One font record into `font`, fields in file order, the pixels per inch

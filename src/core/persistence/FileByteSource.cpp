@@ -65,6 +65,29 @@ std::uint64_t FileByteSource::BytesLeft() const
     return m_position < m_size ? m_size - m_position : 0;
 }
 
+bool FileByteSource::Skip(std::uint64_t size)
+{
+    // Seeking passes over a long text without reading it.
+    if (m_fd < 0 || size > BytesLeft() || ::lseek(m_fd, static_cast<off_t>(size), SEEK_CUR) < 0)
+        return false;
+    m_position += size;
+    return true;
+}
+
+std::uint64_t FileByteSource::ZerosAhead() const
+{
+    // A hole of a sparse file reads as zeros; where there are no holes (or
+    // the file system does not tell), the next data starts right here.
+    if (m_fd < 0 || m_position >= m_size)
+        return 0;
+    const off_t data = ::lseek(m_fd, static_cast<off_t>(m_position), SEEK_DATA);
+    const int error = errno;
+    ::lseek(m_fd, static_cast<off_t>(m_position), SEEK_SET);
+    if (data < 0)
+        return error == ENXIO ? m_size - m_position : 0;
+    return static_cast<std::uint64_t>(data) - m_position;
+}
+
 bool FileByteSource::Rewind()
 {
     if (m_fd < 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)

@@ -19,6 +19,8 @@ public:
     std::size_t Read(std::byte* out, std::size_t size) override;
     std::uint64_t BytesLeft() const override;
     bool Rewind() override;
+    bool Skip(std::uint64_t size) override;
+    std::uint64_t ZerosAhead() const override;
     std::string Error() const override { return m_error; }
 
 private:

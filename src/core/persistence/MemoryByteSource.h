@@ -25,6 +25,14 @@ public:
         m_position = 0;
         return true;
     }
+    std::optional<std::span<const std::byte>> InMemory() const override { return m_bytes.subspan(m_position); }
+    bool Skip(std::uint64_t size) override
+    {
+        if (size > BytesLeft())
+            return false;
+        m_position += static_cast<std::size_t>(size);
+        return true;
+    }
 
 private:
     std::span<const std::byte> m_bytes;

@@ -1,46 +1,60 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
+
+class TimeStore;
 
 // One text entry ("Ticket" or "Bemerkungen"): Windows-1252 bytes, at most 255.
 // With isset 0 the entry is empty whatever the bytes still hold.
-// The bytes live in a std::string so that a month block stays small: short
-// texts sit inline, only long ones take heap memory.
+// A text read from a file sits in a text block of its store (one for all
+// texts of a month and column); a text set later that does not fit its old
+// place gets a block of its own. Copies own their bytes.
 struct TTextCell {
     static constexpr std::size_t kMaxLength = 255;
 
     std::uint8_t isset = 0;
 
-    std::string_view Text() const { return m_text; }
+    TTextCell() = default;
+    TTextCell(const TTextCell& other);
+    TTextCell& operator=(const TTextCell& other);
+    ~TTextCell()
+    {
+        if (m_owned)
+            delete[] m_bytes;
+    }
+
+    std::string_view Text() const { return {m_bytes, m_length}; }
 
     // Stores the first 255 bytes of `bytes` (already Windows-1252).
-    void SetText(std::string_view bytes) { m_text.assign(bytes.substr(0, kMaxLength)); }
+    void SetText(std::string_view bytes);
 
     // For a reader converting character by character: empties the text and
     // makes room for `count` bytes (capped), then Append adds one byte each,
     // dropping those past the 255th.
-    void BeginText(std::size_t count)
-    {
-        m_text.clear();
-        m_text.reserve(std::min(count, kMaxLength));
-    }
-    void Append(char c)
-    {
-        if (m_text.size() < kMaxLength)
-            m_text.push_back(c);
-    }
+    void BeginText(std::size_t count);
+    void Append(char c);
 
-    // Heap bytes held beyond the cell itself (0 while the text sits inline).
-    std::size_t HeapBytes() const
-    {
-        static const std::size_t inlineCapacity = std::string().capacity();
-        return m_text.capacity() > inlineCapacity ? m_text.capacity() + 1 : 0;
-    }
+    // Heap bytes held beyond the cell itself and its store's text blocks.
+    std::size_t HeapBytes() const { return m_owned ? m_capacity : 0; }
 
 private:
-    std::string m_text;
+    friend class TimeStore;
+
+    void Release()
+    {
+        if (m_owned)
+            delete[] m_bytes;
+        m_bytes = nullptr;
+        m_length = m_capacity = 0;
+        m_owned = false;
+    }
+    // Room for `size` bytes; the text is kept when `keep`.
+    void Reserve(std::size_t size, bool keep);
+
+    char* m_bytes = nullptr;
+    std::uint8_t m_length = 0;
+    std::uint8_t m_capacity = 0;
+    bool m_owned = false;  // m_bytes is this cell's own block, not its store's
 };

@@ -4,6 +4,8 @@
 
 #include <cassert>
 #include <cstring>
+#include <new>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -33,7 +35,11 @@ int DaysOfMonth(int year, int month)
 }  // namespace
 
 TimeStore::TimeStore() = default;
-TimeStore::~TimeStore() = default;
+
+TimeStore::~TimeStore()
+{
+    FreeMonths();
+}
 
 TimeStore::TimeStore(const TimeStore& other)
 {
@@ -44,25 +50,76 @@ TimeStore& TimeStore::operator=(const TimeStore& other)
 {
     if (this == &other)
         return *this;
-    for (std::size_t i = 0; i < m_months.size(); ++i)
-        m_months[i] = other.m_months[i] ? std::make_unique<MonthData>(*other.m_months[i]) : nullptr;
+    Clear();
+    for (std::size_t i = 0; i < m_months.size(); ++i) {
+        const MonthData* from = other.m_months[i];
+        if (!from)
+            continue;
+        MonthData* to = m_months[i] = new (m_arena.Allocate(sizeof(MonthData))) MonthData();
+        to->data = from->data;
+        // The copy's texts go into one block per column, as a reader's do.
+        for (const bool remarks : {true, false}) {
+            const auto& texts = remarks ? from->data2 : from->data3;
+            auto& copies = remarks ? to->data2 : to->data3;
+            std::size_t total = 0;
+            for (const TTextCell& text : texts)
+                total += text.Text().size();
+            char* out = total > 0 ? NewTextBlock(total) : nullptr;
+            for (std::size_t k = 0; k < texts.size(); ++k) {
+                const std::string_view text = texts[k].Text();
+                copies[k].isset = texts[k].isset;
+                if (text.empty())
+                    continue;
+                std::memcpy(out, text.data(), text.size());
+                PlaceText(copies[k], out, text.size());
+                out += text.size();
+            }
+        }
+    }
     m_ueberdata = other.m_ueberdata;
     return *this;
 }
 
 TimeStore::TimeStore(TimeStore&& other) noexcept
+    : m_months(std::exchange(other.m_months, {})), m_ueberdata(other.m_ueberdata), m_arena(std::move(other.m_arena))
 {
-    *this = std::move(other);
+    other.m_ueberdata.fill(0.0);
 }
 
 TimeStore& TimeStore::operator=(TimeStore&& other) noexcept
 {
-    if (this == &other)
-        return *this;
-    m_months = std::move(other.m_months);
-    m_ueberdata = other.m_ueberdata;
-    other.m_ueberdata.fill(0.0);
+    if (this != &other) {
+        FreeMonths();
+        m_months = std::exchange(other.m_months, {});
+        m_ueberdata = other.m_ueberdata;
+        other.m_ueberdata.fill(0.0);
+        m_arena = std::move(other.m_arena);
+    }
     return *this;
+}
+
+void TimeStore::FreeMonths()
+{
+    // Cells may still own texts set after the read.
+    for (MonthData*& m : m_months) {
+        if (m)
+            m->~MonthData();
+        m = nullptr;
+    }
+    m_arena.Release();
+}
+
+char* TimeStore::NewTextBlock(std::size_t size)
+{
+    return static_cast<char*>(m_arena.Allocate(size));
+}
+
+void TimeStore::PlaceText(TTextCell& cell, char* bytes, std::size_t length)
+{
+    assert(length <= TTextCell::kMaxLength);
+    cell.Release();
+    cell.m_bytes = length > 0 ? bytes : nullptr;
+    cell.m_length = cell.m_capacity = static_cast<std::uint8_t>(length);
 }
 
 int TimeStore::MonthIndex(int year, int month)
@@ -74,14 +131,14 @@ int TimeStore::MonthIndex(int year, int month)
 
 const MonthData* TimeStore::Month(int year, int month) const
 {
-    return m_months[static_cast<std::size_t>(MonthIndex(year, month))].get();
+    return m_months[static_cast<std::size_t>(MonthIndex(year, month))];
 }
 
 MonthData& TimeStore::MutableMonth(int year, int month)
 {
     auto& slot = m_months[static_cast<std::size_t>(MonthIndex(year, month))];
     if (!slot)
-        slot = std::make_unique<MonthData>();
+        slot = new (m_arena.Allocate(sizeof(MonthData))) MonthData();
     return *slot;
 }
 
@@ -162,17 +219,15 @@ bool TimeStore::RowShown(int year, int month, int row) const
 void TimeStore::Clear()
 {
     assert(!m_journal || !m_journal->Active());
-    for (auto& m : m_months)
-        m.reset();
+    FreeMonths();
     m_ueberdata.fill(0.0);
 }
 
 std::size_t TimeStore::MemoryBytes() const
 {
-    std::size_t bytes = sizeof(*this);
-    for (const auto& m : m_months)
+    std::size_t bytes = sizeof(*this) + m_arena.UsedBytes();
+    for (const MonthData* m : m_months)
         if (m) {
-            bytes += sizeof(MonthData);
             for (const TTextCell& t : m->data2)
                 bytes += t.HeapBytes();
             for (const TTextCell& t : m->data3)
@@ -186,8 +241,8 @@ namespace {
 bool SameCell(const TTimeCell& a, const TTimeCell& b)
 {
     // Bitwise on time, so that NaN payloads and -0.0 compare as stored.
-    return std::memcmp(&a.time, &b.time, sizeof a.time) == 0 && a.rowshown == b.rowshown &&
-           a.isset == b.isset && a.code == b.code;
+    return std::memcmp(&a.time, &b.time, sizeof a.time) == 0 && a.rowshown == b.rowshown && a.isset == b.isset &&
+           a.code == b.code;
 }
 
 bool SameText(const TTextCell& a, const TTextCell& b)
@@ -199,21 +254,20 @@ bool SameText(const TTextCell& a, const TTextCell& b)
 
 bool operator==(const TimeStore& a, const TimeStore& b)
 {
-    for (int y = kFirstYear; y <= kLastYear; ++y) {
-        for (int m = 1; m <= 12; ++m) {
-            const double ua = a.Ueberdata(y, m);
-            const double ub = b.Ueberdata(y, m);
-            if (std::memcmp(&ua, &ub, sizeof(double)) != 0)
-                return false;
-            if (!a.Month(y, m) && !b.Month(y, m))
-                continue;
-            for (int k = 0; k < kRowCount; ++k) {
-                for (int c = 0; c < kTimeColumns; ++c)
-                    if (!SameCell(a.Data(y, m, k, c), b.Data(y, m, k, c)))
-                        return false;
-                if (!SameText(a.Data2(y, m, k), b.Data2(y, m, k)) || !SameText(a.Data3(y, m, k), b.Data3(y, m, k)))
+    // Bitwise on the carry-over too.
+    if (std::memcmp(a.m_ueberdata.data(), b.m_ueberdata.data(), sizeof a.m_ueberdata) != 0)
+        return false;
+    for (std::size_t i = 0; i < a.m_months.size(); ++i) {
+        if (!a.m_months[i] && !b.m_months[i])
+            continue;
+        const MonthData& ma = a.m_months[i] ? *a.m_months[i] : EmptyMonth();
+        const MonthData& mb = b.m_months[i] ? *b.m_months[i] : EmptyMonth();
+        for (std::size_t k = 0; k < kRowCount; ++k) {
+            for (std::size_t c = 0; c < kTimeColumns; ++c)
+                if (!SameCell(ma.data[k][c], mb.data[k][c]))
                     return false;
-            }
+            if (!SameText(ma.data2[k], mb.data2[k]) || !SameText(ma.data3[k], mb.data3[k]))
+                return false;
         }
     }
     return true;

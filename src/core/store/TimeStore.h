@@ -2,6 +2,7 @@
 
 #include "store/TTextCell.h"
 #include "store/TTimeCell.h"
+#include "store/detail/StoreArena.h"
 
 #include <array>
 #include <cstddef>
@@ -31,6 +32,8 @@ struct MonthData {
 // The time sheet of all 1,212 months, held sparsely: reading a month that was
 // never written gives zeros, writing allocates it. ueberdata is in hours.
 // An index outside the ranges above is a programming error (assert).
+// Month blocks and the text blocks of a reader come from one arena of the
+// store and are given back together by Clear.
 class TimeStore {
 public:
     TimeStore();
@@ -70,14 +73,25 @@ public:
     // Sets every cell, text and carry-over to zero and frees the months.
     void Clear();
 
+    // For a reader filling many texts at once: a block of `size` bytes that
+    // lives until Clear, handed out to cells of this store with PlaceText.
+    char* NewTextBlock(std::size_t size);
+    // Points `cell` at `length` bytes (at most 255) of such a block.
+    static void PlaceText(TTextCell& cell, char* bytes, std::size_t length);
+
     // Bytes held by the store, the month blocks included.
     std::size_t MemoryBytes() const;
 
     static int MonthIndex(int year, int month);
 
 private:
-    std::array<std::unique_ptr<MonthData>, kMonthCount> m_months;
+    friend bool operator==(const TimeStore& a, const TimeStore& b);
+
+    void FreeMonths();
+
+    std::array<MonthData*, kMonthCount> m_months{};
     std::array<double, kMonthCount> m_ueberdata{};
+    detail::StoreArena m_arena;
     StoreJournal* m_journal = nullptr;
 };
 

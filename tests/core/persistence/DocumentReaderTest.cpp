@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -110,6 +113,44 @@ ReadResult Read(const FileBuilder& b, Document& doc)
 {
     MemoryByteSource source = SourceOf(b.bytes);
     return ReadDocument(source, doc);
+}
+
+// Hands out its bytes a few at a time and never as one piece in memory, as a
+// file does, so that the reader goes through its window.
+class TrickleSource final : public ByteSource {
+public:
+    explicit TrickleSource(const std::vector<std::byte>& bytes) : m_bytes(bytes) {}
+
+    std::size_t Read(std::byte* out, std::size_t size) override
+    {
+        const std::size_t n = std::min({size, m_bytes.size() - m_position, std::size_t{4093}});
+        std::memcpy(out, m_bytes.data() + m_position, n);
+        m_position += n;
+        return n;
+    }
+    std::uint64_t BytesLeft() const override { return m_bytes.size() - m_position; }
+    bool Rewind() override
+    {
+        m_position = 0;
+        return true;
+    }
+
+private:
+    const std::vector<std::byte>& m_bytes;
+    std::size_t m_position = 0;
+};
+
+// Replaces the one float64 `from` of the file by `to`.
+void ReplaceDouble(FileBuilder& b, double from, double to)
+{
+    FileBuilder f;
+    f.Double(from);
+    const auto at = std::search(b.bytes.begin(), b.bytes.end(), f.bytes.begin(), f.bytes.end());
+    ASSERT_NE(at, b.bytes.end());
+    ASSERT_EQ(std::search(at + 1, b.bytes.end(), f.bytes.begin(), f.bytes.end()), b.bytes.end());
+    FileBuilder t;
+    t.Double(to);
+    std::copy(t.bytes.begin(), t.bytes.end(), at);
 }
 
 // A document that already holds something, to see what a read replaces.
@@ -224,6 +265,44 @@ TEST_P(LayoutTest, DamageLeavesTheDocumentUnchanged)
     }
 }
 
+TEST_P(LayoutTest, NonFiniteNumbersAreDamageNamingTheSection)
+{
+    // A NaN or an infinity would spoil every total of every page.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Row {
+        const char* name;
+        std::function<void(TSettings&)> change;
+        double from, to;  // a number of the file replaced by another
+        const char* section;
+    };
+    constexpr double kVon = 8.0 / 24;  // the first cell of 4 March 2024
+    const std::vector<Row> rows = {
+        {"a number of section 4", [&](TSettings& s) { s.LohnEd = nan; }, kVon, kVon, "Einstellungen"},
+        {"minus infinity", [&](TSettings& s) { s.RandEd = -inf; }, kVon, kVon, "Einstellungen"},
+        {"a time picker", [&](TSettings& s) { s.DateTimePicker2 = inf; }, kVon, kVon, "Pause Montag"},
+        {"a section behind an end test", [&](TSettings& s) { s.NachtFaktorEd = nan; }, kVon, kVon, "Nachtstunden"},
+        {"the time of a set cell", [](TSettings&) {}, kVon, nan, "Zeiten"},
+        // March 2024's carry-over; the setting of the same value moves aside.
+        {"a carry-over", [](TSettings& s) { s.SonnTagFEd = 2.25; }, 2.5, inf, "Übertrag"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TSettings s = ChangedSettings();
+        row.change(s);
+        FileBuilder b = FileOf(GetParam(), s);
+        ReplaceDouble(b, row.from, row.to);
+        Document doc = FilledDocument();
+        const Document before = doc;
+        const ReadResult result = Read(b, doc);
+        EXPECT_EQ(result.status, ReadStatus::Damaged);
+        EXPECT_NE(result.message.find("keine Zahl"), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find(row.section), std::string::npos) << result.message;
+        EXPECT_EQ(doc.settings, before.settings);
+        EXPECT_TRUE(doc.store == before.store);
+    }
+}
+
 TEST(DocumentReaderTest, ShortFilesKeepTheSettingsTheyLack)
 {
     const TSettings fromFile = ChangedSettings();
@@ -318,6 +397,9 @@ TEST(DocumentReaderTest, StoreTextsAreConvertedAndCutTo255Bytes)
         {"the cut counts bytes after conversion", std::u16string(254, u'a') + u"\U0001F600bc",
          std::string(254, 'a') + "?"},
         {"Windows-1252 specials", u"\u20AC \u201Equote\u201C \u00E4", "\x80 \x84quote\x93 \xE4"},
+        // Latin-1 goes through four units at a time; a C1 control in any place
+        // of such a group is no Latin-1 letter.
+        {"C1 controls among Latin-1", u"abc\u0080defgh\u0081\u00FCxyz\u0094", "abc?defgh\x81\xFCxyz?"},
         {"unmappable and lone surrogates", u"\u6642\xD800x\xDC00",
          "?"
          "?x?"},
@@ -364,20 +446,16 @@ TEST(DocumentReaderTest, OldLayoutWithoutO9HasNoRemarksEvenAfterAnEarlierOldRead
 TEST(DocumentReaderTest, OddNumbersAreTakenAsTheyAre)
 {
     TSettings s;
-    s.pay.hourlyWage = std::numeric_limits<double>::quiet_NaN();
-    s.layout.marginMm = -std::numeric_limits<double>::infinity();
-    s.breaks[0] = std::numeric_limits<double>::infinity();  // a time: no time of day
-    s.night.start = -1.25;                                  // 06:00 of a date before 1900
-    s.night.end = 45000.75;                                 // a date and 18:00
-    s.marks.blue.hours = std::numeric_limits<std::int32_t>::min();
+    s.RandEd = -std::numeric_limits<double>::max();
+    s.DateTimePicker9 = -1.25;      // 06:00 of a date before 1900
+    s.DateTimePicker10 = 45000.75;  // a date and 18:00
+    s.mark1ed = std::numeric_limits<std::int32_t>::min();
     Document doc;
     ASSERT_EQ(Read(CurrentFile(s), doc).status, ReadStatus::Read);
-    EXPECT_TRUE(std::isnan(doc.settings.pay.hourlyWage));
-    EXPECT_EQ(doc.settings.layout.marginMm, -std::numeric_limits<double>::infinity());
-    EXPECT_EQ(doc.settings.breaks[0], 0.0);
-    EXPECT_DOUBLE_EQ(doc.settings.night.start, 0.25);
-    EXPECT_DOUBLE_EQ(doc.settings.night.end, 0.75);
-    EXPECT_EQ(doc.settings.marks.blue.hours, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(doc.settings.RandEd, -std::numeric_limits<double>::max());
+    EXPECT_DOUBLE_EQ(doc.settings.DateTimePicker9, 0.25);
+    EXPECT_DOUBLE_EQ(doc.settings.DateTimePicker10, 0.75);
+    EXPECT_EQ(doc.settings.mark1ed, std::numeric_limits<std::int32_t>::min());
 }
 
 TEST(DocumentReaderTest, EveryCutOfASmallFileReadsOrIsDamaged)
@@ -386,7 +464,8 @@ TEST(DocumentReaderTest, EveryCutOfASmallFileReadsOrIsDamaged)
     const FileBuilder whole = CurrentFile(ChangedSettings());
     const std::size_t after16 = CurrentFile(ChangedSettings(), 16).Size();
     std::vector<std::size_t> boundaries{after16};
-    for (std::size_t size : std::initializer_list<std::size_t>{1, 1, 8, 34, 4, 4, 1, 30, 9696, 25, 10, 1})  // sections 17..28
+    for (std::size_t size :
+         std::initializer_list<std::size_t>{1, 1, 8, 34, 4, 4, 1, 30, 9696, 25, 10, 1})  // sections 17..28
         boundaries.push_back(boundaries.back() + size);
     ASSERT_EQ(boundaries.back(), whole.Size());
 
@@ -401,6 +480,73 @@ TEST(DocumentReaderTest, EveryCutOfASmallFileReadsOrIsDamaged)
             ASSERT_EQ(doc.store.Data(2030, 1, 0, 0).time, 0.25);
         }
     }
+}
+
+TEST(DocumentReaderTest, LongSettingTextsAreCutAfter1000Units)
+{
+    // The rest is passed over, by a reader in memory and one with a window alike.
+    TSettings s = ChangedSettings();
+    s.WaehrEd = std::u16string(1000, u'w');                       // kept whole
+    s.NameEd = std::u16string(5000, u'n');                        // cut
+    s.KopfzeileEd = std::u16string(999, u'k') + u"\U0001F600zz";  // the pair at the cut goes whole
+    const FileBuilder b = CurrentFile(s);
+    for (const bool stream : {false, true}) {
+        SCOPED_TRACE(stream ? "stream" : "memory");
+        Document doc;
+        MemoryByteSource memory = SourceOf(b.bytes);
+        TrickleSource trickle(b.bytes);
+        ASSERT_EQ(ReadDocument(stream ? static_cast<ByteSource&>(trickle) : memory, doc).status, ReadStatus::Read);
+        EXPECT_EQ(doc.settings.WaehrEd, s.WaehrEd);
+        EXPECT_EQ(doc.settings.NameEd, std::u16string(1000, u'n'));
+        EXPECT_EQ(doc.settings.KopfzeileEd, std::u16string(999, u'k'));
+        EXPECT_EQ(doc.settings.FontDialog4, s.FontDialog4);  // what follows still reads
+        EXPECT_EQ(doc.store.Data3(2024, 3, 30).Text(), "T-42");
+    }
+}
+
+TEST(DocumentReaderTest, AStreamReadsLikeMemory)
+{
+    const TSettings s = ChangedSettings();
+    // A month of 310 long texts is larger than the reader's window: it goes
+    // entry by entry, each text cut to 255 bytes on the way.
+    const std::u16string longText(2100, u'\u00E4');
+    FileBuilder longTexts;
+    longTexts.Double(kMarker).Sections2To8(s).Section9(s).Section10(s).Section11(s).Sections12To13(s);
+    longTexts.Block().Block([&](int y, int m, FileBuilder& month) {
+        if (y != 2050 || m != 7)
+            return false;
+        for (int k = 0; k < 310; ++k)
+            month.Byte(1).WideString(longText);
+        return true;
+    });
+    longTexts.Block();
+    FileBuilder longTextsCut = longTexts;
+    longTextsCut.bytes.resize(longTexts.Size() - 3000);
+
+    struct Row {
+        const char* name;
+        FileBuilder file;
+        ReadStatus status;
+    };
+    const std::vector<Row> rows = {
+        {"current layout", CurrentFile(s), ReadStatus::Read},
+        {"old layout", OldFile(s, true), ReadStatus::Read},
+        {"a month larger than the window", longTexts, ReadStatus::Read},
+        {"the same cut inside its last text", longTextsCut, ReadStatus::Damaged},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Document fromMemory;
+        ASSERT_EQ(Read(row.file, fromMemory).status, row.status);
+        Document fromStream;
+        TrickleSource trickle(row.file.bytes);
+        ASSERT_EQ(ReadDocument(trickle, fromStream).status, row.status);
+        EXPECT_EQ(fromStream.settings, fromMemory.settings);
+        EXPECT_TRUE(fromStream.store == fromMemory.store);
+    }
+    Document doc;
+    ASSERT_EQ(Read(longTexts, doc).status, ReadStatus::Read);
+    EXPECT_EQ(doc.store.Data2(2050, 7, 309).Text(), std::string(255, '\xE4'));
 }
 
 TEST(DocumentReaderTest, FontRecordTakesItsFieldsInFileOrder)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 TEST(TimeStoreTest, UnwrittenElementsReadAsZeroWithoutAllocating)
@@ -30,8 +31,8 @@ TEST(TimeStoreTest, WritingAllocatesOnlyThatMonth)
     EXPECT_EQ(store.Data(2024, 3, 30, 0).time, 8.5 / 24);
     EXPECT_EQ(store.Data(2024, 4, 30, 0).isset, 0);
     EXPECT_EQ(store.MemoryBytes(), sizeof(TimeStore) + sizeof(MonthData));
-    store.MutableData2(2024, 3, 30).SetText(std::string(255, 'x'));  // too long to sit inline
-    EXPECT_GE(store.MemoryBytes(), sizeof(TimeStore) + sizeof(MonthData) + 256);
+    store.MutableData2(2024, 3, 30).SetText(std::string(255, 'x'));  // a block of its own
+    EXPECT_EQ(store.MemoryBytes(), sizeof(TimeStore) + sizeof(MonthData) + 255);
 
     store.Clear();
     EXPECT_EQ(store.Month(2024, 3), nullptr);
@@ -80,6 +81,40 @@ TEST(TimeStoreTest, CopyIsDeepAndEqual)
     b.MutableData3(2030, 1, 5).SetText("A-2");
     EXPECT_FALSE(a == b);
     EXPECT_EQ(a.Data3(2030, 1, 5).Text(), "A-1");
+}
+
+// Texts placed in a month's block share one allocation; each must still
+// behave as a value of its own.
+TEST(TimeStoreTest, TextsInAMonthBlockStayApartAndCopiesOwnTheirBytes)
+{
+    TimeStore store;
+    MonthData& month = store.MutableMonth(2024, 3);
+    char* block = store.NewTextBlock(8);
+    std::memcpy(block, "abcdefgh", 8);
+    TimeStore::PlaceText(month.data2[0], block, 3);      // "abc"
+    TimeStore::PlaceText(month.data2[1], block + 3, 5);  // "defgh"
+    ASSERT_EQ(month.data2[0].Text(), "abc");
+    ASSERT_EQ(month.data2[1].Text(), "defgh");
+
+    const TTextCell copy = month.data2[0];
+    const TimeStore storeCopy = store;
+    const MonthData& monthCopy = *storeCopy.Month(2024, 3);
+    month.data2[0].SetText("xy");  // fits its place
+    EXPECT_EQ(month.data2[0].Text(), "xy");
+    month.data2[0].SetText("longer than three");  // does not: a block of its own
+    EXPECT_EQ(month.data2[0].Text(), "longer than three");
+    EXPECT_EQ(month.data2[1].Text(), "defgh");
+    EXPECT_EQ(copy.Text(), "abc");
+    EXPECT_EQ(monthCopy.data2[0].Text(), "abc");
+    EXPECT_EQ(monthCopy.data2[1].Text(), "defgh");
+
+    // A text set from itself, whole or in part, and a cell assigned to itself.
+    TTextCell& cell = month.data2[1];
+    cell.SetText(cell.Text().substr(1));
+    EXPECT_EQ(cell.Text(), "efgh");
+    const TTextCell& same = cell;
+    cell = same;
+    EXPECT_EQ(cell.Text(), "efgh");
 }
 
 #ifndef NDEBUG

@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of ReaderFuzz into fuzz/seeds/ReaderFuzz/.
+
+Each seed is a mode byte (see ReaderFuzz.cpp) and then the bytes of a small
+file of the document format, built here from the byte layout: one month with
+times, codes, texts and a shown extra row, and every later section, so that
+the fuzzer starts from inputs that reach the end of both layouts.
+"""
+
+import pathlib
+import struct
+
+MARKER = 6543247.0
+
+
+def font(name):
+    units = name.encode("utf-16-le")
+    return struct.pack("<BiB", 1, -16777208, len(name)) + units + struct.pack("<BiiB", 0, 96, 10, 1)
+
+
+def wide(text):
+    units = text.encode("utf-16-le")
+    return struct.pack("<i", len(units) // 2) + units
+
+
+def sections_2_to_8():
+    out = font("Arial") + font("Arial")
+    out += struct.pack("<12d", 1, 1, 1, 12.5, 1.5, 2, 1.25, 1.1, 1.2, 1.3, 10, 5)
+    out += wide("EUR \u20ac") + wide("J\u00fcrgen \U0001F600")
+    out += struct.pack("<4i", 0, 0xFF, 0xFF00, 0xFF0000)
+    return out + bytes(i % 2 for i in range(27))
+
+
+def section_9():
+    return struct.pack("<dBBB6d", 0.5 / 24, 1, 0, 1, 8, 9, 10, 1.25, 1.5, 2)
+
+
+def sections_10_to_13(with_header=True):
+    out = b"\x01" + struct.pack("<6d", *(k / 96 for k in range(6)))
+    if with_header:
+        out += wide("Kopf") + font("Courier") + b"\x01"
+    return out
+
+
+def month_of_times():
+    out = bytearray()
+    for k in range(310):
+        for c in range(6):
+            shown = 1 if (k == 31 and c == 1) else 0
+            if k == 30 and c < 2:
+                out += bytes([shown, 1]) + struct.pack("<di", (8 + 4.5 * c) / 24, 0)
+            elif k == 31 and c == 5:
+                out += bytes([shown, 1]) + struct.pack("<di", 0.0, 5)
+            elif k == 40:
+                out += bytes([shown, 1]) + struct.pack("<di", 0.0, 1)
+            else:
+                out += bytes([shown, 0])
+    return bytes(out)
+
+
+def month_of_texts(text):
+    out = bytearray()
+    for k in range(310):
+        out += b"\x01" + wide(text) if k in (30, 31) else b"\x00"
+    return bytes(out)
+
+
+def block(month_bytes):
+    """A block of 1,212 month flags with March 2024 holding `month_bytes`."""
+    out = bytearray()
+    for y in range(2000, 2101):
+        for m in range(1, 13):
+            if month_bytes and y == 2024 and m == 3:
+                out += b"\x01" + month_bytes
+            else:
+                out += b"\x00"
+    return bytes(out)
+
+
+def sections_17_to_24():
+    out = b"\x01\x00" + struct.pack("<d", 30) + b"\x01\x01" + struct.pack("<4d", 8, 8, 1.5, 2)
+    out += struct.pack("<ii", 9, 2) + b"\x01"
+    return out + bytes(1 - i % 2 for i in range(30))
+
+
+def sections_25_to_28():
+    carry = [2.5 if (y, m) == (2024, 3) else 0.0 for y in range(2000, 2101) for m in range(1, 13)]
+    out = struct.pack("<1212d", *carry)
+    out += b"\x01" + struct.pack("<3d", 22 / 24, 6 / 24, 1.25)
+    return out + b"\x01\x00" + struct.pack("<ii", 3, 7) + b"\x01"
+
+
+def main():
+    folder = pathlib.Path(__file__).resolve().parent / "seeds" / "ReaderFuzz"
+    folder.mkdir(parents=True, exist_ok=True)
+    head = sections_2_to_8() + section_9() + sections_10_to_13()
+    seeds = {
+        # Current layout, one month of times and texts, cut after section 24.
+        "current-one-month": b"\x01" + head + block(month_of_times()) + block(month_of_texts("Arzt 10 \u20ac"))
+        + block(month_of_texts("T-\U0001F600-42")) + sections_17_to_24(),
+        # Current layout, texts only, with every section to the last.
+        "current-all-sections": b"\x01" + head + block(b"") + block(month_of_texts("\u00e4\u00f6\u00fc"))
+        + block(b"") + sections_17_to_24() + sections_25_to_28(),
+        # Old layout (the harness puts the empty time block first), ending after section 8.
+        "old-settings": b"\x02" + sections_2_to_8(),
+        # Old layout with the harness's empty text block after section 9 and every later section.
+        "old-all-sections": b"\x03" + struct.pack("<H", len(sections_2_to_8() + section_9()))
+        + sections_2_to_8() + section_9() + sections_10_to_13(False) + sections_17_to_24() + sections_25_to_28(),
+        # A marker the reader refuses, given whole.
+        "refused-marker": b"\x00" + struct.pack("<d", 6543246.0) + head,
+    }
+    for name, data in seeds.items():
+        (folder / name).write_bytes(data)
+        print(name, len(data))
+
+
+if __name__ == "__main__":
+    main()

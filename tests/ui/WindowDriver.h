@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/TimeSheetApp.h"
+#include "ui/PaintBoxView.h"
+#include "ui/TMainForm.h"
+
+#include <QAction>
+#include <QPoint>
+#include <QString>
+#include <QTest>
+
+#include <cstddef>
+
+// Clicks the middle of a cell of the page as drawn; column 0..7, store row
+// 0..309. False when the cell is not drawn on the shown page.
+inline bool ClickCell(TMainForm& form, int column, int row)
+{
+    const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
+    if (cell.IsZero())
+        return false;
+    QTest::mouseClick(form.PaintBox1(), Qt::LeftButton, {},
+                      QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+    return true;
+}
+
+// Triggers the menu action with this object name; fails the test when there
+// is none.
+inline void Trigger(TMainForm& form, const char* action)
+{
+    QAction* found = form.findChild<QAction*>(QString::fromLatin1(action));
+    QVERIFY2(found, action);
+    found->trigger();
+}
