@@ -9,10 +9,10 @@ inline void SelectFirstCellOfFullMonth(TimeSheetApp& app)
 {
     app.picker = {2024, 3, 4};
     FillFullMonth(app.store, 2024, 3);
-    app.PaintBox1Paint();
-    app.PaintBox1Paint();
+    app.RepaintPage();
+    app.RepaintPage();
     const CellRect first = app.cellcoors[0][31];
-    app.PaintBox1MouseDown(MouseButton::Left, first.Left + 3, first.Top + 3);
+    app.PressOnPage(MouseButton::Left, first.Left + 3, first.Top + 3);
 }
 
 // The fourth digit of 08:30 or 08:31, whichever the cell does not hold after
@@ -23,9 +23,9 @@ public:
     void operator()()
     {
         m_last = m_last == u'0' ? u'1' : u'0';
-        m_app.inedit = true;
-        m_app.strtoedit = u"08:3";
-        m_app.keyeditKeyPress(m_last);
+        m_app.isEditing = true;
+        m_app.editBuffer = u"08:3";
+        m_app.TypeCharacter(m_last);
     }
 
 private:

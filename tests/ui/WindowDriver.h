@@ -18,7 +18,7 @@ inline bool ClickCell(TMainForm& form, int column, int row)
     const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
     if (cell.IsZero())
         return false;
-    QTest::mouseClick(form.PaintBox1(), Qt::LeftButton, {},
+    QTest::mouseClick(form.PageView(), Qt::LeftButton, {},
                       QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
     return true;
 }

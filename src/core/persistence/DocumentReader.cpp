@@ -169,8 +169,9 @@ void ReadSections2To8(Context& ctx, TSettings& s)
     ctx.Enter("Schriftart Überschrift");
     ReadFontRecord(r, s.fonts.title);
     ctx.Enter("Einstellungen");
-    for (double* field : {&s.KrankEd, &s.UrlaubEd, &s.FreiEd, &s.LohnEd, &s.FeierFEd, &s.SonnTagFEd, &s.SamstagFEd,
-                          &s.Schicht1FEd, &s.Schicht2FEd, &s.Schicht3FEd, &s.RandEd, &s.ZellEd})
+    for (double* field : {&s.pay.sickDayHours, &s.pay.vacationDayHours, &s.pay.freeDayHours, &s.pay.hourlyWage,
+                          &s.pay.holidayFactor, &s.pay.sundayFactor, &s.pay.saturdayFactor, &s.pay.shift1Factor,
+                          &s.pay.shift2Factor, &s.pay.shift3Factor, &s.layout.marginMm, &s.layout.cellMarginMm})
         *field = ReadNumber(r);
     ctx.Enter("Währung");
     ReadWideString(r, s.currency);
@@ -189,11 +190,13 @@ void ReadSection9(Context& ctx, TSettings& s)
 {
     ByteReader& r = ctx.reader;
     ctx.Enter("Pause Montag und Überstunden");
-    s.DateTimePicker2 = ReadTime(r);
-    s.CheckBox1 = ReadFlag(r);
-    s.CheckBox2 = ReadFlag(r);
-    s.CheckBox3 = ReadFlag(r);
-    for (double* field : {&s.Std1, &s.Std2, &s.Std3, &s.Faktor1Ed, &s.Faktor2Ed, &s.Faktor3Ed})
+    s.breaks[0] = ReadTime(r);
+    s.overtime.daily.enabled = ReadFlag(r);
+    s.overtime.holiday.enabled = ReadFlag(r);
+    s.overtime.monthly.enabled = ReadFlag(r);
+    for (double* field :
+         {&s.overtime.daily.thresholdHours, &s.overtime.holiday.thresholdHours, &s.overtime.monthly.thresholdHours,
+          &s.overtime.daily.factor, &s.overtime.holiday.factor, &s.overtime.monthly.amountPerHour})
         *field = ReadNumber(r);
 }
 
@@ -350,12 +353,13 @@ void ReadSections17To28(Context& ctx, Document& doc)
         s.overtime.deductShortfall = ReadFlag(r);
     ctx.Enter("Jahresurlaub");
     if (!r.AtEnd())
-        s.JUrlaubEd = ReadNumber(r);
+        s.vacationDaysPerYear = ReadNumber(r);
     ctx.Enter("Samstag und Sonntag");
     if (!r.AtEnd()) {
-        s.CheckBox4 = ReadFlag(r);
-        s.CheckBox5 = ReadFlag(r);
-        for (double* field : {&s.Std4, &s.Std5, &s.Faktor4Ed, &s.Faktor5Ed})
+        s.overtime.saturday.enabled = ReadFlag(r);
+        s.overtime.sunday.enabled = ReadFlag(r);
+        for (double* field : {&s.overtime.saturday.thresholdHours, &s.overtime.sunday.thresholdHours,
+                              &s.overtime.saturday.factor, &s.overtime.sunday.factor})
             *field = ReadNumber(r);
     }
     ctx.Enter("Drucker");
@@ -387,10 +391,10 @@ void ReadSections17To28(Context& ctx, Document& doc)
     }
     ctx.Enter("Nachtstunden");
     if (!r.AtEnd()) {
-        s.NachtStundenCheck = ReadFlag(r);
-        s.DateTimePicker9 = ReadTime(r);
-        s.DateTimePicker10 = ReadTime(r);
-        s.NachtFaktorEd = ReadNumber(r);
+        s.night.enabled = ReadFlag(r);
+        s.night.start = ReadTime(r);
+        s.night.end = ReadTime(r);
+        s.night.factor = ReadNumber(r);
     }
     ctx.Enter("Markierungen");
     if (!r.AtEnd()) {

@@ -278,13 +278,13 @@ TEST_P(LayoutTest, NonFiniteNumbersAreDamageNamingTheSection)
     };
     constexpr double kVon = 8.0 / 24;  // the first cell of 4 March 2024
     const std::vector<Row> rows = {
-        {"a number of section 4", [&](TSettings& s) { s.LohnEd = nan; }, kVon, kVon, "Einstellungen"},
-        {"minus infinity", [&](TSettings& s) { s.RandEd = -inf; }, kVon, kVon, "Einstellungen"},
-        {"a time picker", [&](TSettings& s) { s.DateTimePicker2 = inf; }, kVon, kVon, "Pause Montag"},
-        {"a section behind an end test", [&](TSettings& s) { s.NachtFaktorEd = nan; }, kVon, kVon, "Nachtstunden"},
+        {"a number of section 4", [&](TSettings& s) { s.pay.hourlyWage = nan; }, kVon, kVon, "Einstellungen"},
+        {"minus infinity", [&](TSettings& s) { s.layout.marginMm = -inf; }, kVon, kVon, "Einstellungen"},
+        {"a time picker", [&](TSettings& s) { s.breaks[0] = inf; }, kVon, kVon, "Pause Montag"},
+        {"a section behind an end test", [&](TSettings& s) { s.night.factor = nan; }, kVon, kVon, "Nachtstunden"},
         {"the time of a set cell", [](TSettings&) {}, kVon, nan, "Zeiten"},
         // March 2024's carry-over; the setting of the same value moves aside.
-        {"a carry-over", [](TSettings& s) { s.SonnTagFEd = 2.25; }, 2.5, inf, "Übertrag"},
+        {"a carry-over", [](TSettings& s) { s.pay.sundayFactor = 2.25; }, 2.5, inf, "Übertrag"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -446,16 +446,16 @@ TEST(DocumentReaderTest, OldLayoutWithoutO9HasNoRemarksEvenAfterAnEarlierOldRead
 TEST(DocumentReaderTest, OddNumbersAreTakenAsTheyAre)
 {
     TSettings s;
-    s.RandEd = -std::numeric_limits<double>::max();
-    s.DateTimePicker9 = -1.25;      // 06:00 of a date before 1900
-    s.DateTimePicker10 = 45000.75;  // a date and 18:00
-    s.mark1ed = std::numeric_limits<std::int32_t>::min();
+    s.layout.marginMm = -std::numeric_limits<double>::max();
+    s.night.start = -1.25;   // 06:00 of a date before 1900
+    s.night.end = 45000.75;  // a date and 18:00
+    s.marks.blue.hours = std::numeric_limits<std::int32_t>::min();
     Document doc;
     ASSERT_EQ(Read(CurrentFile(s), doc).status, ReadStatus::Read);
-    EXPECT_EQ(doc.settings.RandEd, -std::numeric_limits<double>::max());
-    EXPECT_DOUBLE_EQ(doc.settings.DateTimePicker9, 0.25);
-    EXPECT_DOUBLE_EQ(doc.settings.DateTimePicker10, 0.75);
-    EXPECT_EQ(doc.settings.mark1ed, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(doc.settings.layout.marginMm, -std::numeric_limits<double>::max());
+    EXPECT_DOUBLE_EQ(doc.settings.night.start, 0.25);
+    EXPECT_DOUBLE_EQ(doc.settings.night.end, 0.75);
+    EXPECT_EQ(doc.settings.marks.blue.hours, std::numeric_limits<std::int32_t>::min());
 }
 
 TEST(DocumentReaderTest, EveryCutOfASmallFileReadsOrIsDamaged)
@@ -486,9 +486,9 @@ TEST(DocumentReaderTest, LongSettingTextsAreCutAfter1000Units)
 {
     // The rest is passed over, by a reader in memory and one with a window alike.
     TSettings s = ChangedSettings();
-    s.WaehrEd = std::u16string(1000, u'w');                       // kept whole
-    s.NameEd = std::u16string(5000, u'n');                        // cut
-    s.KopfzeileEd = std::u16string(999, u'k') + u"\U0001F600zz";  // the pair at the cut goes whole
+    s.currency = std::u16string(1000, u'w');                            // kept whole
+    s.name = std::u16string(5000, u'n');                                // cut
+    s.layout.headerLine = std::u16string(999, u'k') + u"\U0001F600zz";  // the pair at the cut goes whole
     const FileBuilder b = CurrentFile(s);
     for (const bool stream : {false, true}) {
         SCOPED_TRACE(stream ? "stream" : "memory");
@@ -496,10 +496,10 @@ TEST(DocumentReaderTest, LongSettingTextsAreCutAfter1000Units)
         MemoryByteSource memory = SourceOf(b.bytes);
         TrickleSource trickle(b.bytes);
         ASSERT_EQ(ReadDocument(stream ? static_cast<ByteSource&>(trickle) : memory, doc).status, ReadStatus::Read);
-        EXPECT_EQ(doc.settings.WaehrEd, s.WaehrEd);
-        EXPECT_EQ(doc.settings.NameEd, std::u16string(1000, u'n'));
-        EXPECT_EQ(doc.settings.KopfzeileEd, std::u16string(999, u'k'));
-        EXPECT_EQ(doc.settings.FontDialog4, s.FontDialog4);  // what follows still reads
+        EXPECT_EQ(doc.settings.currency, s.currency);
+        EXPECT_EQ(doc.settings.name, std::u16string(1000, u'n'));
+        EXPECT_EQ(doc.settings.layout.headerLine, std::u16string(999, u'k'));
+        EXPECT_EQ(doc.settings.fonts.header, s.fonts.header);  // what follows still reads
         EXPECT_EQ(doc.store.Data3(2024, 3, 30).Text(), "T-42");
     }
 }
