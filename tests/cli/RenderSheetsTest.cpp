@@ -76,16 +76,7 @@ protected:
     {
         const std::string command = "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
                                     Quote(pdf.string()) + " - 2>/dev/null";
-        std::string text;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return text;
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            text.append(buffer, n);
-        pclose(pipe);
-        return text;
+        return RunShell(command).out;
     }
 };
 

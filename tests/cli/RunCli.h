@@ -9,11 +9,10 @@ struct CliRun {
     std::string out;
 };
 
-// Runs the built command-line program. `redirect` is appended to the shell
-// command, so the caller decides what happens to stderr ("2>&1" joins it).
-inline CliRun RunCli(const std::string& args, const std::string& redirect = "2>/dev/null")
+// Runs a shell command; its standard output and exit code (-1 when it did
+// not exit normally or could not start).
+inline CliRun RunShell(const std::string& command)
 {
-    const std::string command = std::string("'") + RERA_CLI_PATH + "' " + args + " " + redirect;
     CliRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -25,6 +24,13 @@ inline CliRun RunCli(const std::string& args, const std::string& redirect = "2>/
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs the built command-line program. `redirect` is appended to the shell
+// command, so the caller decides what happens to stderr ("2>&1" joins it).
+inline CliRun RunCli(const std::string& args, const std::string& redirect = "2>/dev/null")
+{
+    return RunShell(std::string("'") + RERA_CLI_PATH + "' " + args + " " + redirect);
 }
 
 inline std::string Quote(const std::string& path)
