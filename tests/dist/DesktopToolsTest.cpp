@@ -1,0 +1,114 @@
+#include "InstalledTree.h"
+
+#include "persistence/OptionsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Environment for xdg-mime: no desktop named, so it asks shared-mime-info and
+// the desktop files itself; only `data` and the system's data, no user data.
+std::string XdgEnvironment(const ScratchFolder& folder, const fs::path& data)
+{
+    const fs::path empty = folder.Path() / "empty";
+    fs::create_directories(empty);
+    return "env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID"
+           " XDG_DATA_HOME=" +
+           Quote(empty) + " XDG_CONFIG_HOME=" + Quote(empty) + " XDG_CONFIG_DIRS=" + Quote(empty) +
+           " XDG_DATA_DIRS=" + Quote(data.string() + ":/usr/share") + " ";
+}
+
+std::string Trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+TEST(DesktopToolsTest, DesktopFilePassesDesktopFileValidate)
+{
+    if (!HaveProgram("desktop-file-validate"))
+        GTEST_SKIP() << "desktop-file-validate is not installed (Debian: desktop-file-utils)";
+    const CliRun run =
+        RunShell("desktop-file-validate " + Quote(kInstalledShare / "applications/rerareraveded.desktop") + " 2>&1");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+}
+
+// validate-tree also checks the metainfo against the desktop file and the icons beside it.
+TEST(DesktopToolsTest, MetainfoPassesAppstreamValidation)
+{
+    if (!HaveProgram("appstreamcli"))
+        GTEST_SKIP() << "appstreamcli is not installed (Debian: appstream)";
+    const CliRun run = RunShell("appstreamcli validate-tree --no-net " + Quote(kInstallRoot) + " 2>&1");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+}
+
+// A document is known by its name, and by its first bytes once renamed.
+TEST(DesktopToolsTest, MimeDatabaseRecognisesDocumentsByNameAndByMarker)
+{
+    // Without mimetype, xdg-mime asks file(1), which knows nothing of shared-mime-info.
+    for (const char* program : {"xdg-mime", "mimetype", "update-mime-database"})
+        if (!HaveProgram(program))
+            GTEST_SKIP() << program << " is not installed (Debian: xdg-utils, libfile-mimeinfo-perl, shared-mime-info)";
+    const ScratchFolder folder("rera-mime");
+    const fs::path data = folder.Path() / "share";
+    fs::create_directories(data / "mime/packages");
+    fs::copy_file(kInstalledShare / "mime/packages/rerareraveded.xml", data / "mime/packages/rerareraveded.xml");
+    ASSERT_EQ(RunShell("update-mime-database " + Quote(data / "mime") + " 2>&1").exitCode, 0);
+
+    const fs::path document = folder.Path() / "März.stz";
+    TimeStore store;
+    store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
+    ASSERT_TRUE(SaveOptionsFile(document.string(), TSettings{}, store, PrinterCodes{}).ok);
+    std::string documentBytes;
+    {
+        std::ifstream in(document, std::ios::binary);
+        documentBytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The old layout starts with a time of day (here 08:00) instead of the marker.
+    const std::string oldLayoutBytes = std::string("\x55\x55\x55\x55\x55\x55\xd5\x3f", 8) + std::string(200, '\0');
+    // A layout the program refuses: one step before the current marker.
+    const std::string refusedBytes = std::string("\x00\x00\x00\x80\xe3\xf5\x58\x41", 8) + std::string(200, '\1');
+
+    struct Case {
+        const char* name;
+        const char* fileName;
+        const std::string& bytes;
+        bool isDocument;
+    };
+    for (const Case& c : {
+             Case{"a document by its name", "Stundenzettel.stz", documentBytes, true},
+             Case{"a renamed document by its marker", "Stundenzettel März", documentBytes, true},
+             Case{"the settings file, same format", "options.dat", documentBytes, true},
+             Case{"an old-layout document by its name", "alt.stz", oldLayoutBytes, true},
+             Case{"other bytes of the right length", "fremd", refusedBytes, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder.Path() / c.fileName;
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        const CliRun run = RunShell(XdgEnvironment(folder, data) + "xdg-mime query filetype " + Quote(file) + " 2>&1");
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_EQ(Trimmed(run.out) == kDocumentMimeType, c.isDocument) << run.out;
+    }
+}
+
+TEST(DesktopToolsTest, ProgramIsTheDefaultForItsDocuments)
+{
+    for (const char* program : {"xdg-mime", "update-desktop-database"})
+        if (!HaveProgram(program))
+            GTEST_SKIP() << program << " is not installed (Debian: xdg-utils, desktop-file-utils)";
+    const ScratchFolder folder("rera-default-app");
+    const fs::path data = folder.Path() / "share";
+    fs::create_directories(data / "applications");
+    fs::copy_file(kInstalledShare / "applications/rerareraveded.desktop", data / "applications/rerareraveded.desktop");
+    ASSERT_EQ(RunShell("update-desktop-database " + Quote(data / "applications") + " 2>&1").exitCode, 0);
+
+    const CliRun run = RunShell(XdgEnvironment(folder, data) + "xdg-mime query default " + kDocumentMimeType + " 2>&1");
+    EXPECT_EQ(Trimmed(run.out), "rerareraveded.desktop");
+}
+
+}  // namespace
