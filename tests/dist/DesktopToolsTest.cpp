@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 
 namespace {
 
@@ -20,6 +21,27 @@ std::string XdgEnvironment(const ScratchFolder& folder, const fs::path& data)
            " XDG_DATA_HOME=" +
            Quote(empty) + " XDG_CONFIG_HOME=" + Quote(empty) + " XDG_CONFIG_DIRS=" + Quote(empty) +
            " XDG_DATA_DIRS=" + Quote(data.string() + ":/usr/share") + " ";
+}
+
+// The first of `programs` not on the PATH, or an empty text.
+std::string MissingProgram(std::initializer_list<const char*> programs)
+{
+    for (const char* program : programs)
+        if (!HaveProgram(program))
+            return program;
+    return {};
+}
+
+// A data folder in `folder` with one file of the installed tree; `update`
+// then refreshes the cache in `cache`, as the package's trigger does.
+fs::path DataFolderWith(const ScratchFolder& folder, const fs::path& file, const char* update, const fs::path& cache)
+{
+    const fs::path data = folder.Path() / "share";
+    fs::create_directories((data / file).parent_path());
+    fs::copy_file(kInstalledShare / file, data / file);
+    const CliRun run = RunShell(std::string(update) + " " + Quote(data / cache) + " 2>&1");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    return data;
 }
 
 std::string Trimmed(std::string text)
@@ -51,14 +73,11 @@ TEST(DesktopToolsTest, MetainfoPassesAppstreamValidation)
 TEST(DesktopToolsTest, MimeDatabaseRecognisesDocumentsByNameAndByMarker)
 {
     // Without mimetype, xdg-mime asks file(1), which knows nothing of shared-mime-info.
-    for (const char* program : {"xdg-mime", "mimetype", "update-mime-database"})
-        if (!HaveProgram(program))
-            GTEST_SKIP() << program << " is not installed (Debian: xdg-utils, libfile-mimeinfo-perl, shared-mime-info)";
+    const std::string missing = MissingProgram({"xdg-mime", "mimetype", "update-mime-database"});
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed (Debian: xdg-utils, libfile-mimeinfo-perl, shared-mime-info)";
     const ScratchFolder folder("rera-mime");
-    const fs::path data = folder.Path() / "share";
-    fs::create_directories(data / "mime/packages");
-    fs::copy_file(kInstalledShare / "mime/packages/rerareraveded.xml", data / "mime/packages/rerareraveded.xml");
-    ASSERT_EQ(RunShell("update-mime-database " + Quote(data / "mime") + " 2>&1").exitCode, 0);
+    const fs::path data = DataFolderWith(folder, "mime/packages/rerareraveded.xml", "update-mime-database", "mime");
 
     const fs::path document = folder.Path() / "März.stz";
     TimeStore store;
@@ -98,14 +117,12 @@ TEST(DesktopToolsTest, MimeDatabaseRecognisesDocumentsByNameAndByMarker)
 
 TEST(DesktopToolsTest, ProgramIsTheDefaultForItsDocuments)
 {
-    for (const char* program : {"xdg-mime", "update-desktop-database"})
-        if (!HaveProgram(program))
-            GTEST_SKIP() << program << " is not installed (Debian: xdg-utils, desktop-file-utils)";
+    const std::string missing = MissingProgram({"xdg-mime", "update-desktop-database"});
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed (Debian: xdg-utils, desktop-file-utils)";
     const ScratchFolder folder("rera-default-app");
-    const fs::path data = folder.Path() / "share";
-    fs::create_directories(data / "applications");
-    fs::copy_file(kInstalledShare / "applications/rerareraveded.desktop", data / "applications/rerareraveded.desktop");
-    ASSERT_EQ(RunShell("update-desktop-database " + Quote(data / "applications") + " 2>&1").exitCode, 0);
+    const fs::path data =
+        DataFolderWith(folder, "applications/rerareraveded.desktop", "update-desktop-database", "applications");
 
     const CliRun run = RunShell(XdgEnvironment(folder, data) + "xdg-mime query default " + kDocumentMimeType + " 2>&1");
     EXPECT_EQ(Trimmed(run.out), "rerareraveded.desktop");
