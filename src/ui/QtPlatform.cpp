@@ -159,11 +159,15 @@ void QtPlatform::ScrollIntoView(const CellRect& rect, int keepLeft)
     v->setValue(ScrollPosition(v->value(), visible.height(), rect.Top + origin.y(), rect.Bottom + origin.y()));
 }
 
-void QtPlatform::ScrollBy(int dx, int dy)
+bool QtPlatform::ScrollBy(int dx, int dy)
 {
     QScrollArea* area = m_window.PageScrollArea();
-    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() + dx);
-    area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + dy);
+    QScrollBar* h = area->horizontalScrollBar();
+    QScrollBar* v = area->verticalScrollBar();
+    const QPoint before(h->value(), v->value());
+    h->setValue(h->value() + dx);
+    v->setValue(v->value() + dy);
+    return QPoint(h->value(), v->value()) != before;
 }
 
 void QtPlatform::FocusKeyEdit()

@@ -37,7 +37,7 @@ public:
     Answer Ask(const std::string& title, const std::string& text, MessageIcon icon) override;
     void ShowError(const std::string& title, const std::string& text) override;
     void ScrollIntoView(const CellRect& rect, int keepLeft) override;
-    void ScrollBy(int dx, int dy) override;
+    bool ScrollBy(int dx, int dy) override;
     void FocusKeyEdit() override;
     void OpenRowMenu(int pageX, int pageY) override;
     void SetCaption(const std::string& caption) override;
