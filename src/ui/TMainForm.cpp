@@ -177,28 +177,30 @@ void TMainForm::BuildMenu()
     // desktop's standard keys, which no key of the month page means.
     QMenu* file = bar->addMenu(QStringLiteral("&Datei"));
     file->setObjectName(QStringLiteral("Datei1"));
-    add(file, "Neu1", QStringLiteral("&Neu"), [this] { m_app->NewDocument(); })->setShortcut(QKeySequence::New);
-    add(file, "ffnen1", QStringLiteral("Ö&ffnen..."), [this] {
-        ChooseAndOpenDocument();
-    })->setShortcut(QKeySequence::Open);
-    add(file, "Speichern1", QStringLiteral("&Speichern"), [this] {
-        m_app->SaveDocument();
-    })->setShortcut(QKeySequence::Save);
-    // Not every desktop has a key for "Speichern unter"; Ctrl+Shift+S is the usual one.
-    const QList<QKeySequence> saveAs = QKeySequence::keyBindings(QKeySequence::SaveAs);
-    add(file, "Speichernunter1", QStringLiteral("Speichern &unter..."), [this] {
-        m_app->SaveDocumentAs();
-    })->setShortcuts(saveAs.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)} : saveAs);
+    QAction* newDocument = add(file, "Neu1", QStringLiteral("&Neu"), [this] { m_app->NewDocument(); });
+    newDocument->setShortcut(QKeySequence::New);
+    QAction* open = add(file, "ffnen1", QStringLiteral("Ö&ffnen..."), [this] { ChooseAndOpenDocument(); });
+    open->setShortcut(QKeySequence::Open);
+    QAction* save = add(file, "Speichern1", QStringLiteral("&Speichern"), [this] { m_app->SaveDocument(); });
+    save->setShortcut(QKeySequence::Save);
+    QAction* saveAs =
+        add(file, "Speichernunter1", QStringLiteral("Speichern &unter..."), [this] { m_app->SaveDocumentAs(); });
+    // Not every desktop has a key for it; Ctrl+Shift+S is the usual one.
+    const QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    saveAs->setShortcuts(saveAsKeys.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}
+                                              : saveAsKeys);
     add(file, "Sicherungwiederherstellen1", QStringLiteral("Sicherung &wiederherstellen..."),
         [this] { RestoreBackup(); });
     auto* csvExport = new CsvExportCommand(*m_app, this);
     add(file, "ExportierenCSV1", QStringLiteral("E&xportieren (CSV)…"), [csvExport] { csvExport->Run(); });
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
     add(file, "Druckereinrichten1", QStringLiteral("D&rucker einrichten..."), [this] { SetUpPrinter(); });
-    add(file, "Drucken1", QStringLiteral("&Drucken..."), [this] { PrintMonth(); })->setShortcut(QKeySequence::Print);
+    QAction* print = add(file, "Drucken1", QStringLiteral("&Drucken..."), [this] { PrintMonth(); });
+    print->setShortcut(QKeySequence::Print);
     add(file, "AlsPdfSpeichern1", QStringLiteral("Als &PDF speichern…"), [this] { SaveMonthAsPdf(); });
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
-    add(file, "Beenden1", QStringLiteral("&Beenden"), [this] { close(); })->setShortcut(QKeySequence::Quit);
+    QAction* quit = add(file, "Beenden1", QStringLiteral("&Beenden"), [this] { close(); });
+    quit->setShortcut(QKeySequence::Quit);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
     edit->setObjectName(QStringLiteral("Bearbeiten1"));
