@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QFileDialog;
 class QPrinter;
 class TMainForm;
 class TimeSheetApp;
@@ -37,7 +38,7 @@ public:
     Answer Ask(const std::string& title, const std::string& text, MessageIcon icon) override;
     void ShowError(const std::string& title, const std::string& text) override;
     void ScrollIntoView(const CellRect& rect, int keepLeft) override;
-    void ScrollBy(int dx, int dy) override;
+    bool ScrollBy(int dx, int dy) override;
     void FocusKeyEdit() override;
     void OpenRowMenu(int pageX, int pageY) override;
     void SetCaption(const std::string& caption) override;
@@ -62,6 +63,10 @@ public:
     void ApplyPrinterCodes(const TimeSheetApp& app);
 
 private:
+    // The file dialogs start in the folder of the current document, "Speichern
+    // unter" with its name as well.
+    void StartAtDocument(QFileDialog& dialog, bool withName) const;
+
     TMainForm& m_window;
     std::unique_ptr<QPrinter> m_printer;
     std::int32_t m_appliedPaper = 0;

@@ -6,6 +6,7 @@
 #include "ui/HolidayPresetChooser.h"
 #include "ui/PageFonts.h"
 #include "ui/QtPageCanvas.h"
+#include "ui/TimeSettingEdit.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -20,12 +21,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTime>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -189,6 +192,27 @@ QTime TimeOfDay(double days)
     return QTime::fromMSecsSinceStartOfDay(ms);
 }
 
+// Rows as high as the text with its accents: the dots of "Ö" stay inside
+// their row instead of being cut off by it.
+class RoomyRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), option.fontMetrics.height() + 4));
+        return size;
+    }
+};
+
+// Asks for no more height than its minimum: the page gives it all the height
+// there is, and a short page scrolls no sooner than it must.
+class HolidayListWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    QSize sizeHint() const override { return {QListWidget::sizeHint().width(), minimumHeight()}; }
+};
+
 double Days(const QTime& time)
 {
     return time.msecsSinceStartOfDay() / kMillisecondsPerDay;
@@ -262,7 +286,8 @@ QWidget* SettingsPages::BuildPage(int page)
     outer->setContentsMargins(6, 6, 6, 6);
     auto* columns = new QHBoxLayout;
     columns->setSpacing(12);
-    outer->addLayout(columns);
+    // The holiday list of "Einstellungen" takes the page's free height.
+    outer->addLayout(columns, page == 0 ? 1 : 0);
     std::array<QGridLayout*, 2> grids{new QGridLayout, new QGridLayout};
     std::array<int, 2> rows{0, 0};
     std::array<QVBoxLayout*, 2> columnBoxes{new QVBoxLayout, new QVBoxLayout};
@@ -310,8 +335,7 @@ QWidget* SettingsPages::BuildPage(int page)
                 break;
             }
             case Kind::Time: {
-                auto* edit = new QTimeEdit;
-                edit->setDisplayFormat(QStringLiteral("HH:mm"));
+                auto* edit = new TimeSettingEdit;
                 edit->setFixedWidth(80);
                 Bind(
                     edit, &QTimeEdit::timeChanged, std::get<Accessor<double>>(decl.field),
@@ -391,7 +415,8 @@ QWidget* SettingsPages::BuildPage(int page)
         text->setWordWrap(true);
         wide->addWidget(text);
     }
-    outer->addStretch(1);
+    if (page != 0)
+        outer->addStretch(1);
     return content;
 }
 
@@ -416,11 +441,13 @@ QWidget* SettingsPages::BuildHolidayGroup()
     auto* layout = new QVBoxLayout(group);
     auto* presets = new HolidayPresetChooser;
     layout->addWidget(presets);
-    m_feiertageList = new QListWidget;
+    m_feiertageList = new HolidayListWidget;
     m_feiertageList->setObjectName(QStringLiteral("FeiertageList"));
-    // The list scrolls; it takes whatever height the page leaves it.
-    m_feiertageList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    // The list scrolls; it takes whatever height the page leaves it, and
+    // its entries, not a note above it, give the group its width.
+    m_feiertageList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_feiertageList->setMinimumHeight(110);
+    m_feiertageList->setItemDelegate(new RoomyRowDelegate(m_feiertageList));
     for (int i = 0; i < kHolidayCount; ++i) {
         auto* item = new QListWidgetItem(m_feiertageList);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -477,6 +504,9 @@ void SettingsPages::LoadHolidayTexts()
     const QSignalBlocker blocker(m_feiertageList);
     for (int i = 0; i < kHolidayCount; ++i)
         m_feiertageList->item(i)->setText(QString::fromStdString(m_app.holidayTexts[static_cast<std::size_t>(i)]));
+    // Wide enough for its longest entry with its date: no sideways scrolling.
+    m_feiertageList->setMinimumWidth(m_feiertageList->sizeHintForColumn(0) + 2 * m_feiertageList->frameWidth() +
+                                     m_feiertageList->verticalScrollBar()->sizeHint().width());
 }
 
 void SettingsPages::ChooseFont(int index)

@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -172,63 +173,116 @@ void TMainForm::BuildMenu()
         return action;
     };
 
-    QMenu* file = bar->addMenu(QStringLiteral("Datei"));
+    // Every title and item has its letter ("&"); the file commands have the
+    // desktop's standard keys, which no key of the month page means.
+    QMenu* file = bar->addMenu(QStringLiteral("&Datei"));
     file->setObjectName(QStringLiteral("Datei1"));
-    add(file, "Neu1", QStringLiteral("Neu"), [this] { m_app->NewDocument(); });
-    add(file, "ffnen1", QStringLiteral("Öffnen..."), [this] { ChooseAndOpenDocument(); });
-    add(file, "Speichern1", QStringLiteral("Speichern"), [this] { m_app->SaveDocument(); });
-    add(file, "Speichernunter1", QStringLiteral("Speichern unter..."), [this] { m_app->SaveDocumentAs(); });
-    add(file, "Sicherungwiederherstellen1", QStringLiteral("Sicherung wiederherstellen..."),
+    QAction* newDocument = add(file, "Neu1", QStringLiteral("&Neu"), [this] { m_app->NewDocument(); });
+    newDocument->setShortcut(QKeySequence::New);
+    QAction* open = add(file, "ffnen1", QStringLiteral("Ö&ffnen..."), [this] { ChooseAndOpenDocument(); });
+    open->setShortcut(QKeySequence::Open);
+    QAction* save = add(file, "Speichern1", QStringLiteral("&Speichern"), [this] { m_app->SaveDocument(); });
+    save->setShortcut(QKeySequence::Save);
+    QAction* saveAs =
+        add(file, "Speichernunter1", QStringLiteral("Speichern &unter..."), [this] { m_app->SaveDocumentAs(); });
+    // Not every desktop has a key for it; Ctrl+Shift+S is the usual one.
+    const QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    saveAs->setShortcuts(saveAsKeys.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}
+                                              : saveAsKeys);
+    add(file, "Sicherungwiederherstellen1", QStringLiteral("Sicherung &wiederherstellen..."),
         [this] { RestoreBackup(); });
     auto* csvExport = new CsvExportCommand(*m_app, this);
-    add(file, "ExportierenCSV1", QStringLiteral("Exportieren (CSV)…"), [csvExport] { csvExport->Run(); });
+    add(file, "ExportierenCSV1", QStringLiteral("E&xportieren (CSV)…"), [csvExport] { csvExport->Run(); });
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
-    add(file, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."), [this] { SetUpPrinter(); });
-    add(file, "Drucken1", QStringLiteral("Drucken..."), [this] { PrintMonth(); });
-    add(file, "AlsPdfSpeichern1", QStringLiteral("Als PDF speichern…"), [this] { SaveMonthAsPdf(); });
+    add(file, "Druckereinrichten1", QStringLiteral("D&rucker einrichten..."), [this] { SetUpPrinter(); });
+    QAction* print = add(file, "Drucken1", QStringLiteral("&Drucken..."), [this] { PrintMonth(); });
+    print->setShortcut(QKeySequence::Print);
+    add(file, "AlsPdfSpeichern1", QStringLiteral("Als &PDF speichern…"), [this] { SaveMonthAsPdf(); });
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
-    add(file, "Beenden1", QStringLiteral("Beenden"), [this] { close(); });
+    QAction* quit = add(file, "Beenden1", QStringLiteral("&Beenden"), [this] { close(); });
+    quit->setShortcut(QKeySequence::Quit);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("Bearbeiten"));
+    QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
     edit->setObjectName(QStringLiteral("Bearbeiten1"));
-    m_undoAction = add(edit, "Rckgngig1", QStringLiteral("Rückgängig"), [this] { m_app->Undo(); });
+    m_undoAction = add(edit, "Rckgngig1", QStringLiteral("&Rückgängig"), [this] { m_app->Undo(); });
     m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m_redoAction = add(edit, "Wiederholen1", QStringLiteral("Wiederholen"), [this] { m_app->Redo(); });
+    m_redoAction = add(edit, "Wiederholen1", QStringLiteral("&Wiederholen"), [this] { m_app->Redo(); });
     m_redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     // Shown only: on the month page KeyEditor takes the keys to the core.
     m_undoAction->setShortcutContext(Qt::WidgetShortcut);
     m_redoAction->setShortcutContext(Qt::WidgetShortcut);
-    UpdateEditMenu();
+    // Typing still pending changes what "Rückgängig" does; the menu says so
+    // when it opens.
+    connect(edit, &QMenu::aboutToShow, this, [this] { UpdateEditMenu(m_app->isEditing); });
+    UpdateEditMenu(false);
 
-    QMenu* functions = bar->addMenu(QStringLiteral("Funktionen"));
+    QMenu* functions = bar->addMenu(QStringLiteral("&Funktionen"));
     functions->setObjectName(QStringLiteral("Funktionen1"));
     m_sumAction =
-        add(functions, "StundenallerMonateaddieren1", QStringLiteral("Stunden aller Monate addieren..."), [this] {
+        add(functions, "StundenallerMonateaddieren1", QStringLiteral("Stunden aller Monate &addieren..."), [this] {
             // Its check mark is kept, never changed by the program.
             m_sumAction->setChecked(m_sumChecked);
             m_app->ShowSumOfAllMonths();
         });
 
-    QMenu* overtime = bar->addMenu(QStringLiteral("Überstunden"));
+    QMenu* overtime = bar->addMenu(QStringLiteral("&Überstunden"));
     overtime->setObjectName(QStringLiteral("berstunden1"));
-    add(overtime, "bertrageingeben1", QStringLiteral("Übertrag eingeben..."), [this] { m_app->EnterCarryOver(); });
+    add(overtime, "bertrageingeben1", QStringLiteral("Übertrag &eingeben..."), [this] { m_app->EnterCarryOver(); });
 
-    QAction* about = bar->addAction(QStringLiteral("Über..."));
+    QAction* about = bar->addAction(QStringLiteral("Übe&r..."));
     about->setObjectName(QStringLiteral("ber1"));
     connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
 
+    AddNavigationKeys();
+
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* insert = m_popupMenu->addAction(QStringLiteral("Zeile einfügen"));
+    QAction* insert = m_popupMenu->addAction(QStringLiteral("Zeile &einfügen"));
     insert->setObjectName(QStringLiteral("Zeileeinfgen1"));
     insert->setShortcut(QKeySequence(Qt::Key_Insert));
     insert->setShortcutContext(Qt::WidgetShortcut);  // shown only; KeyEditor handles the key
     connect(insert, &QAction::triggered, this, [this] { m_app->InsertRow(); });
-    QAction* remove = m_popupMenu->addAction(QStringLiteral("Zeile entfernen"));
+    QAction* remove = m_popupMenu->addAction(QStringLiteral("Zeile ent&fernen"));
     remove->setObjectName(QStringLiteral("Zeileentfernen1"));
     remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     remove->setShortcutContext(Qt::WidgetShortcut);
     connect(remove, &QAction::triggered, this, [this] { m_app->DeleteRow(); });
+}
+
+void TMainForm::AddNavigationKeys()
+{
+    const auto addKeys = [this](const char* name, const QList<QKeySequence>& keys, auto handler) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    addKeys("VorherigerMonatKey", {QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, [this] { m_app->ShowPreviousMonth(); });
+    addKeys("NaechsterMonatKey", {QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, [this] { m_app->ShowNextMonth(); });
+    addKeys("VorherigeSeiteKey", {QKeySequence(Qt::ALT | Qt::Key_PageUp)}, [this] { StepPage(-1); });
+    addKeys("NaechsteSeiteKey", {QKeySequence(Qt::ALT | Qt::Key_PageDown)}, [this] { StepPage(1); });
+    addKeys("NaechsterReiterKey", {QKeySequence(Qt::CTRL | Qt::Key_Tab)}, [this] { StepTab(1); });
+    addKeys("VorherigerReiterKey", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)}, [this] { StepTab(-1); });
+    // As on other desktops: F10 opens the first menu, the arrows go on from there.
+    addKeys("MenueKey", {QKeySequence(Qt::Key_F10)},
+            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+}
+
+void TMainForm::StepPage(int delta)
+{
+    const int page = m_app->shownPage + delta;
+    if (page < 1 || page > m_app->pageCount) {
+        m_platform->Beep();
+        return;
+    }
+    m_app->ChangePage(page);
+}
+
+void TMainForm::StepTab(int delta)
+{
+    const int count = m_pageControl->count();
+    m_pageControl->setCurrentIndex((m_pageControl->currentIndex() + delta + count) % count);
 }
 
 QWidget* TMainForm::BuildMonthBar()
@@ -239,7 +293,7 @@ QWidget* TMainForm::BuildMonthBar()
     auto* bar = new QHBoxLayout(panel);
     bar->setContentsMargins(8, 4, 8, 4);
 
-    auto* monthLabel = new QLabel(QStringLiteral("Monat:"));
+    auto* monthLabel = new QLabel(QStringLiteral("&Monat:"));
     m_picker = new QDateEdit;
     m_picker->setObjectName(QStringLiteral("DateTimePicker1"));
     m_picker->setCalendarPopup(true);
@@ -249,31 +303,35 @@ QWidget* TMainForm::BuildMonthBar()
     m_picker->setLocale(QLocale(QLocale::German, QLocale::Germany));
     m_picker->setDisplayFormat(QString::fromStdString(m_app->Format().shortDatePattern));
     m_picker->setMinimumWidth(110);
-    connect(m_picker, &QDateEdit::dateChanged, this, [this](QDate date) {
-        m_app->PickMonth(ToCalendarDate(date));
-        GiveFocusBackToPage();
-    });
+    // The picker keeps the keys after a step, so that the next arrow steps
+    // again; Return, Escape, Tab or a click elsewhere give them back.
+    connect(m_picker, &QDateEdit::dateChanged, this, [this](QDate date) { m_app->PickMonth(ToCalendarDate(date)); });
+    monthLabel->setBuddy(m_picker);
 
+    const auto keyName = [](const QKeySequence& key) { return key.toString(QKeySequence::NativeText); };
     QPushButton* back = BarButton("BitBtn3", QStringLiteral("Vorheriger Monat"));
+    back->setToolTip(keyName(QKeySequence(Qt::CTRL | Qt::Key_PageUp)));
     back->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     connect(back, &QPushButton::clicked, this, [this] { m_app->ShowPreviousMonth(); });
     QPushButton* next = BarButton("BitBtn4", QStringLiteral("Nächster Monat"));
+    next->setToolTip(keyName(QKeySequence(Qt::CTRL | Qt::Key_PageDown)));
     next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     connect(next, &QPushButton::clicked, this, [this] { m_app->ShowNextMonth(); });
     QPushButton* print = BarButton("BitBtn5", QStringLiteral("Drucken..."));
+    print->setToolTip(keyName(QKeySequence::Print));
     connect(print, &QPushButton::clicked, this, [this] { PrintMonth(); });
 
-    auto* pageLabel = new QLabel(QStringLiteral("Seite:"));
+    auto* pageLabel = new QLabel(QStringLiteral("&Seite:"));
     m_pageSpin = new QSpinBox;
     m_pageSpin->setObjectName(QStringLiteral("PageEd"));
     m_pageSpin->setRange(1, 1000);
     m_pageSpin->setValue(1);
     m_pageSpin->setFocusPolicy(Qt::ClickFocus);
     m_pageSpin->setKeyboardTracking(false);
-    connect(m_pageSpin, &QSpinBox::valueChanged, this, [this](int page) {
-        m_app->ChangePage(page);
-        GiveFocusBackToPage();
-    });
+    m_pageSpin->setToolTip(keyName(QKeySequence(Qt::ALT | Qt::Key_PageUp)) + QStringLiteral(", ") +
+                           keyName(QKeySequence(Qt::ALT | Qt::Key_PageDown)));
+    connect(m_pageSpin, &QSpinBox::valueChanged, this, [this](int page) { m_app->ChangePage(page); });
+    pageLabel->setBuddy(m_pageSpin);
 
     bar->addWidget(monthLabel);
     bar->addWidget(m_picker);
@@ -283,8 +341,8 @@ QWidget* TMainForm::BuildMonthBar()
     bar->addStretch(1);
     bar->addWidget(pageLabel);
     bar->addWidget(m_pageSpin);
-    // The wheel anywhere over the bar scrolls the page; Return and Escape in
-    // the two boxes hand the keys back to it.
+    // The wheel anywhere over the bar scrolls the page; Return, Escape and
+    // Tab in the two boxes hand the keys back to it.
     panel->installEventFilter(this);
     for (QWidget* child : panel->findChildren<QWidget*>())
         child->installEventFilter(this);
@@ -318,7 +376,14 @@ QWidget* TMainForm::BuildSheetPage()
     m_paintBox->move(3, 3);
     m_paintBox->onRepaint = [this] { m_app->RepaintPage(); };
     m_paintBox->onPress = [this](Qt::MouseButton button, QPoint at) {
+        // A box of the month bar takes what was typed into it as the click
+        // takes its focus; a click that changes the month or page that way
+        // shows it and selects nothing in it, unseen.
+        const CalendarDate before = m_app->picker;
+        const int pageBefore = m_app->shownPage;
         GiveFocusBackToPage();
+        if (m_app->picker.year != before.year || m_app->picker.month != before.month || m_app->shownPage != pageBefore)
+            return;
         const MouseButton which = button == Qt::RightButton    ? MouseButton::Right
                                   : button == Qt::MiddleButton ? MouseButton::Middle
                                                                : MouseButton::Left;
@@ -354,9 +419,28 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             m_platform->ScrollBy(0, -kWheelStep * notches);
         return true;
     }
+    if (event->type() == QEvent::FocusIn && watched == m_picker &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        // From the keyboard the month is what changes; the box selects its
+        // first section (the day) only after this filter.
+        QMetaObject::invokeMethod(
+            m_picker, [this] { m_picker->setSelectedSection(QDateTimeEdit::MonthSection); }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::KeyPress && overBar && widget->hasFocus()) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        const bool tab = (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(press->modifiers() & Qt::ControlModifier);
+        if (widget == m_picker &&
+            (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+            // A month picker: the arrows step months, over the year's end as
+            // well, and Page Up/Down whole years, whichever part is selected.
+            m_picker->interpretText();
+            const int months = key == Qt::Key_Up ? 1 : key == Qt::Key_Down ? -1 : key == Qt::Key_PageUp ? 12 : -12;
+            m_picker->setDate(m_picker->date().addMonths(months));
+            m_picker->setSelectedSection(QDateTimeEdit::MonthSection);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || tab) {
             // Whatever was typed counts before the keys go back to the page.
             if (auto* box = qobject_cast<QAbstractSpinBox*>(widget))
                 box->interpretText();
@@ -402,7 +486,7 @@ void TMainForm::SyncMonthBar()
         m_yearPage->Refresh();
 }
 
-void TMainForm::UpdateEditMenu()
+void TMainForm::UpdateEditMenu(bool typingPending)
 {
     const auto caption = [](const QString& command, const std::string& step) {
         // A "&" of a typed text is no menu accelerator.
@@ -411,15 +495,18 @@ void TMainForm::UpdateEditMenu()
         return step.empty() ? command : command + QStringLiteral(": ") + name;
     };
     const UndoHistory& history = m_app->history;
-    m_undoAction->setEnabled(history.CanUndo());
-    m_undoAction->setText(caption(QStringLiteral("Rückgängig"), history.UndoName()));
+    // Undo with typing pending drops the typing, not the step before it.
+    m_undoAction->setEnabled(typingPending || history.CanUndo());
+    m_undoAction->setText(
+        caption(QStringLiteral("&Rückgängig"), typingPending ? std::string("Eingabe verwerfen") : history.UndoName()));
     m_redoAction->setEnabled(history.CanRedo());
-    m_redoAction->setText(caption(QStringLiteral("Wiederholen"), history.RedoName()));
+    m_redoAction->setText(caption(QStringLiteral("&Wiederholen"), history.RedoName()));
 }
 
 void TMainForm::AfterHistoryChange(HistoryChange change)
 {
-    UpdateEditMenu();
+    // A step is made as typing is stored: none is pending any more.
+    UpdateEditMenu(false);
     if (change == HistoryChange::Recorded)
         return;
     // The change is shown where it was made, on the month page; the repaint

@@ -78,8 +78,15 @@ protected:
 
 private:
     void BuildMenu();
-    // "Bearbeiten": enabled and named after the steps there are.
-    void UpdateEditMenu();
+    // Keys without a menu item: month, page, tab and the menu bar (F10).
+    void AddNavigationKeys();
+    // The next or previous page of the month; beeps beyond its pages.
+    void StepPage(int delta);
+    // The next or previous tab, round.
+    void StepTab(int delta);
+    // "Bearbeiten": enabled and named after the steps there are, or after
+    // the typing that "Rückgängig" drops first.
+    void UpdateEditMenu(bool typingPending);
     void AfterHistoryChange(HistoryChange change);
     QWidget* BuildMonthBar();
     QWidget* BuildSheetPage();

@@ -184,7 +184,7 @@ void PrintingTest::PrintAndPdfCommandWriteTheSameSheets()
     };
     QAction* pdf = form->findChild<QAction*>(QStringLiteral("AlsPdfSpeichern1"));
     QVERIFY(pdf);
-    QCOMPARE(pdf->text(), QStringLiteral("Als PDF speichern…"));
+    QCOMPARE(pdf->text(), QStringLiteral("Als &PDF speichern…"));
     pdf->trigger();
 
     QVERIFY(PdfPages(printed) >= 2);

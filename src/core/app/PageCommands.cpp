@@ -1,5 +1,6 @@
 #include "app/TimeSheetApp.h"
 
+#include "editing/CellNavigation.h"
 #include "editing/ExtraRows.h"
 #include "sheet/ComputeMonth.h"
 #include "sheet/DrawMonth.h"
@@ -83,8 +84,26 @@ void TimeSheetApp::RepaintPage()
         canvas = m_platform.CreateScreenCanvas(width, height);
         DrawMonth(*canvas, false, shownPage);
     }
+    // Keys go to a cell the user sees: a cursor whose row another page (or
+    // no page) of this month holds comes to the shown page, in its column, at
+    // the height it had, else onto the page's last row.
+    bool cursorCame = false;
+    if (!CurrentCellDrawn()) {
+        const int keptHeight = editRect.Top + (editRect.Bottom - editRect.Top) / 2;
+        if (const std::optional<PageCell> cell =
+                CellAtHeight(cellcoors, firstRowShown, lastRowShown, currentColumn, keptHeight)) {
+            if (isEditing) {
+                TryToSetEditRes();
+                isEditing = false;
+            }
+            currentRow = cell->row - 1;
+            canvas = m_platform.CreateScreenCanvas(width, height);
+            DrawMonth(*canvas, false, shownPage);
+            cursorCame = true;
+        }
+    }
     m_platform.PresentScreenCanvas(*canvas);
-    if (cursorMoved || pageClamped)
+    if (cursorMoved || pageClamped || cursorCame)
         FollowCurrentCell();
 }
 

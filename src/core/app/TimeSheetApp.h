@@ -76,13 +76,11 @@ public:
     // --- cursor --------------------------------------------------------------
     int currentColumn = 0;  // 0..7
     int currentRow = 0;     // store row 0..309
-    bool atBottom = false;
-    bool atTop = false;
-    bool atLeft = false;
-    bool atRight = false;
     bool isEditing = false;
     std::u16string editBuffer;
-    CellRect editRect;  // bounds of the hidden Edit1: the cell at its selection
+    // The current cell's rectangle when it was last selected: where the view
+    // scrolls to, and the height the cursor keeps on another page.
+    CellRect editRect;
 
     // --- window --------------------------------------------------------------
     std::string mainCaption = "PELVORN Rerareraveded 1.0";
@@ -120,7 +118,9 @@ public:
     void ShowPreviousMonth();  // "Vorheriger Monat"
     void ShowNextMonth();      // "Nächster Monat"
     void PickMonth(CalendarDate date);  // the month picker
-    void ChangePage(int page);          // the page spin box
+    // The page spin box: the cursor keeps its column and goes to the row
+    // drawn at its height on that page, or the page's last row.
+    void ChangePage(int page);
     void NewDocument();                 // "Datei > Neu"
 
     // --- files ------------------------------------------------------------------
@@ -223,8 +223,10 @@ private:
     // Keys change only a cell the user sees: one drawn on the shown page.
     bool CurrentCellDrawn() const;
     // After the cursor was put on a cell by the program, not by a move: the
-    // editor rectangle and edge flags describe that cell, and it is in view.
+    // editor rectangle describes that cell, and it is in view.
     void FollowCurrentCell();
+    // To the neighbouring cell; at the page's edge the view scrolls that way,
+    // and a view that cannot scroll further beeps.
     void MoveSelection(CellMove move);
     void ClearCurrentCell();
     void StepMonth(int delta);
