@@ -1,12 +1,11 @@
 #pragma once
 
+#include "holidays/HolidayList.h"
 #include "settings/FontSetting.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
-
-constexpr int kHolidayCount = 30;
 
 // Times are fractions of a day; only their time-of-day part is used.
 constexpr double HoursOfDay(double hours) { return hours / 24.0; }
@@ -51,7 +50,7 @@ struct TSettings {
     double vacationDaysPerYear = 30;
     bool showDayCounts = true;      // vacation, sick and free days below the table
     bool timeCompensation = false;  // the last "Bis" column is time off in lieu
-    // Tick states by list position; the last three (Austrian days) start off.
+    // Tick states by position in kHolidayList.
     std::array<bool, kHolidayCount> holidayTicks = DefaultHolidayTicks();
 
     // "Layout"
@@ -109,14 +108,6 @@ struct TSettings {
         DayMark green{false, 14};
         bool operator==(const Marks&) const = default;
     } marks;
-
-    static constexpr std::array<bool, kHolidayCount> DefaultHolidayTicks()
-    {
-        std::array<bool, kHolidayCount> ticks{};
-        for (int i = 0; i < kHolidayCount - 3; ++i)
-            ticks[static_cast<std::size_t>(i)] = true;
-        return ticks;
-    }
 
     bool operator==(const TSettings&) const = default;
 };
