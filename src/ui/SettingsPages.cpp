@@ -50,7 +50,8 @@ struct SettingDecl {
     double step = 1;
 };
 
-// Every setting of the pages, once, in page order.
+// The controls of the pages, one for each declared setting but the fonts
+// and the holiday ticks, in page order.
 const std::array kSettings = {
     SettingDecl{0, "KrankEd", "Stunden für Krankheit (Taste K):", "pay.sickDayHours"},
     SettingDecl{0, "UrlaubEd", "Stunden für Urlaub (Taste U):", "pay.vacationDayHours"},
