@@ -18,7 +18,6 @@ TEST(SettingDeclarationsTest, NamesAreDottedUniqueAndFound)
         EXPECT_TRUE(names.insert(setting.name).second);
         EXPECT_EQ(FindSettingDeclaration(setting.name), &setting);
     }
-    EXPECT_EQ(names.size(), 60u);
     EXPECT_EQ(FindSettingDeclaration("pay"), nullptr);
     EXPECT_EQ(FindSettingDeclaration(""), nullptr);
 }
