@@ -1,6 +1,7 @@
 #include "app/TimeSheetApp.h"
 
 #include "editing/ExtraRows.h"
+#include "holidays/IsFeiertag.h"
 #include "sheet/ComputeMonth.h"
 #include "sheet/DrawMonth.h"
 #include "sheet/PageCanvas.h"
@@ -31,8 +32,19 @@ void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
     in.paintBoxHeight = paintBoxHeight;
     in.allMonthsTotalDays = allMonthsTotalDays;
     in.allMonthsTotalComputed = allMonthsTotalComputed;
+    const int year = std::clamp(picker.year, kFirstYear, kLastYear);
+    const int month = std::clamp(picker.month, 1, 12);
+    std::vector<LawFinding> findings =
+        CheckLaw({year, month, 1}, {year, month, GetMonthDays(year, static_cast<std::uint8_t>(month))});
+    if (!printing || lawCheck.printMarks)
+        for (const LawFinding& finding : findings)
+            in.lawMarkedDays[static_cast<std::size_t>(finding.date.day)] = true;
 
     const DrawOutput out = DrawMonthPage(canvas, in);
+    if (!printing) {
+        lawFindings = std::move(findings);
+        lawMarkCells = out.lawMarkCells;
+    }
     shownYear = out.shownYear;
     shownMonth = out.shownMonth;
     firstRowShown = out.firstRowShown;
@@ -86,6 +98,63 @@ void TimeSheetApp::RepaintPage()
     m_platform.PresentScreenCanvas(*canvas);
     if (cursorMoved || pageClamped)
         FollowCurrentCell();
+}
+
+std::vector<LawFinding> TimeSheetApp::CheckLaw(HolidayDate first, HolidayDate last) const
+{
+    const ResolvedLawCheck resolved = ResolveLawCheck(lawCheck, settings);
+    return CheckWorkingTimeLaw(store, resolved.settings, resolved.holidays, resolved.law, first, last);
+}
+
+std::string TimeSheetApp::LawFindingsAt(int x, int y) const
+{
+    std::string text;
+    for (std::size_t day = 1; day < lawMarkCells.size(); ++day) {
+        const CellRect& cell = lawMarkCells[day];
+        if (cell.IsZero() || !cell.Contains(x, y))
+            continue;
+        for (const LawFinding& finding : lawFindings) {
+            if (finding.date.day != static_cast<int>(day))
+                continue;
+            const LawRuleInfo& info = InfoOf(finding.rule);
+            if (!text.empty())
+                text += '\n';
+            text += std::string(info.paragraph) + " [" + std::string(info.id) + "]: " + finding.text;
+        }
+    }
+    return text;
+}
+
+void TimeSheetApp::ShowDay(int day)
+{
+    CommitPendingEdit();
+    const auto row = static_cast<std::size_t>(kRowsPerDay * (std::clamp(day, 1, 31) - 1) + 1);
+    const auto drawn = [&] { return !cellcoors[0][row].IsZero(); };
+    for (int page = 1; !drawn() && page <= pageCount; ++page) {
+        shownPage = page;
+        RepaintPage();
+    }
+    if (drawn())
+        SelectCell(0, static_cast<int>(row));
+}
+
+YearOverview TimeSheetApp::ComputeYearPage(int year, bool printing) const
+{
+    YearOverview overview = ComputeYear(store, settings, year, m_format);
+    if (printing && !lawCheck.printMarks)
+        return overview;
+    const ResolvedLawCheck resolved = ResolveLawCheck(lawCheck, settings);
+    if (resolved.law == WorkingTimeLaw::None)
+        return overview;
+    const std::array<int, 12> counts = CountFindingsByMonth(
+        CheckWorkingTimeLaw(store, resolved.settings, resolved.holidays, resolved.law, {year, 1, 1}, {year, 12, 31}),
+        year);
+    overview.lawChecked = true;
+    for (std::size_t m = 0; m < counts.size(); ++m) {
+        overview.months[m].lawFindings = counts[m];
+        overview.total.lawFindings += counts[m];
+    }
+    return overview;
 }
 
 void TimeSheetApp::ShowSumOfAllMonths()

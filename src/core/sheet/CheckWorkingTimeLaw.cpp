@@ -1,0 +1,500 @@
+#include "sheet/CheckWorkingTimeLaw.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <tuple>
+
+namespace {
+
+constexpr int kMinutesPerDay = 1440;
+constexpr int kShortestBreakDe = 15;  // ArbZG: shorter gaps are no break
+
+// Day numbers since 1970-01-01, so that weeks and rests are subtractions.
+int Serial(HolidayDate date)
+{
+    using namespace std::chrono;
+    const sys_days days{year{date.year} / month{static_cast<unsigned>(date.month)} /
+                        day{static_cast<unsigned>(date.day)}};
+    return static_cast<int>(days.time_since_epoch().count());
+}
+
+HolidayDate DateOf(int serial)
+{
+    using namespace std::chrono;
+    const year_month_day ymd{sys_days{days{serial}}};
+    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day()))};
+}
+
+// 0 Monday .. 6 Sunday; day 0 was a Thursday.
+int WeekdayOf(int serial)
+{
+    return ((serial + 3) % 7 + 7) % 7;
+}
+
+// "10:45": hours without padding, for amounts of time.
+std::string Duration(int minutes)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%d:%02d", minutes / 60, minutes % 60);
+    return text;
+}
+
+// "07:05", a time of day.
+std::string Clock(int minutes)
+{
+    minutes %= kMinutesPerDay;
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+    return text;
+}
+
+std::string DateText(HolidayDate date)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", date.day % 100, date.month % 100, date.year % 10000);
+    return text;
+}
+
+int CeilDiv(long long a, long long b)
+{
+    return static_cast<int>((a + b - 1) / b);
+}
+
+// A pair of a row, in minutes after the midnight that starts its day; the
+// end passes 1440 when the pair runs past midnight.
+struct Pair {
+    int start = 0;
+    int end = 0;
+};
+
+// A day as the rules see it.
+struct DayWork {
+    bool inStore = false;  // 2000..2100
+    bool holiday = false;
+    bool absent = false;  // a U or K row
+    bool hasWork = false;  // a pair of some length
+    int weekday = 0;
+    int worked = 0;     // minutes, the counted flat break taken off
+    int breaksDe = 0;   // gaps of 15 minutes and more, plus the counted flat break
+    int breaksAll = 0;  // every gap, plus the counted flat break
+    bool stretchKnown = true;  // no flat break of unknown time was counted
+    Pair longestStretch;       // the longest work without a break of 15 minutes
+    int firstStart = 0;
+    int lastEnd = 0;
+};
+
+int MinuteOfDay(double time)
+{
+    // Times are fractions of a day; a typed time is a whole minute.
+    const double fraction = time - std::trunc(time);
+    if (!std::isfinite(fraction))
+        return 0;
+    return static_cast<int>(std::lround(std::fabs(fraction) * kMinutesPerDay)) % kMinutesPerDay;
+}
+
+// The pairs of the day's shown rows, with both ends set and no code.
+void ReadDay(const MonthData* data, int day, const LawMonthSettings& sheet, bool flatBreakCounts, DayWork& work)
+{
+    std::array<Pair, 3 * kRowsPerDay> pairs{};
+    std::size_t count = 0;
+    bool codeP = false;
+    if (data != nullptr) {
+        for (int k = kRowsPerDay * (day - 1); k < kRowsPerDay * day; ++k) {
+            const auto& cells = data->data[static_cast<std::size_t>(k)];
+            if (k % kRowsPerDay != 0 && cells[1].rowshown != 1)
+                continue;
+            if (cells[0].code == kCodeUrlaub || cells[0].code == kCodeKrank)
+                work.absent = true;
+            if (cells[5].code == kCodePause)
+                codeP = true;
+            const int pairCount = sheet.timeCompensation ? 2 : 3;
+            for (int i = 0; i < pairCount; ++i) {
+                const TTimeCell& von = cells[static_cast<std::size_t>(2 * i)];
+                const TTimeCell& bis = cells[static_cast<std::size_t>(2 * i + 1)];
+                if (!von.isset || !bis.isset || von.code != kCodeTime || bis.code != kCodeTime)
+                    continue;
+                Pair pair{MinuteOfDay(von.time), MinuteOfDay(bis.time)};
+                if (pair.end < pair.start)
+                    pair.end += kMinutesPerDay;
+                if (pair.end > pair.start)
+                    pairs[count++] = pair;
+            }
+        }
+    }
+    if (count == 0)
+        return;
+    std::sort(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(count),
+              [](const Pair& a, const Pair& b) { return a.start < b.start; });
+
+    // Gaps lie between the end reached so far and the next start; a stretch
+    // goes on over gaps shorter than a break.
+    work.hasWork = true;
+    work.firstStart = pairs[0].start;
+    int reached = pairs[0].end;
+    int sum = pairs[0].end - pairs[0].start;
+    Pair stretch = pairs[0];
+    work.longestStretch = stretch;
+    for (std::size_t i = 1; i < count; ++i) {
+        const Pair& p = pairs[i];
+        sum += p.end - p.start;
+        const int gap = p.start - reached;
+        if (gap > 0)
+            work.breaksAll += gap;
+        if (gap >= kShortestBreakDe) {
+            work.breaksDe += gap;
+            stretch = p;
+        } else {
+            stretch.end = std::max(stretch.end, p.end);
+        }
+        if (stretch.end - stretch.start > work.longestStretch.end - work.longestStretch.start)
+            work.longestStretch = stretch;
+        reached = std::max(reached, p.end);
+    }
+    work.lastEnd = reached;
+    work.worked = sum;
+
+    const int flat = sheet.flatBreakMinutes[static_cast<std::size_t>(work.weekday)];
+    if (flatBreakCounts && !codeP && flat > 0) {
+        work.worked = std::max(0, sum - flat);
+        work.breaksDe += flat;
+        work.breaksAll += flat;
+        work.stretchKnown = false;
+    }
+}
+
+class LawCheck {
+public:
+    LawCheck(const TimeStore& store, const LawCheckSettings& settings, const std::array<bool, kHolidayCount>& holidays,
+             WorkingTimeLaw law, int from, int to)
+        : m_store(store), m_settings(settings), m_holidays(holidays), m_law(law), m_from(from), m_to(to)
+    {
+    }
+
+    std::vector<LawFinding> Run();
+
+private:
+    const TimeStore& m_store;
+    const LawCheckSettings& m_settings;
+    const std::array<bool, kHolidayCount>& m_holidays;
+    WorkingTimeLaw m_law;
+    int m_from;
+    int m_to;
+    int m_readFrom = 0;
+    std::vector<DayWork> m_days;
+    std::vector<LawFinding> m_findings;
+
+    const DayWork& Day(int serial) const { return m_days[static_cast<std::size_t>(serial - m_readFrom)]; }
+    bool On(LawRule rule) const { return m_settings.ruleEnabled[static_cast<std::size_t>(rule)]; }
+    void Add(int serial, LawRule rule, std::string text, LawFigures figures)
+    {
+        if (On(rule))
+            m_findings.push_back({DateOf(serial), rule, std::move(text), figures});
+    }
+
+    void ReadDays(int readFrom, int readTo);
+    void DayRules(int serial);
+    void Rest(int serial, LawRule rule);
+    void WeekRules(int monday);
+    void FreeSundays();
+};
+
+void LawCheck::ReadDays(int readFrom, int readTo)
+{
+    m_readFrom = readFrom;
+    m_days.assign(static_cast<std::size_t>(readTo - readFrom + 1), DayWork{});
+    const int storeFirst = Serial({kFirstYear, 1, 1});
+    const int storeLast = Serial({kLastYear, 12, 31});
+    int shownYear = 0;
+    int shownMonth = 0;
+    LawMonthSettings sheet;
+    const MonthData* data = nullptr;
+    for (int serial = readFrom; serial <= readTo; ++serial) {
+        DayWork& work = m_days[static_cast<std::size_t>(serial - readFrom)];
+        work.weekday = WeekdayOf(serial);
+        if (serial < storeFirst || serial > storeLast)
+            continue;
+        const HolidayDate date = DateOf(serial);
+        if (date.year != shownYear || date.month != shownMonth) {
+            shownYear = date.year;
+            shownMonth = date.month;
+            sheet = m_settings.monthSettings ? m_settings.monthSettings(date.year, date.month) : LawMonthSettings{};
+            data = m_store.Month(date.year, date.month);
+        }
+        work.inStore = true;
+        work.holiday = IsFeiertag(m_holidays, static_cast<std::uint16_t>(date.year),
+                                  static_cast<std::uint16_t>(date.month), static_cast<std::uint16_t>(date.day));
+        ReadDay(data, date.day, sheet, m_settings.flatBreakCountsAsTaken, work);
+    }
+}
+
+// Rules of one day: its length, breaks, rest before it, Sundays and holidays.
+void LawCheck::DayRules(int serial)
+{
+    const DayWork& day = Day(serial);
+    if (!day.hasWork)
+        return;
+    const int worked = day.worked;
+    const std::string workedText = Duration(worked) + " Std. gearbeitet";
+    if (m_law == WorkingTimeLaw::Germany) {
+        if (worked > 600) {
+            LawFigures f;
+            f.workedMinutes = worked;
+            f.limitMinutes = 600;
+            Add(serial, LawRule::DeMax10, workedText + ", höchstens 10:00", f);
+        }
+        const int required = worked > 540 ? 45 : worked > 360 ? 30 : 0;
+        if (day.breaksDe < required) {
+            LawFigures f;
+            f.workedMinutes = worked;
+            f.breakMinutes = day.breaksDe;
+            f.requiredMinutes = required;
+            Add(serial, LawRule::DePause,
+                workedText + ", " + Duration(day.breaksDe) + " Std. Pause, mindestens " + Duration(required), f);
+        }
+        const Pair& stretch = day.longestStretch;
+        if (day.stretchKnown && stretch.end - stretch.start > 360) {
+            LawFigures f;
+            f.workedMinutes = stretch.end - stretch.start;
+            f.limitMinutes = 360;
+            Add(serial, LawRule::DeBlock6,
+                Duration(stretch.end - stretch.start) + " Std. ohne Pause von mindestens 15 Min. (" +
+                    Clock(stretch.start) + "–" + Clock(stretch.end) + "), höchstens 6:00",
+                f);
+        }
+        Rest(serial, LawRule::DeRest11);
+        LawFigures f;
+        f.workedMinutes = worked;
+        if (day.weekday == 6)
+            Add(serial, LawRule::DeSunday,
+                Duration(worked) + " Std. Arbeit am Sonntag (Ausnahmen nach § 10 ArbZG möglich)", f);
+        if (day.holiday)
+            Add(serial, LawRule::DeHoliday,
+                Duration(worked) + " Std. Arbeit am Feiertag (Ausnahmen nach § 10 ArbZG möglich)", f);
+    } else {
+        if (worked > 720) {
+            LawFigures f;
+            f.workedMinutes = worked;
+            f.limitMinutes = 720;
+            Add(serial, LawRule::AtMax12, workedText + ", höchstens 12:00", f);
+        }
+        // The week passes 60 hours on the day that takes it over.
+        const int monday = serial - day.weekday;
+        int before = 0;
+        for (int s = monday; s < serial; ++s)
+            before += Day(s).worked;
+        if (before <= 3600 && before + worked > 3600) {
+            LawFigures f;
+            f.workedMinutes = before + worked;
+            f.limitMinutes = 3600;
+            Add(serial, LawRule::AtWeek60,
+                Duration(before + worked) + " Std. in der Woche ab " + DateText(DateOf(monday)) +
+                    " gearbeitet, höchstens 60:00",
+                f);
+        }
+        if (worked > 360 && day.breaksAll < 30) {
+            LawFigures f;
+            f.workedMinutes = worked;
+            f.breakMinutes = day.breaksAll;
+            f.requiredMinutes = 30;
+            Add(serial, LawRule::AtPause,
+                workedText + ", " + Duration(day.breaksAll) + " Std. Pause, mindestens 0:30", f);
+        }
+        Rest(serial, LawRule::AtRest11);
+        LawFigures f;
+        f.workedMinutes = worked;
+        if (day.weekday == 6)
+            Add(serial, LawRule::AtSunday,
+                Duration(worked) + " Std. Arbeit am Sonntag (Wochenendruhe, Ausnahmen nach dem ARG möglich)", f);
+        if (day.holiday)
+            Add(serial, LawRule::AtHoliday,
+                Duration(worked) + " Std. Arbeit am Feiertag (Feiertagsruhe, Ausnahmen nach dem ARG möglich)", f);
+    }
+}
+
+// The rest since the latest end of work of the two days before: a pair is
+// shorter than a day, so work three days back ended a whole day earlier.
+void LawCheck::Rest(int serial, LawRule rule)
+{
+    const DayWork& day = Day(serial);
+    long long lastEnd = 0;
+    bool found = false;
+    for (int back = 1; back <= 2; ++back) {
+        const DayWork& before = Day(serial - back);
+        if (!before.hasWork)
+            continue;
+        const long long end = static_cast<long long>(serial - back) * kMinutesPerDay + before.lastEnd;
+        lastEnd = found ? std::max(lastEnd, end) : end;
+        found = true;
+    }
+    if (!found)
+        return;
+    const long long start = static_cast<long long>(serial) * kMinutesPerDay + day.firstStart;
+    const long long rest = start - lastEnd;
+    if (rest >= 660)
+        return;
+    const int shownRest = static_cast<int>(std::max(0LL, rest));
+    const auto endDay = static_cast<int>(lastEnd / kMinutesPerDay);
+    LawFigures f;
+    f.restMinutes = shownRest;
+    f.requiredMinutes = 660;
+    Add(serial, rule,
+        Duration(shownRest) + " Std. Ruhezeit nach Arbeitsende " + Clock(static_cast<int>(lastEnd % kMinutesPerDay)) +
+            " am " + DateText(DateOf(endDay)) + ", mindestens 11:00",
+        f);
+}
+
+// The averages, once per week on its last day with work, when that lies in
+// the range: the week's figures do not depend on which days were asked for.
+void LawCheck::WeekRules(int monday)
+{
+    int lastWorked = -1;
+    for (int s = monday; s <= monday + 6; ++s)
+        if (Day(s).hasWork)
+            lastWorked = s;
+    if (lastWorked < m_from || lastWorked > m_to)
+        return;
+    const int sunday = monday + 6;
+    if (m_law == WorkingTimeLaw::Germany) {
+        constexpr int kWeeks = 24;
+        long long sum = 0;
+        int workdays = 0;
+        for (int s = sunday - 7 * kWeeks + 1; s <= sunday; ++s) {
+            const DayWork& d = Day(s);
+            sum += d.worked;
+            if (d.inStore && d.weekday < 6 && !d.holiday && !d.absent)
+                ++workdays;
+        }
+        if (workdays == 0 || sum <= 480LL * workdays)
+            return;
+        LawFigures f;
+        f.averageMinutes = CeilDiv(sum, workdays);
+        f.limitMinutes = 480;
+        f.weeks = kWeeks;
+        Add(lastWorked, LawRule::DeAvg8,
+            "im Schnitt " + Duration(*f.averageMinutes) + " Std. je Werktag in den 24 Wochen bis " +
+                DateText(DateOf(sunday)) + ", höchstens 8:00",
+            f);
+    } else {
+        constexpr int kWeeks = 17;
+        long long sum = 0;
+        int weeks = 0;
+        for (int w = 0; w < kWeeks; ++w) {
+            bool inStore = false;
+            for (int s = monday - 7 * w; s <= monday - 7 * w + 6; ++s) {
+                sum += Day(s).worked;
+                inStore = inStore || Day(s).inStore;
+            }
+            weeks += inStore ? 1 : 0;
+        }
+        if (weeks == 0 || sum <= 2880LL * weeks)
+            return;
+        LawFigures f;
+        f.averageMinutes = CeilDiv(sum, weeks);
+        f.limitMinutes = 2880;
+        f.weeks = kWeeks;
+        Add(lastWorked, LawRule::AtAvg48,
+            "im Schnitt " + Duration(*f.averageMinutes) + " Std. je Woche in den 17 Wochen bis " +
+                DateText(DateOf(sunday)) + ", höchstens 48:00",
+            f);
+    }
+}
+
+// From the first Sunday worked that leaves fewer than 15 of the year's
+// Sundays free, every further one is reported.
+void LawCheck::FreeSundays()
+{
+    int year = 0;
+    int sundays = 0;
+    int worked = 0;
+    for (int serial = m_readFrom; serial <= m_to; ++serial) {
+        const DayWork& day = Day(serial);
+        if (!day.inStore || day.weekday != 6)
+            continue;
+        const HolidayDate date = DateOf(serial);
+        if (date.year != year) {
+            year = date.year;
+            const int jan1 = Serial({year, 1, 1});
+            const int dec31 = Serial({year, 12, 31});
+            const int first = jan1 + (6 - WeekdayOf(jan1));
+            sundays = (dec31 - first) / 7 + 1;
+            worked = 0;
+        }
+        if (!day.hasWork)
+            continue;
+        ++worked;
+        const int free = sundays - worked;
+        if (serial < m_from || free >= 15)
+            continue;
+        LawFigures f;
+        f.freeSundays = free;
+        f.requiredFreeSundays = 15;
+        Add(serial, LawRule::DeSundays15,
+            "nur noch " + std::to_string(free) + " von " + std::to_string(sundays) + " Sonntagen im Jahr " +
+                std::to_string(year) + " arbeitsfrei, mindestens 15",
+            f);
+    }
+}
+
+std::vector<LawFinding> LawCheck::Run()
+{
+    // 1. the days to read; 2. rules of each day; 3. rules of each week;
+    // 4. free Sundays; 5. order.
+    const int firstMonday = m_from - WeekdayOf(m_from);
+    int readFrom = m_from - 2;
+    if (m_law == WorkingTimeLaw::Germany)
+        readFrom = std::min({readFrom, firstMonday - 23 * 7, Serial({DateOf(m_from).year, 1, 1})});
+    else
+        readFrom = std::min(readFrom, firstMonday - 16 * 7);
+    const int readTo = m_to + (6 - WeekdayOf(m_to));
+    ReadDays(readFrom, readTo);
+
+    for (int serial = m_from; serial <= m_to; ++serial)
+        DayRules(serial);
+    for (int monday = firstMonday; monday <= m_to; monday += 7)
+        WeekRules(monday);
+    if (m_law == WorkingTimeLaw::Germany && On(LawRule::DeSundays15))
+        FreeSundays();
+
+    std::stable_sort(m_findings.begin(), m_findings.end(), [](const LawFinding& a, const LawFinding& b) {
+        const auto key = [](const LawFinding& f) { return std::tuple(f.date.year, f.date.month, f.date.day, f.rule); };
+        return key(a) < key(b);
+    });
+    return std::move(m_findings);
+}
+
+}  // namespace
+
+LawMonthSettings LawMonthSettingsOf(const TSettings& settings)
+{
+    LawMonthSettings sheet;
+    for (std::size_t i = 0; i < sheet.flatBreakMinutes.size(); ++i)
+        sheet.flatBreakMinutes[i] = MinuteOfDay(settings.breaks[i]);
+    sheet.timeCompensation = settings.timeCompensation;
+    return sheet;
+}
+
+std::vector<LawFinding> CheckWorkingTimeLaw(const TimeStore& store, const LawCheckSettings& settings,
+                                            const std::array<bool, kHolidayCount>& holidays, WorkingTimeLaw law,
+                                            HolidayDate first, HolidayDate last)
+{
+    if (law == WorkingTimeLaw::None)
+        return {};
+    const int from = std::max(Serial(first), Serial({kFirstYear, 1, 1}));
+    const int to = std::min(Serial(last), Serial({kLastYear, 12, 31}));
+    if (from > to)
+        return {};
+    return LawCheck(store, settings, holidays, law, from, to).Run();
+}
+
+std::array<int, 12> CountFindingsByMonth(const std::vector<LawFinding>& findings, int year)
+{
+    std::array<int, 12> counts{};
+    for (const LawFinding& finding : findings)
+        if (finding.date.year == year && finding.date.month >= 1 && finding.date.month <= 12)
+            ++counts[static_cast<std::size_t>(finding.date.month - 1)];
+    return counts;
+}
