@@ -98,14 +98,15 @@ Json FindingJson(const LawFinding& finding)
         if (value)
             json[name] = *value;
     };
+    // What was recorded first, then what the law asks.
     figure("worked_minutes", f.workedMinutes);
     figure("break_minutes", f.breakMinutes);
-    figure("required_minutes", f.requiredMinutes);
-    figure("limit_minutes", f.limitMinutes);
     figure("rest_minutes", f.restMinutes);
     figure("average_minutes", f.averageMinutes);
     figure("weeks", f.weeks);
     figure("free_sundays", f.freeSundays);
+    figure("required_minutes", f.requiredMinutes);
+    figure("limit_minutes", f.limitMinutes);
     figure("required_free_sundays", f.requiredFreeSundays);
     return json;
 }

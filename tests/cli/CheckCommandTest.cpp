@@ -50,7 +50,7 @@ TEST(CheckCommandTest, ReportsTheFindingsOfAMonth)
     const std::string file = Quote(WriteCraftedMonth(folder, "BY"));
     const CliRun run = RunCli("check " + file + " --month 2026-07");
     ASSERT_EQ(run.exitCode, 0);
-    const nlohmann::json expected = nlohmann::json::parse(R"({
+    const nlohmann::json expected = nlohmann::json::parse(R"json({
       "law": "DE", "from": "2026-07-01", "to": "2026-07-31",
       "findings": [
         {"date": "2026-07-03", "rule": "DE-4-pause", "paragraph": "§ 4 ArbZG",
@@ -69,7 +69,7 @@ TEST(CheckCommandTest, ReportsTheFindingsOfAMonth)
         {"date": "2026-07-07", "rule": "DE-4-block6", "paragraph": "§ 4 ArbZG",
          "text": "6:01 Std. ohne Pause von mindestens 15 Min. (08:00–14:01), höchstens 6:00",
          "worked_minutes": 361, "limit_minutes": 360}
-      ]})");
+      ]})json");
     EXPECT_EQ(nlohmann::json::parse(run.out), expected) << run.out;
 }
 
@@ -79,7 +79,8 @@ TEST(CheckCommandTest, LawAndLandFromTheTicksOrTheOptions)
     const std::string austrian = Quote(WriteCraftedMonth(folder, "AT"));
     const auto rules = [](const CliRun& run) {
         std::vector<std::string> found;
-        for (const auto& finding : nlohmann::json::parse(run.out)["findings"])
+        const nlohmann::json json = nlohmann::json::parse(run.out);
+        for (const auto& finding : json["findings"])
             found.push_back(finding["date"].get<std::string>().substr(8) + " " + finding["rule"].get<std::string>());
         return found;
     };
