@@ -195,14 +195,15 @@ private:
             m_findings.push_back({DateOf(serial), rule, std::move(text), figures});
     }
 
-    void ReadDays(int readFrom, int readTo);
+    // Days before `fullFrom` are read only when they are Sundays.
+    void ReadDays(int readFrom, int fullFrom, int readTo);
     void DayRules(int serial);
     void Rest(int serial, LawRule rule);
     void WeekRules(int monday);
     void FreeSundays();
 };
 
-void LawCheck::ReadDays(int readFrom, int readTo)
+void LawCheck::ReadDays(int readFrom, int fullFrom, int readTo)
 {
     m_readFrom = readFrom;
     m_days.assign(static_cast<std::size_t>(readTo - readFrom + 1), DayWork{});
@@ -215,7 +216,7 @@ void LawCheck::ReadDays(int readFrom, int readTo)
     for (int serial = readFrom; serial <= readTo; ++serial) {
         DayWork& work = m_days[static_cast<std::size_t>(serial - readFrom)];
         work.weekday = WeekdayOf(serial);
-        if (serial < storeFirst || serial > storeLast)
+        if (serial < storeFirst || serial > storeLast || (serial < fullFrom && work.weekday != 6))
             continue;
         const HolidayDate date = DateOf(serial);
         if (date.year != shownYear || date.month != shownMonth) {
@@ -443,14 +444,14 @@ std::vector<LawFinding> LawCheck::Run()
 {
     // 1. the days to read; 2. rules of each day; 3. rules of each week;
     // 4. free Sundays; 5. order.
+    // The free Sundays count from the year's first; the averages need whole
+    // weeks back and the week of the last day; the rest the two days before.
     const int firstMonday = m_from - WeekdayOf(m_from);
-    int readFrom = m_from - 2;
-    if (m_law == WorkingTimeLaw::Germany)
-        readFrom = std::min({readFrom, firstMonday - 23 * 7, Serial({DateOf(m_from).year, 1, 1})});
-    else
-        readFrom = std::min(readFrom, firstMonday - 16 * 7);
+    const bool germany = m_law == WorkingTimeLaw::Germany;
+    const int fullFrom = std::min(m_from - 2, firstMonday - (germany ? 23 : 16) * 7);
+    const int readFrom = germany ? std::min(fullFrom, Serial({DateOf(m_from).year, 1, 1})) : fullFrom;
     const int readTo = m_to + (6 - WeekdayOf(m_to));
-    ReadDays(readFrom, readTo);
+    ReadDays(readFrom, fullFrom, readTo);
 
     for (int serial = m_from; serial <= m_to; ++serial)
         DayRules(serial);
