@@ -120,10 +120,13 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
         m_app->NoteChange();
         m_lawPage->ShowChoice();
         m_paintBox->MarkStale();
+        m_app->UpdateLawFindings();
+        ShowLawFindings();
     });
     // The law check is the user's, not the document's: no change to save.
     connect(m_lawPage, &WorkingTimeLawPage::ChoiceChanged, this, [this] {
         m_paintBox->MarkStale();
+        m_app->UpdateLawFindings();
         ShowLawFindings();
         RefreshYearPageIfShown();
     });
@@ -448,6 +451,8 @@ void TMainForm::BuildLawFindings()
     m_lawDock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::RightDockWidgetArea);
     m_lawDock->setWidget(m_lawList);
     addDockWidget(Qt::BottomDockWidgetArea, m_lawDock);
+    // A few lines; the page keeps the room.
+    resizeDocks({m_lawDock}, {fontMetrics().height() * 8}, Qt::Vertical);
     QAction* toggle = m_lawDock->toggleViewAction();
     toggle->setObjectName(QStringLiteral("LawFindingsAction"));
     if (QMenu* functions = menuBar()->findChild<QMenu*>(QStringLiteral("Funktionen1")))

@@ -32,10 +32,7 @@ void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
     in.paintBoxHeight = paintBoxHeight;
     in.allMonthsTotalDays = allMonthsTotalDays;
     in.allMonthsTotalComputed = allMonthsTotalComputed;
-    const int year = std::clamp(picker.year, kFirstYear, kLastYear);
-    const int month = std::clamp(picker.month, 1, 12);
-    std::vector<LawFinding> findings =
-        CheckLaw({year, month, 1}, {year, month, GetMonthDays(year, static_cast<std::uint8_t>(month))});
+    std::vector<LawFinding> findings = CheckPickedMonth();
     if (!printing || lawCheck.printMarks)
         for (const LawFinding& finding : findings)
             in.lawMarkedDays[static_cast<std::size_t>(finding.date.day)] = true;
@@ -104,6 +101,13 @@ std::vector<LawFinding> TimeSheetApp::CheckLaw(HolidayDate first, HolidayDate la
 {
     const ResolvedLawCheck resolved = ResolveLawCheck(lawCheck, settings);
     return CheckWorkingTimeLaw(store, resolved.settings, resolved.holidays, resolved.law, first, last);
+}
+
+std::vector<LawFinding> TimeSheetApp::CheckPickedMonth() const
+{
+    const int year = std::clamp(picker.year, kFirstYear, kLastYear);
+    const int month = std::clamp(picker.month, 1, 12);
+    return CheckLaw({year, month, 1}, {year, month, GetMonthDays(year, static_cast<std::uint8_t>(month))});
 }
 
 std::string TimeSheetApp::LawFindingsAt(int x, int y) const

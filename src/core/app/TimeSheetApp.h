@@ -127,6 +127,8 @@ public:
     std::array<CellRect, 32> lawMarkCells{};
     // The findings of first..last under the user's choices and the document.
     std::vector<LawFinding> CheckLaw(HolidayDate first, HolidayDate last) const;
+    // lawFindings for a changed choice or setting while the page is not drawn.
+    void UpdateLawFindings() { lawFindings = CheckPickedMonth(); }
     // The findings of the day whose mark lies at a page point, one per line;
     // empty where there is none.
     std::string LawFindingsAt(int x, int y) const;
@@ -231,6 +233,7 @@ private:
     };
     void BeginChange();
     void EndChange();
+    std::vector<LawFinding> CheckPickedMonth() const;
     UndoPlace CurrentPlace() const;
     DocumentRefs LiveDocument();
     void ShowUndone(const UndoneStep& step);
