@@ -37,7 +37,8 @@ void BM_CheckFullYear(benchmark::State& state)
     const auto& holidays = FindHolidayPreset(law == WorkingTimeLaw::Austria ? "AT" : "BY")->ticks;
     std::size_t findings = 0;
     for (auto _ : state) {
-        std::vector<LawFinding> found = CheckWorkingTimeLaw(FullDays(), settings, holidays, law, {2024, 1, 1}, {2024, 12, 31});
+        std::vector<LawFinding> found =
+            CheckWorkingTimeLaw(FullDays(), settings, holidays, law, {2024, 1, 1}, {2024, 12, 31});
         findings = found.size();
         benchmark::DoNotOptimize(found);
     }

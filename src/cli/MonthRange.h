@@ -13,10 +13,7 @@ struct MonthRange {
     int lastMonth = 12;
 
     HolidayDate First() const { return {year, firstMonth, 1}; }
-    HolidayDate Last() const
-    {
-        return {year, lastMonth, GetMonthDays(year, static_cast<std::uint8_t>(lastMonth))};
-    }
+    HolidayDate Last() const { return {year, lastMonth, GetMonthDays(year, static_cast<std::uint8_t>(lastMonth))}; }
 };
 
 // The value of "--month" (YYYY-MM) or "--year" (YYYY), within 2000..2100;

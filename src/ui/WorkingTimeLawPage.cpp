@@ -30,12 +30,12 @@ QString FromView(std::string_view text)
 QString LawCode(WorkingTimeLaw law)
 {
     switch (law) {
-    case WorkingTimeLaw::Germany:
-        return QStringLiteral("DE");
-    case WorkingTimeLaw::Austria:
-        return QStringLiteral("AT");
-    default:
-        return QStringLiteral("Keine");
+        case WorkingTimeLaw::Germany:
+            return QStringLiteral("DE");
+        case WorkingTimeLaw::Austria:
+            return QStringLiteral("AT");
+        default:
+            return QStringLiteral("Keine");
     }
 }
 
@@ -89,8 +89,9 @@ WorkingTimeLawPage::WorkingTimeLawPage(TimeSheetApp& app, QWidget* parent) : QSc
 
     for (std::size_t g = 0; g < m_ruleGroups.size(); ++g) {
         const WorkingTimeLaw law = g == 0 ? WorkingTimeLaw::Germany : WorkingTimeLaw::Austria;
-        auto* group = new QGroupBox(g == 0 ? QStringLiteral("Regeln des Arbeitszeitgesetzes")
-                                           : QStringLiteral("Regeln des Arbeitszeitgesetzes und des Arbeitsruhegesetzes"));
+        auto* group =
+            new QGroupBox(g == 0 ? QStringLiteral("Regeln des Arbeitszeitgesetzes")
+                                 : QStringLiteral("Regeln des Arbeitszeitgesetzes und des Arbeitsruhegesetzes"));
         auto* rules = new QVBoxLayout(group);
         rules->setSpacing(2);
         for (const LawRuleInfo& info : LawRules()) {
@@ -173,8 +174,8 @@ void WorkingTimeLawPage::ShowChoice()
     const ResolvedLawCheck resolved = ResolveLawCheck(choice, m_app.settings);
     m_law->setCurrentIndex(m_law->findData(LawCode(resolved.law)));
     const bool germany = resolved.law == WorkingTimeLaw::Germany;
-    const int land = m_land->findData(resolved.land.empty() || !germany ? kNationwide
-                                                                        : QString::fromStdString(resolved.land));
+    const int land =
+        m_land->findData(resolved.land.empty() || !germany ? kNationwide : QString::fromStdString(resolved.land));
     m_land->setCurrentIndex(land);
     m_land->setEnabled(germany);
     m_flatBreak->setChecked(choice.flatBreakCountsAsTaken);
@@ -182,7 +183,8 @@ void WorkingTimeLawPage::ShowChoice()
     m_print->setChecked(choice.printMarks);
     m_print->setEnabled(resolved.law != WorkingTimeLaw::None);
     for (const LawRuleInfo& info : LawRules())
-        m_rules[static_cast<std::size_t>(info.rule)]->setChecked(choice.ruleEnabled[static_cast<std::size_t>(info.rule)]);
+        m_rules[static_cast<std::size_t>(info.rule)]->setChecked(
+            choice.ruleEnabled[static_cast<std::size_t>(info.rule)]);
     m_ruleGroups[0]->setVisible(resolved.law != WorkingTimeLaw::Austria);
     m_ruleGroups[0]->setEnabled(germany);
     m_ruleGroups[1]->setVisible(resolved.law == WorkingTimeLaw::Austria);
@@ -198,7 +200,8 @@ void WorkingTimeLawPage::TakeControls()
     choice.flatBreakCountsAsTaken = m_flatBreak->isChecked();
     choice.printMarks = m_print->isChecked();
     for (const LawRuleInfo& info : LawRules())
-        choice.ruleEnabled[static_cast<std::size_t>(info.rule)] = m_rules[static_cast<std::size_t>(info.rule)]->isChecked();
+        choice.ruleEnabled[static_cast<std::size_t>(info.rule)] =
+            m_rules[static_cast<std::size_t>(info.rule)]->isChecked();
     SaveChoice();
     ShowChoice();
     emit ChoiceChanged();

@@ -31,11 +31,11 @@ std::string WriteCraftedMonth(const TempFolder& folder, const char* preset)
     TSettings settings;
     settings.holidayTicks = FindHolidayPreset(preset)->ticks;
     TimeStore store;
-    Work(store, 2, {{13, 17}, {17.5, 22.5}});             // 9:00 with 0:30, until 22:30
+    Work(store, 2, {{13, 17}, {17.5, 22.5}});                     // 9:00 with 0:30, until 22:30
     Work(store, 3, {{7, 12}, {12 + 20 / 60.0, 15 + 50 / 60.0}});  // 8:30 with 0:20, 8:30 after 22:30
-    Work(store, 5, {{10, 12}});                           // a Sunday
-    Work(store, 6, {{6, 12}, {12.75, 16 + 46 / 60.0}});   // 10:01
-    Work(store, 7, {{8, 14 + 1 / 60.0}});                 // 6:01 without a break
+    Work(store, 5, {{10, 12}});                                   // a Sunday
+    Work(store, 6, {{6, 12}, {12.75, 16 + 46 / 60.0}});           // 10:01
+    Work(store, 7, {{8, 14 + 1 / 60.0}});                         // 6:01 without a break
     const std::string path = folder.Path("july.stz");
     const WriteResult written = SaveOptionsFile(path, settings, store, PrinterCodes{});
     EXPECT_TRUE(written.ok) << written.message;
@@ -88,8 +88,8 @@ TEST(CheckCommandTest, LawAndLandFromTheTicksOrTheOptions)
     const CliRun byTicks = RunCli("check " + austrian + " --month 2026-07");
     ASSERT_EQ(byTicks.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(byTicks.out)["law"], "AT");
-    EXPECT_EQ(rules(byTicks), (std::vector<std::string>{"03 AT-11-pause", "03 AT-12-rest11", "05 AT-ARG-sunday",
-                                                        "07 AT-11-pause"}));
+    EXPECT_EQ(rules(byTicks),
+              (std::vector<std::string>{"03 AT-11-pause", "03 AT-12-rest11", "05 AT-ARG-sunday", "07 AT-11-pause"}));
     const CliRun german = RunCli("check " + austrian + " --month 2026-07 --land BY");
     ASSERT_EQ(german.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(german.out)["law"], "DE");

@@ -75,12 +75,12 @@ struct Pair {
 struct DayWork {
     bool inStore = false;  // 2000..2100
     bool holiday = false;
-    bool absent = false;  // a U or K row
+    bool absent = false;   // a U or K row
     bool hasWork = false;  // a pair of some length
     int weekday = 0;
-    int worked = 0;     // minutes, the counted flat break taken off
-    int breaksDe = 0;   // gaps of 15 minutes and more, plus the counted flat break
-    int breaksAll = 0;  // every gap, plus the counted flat break
+    int worked = 0;            // minutes, the counted flat break taken off
+    int breaksDe = 0;          // gaps of 15 minutes and more, plus the counted flat break
+    int breaksAll = 0;         // every gap, plus the counted flat break
     bool stretchKnown = true;  // no flat break of unknown time was counted
     Pair longestStretch;       // the longest work without a break of 15 minutes
     int firstStart = 0;
@@ -301,8 +301,8 @@ void LawCheck::DayRules(int serial)
             f.workedMinutes = worked;
             f.breakMinutes = day.breaksAll;
             f.requiredMinutes = 30;
-            Add(serial, LawRule::AtPause,
-                workedText + ", " + Duration(day.breaksAll) + " Std. Pause, mindestens 0:30", f);
+            Add(serial, LawRule::AtPause, workedText + ", " + Duration(day.breaksAll) + " Std. Pause, mindestens 0:30",
+                f);
         }
         Rest(serial, LawRule::AtRest11);
         LawFigures f;

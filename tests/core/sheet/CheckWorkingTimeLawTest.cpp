@@ -140,23 +140,36 @@ TEST(CheckWorkingTimeLawTest, LengthOfTheDay)
 {
     RunCases({
         {"DE 10:00 with its break is allowed", kDe,
-         [](Sheet& s) { s.Work(kMonday, {{"07:00", "12:00"}, {"12:45", "17:45"}}); }, kMonday, LawRule::DeMax10,
-         std::nullopt},
-        {"DE 10:01 is not", kDe, [](Sheet& s) { s.Work(kMonday, {{"07:00", "12:00"}, {"12:45", "17:46"}}); }, kMonday,
-         LawRule::DeMax10, Figures([](LawFigures& f) {
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "12:00"}, {"12:45", "17:45"}});
+         },
+         kMonday, LawRule::DeMax10, std::nullopt},
+        {"DE 10:01 is not", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "12:00"}, {"12:45", "17:46"}});
+         },
+         kMonday, LawRule::DeMax10, Figures([](LawFigures& f) {
              f.workedMinutes = 601;
              f.limitMinutes = 600;
          })},
         {"DE a night shift counts on the day it starts", kDe,
-         [](Sheet& s) { s.Work(kMonday, {{"20:00", "23:30"}, {"00:15", "06:46"}}); }, kMonday, LawRule::DeMax10,
-         Figures([](LawFigures& f) {
+         [](Sheet& s) {
+             s.Work(kMonday, {{"20:00", "23:30"}, {"00:15", "06:46"}});
+         },
+         kMonday, LawRule::DeMax10, Figures([](LawFigures& f) {
              f.workedMinutes = 601;
              f.limitMinutes = 600;
          })},
-        {"AT 12:00 is allowed", kAt, [](Sheet& s) { s.Work(kMonday, {{"06:00", "12:00"}, {"12:30", "18:30"}}); },
+        {"AT 12:00 is allowed", kAt,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"06:00", "12:00"}, {"12:30", "18:30"}});
+         },
          kMonday, LawRule::AtMax12, std::nullopt},
-        {"AT 12:01 is not", kAt, [](Sheet& s) { s.Work(kMonday, {{"06:00", "12:00"}, {"12:30", "18:31"}}); }, kMonday,
-         LawRule::AtMax12, Figures([](LawFigures& f) {
+        {"AT 12:01 is not", kAt,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"06:00", "12:00"}, {"12:30", "18:31"}});
+         },
+         kMonday, LawRule::AtMax12, Figures([](LawFigures& f) {
              f.workedMinutes = 721;
              f.limitMinutes = 720;
          })},
@@ -173,36 +186,61 @@ TEST(CheckWorkingTimeLawTest, Breaks)
         });
     };
     RunCases({
-        {"DE 6:00 needs no break", kDe, [](Sheet& s) { s.Work(kMonday, {{"08:00", "14:00"}}); }, kMonday,
-         LawRule::DePause, std::nullopt},
-        {"DE 6:01 needs 30 minutes", kDe, [](Sheet& s) { s.Work(kMonday, {{"08:00", "14:01"}}); }, kMonday,
-         LawRule::DePause, pause(361, 0, 30)},
+        {"DE 6:00 needs no break", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "14:00"}});
+         },
+         kMonday, LawRule::DePause, std::nullopt},
+        {"DE 6:01 needs 30 minutes", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "14:01"}});
+         },
+         kMonday, LawRule::DePause, pause(361, 0, 30)},
         {"DE two gaps of 15 minutes make 30", kDe,
-         [](Sheet& s) { s.Work(kMonday, {{"07:00", "10:00"}, {"10:15", "12:00"}, {"12:15", "14:00"}}); }, kMonday,
-         LawRule::DePause, std::nullopt},
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "10:00"}, {"10:15", "12:00"}, {"12:15", "14:00"}});
+         },
+         kMonday, LawRule::DePause, std::nullopt},
         {"DE gaps of 14 minutes are no break", kDe,
-         [](Sheet& s) { s.Work(kMonday, {{"07:00", "10:00"}, {"10:14", "12:00"}, {"12:14", "14:00"}}); }, kMonday,
-         LawRule::DePause, pause(392, 0, 30)},
-        {"DE 9:00 with 30 minutes", kDe, [](Sheet& s) { s.Work(kMonday, {{"07:00", "12:00"}, {"12:30", "16:30"}}); },
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "10:00"}, {"10:14", "12:00"}, {"12:14", "14:00"}});
+         },
+         kMonday, LawRule::DePause, pause(392, 0, 30)},
+        {"DE 9:00 with 30 minutes", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "12:00"}, {"12:30", "16:30"}});
+         },
          kMonday, LawRule::DePause, std::nullopt},
         {"DE 9:01 needs 45 minutes", kDe,
-         [](Sheet& s) { s.Work(kMonday, {{"07:00", "12:00"}, {"12:30", "16:31"}}); }, kMonday, LawRule::DePause,
-         pause(541, 30, 45)},
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "12:00"}, {"12:30", "16:31"}});
+         },
+         kMonday, LawRule::DePause, pause(541, 30, 45)},
         {"DE a break in an extra row counts", kDe,
          [](Sheet& s) {
              s.Work(kMonday, {{"06:00", "07:00"}, {"07:00", "08:00"}, {"08:00", "09:00"}, {"09:45", "17:00"}});
          },
          kMonday, LawRule::DePause, std::nullopt},
-        {"AT 6:00 needs no break", kAt, [](Sheet& s) { s.Work(kMonday, {{"08:00", "14:00"}}); }, kMonday,
-         LawRule::AtPause, std::nullopt},
-        {"AT 6:01 needs 30 minutes", kAt, [](Sheet& s) { s.Work(kMonday, {{"08:00", "14:01"}}); }, kMonday,
-         LawRule::AtPause, pause(361, 0, 30)},
+        {"AT 6:00 needs no break", kAt,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "14:00"}});
+         },
+         kMonday, LawRule::AtPause, std::nullopt},
+        {"AT 6:01 needs 30 minutes", kAt,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "14:01"}});
+         },
+         kMonday, LawRule::AtPause, pause(361, 0, 30)},
         {"AT every gap counts: 15 + 15", kAt,
-         [](Sheet& s) { s.Work(kMonday, {{"07:00", "10:00"}, {"10:15", "12:00"}, {"12:15", "14:00"}}); }, kMonday,
-         LawRule::AtPause, std::nullopt},
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "10:00"}, {"10:15", "12:00"}, {"12:15", "14:00"}});
+         },
+         kMonday, LawRule::AtPause, std::nullopt},
         {"AT every gap counts: 14 + 14", kAt,
-         [](Sheet& s) { s.Work(kMonday, {{"07:00", "10:00"}, {"10:14", "12:00"}, {"12:14", "14:00"}}); }, kMonday,
-         LawRule::AtPause, pause(392, 28, 30)},
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "10:00"}, {"10:14", "12:00"}, {"12:14", "14:00"}});
+         },
+         kMonday, LawRule::AtPause, pause(392, 28, 30)},
     });
 }
 
@@ -215,18 +253,31 @@ TEST(CheckWorkingTimeLawTest, SixHoursInARow)
         });
     };
     RunCases({
-        {"6:00 in a row", kDe, [](Sheet& s) { s.Work(kMonday, {{"08:00", "14:00"}}); }, kMonday, LawRule::DeBlock6,
-         std::nullopt},
-        {"6:01 in a row", kDe, [](Sheet& s) { s.Work(kMonday, {{"08:00", "14:01"}}); }, kMonday, LawRule::DeBlock6,
-         stretch(361)},
+        {"6:00 in a row", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "14:00"}});
+         },
+         kMonday, LawRule::DeBlock6, std::nullopt},
+        {"6:01 in a row", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "14:01"}});
+         },
+         kMonday, LawRule::DeBlock6, stretch(361)},
         {"a gap of 14 minutes does not end the stretch", kDe,
-         [](Sheet& s) { s.Work(kMonday, {{"08:00", "11:00"}, {"11:14", "14:15"}, {"15:00", "16:00"}}); }, kMonday,
-         LawRule::DeBlock6, stretch(375)},
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "11:00"}, {"11:14", "14:15"}, {"15:00", "16:00"}});
+         },
+         kMonday, LawRule::DeBlock6, stretch(375)},
         {"a gap of 15 minutes does", kDe,
-         [](Sheet& s) { s.Work(kMonday, {{"08:00", "11:00"}, {"11:15", "14:15"}, {"15:00", "16:00"}}); }, kMonday,
-         LawRule::DeBlock6, std::nullopt},
-        {"past midnight", kDe, [](Sheet& s) { s.Work(kMonday, {{"22:00", "04:01"}}); }, kMonday, LawRule::DeBlock6,
-         stretch(361)},
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "11:00"}, {"11:15", "14:15"}, {"15:00", "16:00"}});
+         },
+         kMonday, LawRule::DeBlock6, std::nullopt},
+        {"past midnight", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"22:00", "04:01"}});
+         },
+         kMonday, LawRule::DeBlock6, stretch(361)},
     });
 }
 
@@ -246,22 +297,34 @@ TEST(CheckWorkingTimeLawTest, RestBetweenTwoDays)
     std::vector<Case> cases;
     for (const auto& [law, rule] : {std::pair(kDe, LawRule::DeRest11), std::pair(kAt, LawRule::AtRest11)}) {
         cases.push_back({"11:00 across a month end", law,
-                         [=](Sheet& s) { s.Work(july31, {{"14:00", "22:00"}}).Work(august1, {{"09:00", "12:00"}}); },
+                         [=](Sheet& s) {
+                             s.Work(july31, {{"14:00", "22:00"}}).Work(august1, {{"09:00", "12:00"}});
+                         },
                          august1, rule, std::nullopt});
         cases.push_back({"10:59 across a month end", law,
-                         [=](Sheet& s) { s.Work(july31, {{"14:00", "22:00"}}).Work(august1, {{"08:59", "12:00"}}); },
+                         [=](Sheet& s) {
+                             s.Work(july31, {{"14:00", "22:00"}}).Work(august1, {{"08:59", "12:00"}});
+                         },
                          august1, rule, rest(659)});
         cases.push_back({"11:00 across a year end", law,
-                         [=](Sheet& s) { s.Work(silvester, {{"14:00", "22:00"}}).Work(neujahr, {{"09:00", "12:00"}}); },
+                         [=](Sheet& s) {
+                             s.Work(silvester, {{"14:00", "22:00"}}).Work(neujahr, {{"09:00", "12:00"}});
+                         },
                          neujahr, rule, std::nullopt});
         cases.push_back({"10:59 across a year end", law,
-                         [=](Sheet& s) { s.Work(silvester, {{"14:00", "22:00"}}).Work(neujahr, {{"08:59", "12:00"}}); },
+                         [=](Sheet& s) {
+                             s.Work(silvester, {{"14:00", "22:00"}}).Work(neujahr, {{"08:59", "12:00"}});
+                         },
                          neujahr, rule, rest(659)});
         cases.push_back({"a night shift ends the next morning: 11:00", law,
-                         [=](Sheet& s) { s.Work(kMonday, {{"22:00", "06:00"}}).Work(tuesday, {{"17:00", "20:00"}}); },
+                         [=](Sheet& s) {
+                             s.Work(kMonday, {{"22:00", "06:00"}}).Work(tuesday, {{"17:00", "20:00"}});
+                         },
                          tuesday, rule, std::nullopt});
         cases.push_back({"a night shift ends the next morning: 10:59", law,
-                         [=](Sheet& s) { s.Work(kMonday, {{"22:00", "06:00"}}).Work(tuesday, {{"16:59", "20:00"}}); },
+                         [=](Sheet& s) {
+                             s.Work(kMonday, {{"22:00", "06:00"}}).Work(tuesday, {{"16:59", "20:00"}});
+                         },
                          tuesday, rule, rest(659)});
         cases.push_back({"a day without work in between", law,
                          [=](Sheet& s) {
@@ -276,31 +339,56 @@ TEST(CheckWorkingTimeLawTest, SundaysAndHolidays)
 {
     const HolidayDate sunday{2026, 7, 5};
     const HolidayDate saturday{2026, 7, 4};
-    const HolidayDate einheit{2026, 10, 3};      // a Saturday, everywhere in Germany
+    const HolidayDate einheit{2026, 10, 3};       // a Saturday, everywhere in Germany
     const HolidayDate valentinstag{2026, 2, 16};  // a Monday; the list's Valentinstag is 14 February
-    const HolidayDate empfaengnis{2026, 12, 8};  // Austria only
+    const HolidayDate empfaengnis{2026, 12, 8};   // Austria only
     const auto worked = [](int minutes) { return Figures([=](LawFigures& f) { f.workedMinutes = minutes; }); };
     RunCases({
-        {"DE Sunday", kDe, [&](Sheet& s) { s.Work(sunday, {{"10:00", "12:00"}}); }, sunday, LawRule::DeSunday,
-         worked(120)},
-        {"DE Saturday is no Sunday", kDe, [&](Sheet& s) { s.Work(saturday, {{"10:00", "12:00"}}); }, saturday,
-         LawRule::DeSunday, std::nullopt},
-        {"DE holiday", kDe, [&](Sheet& s) { s.Work(einheit, {{"10:00", "12:00"}}); }, einheit, LawRule::DeHoliday,
-         worked(120)},
-        {"DE customary days of the list are no holidays", kDe,
-         [&](Sheet& s) { s.Work({2026, 2, 14}, {{"10:00", "12:00"}}).Work(valentinstag, {{"10:00", "12:00"}}); },
-         {2026, 2, 14}, LawRule::DeHoliday, std::nullopt},
-        {"DE Austria's holiday is none", kDe, [&](Sheet& s) { s.Work(empfaengnis, {{"10:00", "12:00"}}); },
-         empfaengnis, LawRule::DeHoliday, std::nullopt},
-        {"AT Sunday", kAt, [&](Sheet& s) { s.Work(sunday, {{"10:00", "12:00"}}); }, sunday, LawRule::AtSunday,
-         worked(120)},
-        {"AT holiday", kAt, [&](Sheet& s) { s.Work(empfaengnis, {{"10:00", "12:00"}}); }, empfaengnis,
-         LawRule::AtHoliday, worked(120)},
-        {"AT Germany's holiday is none", kAt, [&](Sheet& s) { s.Work(einheit, {{"10:00", "12:00"}}); }, einheit,
-         LawRule::AtHoliday, std::nullopt},
-        {"U, K and F rows are no work", kDe,
-         [&](Sheet& s) { s.Code(sunday, kCodeUrlaub).Code(einheit, kCodeFrei); }, sunday, LawRule::DeSunday,
+        {"DE Sunday", kDe,
+         [&](Sheet& s) {
+             s.Work(sunday, {{"10:00", "12:00"}});
+         },
+         sunday, LawRule::DeSunday, worked(120)},
+        {"DE Saturday is no Sunday", kDe,
+         [&](Sheet& s) {
+             s.Work(saturday, {{"10:00", "12:00"}});
+         },
+         saturday, LawRule::DeSunday, std::nullopt},
+        {"DE holiday", kDe,
+         [&](Sheet& s) {
+             s.Work(einheit, {{"10:00", "12:00"}});
+         },
+         einheit, LawRule::DeHoliday, worked(120)},
+        {"DE customary days of the list are no holidays",
+         kDe,
+         [&](Sheet& s) {
+             s.Work({2026, 2, 14}, {{"10:00", "12:00"}}).Work(valentinstag, {{"10:00", "12:00"}});
+         },
+         {2026, 2, 14},
+         LawRule::DeHoliday,
          std::nullopt},
+        {"DE Austria's holiday is none", kDe,
+         [&](Sheet& s) {
+             s.Work(empfaengnis, {{"10:00", "12:00"}});
+         },
+         empfaengnis, LawRule::DeHoliday, std::nullopt},
+        {"AT Sunday", kAt,
+         [&](Sheet& s) {
+             s.Work(sunday, {{"10:00", "12:00"}});
+         },
+         sunday, LawRule::AtSunday, worked(120)},
+        {"AT holiday", kAt,
+         [&](Sheet& s) {
+             s.Work(empfaengnis, {{"10:00", "12:00"}});
+         },
+         empfaengnis, LawRule::AtHoliday, worked(120)},
+        {"AT Germany's holiday is none", kAt,
+         [&](Sheet& s) {
+             s.Work(einheit, {{"10:00", "12:00"}});
+         },
+         einheit, LawRule::AtHoliday, std::nullopt},
+        {"U, K and F rows are no work", kDe, [&](Sheet& s) { s.Code(sunday, kCodeUrlaub).Code(einheit, kCodeFrei); },
+         sunday, LawRule::DeSunday, std::nullopt},
     });
 }
 
@@ -363,7 +451,8 @@ TEST(CheckWorkingTimeLawTest, AveragesOverWeeks)
         return [=](Sheet& s, HolidayDate monday) {
             for (int d = 0; d < count; ++d) {
                 const HolidayDate date = AddDays(monday, d);
-                if (onHolidays || !IsFeiertag(NationwideHolidayTicks(), static_cast<std::uint16_t>(date.year),
+                if (onHolidays ||
+                    !IsFeiertag(NationwideHolidayTicks(), static_cast<std::uint16_t>(date.year),
                                 static_cast<std::uint16_t>(date.month), static_cast<std::uint16_t>(date.day)))
                     s.Work(date, {{from, to}});
             }
@@ -426,8 +515,7 @@ TEST(CheckWorkingTimeLawTest, SixtyHoursAWeek)
     const HolidayDate saturday = AddDays(kMonday, 5);
     RunCases({
         {"60:00", kAt, week("08:00"), saturday, LawRule::AtWeek60, std::nullopt},
-        {"60:01 on the day that passes it", kAt, week("08:01"), saturday, LawRule::AtWeek60,
-         Figures([](LawFigures& f) {
+        {"60:01 on the day that passes it", kAt, week("08:01"), saturday, LawRule::AtWeek60, Figures([](LawFigures& f) {
              f.workedMinutes = 3601;
              f.limitMinutes = 3600;
          })},
@@ -441,8 +529,8 @@ TEST(CheckWorkingTimeLawTest, WeeklyFindingsComeOnceOnTheWeeksLastWorkedDay)
     Sheet sheet(store);
     for (HolidayDate d{2026, 1, 1}; d.month < 9; d = AddDays(d, 1))
         if (WeekdayIndex(d.year, d.month, d.day) < 5 &&
-            !IsFeiertag(NationwideHolidayTicks(), static_cast<std::uint16_t>(d.year), static_cast<std::uint16_t>(d.month),
-                        static_cast<std::uint16_t>(d.day)))
+            !IsFeiertag(NationwideHolidayTicks(), static_cast<std::uint16_t>(d.year),
+                        static_cast<std::uint16_t>(d.month), static_cast<std::uint16_t>(d.day)))
             sheet.Work(d, {{"07:00", "12:00"}, {"12:30", "17:30"}});
     const LawCheckSettings settings;
     const std::vector<LawFinding> july =
@@ -500,7 +588,8 @@ TEST(CheckWorkingTimeLawTest, WhatIsNotCounted)
         LawCheckSettings settings;
         settings.monthSettings = [sheetSettings](int, int) { return sheetSettings; };
         std::vector<std::pair<int, int>> found;  // day, minutes
-        for (const LawFinding& f : CheckWorkingTimeLaw(store, settings, NationwideHolidayTicks(), kDe, kMonday, tuesday))
+        for (const LawFinding& f :
+             CheckWorkingTimeLaw(store, settings, NationwideHolidayTicks(), kDe, kMonday, tuesday))
             if (f.rule == LawRule::DeMax10)
                 found.emplace_back(f.date.day, *f.figures.workedMinutes);
         return found;
@@ -513,9 +602,7 @@ TEST(CheckWorkingTimeLawTest, WhatIsNotCounted)
 TEST(CheckWorkingTimeLawTest, TextsCarryTheFigures)
 {
     TimeStore store;
-    Sheet(store)
-        .Work({2026, 7, 2}, {{"14:00", "23:00"}})
-        .Work({2026, 7, 3}, {{"07:00", "12:00"}, {"12:20", "15:50"}});
+    Sheet(store).Work({2026, 7, 2}, {{"14:00", "23:00"}}).Work({2026, 7, 3}, {{"07:00", "12:00"}, {"12:20", "15:50"}});
     std::vector<std::string> texts;
     for (const LawFinding& f :
          CheckWorkingTimeLaw(store, {}, NationwideHolidayTicks(), kDe, {2026, 7, 3}, {2026, 7, 3}))
@@ -588,8 +675,8 @@ TEST(LawCheckChoiceTest, DefaultsFollowTheHolidayTicks)
         EXPECT_EQ(resolved.law, row.law);
         EXPECT_EQ(resolved.land, row.land);
         if (row.law == kDe) {
-            EXPECT_EQ(resolved.holidays, row.land.empty() ? NationwideHolidayTicks()
-                                                          : FindHolidayPreset(row.land)->ticks);
+            EXPECT_EQ(resolved.holidays,
+                      row.land.empty() ? NationwideHolidayTicks() : FindHolidayPreset(row.land)->ticks);
         }
     }
     // The nine days every Land keeps: Weihnachten is one entry for two days.

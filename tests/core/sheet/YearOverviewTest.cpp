@@ -107,7 +107,8 @@ TEST_F(YearOverviewTest, HinweiseColumnOnlyWhileTheLawIsChecked)
 {
     YearOverview year = ComputeYear(m_store, m_settings, 2024, RegionalFormat::German());
     RecordingCanvas unchecked;
-    const YearPageOutput without = DrawYearPage(unchecked, year, m_settings, RegionalFormat::German(), false, 794, 1123);
+    const YearPageOutput without =
+        DrawYearPage(unchecked, year, m_settings, RegionalFormat::German(), false, 794, 1123);
     EXPECT_EQ(unchecked.FindText("Hinweise"), nullptr);
 
     year.lawChecked = true;
