@@ -30,13 +30,8 @@ std::optional<CheckArgs> ParseArgs(const std::vector<std::string>& args, std::os
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if ((arg == "--month" || arg == "--year") && hasValue && !haveRange) {
-            const std::string& value = args[++i];
-            const std::optional<MonthRange> range = ParseMonthRange(arg, value);
-            if (!range) {
-                err << "rerareraveded-cli check: " << MonthRangeError(arg, value) << "\n";
+            if (!ReadMonthRange(args, i, "check", err, parsed.range))
                 return std::nullopt;
-            }
-            parsed.range = *range;
             haveRange = true;
         } else if (arg == "--law" && hasValue && !parsed.law) {
             const std::string& value = args[++i];

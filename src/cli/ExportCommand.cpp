@@ -24,13 +24,8 @@ std::optional<ExportArgs> ParseArgs(const std::vector<std::string>& args, std::o
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if ((arg == "--month" || arg == "--year") && hasValue && !haveRange) {
-            const std::string& value = args[++i];
-            const std::optional<MonthRange> range = ParseMonthRange(arg, value);
-            if (!range) {
-                err << "rerareraveded-cli export: " << MonthRangeError(arg, value) << "\n";
+            if (!ReadMonthRange(args, i, "export", err, parsed.range))
                 return std::nullopt;
-            }
-            parsed.range = *range;
             haveRange = true;
         } else if (arg == "--out" && hasValue && parsed.out.empty()) {
             parsed.out = args[++i];

@@ -3,6 +3,7 @@
 #include "store/TimeStore.h"
 
 #include <charconv>
+#include <ostream>
 
 namespace {
 
@@ -30,8 +31,17 @@ std::optional<MonthRange> ParseMonthRange(std::string_view option, std::string_v
     return range;
 }
 
-std::string MonthRangeError(std::string_view option, std::string_view value)
+bool ReadMonthRange(const std::vector<std::string>& args, std::size_t& i, std::string_view command, std::ostream& err,
+                    MonthRange& range)
 {
-    return "'" + std::string(value) + "' ist kein " + (option == "--year" ? "Jahr JJJJ" : "Monat JJJJ-MM") + " von " +
-           std::to_string(kFirstYear) + " bis " + std::to_string(kLastYear);
+    const std::string& option = args[i];
+    const std::string value = i + 1 < args.size() ? args[++i] : std::string();
+    if (const std::optional<MonthRange> read = ParseMonthRange(option, value)) {
+        range = *read;
+        return true;
+    }
+    err << "rerareraveded-cli " << command << ": '" << value << "' ist kein "
+        << (option == "--year" ? "Jahr JJJJ" : "Monat JJJJ-MM") << " von " << kFirstYear << " bis " << kLastYear
+        << "\n";
+    return false;
 }

@@ -2,9 +2,12 @@
 
 #include "holidays/IsFeiertag.h"
 
+#include <cstddef>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The months a command works on: one month or a whole year.
 struct MonthRange {
@@ -19,5 +22,8 @@ struct MonthRange {
 // The value of "--month" (YYYY-MM) or "--year" (YYYY), within 2000..2100;
 // nullopt when it is none.
 std::optional<MonthRange> ParseMonthRange(std::string_view option, std::string_view value);
-// What is wrong with such a value, in German.
-std::string MonthRangeError(std::string_view option, std::string_view value);
+// The option args[i] ("--month" or "--year") of `command` with its value:
+// reads the value into `range` and steps i onto it. False, with a German
+// message on `err`, when the value is none or missing.
+bool ReadMonthRange(const std::vector<std::string>& args, std::size_t& i, std::string_view command, std::ostream& err,
+                    MonthRange& range);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -198,8 +199,14 @@ private:
     // Days before `fullFrom` are read only when they are Sundays.
     void ReadDays(int readFrom, int fullFrom, int readTo);
     void DayRules(int serial);
+    void LongDay(int serial, LawRule rule, int limit);
+    void ShortBreaks(int serial, LawRule rule, int taken, int required);
+    void DayOfRest(int serial, LawRule sunday, LawRule holiday, std::string_view sundayNote,
+                   std::string_view holidayNote);
     void Rest(int serial, LawRule rule);
     void WeekRules(int monday);
+    void Average(int serial, LawRule rule, long long sum, int count, int limit, int weeks, std::string_view per,
+                 int sunday);
     void FreeSundays();
 };
 
@@ -239,23 +246,9 @@ void LawCheck::DayRules(int serial)
     if (!day.hasWork)
         return;
     const int worked = day.worked;
-    const std::string workedText = Duration(worked) + " Std. gearbeitet";
     if (m_law == WorkingTimeLaw::Germany) {
-        if (worked > 600) {
-            LawFigures f;
-            f.workedMinutes = worked;
-            f.limitMinutes = 600;
-            Add(serial, LawRule::DeMax10, workedText + ", höchstens 10:00", f);
-        }
-        const int required = worked > 540 ? 45 : worked > 360 ? 30 : 0;
-        if (day.breaksDe < required) {
-            LawFigures f;
-            f.workedMinutes = worked;
-            f.breakMinutes = day.breaksDe;
-            f.requiredMinutes = required;
-            Add(serial, LawRule::DePause,
-                workedText + ", " + Duration(day.breaksDe) + " Std. Pause, mindestens " + Duration(required), f);
-        }
+        LongDay(serial, LawRule::DeMax10, 600);
+        ShortBreaks(serial, LawRule::DePause, day.breaksDe, worked > 540 ? 45 : worked > 360 ? 30 : 0);
         const Pair& stretch = day.longestStretch;
         if (day.stretchKnown && stretch.end - stretch.start > 360) {
             LawFigures f;
@@ -267,21 +260,10 @@ void LawCheck::DayRules(int serial)
                 f);
         }
         Rest(serial, LawRule::DeRest11);
-        LawFigures f;
-        f.workedMinutes = worked;
-        if (day.weekday == 6)
-            Add(serial, LawRule::DeSunday,
-                Duration(worked) + " Std. Arbeit am Sonntag (Ausnahmen nach § 10 ArbZG möglich)", f);
-        if (day.holiday)
-            Add(serial, LawRule::DeHoliday,
-                Duration(worked) + " Std. Arbeit am Feiertag (Ausnahmen nach § 10 ArbZG möglich)", f);
+        DayOfRest(serial, LawRule::DeSunday, LawRule::DeHoliday, "Ausnahmen nach § 10 ArbZG möglich",
+                  "Ausnahmen nach § 10 ArbZG möglich");
     } else {
-        if (worked > 720) {
-            LawFigures f;
-            f.workedMinutes = worked;
-            f.limitMinutes = 720;
-            Add(serial, LawRule::AtMax12, workedText + ", höchstens 12:00", f);
-        }
+        LongDay(serial, LawRule::AtMax12, 720);
         // The week passes 60 hours on the day that takes it over.
         const int monday = serial - day.weekday;
         int before = 0;
@@ -296,24 +278,48 @@ void LawCheck::DayRules(int serial)
                     " gearbeitet, höchstens 60:00",
                 f);
         }
-        if (worked > 360 && day.breaksAll < 30) {
-            LawFigures f;
-            f.workedMinutes = worked;
-            f.breakMinutes = day.breaksAll;
-            f.requiredMinutes = 30;
-            Add(serial, LawRule::AtPause, workedText + ", " + Duration(day.breaksAll) + " Std. Pause, mindestens 0:30",
-                f);
-        }
+        ShortBreaks(serial, LawRule::AtPause, day.breaksAll, worked > 360 ? 30 : 0);
         Rest(serial, LawRule::AtRest11);
-        LawFigures f;
-        f.workedMinutes = worked;
-        if (day.weekday == 6)
-            Add(serial, LawRule::AtSunday,
-                Duration(worked) + " Std. Arbeit am Sonntag (Wochenendruhe, Ausnahmen nach dem ARG möglich)", f);
-        if (day.holiday)
-            Add(serial, LawRule::AtHoliday,
-                Duration(worked) + " Std. Arbeit am Feiertag (Feiertagsruhe, Ausnahmen nach dem ARG möglich)", f);
+        DayOfRest(serial, LawRule::AtSunday, LawRule::AtHoliday, "Wochenendruhe, Ausnahmen nach dem ARG möglich",
+                  "Feiertagsruhe, Ausnahmen nach dem ARG möglich");
     }
+}
+
+void LawCheck::LongDay(int serial, LawRule rule, int limit)
+{
+    const int worked = Day(serial).worked;
+    if (worked <= limit)
+        return;
+    LawFigures f;
+    f.workedMinutes = worked;
+    f.limitMinutes = limit;
+    Add(serial, rule, Duration(worked) + " Std. gearbeitet, höchstens " + Duration(limit), f);
+}
+
+void LawCheck::ShortBreaks(int serial, LawRule rule, int taken, int required)
+{
+    if (taken >= required)
+        return;
+    const int worked = Day(serial).worked;
+    LawFigures f;
+    f.workedMinutes = worked;
+    f.breakMinutes = taken;
+    f.requiredMinutes = required;
+    Add(serial, rule,
+        Duration(worked) + " Std. gearbeitet, " + Duration(taken) + " Std. Pause, mindestens " + Duration(required),
+        f);
+}
+
+void LawCheck::DayOfRest(int serial, LawRule sunday, LawRule holiday, std::string_view sundayNote,
+                         std::string_view holidayNote)
+{
+    const DayWork& day = Day(serial);
+    LawFigures f;
+    f.workedMinutes = day.worked;
+    if (day.weekday == 6)
+        Add(serial, sunday, Duration(day.worked) + " Std. Arbeit am Sonntag (" + std::string(sundayNote) + ")", f);
+    if (day.holiday)
+        Add(serial, holiday, Duration(day.worked) + " Std. Arbeit am Feiertag (" + std::string(holidayNote) + ")", f);
 }
 
 // The rest since the latest end of work of the two days before: a pair is
@@ -369,16 +375,7 @@ void LawCheck::WeekRules(int monday)
             if (d.inStore && d.weekday < 6 && !d.holiday && !d.absent)
                 ++workdays;
         }
-        if (workdays == 0 || sum <= 480LL * workdays)
-            return;
-        LawFigures f;
-        f.averageMinutes = CeilDiv(sum, workdays);
-        f.limitMinutes = 480;
-        f.weeks = kWeeks;
-        Add(lastWorked, LawRule::DeAvg8,
-            "im Schnitt " + Duration(*f.averageMinutes) + " Std. je Werktag in den 24 Wochen bis " +
-                DateText(DateOf(sunday)) + ", höchstens 8:00",
-            f);
+        Average(lastWorked, LawRule::DeAvg8, sum, workdays, 480, kWeeks, "Werktag", sunday);
     } else {
         constexpr int kWeeks = 17;
         long long sum = 0;
@@ -391,17 +388,25 @@ void LawCheck::WeekRules(int monday)
             }
             weeks += inStore ? 1 : 0;
         }
-        if (weeks == 0 || sum <= 2880LL * weeks)
-            return;
-        LawFigures f;
-        f.averageMinutes = CeilDiv(sum, weeks);
-        f.limitMinutes = 2880;
-        f.weeks = kWeeks;
-        Add(lastWorked, LawRule::AtAvg48,
-            "im Schnitt " + Duration(*f.averageMinutes) + " Std. je Woche in den 17 Wochen bis " +
-                DateText(DateOf(sunday)) + ", höchstens 48:00",
-            f);
+        Average(lastWorked, LawRule::AtAvg48, sum, weeks, 2880, kWeeks, "Woche", sunday);
     }
+}
+
+// `sum` minutes over `count` working days or weeks of the `weeks` weeks up to
+// `sunday`, reported when above `limit` each.
+void LawCheck::Average(int serial, LawRule rule, long long sum, int count, int limit, int weeks, std::string_view per,
+                       int sunday)
+{
+    if (count == 0 || sum <= static_cast<long long>(limit) * count)
+        return;
+    LawFigures f;
+    f.averageMinutes = CeilDiv(sum, count);
+    f.limitMinutes = limit;
+    f.weeks = weeks;
+    Add(serial, rule,
+        "im Schnitt " + Duration(*f.averageMinutes) + " Std. je " + std::string(per) + " in den " +
+            std::to_string(weeks) + " Wochen bis " + DateText(DateOf(sunday)) + ", höchstens " + Duration(limit),
+        f);
 }
 
 // From the first Sunday worked that leaves fewer than 15 of the year's
