@@ -306,8 +306,7 @@ void LawCheck::ShortBreaks(int serial, LawRule rule, int taken, int required)
     f.breakMinutes = taken;
     f.requiredMinutes = required;
     Add(serial, rule,
-        Duration(worked) + " Std. gearbeitet, " + Duration(taken) + " Std. Pause, mindestens " + Duration(required),
-        f);
+        Duration(worked) + " Std. gearbeitet, " + Duration(taken) + " Std. Pause, mindestens " + Duration(required), f);
 }
 
 void LawCheck::DayOfRest(int serial, LawRule sunday, LawRule holiday, std::string_view sundayNote,
