@@ -74,6 +74,7 @@ WorkingTimeLawPage::WorkingTimeLawPage(TimeSheetApp& app, QWidget* parent) : QSc
     for (const HolidayPreset& preset : HolidayPresets())
         if (preset.code != "AT")
             m_land->addItem(FromView(preset.name), FromView(preset.code));
+    m_land->setPlaceholderText(QStringLiteral("Österreich"));
     form->addRow(QStringLiteral("Gesetzliche Feiertage von:"), m_land);
     layout->addLayout(form);
 
@@ -174,9 +175,9 @@ void WorkingTimeLawPage::ShowChoice()
     const ResolvedLawCheck resolved = ResolveLawCheck(choice, m_app.settings);
     m_law->setCurrentIndex(m_law->findData(LawCode(resolved.law)));
     const bool germany = resolved.law == WorkingTimeLaw::Germany;
-    const int land =
-        m_land->findData(resolved.land.empty() || !germany ? kNationwide : QString::fromStdString(resolved.land));
-    m_land->setCurrentIndex(land);
+    // Austria's holidays are the Arbeitsruhegesetz's; the box then names them.
+    const QString land = resolved.land.empty() ? kNationwide : QString::fromStdString(resolved.land);
+    m_land->setCurrentIndex(resolved.law == WorkingTimeLaw::Austria ? -1 : m_land->findData(land));
     m_land->setEnabled(germany);
     m_flatBreak->setChecked(choice.flatBreakCountsAsTaken);
     m_flatBreak->setEnabled(resolved.law != WorkingTimeLaw::None);

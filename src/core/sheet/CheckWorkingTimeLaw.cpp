@@ -216,8 +216,8 @@ void LawCheck::ReadDays(int readFrom, int fullFrom, int readTo)
     m_days.assign(static_cast<std::size_t>(readTo - readFrom + 1), DayWork{});
     const int storeFirst = Serial({kFirstYear, 1, 1});
     const int storeLast = Serial({kLastYear, 12, 31});
-    int shownYear = 0;
-    int shownMonth = 0;
+    int readYear = 0;
+    int readMonth = 0;
     LawMonthSettings sheet;
     const MonthData* data = nullptr;
     for (int serial = readFrom; serial <= readTo; ++serial) {
@@ -226,9 +226,9 @@ void LawCheck::ReadDays(int readFrom, int fullFrom, int readTo)
         if (serial < storeFirst || serial > storeLast || (serial < fullFrom && work.weekday != 6))
             continue;
         const HolidayDate date = DateOf(serial);
-        if (date.year != shownYear || date.month != shownMonth) {
-            shownYear = date.year;
-            shownMonth = date.month;
+        if (date.year != readYear || date.month != readMonth) {
+            readYear = date.year;
+            readMonth = date.month;
             sheet = m_settings.monthSettings ? m_settings.monthSettings(date.year, date.month) : LawMonthSettings{};
             data = m_store.Month(date.year, date.month);
         }
