@@ -1,10 +1,11 @@
 #include "sheet/CheckWorkingTimeLaw.h"
 
+#include "text/TextFormats.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 #include <tuple>
 
@@ -39,25 +40,18 @@ int WeekdayOf(int serial)
 // "10:45": hours without padding, for amounts of time.
 std::string Duration(int minutes)
 {
-    char text[24];
-    std::snprintf(text, sizeof text, "%d:%02d", minutes / 60, minutes % 60);
-    return text;
+    return FormatHoursMinutes(minutes / 60.0);
 }
 
 // "07:05", a time of day.
 std::string Clock(int minutes)
 {
-    minutes %= kMinutesPerDay;
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
-    return text;
+    return FormatTimeOfDay((minutes % kMinutesPerDay) / static_cast<double>(kMinutesPerDay), RegionalFormat::German());
 }
 
 std::string DateText(HolidayDate date)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d", date.day % 100, date.month % 100, date.year % 10000);
-    return text;
+    return FormatShortDate(date.year, date.month, date.day, RegionalFormat::German());
 }
 
 int CeilDiv(long long a, long long b)
@@ -216,6 +210,15 @@ void LawCheck::ReadDays(int readFrom, int fullFrom, int readTo)
     m_days.assign(static_cast<std::size_t>(readTo - readFrom + 1), DayWork{});
     const int storeFirst = Serial({kFirstYear, 1, 1});
     const int storeLast = Serial({kLastYear, 12, 31});
+    // The holidays of the years read, once, rather than asking for every day.
+    std::vector<int> holidays;
+    for (int year = DateOf(readFrom).year; year <= DateOf(readTo).year; ++year)
+        for (int position = 0; position < kHolidayCount; ++position)
+            if (m_holidays[static_cast<std::size_t>(position)])
+                for (const HolidayDate& date : HolidayEntryDates(position, year))
+                    holidays.push_back(Serial(date));
+    std::sort(holidays.begin(), holidays.end());
+    auto nextHoliday = holidays.begin();
     int readYear = 0;
     int readMonth = 0;
     LawMonthSettings sheet;
@@ -223,6 +226,8 @@ void LawCheck::ReadDays(int readFrom, int fullFrom, int readTo)
     for (int serial = readFrom; serial <= readTo; ++serial) {
         DayWork& work = m_days[static_cast<std::size_t>(serial - readFrom)];
         work.weekday = WeekdayOf(serial);
+        while (nextHoliday != holidays.end() && *nextHoliday < serial)
+            ++nextHoliday;
         if (serial < storeFirst || serial > storeLast || (serial < fullFrom && work.weekday != 6))
             continue;
         const HolidayDate date = DateOf(serial);
@@ -233,8 +238,7 @@ void LawCheck::ReadDays(int readFrom, int fullFrom, int readTo)
             data = m_store.Month(date.year, date.month);
         }
         work.inStore = true;
-        work.holiday = IsFeiertag(m_holidays, static_cast<std::uint16_t>(date.year),
-                                  static_cast<std::uint16_t>(date.month), static_cast<std::uint16_t>(date.day));
+        work.holiday = nextHoliday != holidays.end() && *nextHoliday == serial;
         ReadDay(data, date.day, sheet, m_settings.flatBreakCountsAsTaken, work);
     }
 }
