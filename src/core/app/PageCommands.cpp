@@ -145,14 +145,9 @@ void TimeSheetApp::ShowDay(int day)
 YearOverview TimeSheetApp::ComputeYearPage(int year, bool printing) const
 {
     YearOverview overview = ComputeYear(store, settings, year, m_format);
-    if (printing && !lawCheck.printMarks)
+    if ((printing && !lawCheck.printMarks) || ResolveLawCheck(lawCheck, settings).law == WorkingTimeLaw::None)
         return overview;
-    const ResolvedLawCheck resolved = ResolveLawCheck(lawCheck, settings);
-    if (resolved.law == WorkingTimeLaw::None)
-        return overview;
-    const std::array<int, 12> counts = CountFindingsByMonth(
-        CheckWorkingTimeLaw(store, resolved.settings, resolved.holidays, resolved.law, {year, 1, 1}, {year, 12, 31}),
-        year);
+    const std::array<int, 12> counts = CountFindingsByMonth(CheckLaw({year, 1, 1}, {year, 12, 31}), year);
     overview.lawChecked = true;
     for (std::size_t m = 0; m < counts.size(); ++m) {
         overview.months[m].lawFindings = counts[m];

@@ -61,9 +61,11 @@ struct LawCheckSettings {
 };
 
 // Where the times of the days first..last (inclusive, within 2000..2100)
-// break `law`, sorted by date, then in LawRule order. Reads the days before
-// the range that the rules need (up to 24 weeks, the year's Sundays, the day
-// before). `holidays` are the statutory days as ticks of the holiday list.
+// break `law`, sorted by date, then in LawRule order. Reads the days around
+// the range that the rules need (the weeks of the averages, the year's
+// Sundays, the two days before). `holidays` are the statutory days as ticks
+// of the holiday list. A week's average is reported on its last day with
+// work, so a range sees it only when that day lies inside.
 // Nothing for WorkingTimeLaw::None or an empty range.
 std::vector<LawFinding> CheckWorkingTimeLaw(const TimeStore& store, const LawCheckSettings& settings,
                                             const std::array<bool, kHolidayCount>& holidays, WorkingTimeLaw law,
