@@ -15,6 +15,10 @@ public:
     std::function<void()> onRepaint;
     std::function<void(Qt::MouseButton, QPoint)> onPress;
     std::function<void(QPoint)> onMove;
+    // Told after each finished page was shown.
+    std::function<void()> onPresented;
+    // The tooltip of a point of the page; empty: none.
+    std::function<QString(QPoint)> toolTipAt;
 
     // A finished page; it is shown at once.
     void Present(const QImage& image);
@@ -23,6 +27,7 @@ public:
     const QImage& Image() const { return m_image; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

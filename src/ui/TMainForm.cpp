@@ -3,6 +3,7 @@
 #include "app/TimeSheetApp.h"
 #include "persistence/OptionsFile.h"
 #include "sheet/DrawMonth.h"
+#include "text/TextFormats.h"
 #include "ui/CsvExportCommand.h"
 #include "ui/KeyEdit.h"
 #include "ui/PageFonts.h"
@@ -13,12 +14,14 @@
 #include "ui/SettingsPages.h"
 #include "ui/TAboutBox.h"
 #include "ui/TUeberStundenForm.h"
+#include "ui/WorkingTimeLawPage.h"
 #include "ui/YearPage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QDockWidget>
 #include <QFile>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -36,9 +39,12 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -103,14 +109,27 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
         SyncMonthBar();
         m_pageControl->setCurrentIndex(0);
     });
+    m_lawPage = new WorkingTimeLawPage(*m_app);
+    m_pageControl->addTab(m_lawPage, QStringLiteral("Arbeitszeitgesetz"));
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
+    BuildLawFindings();
 
     // Settings take effect at the next drawing of the page; the sheet page
     // keeps the focus on KeyEditor whenever it is shown.
     connect(m_settings, &SettingsPages::SettingChanged, this, [this] {
         m_app->NoteChange();
+        m_lawPage->ShowChoice();
         m_paintBox->MarkStale();
+        m_app->UpdateLawFindings();
+        ShowLawFindings();
+    });
+    // The law check is the user's, not the document's: no change to save.
+    connect(m_lawPage, &WorkingTimeLawPage::ChoiceChanged, this, [this] {
+        m_paintBox->MarkStale();
+        m_app->UpdateLawFindings();
+        ShowLawFindings();
+        RefreshYearPageIfShown();
     });
     connect(m_pageControl, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0) {
@@ -482,8 +501,107 @@ void TMainForm::SyncMonthBar()
         m_picker->setDate(QDate(date.year, date.month, date.day));
     if (m_pageSpin->value() != m_app->shownPage)
         m_pageSpin->setValue(m_app->shownPage);
+    RefreshYearPageIfShown();
+}
+
+void TMainForm::RefreshYearPageIfShown()
+{
     if (m_pageControl && m_pageControl->currentWidget() == m_yearPage)
         m_yearPage->Refresh();
+}
+
+void TMainForm::BuildLawFindings()
+{
+    m_lawList = new QTreeWidget;
+    m_lawList->setObjectName(QStringLiteral("LawFindingsList"));
+    m_lawList->setHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Regel"), QStringLiteral("Hinweis")});
+    m_lawList->setRootIsDecorated(false);
+    m_lawList->setUniformRowHeights(true);
+    m_lawList->setAlternatingRowColors(true);
+    m_lawList->setFocusPolicy(Qt::ClickFocus);
+    const auto showDay = [this](QTreeWidgetItem* item) {
+        if (item == nullptr)
+            return;
+        m_pageControl->setCurrentIndex(0);
+        m_app->ShowDay(item->data(0, Qt::UserRole).toInt());
+        SyncMonthBar();
+    };
+    connect(m_lawList, &QTreeWidget::itemClicked, this, showDay);
+    connect(m_lawList, &QTreeWidget::itemActivated, this, showDay);
+
+    m_lawDock = new QDockWidget(QStringLiteral("Hinweise zum Arbeitszeitgesetz"), this);
+    m_lawDock->setObjectName(QStringLiteral("LawFindingsDock"));
+    m_lawDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    m_lawDock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::RightDockWidgetArea);
+    m_lawDock->setWidget(m_lawList);
+    addDockWidget(Qt::BottomDockWidgetArea, m_lawDock);
+    // A few lines; the page keeps the room.
+    resizeDocks({m_lawDock}, {fontMetrics().height() * 8}, Qt::Vertical);
+    QAction* toggle = m_lawDock->toggleViewAction();
+    toggle->setObjectName(QStringLiteral("LawFindingsAction"));
+    if (QMenu* functions = menuBar()->findChild<QMenu*>(QStringLiteral("Funktionen1")))
+        functions->addAction(toggle);
+
+    m_lawStatus = new QToolButton;
+    m_lawStatus->setObjectName(QStringLiteral("LawStatus"));
+    m_lawStatus->setAutoRaise(true);
+    m_lawStatus->setFocusPolicy(Qt::NoFocus);
+    m_lawStatus->setToolTip(QStringLiteral("Hinweise dieses Monats zeigen oder ausblenden"));
+    connect(m_lawStatus, &QToolButton::clicked, this, [this] { m_lawDock->setVisible(!m_lawDock->isVisible()); });
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->addWidget(m_lawStatus);
+
+    m_paintBox->onPresented = [this] { ShowLawFindings(); };
+    m_paintBox->toolTipAt = [this](QPoint at) { return QString::fromStdString(m_app->LawFindingsAt(at.x(), at.y())); };
+}
+
+void TMainForm::ShowLawFindings()
+{
+    const bool checked = ResolveLawCheck(m_app->lawCheck, m_app->settings).law != WorkingTimeLaw::None;
+    statusBar()->setVisible(checked);
+    m_lawDock->toggleViewAction()->setEnabled(checked);
+    // Without a check the list goes, and comes back with it as it was.
+    if (!checked) {
+        if (m_lawDock->isVisible()) {
+            m_lawDockHiddenByCheck = true;
+            m_lawDock->hide();
+        }
+        m_shownFindings.clear();
+        return;
+    }
+    if (m_lawDockHiddenByCheck) {
+        m_lawDockHiddenByCheck = false;
+        m_lawDock->show();
+    }
+    const std::vector<LawFinding>& findings = m_app->lawFindings;
+    const auto count = static_cast<int>(findings.size());
+    m_lawStatus->setText(count == 1 ? QStringLiteral("Arbeitszeitgesetz: 1 Hinweis")
+                                    : QStringLiteral("Arbeitszeitgesetz: %1 Hinweise").arg(count));
+    // Typing repaints on every key; the list is rebuilt only when it changed.
+    if (findings == m_shownFindings && m_shownFindingsYear == m_app->shownYear &&
+        m_shownFindingsMonth == m_app->shownMonth && m_lawList->topLevelItemCount() == count)
+        return;
+    m_shownFindings = findings;
+    m_shownFindingsYear = m_app->shownYear;
+    m_shownFindingsMonth = m_app->shownMonth;
+    m_lawList->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const LawFinding& finding : findings) {
+        const LawRuleInfo& info = InfoOf(finding.rule);
+        auto* item = new QTreeWidgetItem(
+            {QString::fromStdString(
+                 FormatShortDate(finding.date.year, finding.date.month, finding.date.day, m_app->Format())),
+             QString::fromUtf8(info.paragraph.data(), static_cast<qsizetype>(info.paragraph.size())) +
+                 QStringLiteral(" [") + QString::fromUtf8(info.id.data(), static_cast<qsizetype>(info.id.size())) +
+                 QStringLiteral("]"),
+             QString::fromStdString(finding.text)});
+        item->setData(0, Qt::UserRole, finding.date.day);
+        item->setToolTip(2, item->text(2));
+        items << item;
+    }
+    m_lawList->addTopLevelItems(items);
+    for (int column = 0; column < 2; ++column)
+        m_lawList->resizeColumnToContents(column);
 }
 
 void TMainForm::UpdateEditMenu(bool typingPending)
@@ -519,6 +637,7 @@ void TMainForm::AfterHistoryChange(HistoryChange change)
 void TMainForm::AfterLoad()
 {
     m_settings->LoadControlsFromSettings();
+    m_lawPage->ShowChoice();
     m_paintBox->MarkStale();
 }
 
@@ -618,6 +737,7 @@ void TMainForm::RestoreFormState()
         store.value(QStringLiteral("StundenallerMonateaddieren1.Checked")).toString() == QStringLiteral("True");
     m_sumAction->setCheckable(m_sumChecked);
     m_sumAction->setChecked(m_sumChecked);
+    m_lawDock->setVisible(store.value(QStringLiteral("LawFindingsDock.Visible"), true).toBool());
 }
 
 void TMainForm::SaveFormState()
@@ -628,6 +748,7 @@ void TMainForm::SaveFormState()
     store.setValue(QStringLiteral("Maximized"), isMaximized() ? QStringLiteral("True") : QStringLiteral("False"));
     store.setValue(QStringLiteral("StundenallerMonateaddieren1.Checked"),
                    m_sumChecked ? QStringLiteral("True") : QStringLiteral("False"));
+    store.setValue(QStringLiteral("LawFindingsDock.Visible"), m_lawDock->isVisible() || m_lawDockHiddenByCheck);
     store.endGroup();
     store.sync();
 }

@@ -14,17 +14,22 @@ class KeyEdit;
 class PaintBoxView;
 class QAction;
 class QDateEdit;
+class QDockWidget;
 class QMenu;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class QTimer;
+class QToolButton;
+class QTreeWidget;
 class QtPlatform;
 class SettingsPages;
 class TAboutBox;
 class TUeberStundenForm;
 class TimeSheetApp;
+class WorkingTimeLawPage;
 class YearPage;
+struct LawFinding;
 struct RegionalFormat;
 enum class HistoryChange;
 
@@ -50,6 +55,8 @@ public:
     QMenu* PageMenu() const { return m_popupMenu; }
     TUeberStundenForm* UeberStundenForm() const { return m_ueberStundenForm; }
     TAboutBox* AboutBox() const { return m_aboutBox; }
+    WorkingTimeLawPage* LawPage() const { return m_lawPage; }
+    QDockWidget* LawFindingsDock() const { return m_lawDock; }
 
     // The month bar follows the core's picker and page number.
     void SyncMonthBar();
@@ -101,6 +108,12 @@ private:
     // First start, no saved placement: as wide as the page, up to 90 % of
     // the screen, and 85 % of its height.
     void FitFirstPlacement();
+    // The status line "Arbeitszeitgesetz: N Hinweise" and the list of the
+    // month's findings; a click in the list shows the day.
+    void BuildLawFindings();
+    // After each page shown: the count and the list follow the core's findings.
+    void ShowLawFindings();
+    void RefreshYearPageIfShown();
 
     std::unique_ptr<QtPlatform> m_platform;
     std::unique_ptr<TimeSheetApp> m_app;
@@ -124,6 +137,14 @@ private:
     TUeberStundenForm* m_ueberStundenForm = nullptr;
     TAboutBox* m_aboutBox = nullptr;
     YearPage* m_yearPage = nullptr;
+    WorkingTimeLawPage* m_lawPage = nullptr;
+    QToolButton* m_lawStatus = nullptr;
+    QDockWidget* m_lawDock = nullptr;
+    QTreeWidget* m_lawList = nullptr;
+    bool m_lawDockHiddenByCheck = false;
+    std::vector<LawFinding> m_shownFindings;
+    int m_shownFindingsYear = 0;
+    int m_shownFindingsMonth = 0;
     int m_wheelRemainder = 0;  // eighths of a degree not yet scrolled
     bool m_placementRestored = false;
 };

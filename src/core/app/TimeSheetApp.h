@@ -4,6 +4,8 @@
 #include "editing/UndoHistory.h"
 #include "settings/TSettings.h"
 #include "sheet/CellCoors.h"
+#include "sheet/LawCheckChoice.h"
+#include "sheet/YearOverview.h"
 #include "store/TimeStore.h"
 #include "text/RegionalFormat.h"
 
@@ -114,6 +116,27 @@ public:
     void RepaintPage();
     void ShowSumOfAllMonths();  // "Stunden aller Monate addieren..."
 
+    // --- working-time law check ----------------------------------------------
+    // The user's choices on "Arbeitszeitgesetz"; not part of the document.
+    LawCheckChoice lawCheck;
+    // The findings of the month last drawn on screen, and the "Datum" cells of
+    // their days on the page shown (by day 1..31, zero when not drawn).
+    std::vector<LawFinding> lawFindings;
+    std::array<CellRect, 32> lawMarkCells{};
+    // The findings of first..last under the user's choices and the document.
+    std::vector<LawFinding> CheckLaw(HolidayDate first, HolidayDate last) const;
+    // lawFindings for a changed choice or setting while the page is not drawn.
+    void UpdateLawFindings() { lawFindings = CheckPickedMonth(); }
+    // The findings of the day whose mark lies at a page point, one per line;
+    // empty where there is none.
+    std::string LawFindingsAt(int x, int y) const;
+    // A finding's day of the shown month: its first cell becomes current, on
+    // the page that holds it.
+    void ShowDay(int day);
+    // The year page: the months' totals, and their findings while the check is
+    // on (on paper only with printMarks).
+    YearOverview ComputeYearPage(int year, bool printing) const;
+
     // --- month and page ------------------------------------------------------
     void ShowPreviousMonth();  // "Vorheriger Monat"
     void ShowNextMonth();      // "Nächster Monat"
@@ -210,6 +233,7 @@ private:
     };
     void BeginChange();
     void EndChange();
+    std::vector<LawFinding> CheckPickedMonth() const;
     UndoPlace CurrentPlace() const;
     DocumentRefs LiveDocument();
     void ShowUndone(const UndoneStep& step);
