@@ -539,6 +539,7 @@ void TMainForm::BuildLawFindings()
     resizeDocks({m_lawDock}, {fontMetrics().height() * 8}, Qt::Vertical);
     QAction* toggle = m_lawDock->toggleViewAction();
     toggle->setObjectName(QStringLiteral("LawFindingsAction"));
+    toggle->setText(QStringLiteral("&Hinweise zum Arbeitszeitgesetz"));
     if (QMenu* functions = menuBar()->findChild<QMenu*>(QStringLiteral("Funktionen1")))
         functions->addAction(toggle);
 

@@ -413,11 +413,11 @@ void KeyboardTest::HolidayListTakesTheFreeHeight()
     QVERIFY(form);
     auto* list = form->findChild<QListWidget*>(QStringLiteral("FeiertageList"));
     ShowTabOf(*form, list);
-    form->resize(900, 560);
+    form->resize(900, 700);
     QTRY_VERIFY(list->isVisible());
     QApplication::processEvents();
     const int lowHeight = list->height();
-    form->resize(1366, 760);
+    form->resize(1366, 900);
     // 200 pixels more window: the list takes them, nothing stays empty below.
     QTRY_VERIFY2(list->height() >= lowHeight + 180,
                  qPrintable(QStringLiteral("%1 -> %2").arg(lowHeight).arg(list->height())));

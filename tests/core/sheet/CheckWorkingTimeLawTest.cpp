@@ -662,7 +662,7 @@ TEST(LawCheckChoiceTest, DefaultsFollowTheHolidayTicks)
         {"Austria's ticks", FindHolidayPreset("AT")->ticks, followTicks, kAt, "AT"},
         {"a Land's ticks", FindHolidayPreset("SN")->ticks, followTicks, kDe, "SN"},
         // The list's defaults tick customary days too: no Land matches.
-        {"the list's defaults", TSettings::DefaultHolidayTicks(), followTicks, kDe, ""},
+        {"the list's defaults", DefaultHolidayTicks(), followTicks, kDe, ""},
         {"a chosen Land wins", FindHolidayPreset("AT")->ticks, germanyInBavaria, kDe, "BY"},
         {"no check", FindHolidayPreset("BY")->ticks, none, WorkingTimeLaw::None, ""},
         {"an unknown Land", FindHolidayPreset("BY")->ticks, unknownLand, kDe, ""},
