@@ -1,6 +1,7 @@
 #include "ui/YearPage.h"
 
 #include "app/TimeSheetApp.h"
+#include "support/BusyMonth.h"
 #include "text/RegionalFormat.h"
 #include "ui/QtPlatform.h"
 #include "ui/TMainForm.h"
@@ -40,6 +41,10 @@ void YearPageTest::ShowsThePickersYearAndAClickShowsTheMonth()
     TMainForm form({}, RegionalFormat::German());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // A busy month: four-digit amounts, overtime, every total filled.
+    BusyMonth busy = MakeBusyMonth({.year = 2024, .month = 11});
+    form.App().store = std::move(busy.store);
+    form.App().settings = busy.settings;
     form.App().PickMonth({2024, 11, 5});
     auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     auto* page = form.findChild<YearPage*>(QStringLiteral("TabSheetJahr"));
@@ -51,6 +56,8 @@ void YearPageTest::ShowsThePickersYearAndAClickShowsTheMonth()
     QVERIFY(!page->Image().isNull());
     const CellRect march = page->Layout().monthRows[2];
     QVERIFY(!march.IsZero());
+    // Every column fits a portrait A4 sheet, inside its right margin (15 mm).
+    QVERIFY2(march.Right <= page->Image().width() - 57, qPrintable(QString::number(march.Right)));
     auto* view = page->findChild<QWidget*>(QStringLiteral("YearView"));
     QVERIFY(view);
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint((march.Left + march.Right) / 2, (march.Top + march.Bottom) / 2));
