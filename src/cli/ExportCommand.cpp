@@ -2,7 +2,7 @@
 
 #include "cli/LoadDocument.h"
 #include "persistence/ExportFile.h"
-#include "sheet/MonthCsv.h"
+#include "sheet/SpreadsheetExport.h"
 
 #include <charconv>
 #include <optional>
@@ -56,7 +56,7 @@ std::optional<ExportArgs> ParseArgs(const std::vector<std::string>& args, std::o
         }
     }
     if (parsed.file.empty() || !haveRange || parsed.out.empty()) {
-        err << "Aufruf: rerareraveded-cli export FILE (--month YYYY-MM | --year YYYY) --out X.csv\n";
+        err << "Aufruf: rerareraveded-cli export FILE (--month YYYY-MM | --year YYYY) --out X.csv|X.xlsx\n";
         return std::nullopt;
     }
     return parsed;
@@ -72,8 +72,14 @@ int RunExport(const std::vector<std::string>& args, std::ostream& /*out*/, std::
         return 1;
     const int first = parsed->month == 0 ? 1 : parsed->month;
     const int last = parsed->month == 0 ? 12 : parsed->month;
-    const WriteResult written =
-        SaveExportFile(parsed->out, MonthsCsv(document.store, document.settings, parsed->year, first, last));
+    std::string error;
+    const std::string bytes = SpreadsheetBytes(SpreadsheetKindOf(parsed->out), document.store, document.settings,
+                                               parsed->year, first, last, error);
+    if (bytes.empty()) {
+        err << "rerareraveded-cli export: " << error << "\n";
+        return 1;
+    }
+    const WriteResult written = SaveExportFile(parsed->out, bytes);
     if (!written.ok) {
         err << written.message << "\n";
         return 1;
@@ -81,6 +87,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& /*out*/, std::
     return 0;
 }
 
-const CliCommandRegistrar kExport{{"export", "export FILE (--month YYYY-MM | --year YYYY) --out X.csv", RunExport}};
+const CliCommandRegistrar kExport{
+    {"export", "export FILE (--month YYYY-MM | --year YYYY) --out X.csv|X.xlsx", RunExport}};
 
 }  // namespace

@@ -149,9 +149,9 @@ struct FontDecl {
 
 // The three font buttons of the page "Layout".
 const std::array kFonts = {
-    FontDecl{"BitBtn1", "Schriftart Tabelle...", "FontColorBtn1", SETTING(fonts.table)},
-    FontDecl{"BitBtn2", "Schriftart Überschrift...", "FontColorBtn2", SETTING(fonts.title)},
-    FontDecl{"BitBtn6", "Schriftart Kopfzeile...", "FontColorBtn4", SETTING(fonts.header)},
+    FontDecl{"BitBtn1", "Schriftart Tabelle…", "FontColorBtn1", SETTING(fonts.table)},
+    FontDecl{"BitBtn2", "Schriftart Überschrift…", "FontColorBtn2", SETTING(fonts.title)},
+    FontDecl{"BitBtn6", "Schriftart Kopfzeile…", "FontColorBtn4", SETTING(fonts.header)},
 };
 
 #undef SETTING

@@ -3,7 +3,6 @@
 #include "app/TimeSheetApp.h"
 #include "persistence/OptionsFile.h"
 #include "sheet/DrawMonth.h"
-#include "ui/CsvExportCommand.h"
 #include "ui/KeyEdit.h"
 #include "ui/PageFonts.h"
 #include "ui/PaintBoxView.h"
@@ -11,6 +10,7 @@
 #include "ui/PrintToDevice.h"
 #include "ui/QtPlatform.h"
 #include "ui/SettingsPages.h"
+#include "ui/SpreadsheetExportCommand.h"
 #include "ui/TAboutBox.h"
 #include "ui/TUeberStundenForm.h"
 #include "ui/YearPage.h"
@@ -175,16 +175,15 @@ void TMainForm::BuildMenu()
     QMenu* file = bar->addMenu(QStringLiteral("Datei"));
     file->setObjectName(QStringLiteral("Datei1"));
     add(file, "Neu1", QStringLiteral("Neu"), [this] { m_app->NewDocument(); });
-    add(file, "ffnen1", QStringLiteral("Öffnen..."), [this] { ChooseAndOpenDocument(); });
+    add(file, "ffnen1", QStringLiteral("Öffnen…"), [this] { ChooseAndOpenDocument(); });
     add(file, "Speichern1", QStringLiteral("Speichern"), [this] { m_app->SaveDocument(); });
-    add(file, "Speichernunter1", QStringLiteral("Speichern unter..."), [this] { m_app->SaveDocumentAs(); });
-    add(file, "Sicherungwiederherstellen1", QStringLiteral("Sicherung wiederherstellen..."),
-        [this] { RestoreBackup(); });
-    auto* csvExport = new CsvExportCommand(*m_app, this);
-    add(file, "ExportierenCSV1", QStringLiteral("Exportieren (CSV)…"), [csvExport] { csvExport->Run(); });
+    add(file, "Speichernunter1", QStringLiteral("Speichern unter…"), [this] { m_app->SaveDocumentAs(); });
+    add(file, "Sicherungwiederherstellen1", QStringLiteral("Sicherung wiederherstellen…"), [this] { RestoreBackup(); });
+    auto* spreadsheetExport = new SpreadsheetExportCommand(*m_app, this);
+    add(file, "Exportieren1", QStringLiteral("Exportieren…"), [spreadsheetExport] { spreadsheetExport->Run(); });
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
-    add(file, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."), [this] { SetUpPrinter(); });
-    add(file, "Drucken1", QStringLiteral("Drucken..."), [this] { PrintMonth(); });
+    add(file, "Druckereinrichten1", QStringLiteral("Drucker einrichten…"), [this] { SetUpPrinter(); });
+    add(file, "Drucken1", QStringLiteral("Drucken…"), [this] { PrintMonth(); });
     add(file, "AlsPdfSpeichern1", QStringLiteral("Als PDF speichern…"), [this] { SaveMonthAsPdf(); });
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     add(file, "Beenden1", QStringLiteral("Beenden"), [this] { close(); });
@@ -203,7 +202,7 @@ void TMainForm::BuildMenu()
     QMenu* functions = bar->addMenu(QStringLiteral("Funktionen"));
     functions->setObjectName(QStringLiteral("Funktionen1"));
     m_sumAction =
-        add(functions, "StundenallerMonateaddieren1", QStringLiteral("Stunden aller Monate addieren..."), [this] {
+        add(functions, "StundenallerMonateaddieren1", QStringLiteral("Stunden aller Monate addieren…"), [this] {
             // Its check mark is kept, never changed by the program.
             m_sumAction->setChecked(m_sumChecked);
             m_app->ShowSumOfAllMonths();
@@ -211,9 +210,9 @@ void TMainForm::BuildMenu()
 
     QMenu* overtime = bar->addMenu(QStringLiteral("Überstunden"));
     overtime->setObjectName(QStringLiteral("berstunden1"));
-    add(overtime, "bertrageingeben1", QStringLiteral("Übertrag eingeben..."), [this] { m_app->EnterCarryOver(); });
+    add(overtime, "bertrageingeben1", QStringLiteral("Übertrag eingeben…"), [this] { m_app->EnterCarryOver(); });
 
-    QAction* about = bar->addAction(QStringLiteral("Über..."));
+    QAction* about = bar->addAction(QStringLiteral("Über…"));
     about->setObjectName(QStringLiteral("ber1"));
     connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
 
@@ -260,7 +259,7 @@ QWidget* TMainForm::BuildMonthBar()
     QPushButton* next = BarButton("BitBtn4", QStringLiteral("Nächster Monat"));
     next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     connect(next, &QPushButton::clicked, this, [this] { m_app->ShowNextMonth(); });
-    QPushButton* print = BarButton("BitBtn5", QStringLiteral("Drucken..."));
+    QPushButton* print = BarButton("BitBtn5", QStringLiteral("Drucken…"));
     connect(print, &QPushButton::clicked, this, [this] { PrintMonth(); });
 
     auto* pageLabel = new QLabel(QStringLiteral("Seite:"));

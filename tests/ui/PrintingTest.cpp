@@ -248,7 +248,7 @@ void PrintingTest::FontButtonsKeepTheStoredFaceAndSetTheColour()
         QVERIFY2(button, name);
         button->click();
     };
-    QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->text(), QStringLiteral("Schriftart Tabelle..."));
+    QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->text(), QStringLiteral("Schriftart Tabelle…"));
 
     // OK without a change: the stored faces stay, even the substituted one,
     // and the heavy face does not turn into a bold style.
