@@ -142,7 +142,10 @@ struct Formats {
         const char* hours = "[h]:mm;-[h]:mm";
         header = make(nullptr, true);
         bold = make(nullptr, true);
+        // Texts keep a little room from the numbers before them, which
+        // stand at their cells' right edges.
         text = make("@", false);
+        format_set_indent(text, 1);
         date = make("dd.mm.yyyy", false);
         time = make("hh:mm", false);
         duration = make(hours, false);
@@ -170,6 +173,11 @@ public:
         for (std::size_t c = 0; c < N; ++c)
             Text(0, static_cast<lxw_col_t>(c), std::string(titles[c]), m_formats.header);
         worksheet_freeze_panes(m_sheet, 1, 0);
+        // Printed from the spreadsheet: A4 like the page, one sheet wide,
+        // the header on every sheet.
+        worksheet_set_paper(m_sheet, 9);
+        worksheet_fit_to_pages(m_sheet, 1, 0);
+        worksheet_repeat_rows(m_sheet, 0, 0);
     }
 
     // A text that runs over the empty cells to its right: its column keeps
@@ -202,7 +210,7 @@ public:
     {
         for (std::size_t c = 0; c < m_widths.size(); ++c)
             worksheet_set_column(m_sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                 std::min(m_widths[c] + 2, 80), nullptr);
+                                 std::min(m_widths[c] + 3, 80), nullptr);
     }
 
 private:
