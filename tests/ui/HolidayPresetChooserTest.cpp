@@ -80,7 +80,8 @@ void HolidayPresetChooserTest::ALandTicksItsDaysAndAHandTickMakesItOwn()
 
     Choose(*form, QStringLiteral("Berlin"));
     QCOMPARE(list->item(13)->checkState(), Qt::Unchecked);  // Fronleichnam
-    QCOMPARE(note->text(), QStringLiteral("nicht in der Liste: Internationaler Frauentag (8. März)"));
+    QCOMPARE(note->text(), QStringLiteral("nicht in der Liste: Internationaler Frauentag (8. März)\n"
+                                          "einmalig: Tag der Befreiung (8. Mai 2020 und 8. Mai 2025)"));
 
     list->item(21)->setCheckState(Qt::Checked);  // Nikolaus, by hand
     QVERIFY(form->App().settings.holidayTicks[21]);
