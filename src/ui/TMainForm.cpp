@@ -612,5 +612,10 @@ void TMainForm::SetUpPrinter()
 
 void TMainForm::ShowAbout()
 {
+    // Centred on the window; left to Qt, it is placed by a guess at frames
+    // that a window system without them gets wrong.
+    QRect place(QPoint(), m_aboutBox->size());
+    place.moveCenter(geometry().center());
+    m_aboutBox->setGeometry(place);
     m_aboutBox->exec();
 }

@@ -6,6 +6,7 @@
 #include "ui/QtPlatform.h"
 #include "ui/TMainForm.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QFile>
 #include <QPrinter>
@@ -75,14 +76,19 @@ void YearPageTest::PrintsAndSavesThePageAsPdf()
     form.App().PickMonth({2025, 1, 1});
     auto* page = form.findChild<YearPage*>(QStringLiteral("TabSheetJahr"));
     QVERIFY(page);
+    // The year is proposed where the month went, named like the month.
     QString suggested;
-    const QString target = m_dir.filePath(QStringLiteral("jahr.pdf"));
-    page->askPdfName = [&](const QString& name) {
-        suggested = name;
-        return std::optional<QString>(target);
+    QString target = m_dir.filePath(QStringLiteral("monat.pdf"));
+    form.platform().hooks.pdfFileName = [&](const std::string& name) {
+        suggested = QString::fromStdString(name);
+        return std::optional<std::string>(target.toStdString());
     };
+    form.findChild<QAction*>(QStringLiteral("AlsPdfSpeichern1"))->trigger();
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Arbeitszeit_2025-01.pdf"));
+    target = m_dir.filePath(QStringLiteral("jahr.pdf"));
     page->findChild<QPushButton*>(QStringLiteral("YearPdfButton"))->click();
-    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Jahresuebersicht_2025.pdf"));
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Arbeitszeit_2025.pdf"));
+    QCOMPARE(QFileInfo(suggested).absolutePath(), QFileInfo(target).absolutePath());
     QFile pdf(target);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();
