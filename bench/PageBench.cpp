@@ -5,6 +5,7 @@
 #include "sheet/ComputeMonth.h"
 #include "sheet/DrawMonth.h"
 #include "sheet/PageCanvas.h"
+#include "ui/PageFonts.h"
 #include "ui/QtPageCanvas.h"
 
 #include <QGuiApplication>
@@ -56,12 +57,11 @@ DrawInput ScreenInput(const TimeStore& store, const TSettings& settings, int yea
 }
 
 // The screen repaint: a new 96-dpi A4 image, the page drawn into it.
-void BM_RepaintFullMonthQImage(benchmark::State& state)
+void RepaintFullMonth(benchmark::State& state, const TSettings& settings)
 {
     EnsureGuiApplication();
     TimeStore store;
     FillFullMonth(store, 2024, 3);
-    const TSettings settings = BusySettings();
     const DrawInput in = ScreenInput(store, settings, 2024, 3);
     for (auto _ : state) {
         QImage image(in.paintBoxWidth, in.paintBoxHeight, QImage::Format_RGB32);
@@ -70,7 +70,24 @@ void BM_RepaintFullMonthQImage(benchmark::State& state)
         benchmark::DoNotOptimize(out.monthTotalDays);
     }
 }
+
+void BM_RepaintFullMonthQImage(benchmark::State& state)
+{
+    RepaintFullMonth(state, BusySettings());
+}
 BENCHMARK(BM_RepaintFullMonthQImage)->Unit(benchmark::kMillisecond);
+
+// The same with the page's own faces and a bold table font: every text of
+// the page in a bold that may need thickening.
+void BM_RepaintFullMonthBoldTableFont(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    RegisterPageFonts();
+    TSettings settings = BusySettings();
+    settings.fonts.table.style = FontSetting::kBold;
+    RepaintFullMonth(state, settings);
+}
+BENCHMARK(BM_RepaintFullMonthBoldTableFont)->Unit(benchmark::kMillisecond);
 
 void BM_DrawFullMonthNoPainter(benchmark::State& state)
 {

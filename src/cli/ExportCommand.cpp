@@ -3,7 +3,7 @@
 #include "cli/LoadDocument.h"
 #include "cli/MonthRange.h"
 #include "persistence/ExportFile.h"
-#include "sheet/MonthCsv.h"
+#include "sheet/SpreadsheetExport.h"
 
 #include <optional>
 #include <ostream>
@@ -37,7 +37,7 @@ std::optional<ExportArgs> ParseArgs(const std::vector<std::string>& args, std::o
         }
     }
     if (parsed.file.empty() || !haveRange || parsed.out.empty()) {
-        err << "Aufruf: rerareraveded-cli export FILE (--month YYYY-MM | --year YYYY) --out X.csv\n";
+        err << "Aufruf: rerareraveded-cli export FILE (--month YYYY-MM | --year YYYY) --out X.csv|X.xlsx\n";
         return std::nullopt;
     }
     return parsed;
@@ -52,8 +52,14 @@ int RunExport(const std::vector<std::string>& args, std::ostream& /*out*/, std::
     if (!LoadDocumentForCli(parsed->file, document, err))
         return 1;
     const MonthRange& range = parsed->range;
-    const WriteResult written = SaveExportFile(
-        parsed->out, MonthsCsv(document.store, document.settings, range.year, range.firstMonth, range.lastMonth));
+    std::string error;
+    const std::string bytes = SpreadsheetBytes(SpreadsheetKindOf(parsed->out), document.store, document.settings,
+                                               range.year, range.firstMonth, range.lastMonth, error);
+    if (bytes.empty()) {
+        err << "rerareraveded-cli export: " << error << "\n";
+        return 1;
+    }
+    const WriteResult written = SaveExportFile(parsed->out, bytes);
     if (!written.ok) {
         err << written.message << "\n";
         return 1;
@@ -61,6 +67,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& /*out*/, std::
     return 0;
 }
 
-const CliCommandRegistrar kExport{{"export", "export FILE (--month YYYY-MM | --year YYYY) --out X.csv", RunExport}};
+const CliCommandRegistrar kExport{
+    {"export", "export FILE (--month YYYY-MM | --year YYYY) --out X.csv|X.xlsx", RunExport}};
 
 }  // namespace

@@ -54,18 +54,19 @@ std::optional<HolidaysArgs> ParseArgs(const std::vector<std::string>& args, std:
         const std::string code = i + 1 < args.size() ? args[++i] : "";
         parsed.preset = FindHolidayPreset(code);
         if (parsed.preset == nullptr) {
-            err << "rerareraveded-cli holidays: unknown preset '" << code << "'; the codes are " << PresetCodes()
+            err << "rerareraveded-cli holidays: unbekanntes Land '" << code << "'; die Kürzel sind " << PresetCodes()
                 << "\n";
             return std::nullopt;
         }
     }
     if (positional.empty() || positional.size() > 2) {
-        err << "rerareraveded-cli holidays: expected the year and optionally a FILE whose ticks count\n";
+        err << "rerareraveded-cli holidays: erwartet werden das Jahr und wahlweise eine Datei, deren Häkchen "
+               "gelten\n";
         return std::nullopt;
     }
     const std::optional<int> year = ParseYear(positional[0]);
     if (!year) {
-        err << "rerareraveded-cli holidays: '" << positional[0] << "' is no year from " << kFirstYear << " to "
+        err << "rerareraveded-cli holidays: '" << positional[0] << "' ist kein Jahr von " << kFirstYear << " bis "
             << kLastYear << "\n";
         return std::nullopt;
     }

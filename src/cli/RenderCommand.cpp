@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -113,10 +114,20 @@ QPageLayout PaperOf(const Document& doc)
 }
 
 // Fonts need a GUI application; without a display the offscreen platform does.
+// Qt's own notes (no runtime folder, a painter that could not begin on a file
+// that cannot be written) are not for this command's user: the command tells
+// its failures itself, in German. Only a fatal message is shown.
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 std::unique_ptr<QGuiApplication> EnsureGuiApplication()
 {
     if (QGuiApplication::instance() != nullptr)
         return nullptr;
+    qInstallMessageHandler(KeepQtQuiet);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;

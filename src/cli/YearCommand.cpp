@@ -62,6 +62,7 @@ int RunYear(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         months.push_back({{"month", line.month},
                           {"time_days", line.time},
                           {"amount", line.amount},
+                          {"overtime_days", line.overtime},
                           {"overtime_account_days", line.overtimeAccount},
                           {"vacation_month", line.vacationMonth},
                           {"vacation_left", line.vacationLeft},

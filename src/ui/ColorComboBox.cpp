@@ -58,7 +58,7 @@ ColorComboBox::ColorComboBox(QWidget* parent) : QComboBox(parent)
 {
     for (const auto& named : kNamedColors)
         AddColor(QString::fromUtf8(named.name), named.bgr);
-    addItem(tr("Andere Farbe..."));
+    addItem(tr("Andere Farbe…"));
     setItemData(count() - 1, true, kOtherColorRole);
     SetColor(0xFFFFFF);
     connect(this, &QComboBox::activated, this, &ColorComboBox::OnActivated);
@@ -87,7 +87,7 @@ void ColorComboBox::SetColor(std::uint32_t color)
             return;
         }
     }
-    // A colour without a name: shown with its hex value, before "Andere Farbe...".
+    // A colour without a name: shown with its hex value, before "Andere Farbe…".
     const QString name = ToQColor(rgb).name(QColor::HexRgb).toUpper();
     setCurrentIndex(AddColor(name, rgb, count() - 1));
 }

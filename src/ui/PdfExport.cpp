@@ -26,8 +26,10 @@ std::optional<QString> AskPdfFileName(QWidget* parent, int year, int month,
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString name =
-        QStringLiteral("Arbeitszeit_%1-%2.pdf").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+    QString name = QStringLiteral("Arbeitszeit_%1").arg(year, 4, 10, QLatin1Char('0'));
+    if (month >= 1 && month <= 12)
+        name += QStringLiteral("-%1").arg(month, 2, 10, QLatin1Char('0'));
+    name += QStringLiteral(".pdf");
     const QString proposed = QDir(folder).filePath(name);
 
     QString chosen;

@@ -10,9 +10,10 @@ class QPrinter;
 class QString;
 class QWidget;
 
-// Asks where "Als PDF speichern…" writes: proposes Arbeitszeit_YYYY-MM.pdf in
-// the folder used last. `hook`, when set, answers in place of the dialog with
-// the proposed path. Empty on Cancel.
+// Asks where "Als PDF speichern…" writes: proposes Arbeitszeit_YYYY-MM.pdf
+// for a month, Arbeitszeit_YYYY.pdf for the year (month 0), in the folder used
+// last. `hook`, when set, answers in place of the dialog with the proposed
+// path. Empty on Cancel.
 std::optional<QString> AskPdfFileName(QWidget* parent, int year, int month,
                                       const std::function<std::optional<std::string>(const std::string&)>& hook);
 

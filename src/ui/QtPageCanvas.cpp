@@ -3,10 +3,14 @@
 #include "ui/PageFonts.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QString>
 
@@ -18,6 +22,8 @@ struct QtPageCanvas::State {
     int pixelsPerInch = 96;
     QFont font;
     QFont::Weight normalWeight = QFont::Normal;  // the face's weight without bold
+    // The face's bold is no heavier than its regular: texts are thickened.
+    bool emboldened = false;
     // Building metrics is costly; a page asks for hundreds of extents.
     std::optional<QFontMetrics> metrics;
     std::uint32_t fontColor = 0xFF000008u;
@@ -59,6 +65,10 @@ unsigned int PageColorToArgb(std::uint32_t color)
 
 namespace {
 
+// How much a face without a heavier bold is thickened: a 24th of its pixel
+// size gives a stem about half again its width, as a true bold has.
+constexpr qreal kThickeningPerPixelSize = 24;
+
 QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -67,6 +77,47 @@ QString ToQString(std::string_view text)
 QColor ToQColor(std::uint32_t color)
 {
     return QColor::fromRgba(PageColorToArgb(color));
+}
+
+// How much darker than white the probe word is in `font`.
+double Ink(const QFont& font)
+{
+    const int size = std::max(1, font.pixelSize());
+    QImage image(8 * size, 2 * size, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(0, 3 * size / 2, QStringLiteral("Summe"));
+    }
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            ink += 255 - line[x];
+    }
+    return ink;
+}
+
+// Whether a bold font draws visibly heavier than its face's regular weight
+// at its pixel size. Some faces ship a bold file with the regular strokes,
+// and Qt thickens a face without one only at small sizes. Asked once per
+// face, weight and size.
+bool BoldIsHeavier(const QFont& bold)
+{
+    static QHash<QString, bool> known;
+    // By the face drawn: a face registered later may replace a substitute.
+    const QFontInfo drawn(bold);
+    const QString key = drawn.family() + u'/' + drawn.styleName() + u'/' + QString::number(bold.pixelSize());
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return *found;
+    QFont regular = bold;
+    regular.setWeight(QFont::Normal);
+    const bool heavier = Ink(bold) > 1.15 * Ink(regular);
+    known.insert(key, heavier);
+    return heavier;
 }
 
 }  // namespace
@@ -136,8 +187,15 @@ void QtPageCanvas::SetFont(const FontSetting& setting)
     unbold.style &= static_cast<std::uint8_t>(~FontSetting::kBold);
     m_state->normalWeight = PageFont(unbold).weight();
     m_state->font = font;
-    m_state->metrics.emplace(font, m_painter->device());
     m_state->fontColor = setting.color;
+    FontChanged();
+}
+
+void QtPageCanvas::FontChanged()
+{
+    const QFont& font = m_state->font;
+    m_state->metrics.emplace(font, m_painter->device());
+    m_state->emboldened = font.weight() >= QFont::Bold && !BoldIsHeavier(font);
     if (m_painter->isActive())
         m_painter->setFont(font);
 }
@@ -149,9 +207,7 @@ void QtPageCanvas::SetBold(bool bold)
     if (m_state->font.weight() == weight)
         return;
     m_state->font.setWeight(weight);
-    m_state->metrics.emplace(m_state->font, m_painter->device());
-    if (m_painter->isActive())
-        m_painter->setFont(m_state->font);
+    FontChanged();
 }
 
 std::uint32_t QtPageCanvas::FontColor() const
@@ -172,8 +228,23 @@ void QtPageCanvas::TextOut(int x, int y, std::string_view text)
     const QFontMetrics& metrics = *m_state->metrics;
     if (!m_state->transparentText && !m_state->brushClear)
         m_painter->fillRect(x, y, metrics.horizontalAdvance(s), metrics.height(), ToQColor(m_state->brushColor));
-    m_painter->setPen(QPen(ToQColor(m_state->fontColor)));
+    const QColor color = ToQColor(m_state->fontColor);
+    m_painter->setPen(QPen(color));
     m_painter->drawText(x, y + metrics.ascent(), s);
+    if (!m_state->emboldened)
+        return;
+    const qreal thickening = m_state->font.pixelSize() / kThickeningPerPixelSize;
+    if (m_painter->paintEngine()->type() == QPaintEngine::Raster) {
+        // On an image, the text again a little to the right: as quick as
+        // the text itself, so a repaint stays instant.
+        m_painter->drawText(x + std::max(1, qRound(thickening)), y + metrics.ascent(), s);
+        return;
+    }
+    // On paper and in a PDF the text stays text (it can be searched); an
+    // outline on top of it thickens every stroke.
+    QPainterPath outline;
+    outline.addText(x, y + metrics.ascent(), m_state->font, s);
+    m_painter->strokePath(outline, QPen(color, thickening, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 int QtPageCanvas::TextWidth(std::string_view text)

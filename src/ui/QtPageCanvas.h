@@ -47,6 +47,8 @@ public:
     void End();
 
 private:
+    void FontChanged();
+
     struct State;
     std::unique_ptr<QPainter> m_ownPainter;
     QPainter* m_painter;

@@ -12,6 +12,7 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGridLayout>
@@ -33,6 +34,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -132,9 +134,9 @@ struct FontDecl {
 
 // The three font buttons of the page "Layout".
 const std::array kFonts = {
-    FontDecl{"BitBtn1", "Schriftart Tabelle...", "FontColorBtn1", "fonts.table"},
-    FontDecl{"BitBtn2", "Schriftart Überschrift...", "FontColorBtn2", "fonts.title"},
-    FontDecl{"BitBtn6", "Schriftart Kopfzeile...", "FontColorBtn4", "fonts.header"},
+    FontDecl{"BitBtn1", "Schriftart Tabelle…", "FontColorBtn1", "fonts.table"},
+    FontDecl{"BitBtn2", "Schriftart Überschrift…", "FontColorBtn2", "fonts.title"},
+    FontDecl{"BitBtn6", "Schriftart Kopfzeile…", "FontColorBtn4", "fonts.header"},
 };
 
 struct HintDecl {
@@ -207,35 +209,58 @@ double Days(const QTime& time)
 }
 
 // The font the page draws the setting with, so that the dialog opens on it
-// even when the stored face is not installed.
-QFont ToQFont(const FontSetting& setting)
+// even when the stored face is not installed. The dialog can only preselect
+// a style its face has, so the nearest one is taken ("Arial Black" stands in
+// as "Liberation Sans", which has no black): what the dialog was shown then
+// comes back unchanged on OK.
+QFont DialogFont(const FontSetting& setting)
 {
     QFont font = PageFont(setting);
     font.setPointSize(setting.size > 0 ? setting.size : 8);
+    const QString family = QFontInfo(font).family();
+    QString nearest;
+    int nearestDistance = INT_MAX;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        const int distance = std::abs(QFontDatabase::weight(family, style) - font.weight()) +
+                             (QFontDatabase::italic(family, style) != font.italic() ? 10000 : 0);
+        if (distance < nearestDistance) {
+            nearest = style;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest.isEmpty()) {
+        font.setFamily(family);
+        font.setWeight(static_cast<QFont::Weight>(QFontDatabase::weight(family, nearest)));
+        font.setItalic(QFontDatabase::italic(family, nearest));
+        font.setStyleName(nearest);
+    }
     return font;
 }
 
-// Takes face, size and style from the dialog; colour, character set, pitch
-// and resolution have no place in it and stay. The face and the bold of a
-// heavy face stay as stored unless the user picked another face or weight:
-// the dialog only knows the face that stands in for the stored one.
+// Takes what the user changed in the dialog; everything as it was shown stays
+// as stored, so that OK without a change changes nothing. Colour, character
+// set, pitch and resolution have no place in the dialog and always stay. A
+// stand-in face picked in another weight is stored itself: the stored face
+// could not show that weight.
 void ApplyQFont(const QFont& font, const QFont& shown, FontSetting& setting)
 {
     const bool sameFace = font.family() == shown.family() || font.family() == QFontInfo(shown).family();
-    if (!sameFace)
+    const bool sameWeight = sameFace && font.weight() == shown.weight();
+    const QString stored = QString::fromStdU16String(setting.name);
+    if (!sameFace || (!sameWeight && !QFontDatabase::hasFamily(stored)))
         setting.name = font.family().toStdU16String();
-    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 8.0;
-    setting.size = static_cast<std::int32_t>(std::lround(points));
-    std::uint8_t style = 0;
-    if (sameFace && font.weight() == shown.weight() ? (setting.style & FontSetting::kBold) != 0 : font.bold())
-        style |= FontSetting::kBold;
-    if (font.italic())
-        style |= FontSetting::kItalic;
-    if (font.underline())
-        style |= FontSetting::kUnderline;
-    if (font.strikeOut())
-        style |= FontSetting::kStrikeOut;
-    setting.style = style;
+    if (font.pointSize() != shown.pointSize()) {
+        const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 8.0;
+        setting.size = static_cast<std::int32_t>(std::lround(points));
+    }
+    const auto take = [&setting](std::uint8_t flag, bool changed, bool on) {
+        if (changed)
+            setting.style = static_cast<std::uint8_t>(on ? setting.style | flag : setting.style & ~flag);
+    };
+    take(FontSetting::kBold, !sameWeight, font.bold());
+    take(FontSetting::kItalic, !sameFace || font.italic() != shown.italic(), font.italic());
+    take(FontSetting::kUnderline, font.underline() != shown.underline(), font.underline());
+    take(FontSetting::kStrikeOut, font.strikeOut() != shown.strikeOut(), font.strikeOut());
 }
 
 }  // namespace
@@ -508,7 +533,7 @@ void SettingsPages::ChooseFont(int index)
 {
     const FontDecl& decl = kFonts[static_cast<std::size_t>(index)];
     FontSetting& setting = Declared(decl.setting).Of<FontSetting>(m_app.settings);
-    const QFont shown = ToQFont(setting);
+    const QFont shown = DialogFont(setting);
     QFont chosen = shown;
     bool ok = false;
     if (fontDialogHook)

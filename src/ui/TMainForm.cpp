@@ -4,7 +4,6 @@
 #include "persistence/OptionsFile.h"
 #include "sheet/DrawMonth.h"
 #include "text/TextFormats.h"
-#include "ui/CsvExportCommand.h"
 #include "ui/KeyEdit.h"
 #include "ui/PageFonts.h"
 #include "ui/PaintBoxView.h"
@@ -12,6 +11,7 @@
 #include "ui/PrintToDevice.h"
 #include "ui/QtPlatform.h"
 #include "ui/SettingsPages.h"
+#include "ui/SpreadsheetExportCommand.h"
 #include "ui/TAboutBox.h"
 #include "ui/TUeberStundenForm.h"
 #include "ui/WorkingTimeLawPage.h"
@@ -198,23 +198,23 @@ void TMainForm::BuildMenu()
     file->setObjectName(QStringLiteral("Datei1"));
     QAction* newDocument = add(file, "Neu1", QStringLiteral("&Neu"), [this] { m_app->NewDocument(); });
     newDocument->setShortcut(QKeySequence::New);
-    QAction* open = add(file, "ffnen1", QStringLiteral("Ö&ffnen..."), [this] { ChooseAndOpenDocument(); });
+    QAction* open = add(file, "ffnen1", QStringLiteral("Ö&ffnen…"), [this] { ChooseAndOpenDocument(); });
     open->setShortcut(QKeySequence::Open);
     QAction* save = add(file, "Speichern1", QStringLiteral("&Speichern"), [this] { m_app->SaveDocument(); });
     save->setShortcut(QKeySequence::Save);
     QAction* saveAs =
-        add(file, "Speichernunter1", QStringLiteral("Speichern &unter..."), [this] { m_app->SaveDocumentAs(); });
+        add(file, "Speichernunter1", QStringLiteral("Speichern &unter…"), [this] { m_app->SaveDocumentAs(); });
     // Not every desktop has a key for it; Ctrl+Shift+S is the usual one.
     const QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
     saveAs->setShortcuts(saveAsKeys.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}
                                               : saveAsKeys);
-    add(file, "Sicherungwiederherstellen1", QStringLiteral("Sicherung &wiederherstellen..."),
+    add(file, "Sicherungwiederherstellen1", QStringLiteral("Sicherung &wiederherstellen…"),
         [this] { RestoreBackup(); });
-    auto* csvExport = new CsvExportCommand(*m_app, this);
-    add(file, "ExportierenCSV1", QStringLiteral("E&xportieren (CSV)…"), [csvExport] { csvExport->Run(); });
+    auto* spreadsheetExport = new SpreadsheetExportCommand(*m_app, this);
+    add(file, "Exportieren1", QStringLiteral("E&xportieren…"), [spreadsheetExport] { spreadsheetExport->Run(); });
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
-    add(file, "Druckereinrichten1", QStringLiteral("D&rucker einrichten..."), [this] { SetUpPrinter(); });
-    QAction* print = add(file, "Drucken1", QStringLiteral("&Drucken..."), [this] { PrintMonth(); });
+    add(file, "Druckereinrichten1", QStringLiteral("D&rucker einrichten…"), [this] { SetUpPrinter(); });
+    QAction* print = add(file, "Drucken1", QStringLiteral("&Drucken…"), [this] { PrintMonth(); });
     print->setShortcut(QKeySequence::Print);
     add(file, "AlsPdfSpeichern1", QStringLiteral("Als &PDF speichern…"), [this] { SaveMonthAsPdf(); });
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
@@ -238,7 +238,7 @@ void TMainForm::BuildMenu()
     QMenu* functions = bar->addMenu(QStringLiteral("&Funktionen"));
     functions->setObjectName(QStringLiteral("Funktionen1"));
     m_sumAction =
-        add(functions, "StundenallerMonateaddieren1", QStringLiteral("Stunden aller Monate &addieren..."), [this] {
+        add(functions, "StundenallerMonateaddieren1", QStringLiteral("Stunden aller Monate &addieren…"), [this] {
             // Its check mark is kept, never changed by the program.
             m_sumAction->setChecked(m_sumChecked);
             m_app->ShowSumOfAllMonths();
@@ -246,9 +246,9 @@ void TMainForm::BuildMenu()
 
     QMenu* overtime = bar->addMenu(QStringLiteral("&Überstunden"));
     overtime->setObjectName(QStringLiteral("berstunden1"));
-    add(overtime, "bertrageingeben1", QStringLiteral("Übertrag &eingeben..."), [this] { m_app->EnterCarryOver(); });
+    add(overtime, "bertrageingeben1", QStringLiteral("Übertrag &eingeben…"), [this] { m_app->EnterCarryOver(); });
 
-    QAction* about = bar->addAction(QStringLiteral("Übe&r..."));
+    QAction* about = bar->addAction(QStringLiteral("Übe&r…"));
     about->setObjectName(QStringLiteral("ber1"));
     connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
 
@@ -336,7 +336,7 @@ QWidget* TMainForm::BuildMonthBar()
     next->setToolTip(keyName(QKeySequence(Qt::CTRL | Qt::Key_PageDown)));
     next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     connect(next, &QPushButton::clicked, this, [this] { m_app->ShowNextMonth(); });
-    QPushButton* print = BarButton("BitBtn5", QStringLiteral("Drucken..."));
+    QPushButton* print = BarButton("BitBtn5", QStringLiteral("Drucken…"));
     print->setToolTip(keyName(QKeySequence::Print));
     connect(print, &QPushButton::clicked, this, [this] { PrintMonth(); });
 
@@ -822,5 +822,10 @@ void TMainForm::SetUpPrinter()
 
 void TMainForm::ShowAbout()
 {
+    // Centred on the window; left to Qt, it is placed by a guess at frames
+    // that a window system without them gets wrong.
+    QRect place(QPoint(), m_aboutBox->size());
+    place.moveCenter(geometry().center());
+    m_aboutBox->setGeometry(place);
     m_aboutBox->exec();
 }

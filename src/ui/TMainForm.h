@@ -62,12 +62,12 @@ public:
     void SyncMonthBar();
 
     // Menu and button handlers that need Qt dialogs.
-    void PrintMonth();             // "Datei > Drucken..."
-    void SetUpPrinter();           // "Datei > Drucker einrichten..."
+    void PrintMonth();             // "Datei > Drucken…"
+    void SetUpPrinter();           // "Datei > Drucker einrichten…"
     void SaveMonthAsPdf();         // "Datei > Als PDF speichern…"
-    void ShowAbout();              // "Über..."
-    void ChooseAndOpenDocument();  // "Datei > Öffnen..."
-    void RestoreBackup();          // "Datei > Sicherung wiederherstellen..."
+    void ShowAbout();              // "Über…"
+    void ChooseAndOpenDocument();  // "Datei > Öffnen…"
+    void RestoreBackup();          // "Datei > Sicherung wiederherstellen…"
 
     // The session ends (a signal, logging out): writes what closing writes,
     // without asking; the window then closes without writing again.

@@ -9,9 +9,6 @@
 #include "ui/QtPlatform.h"
 #include "ui/YearPrint.h"
 
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -113,20 +110,9 @@ void YearPage::Print()
 void YearPage::SavePdf()
 {
     m_app.CommitPendingEdit();
-    const QString folder = m_app.documentPath.empty()
-                               ? QDir::homePath()
-                               : QFileInfo(QString::fromStdString(m_app.documentPath)).absolutePath();
-    const QString suggested = QDir(folder).filePath(
-        QStringLiteral("Jahresuebersicht_%1.pdf").arg(std::clamp(m_app.picker.year, kFirstYear, kLastYear)));
-    std::optional<QString> path;
-    if (askPdfName) {
-        path = askPdfName(suggested);
-    } else {
-        const QString chosen = QFileDialog::getSaveFileName(window(), QStringLiteral("Als PDF speichern"), suggested,
-                                                            QStringLiteral("PDF-Dateien (*.pdf)"));
-        if (!chosen.isEmpty())
-            path = chosen;
-    }
+    // Where and under which name as for the month: "Arbeitszeit_2025.pdf".
+    const std::optional<QString> path =
+        AskPdfFileName(window(), std::clamp(m_app.picker.year, kFirstYear, kLastYear), 0, m_platform.hooks.pdfFileName);
     if (!path)
         return;
     // The PDF takes the printer's paper, so it looks like the printed sheet.

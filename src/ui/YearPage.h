@@ -3,11 +3,7 @@
 #include "sheet/DrawYear.h"
 
 #include <QImage>
-#include <QString>
 #include <QWidget>
-
-#include <functional>
-#include <optional>
 
 class QPrinter;
 class QtPlatform;
@@ -28,9 +24,6 @@ public:
     // "Drucken…" and "Als PDF speichern…" of this page.
     void Print();
     void SavePdf();
-
-    // Tests answer the PDF file dialog here; unset, the real one is shown.
-    std::function<std::optional<QString>(const QString& suggested)> askPdfName;
 
 signals:
     void MonthChosen(int year, int month);

@@ -59,10 +59,13 @@ TEST(HolidaysCommandTest, PresetTicksWinOverTheDefaults)
 
 TEST(HolidaysCommandTest, RejectsAnUnknownPresetListingTheCodes)
 {
-    for (const char* args : {"holidays 2024 --preset XX", "holidays 2024 --preset by", "holidays 2024 --preset"}) {
+    for (const char* args : {"holidays 2024 --preset XX", "holidays 2024 --preset b", "holidays 2024 --preset"}) {
         SCOPED_TRACE(args);
         const CliRun run = RunCli(args, "2>&1 >/dev/null");
         EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.out.find("unbekanntes Land"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("BW BY BE BB HB HH HE MV NI NW RP SL SN ST SH TH AT"), std::string::npos) << run.out;
     }
+    // The code in any case.
+    EXPECT_EQ(RunCli("holidays 2024 --preset sn").out, RunCli("holidays 2024 --preset SN").out);
 }

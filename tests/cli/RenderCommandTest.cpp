@@ -79,6 +79,25 @@ TEST_F(RenderCommandTest, WritesThePageAsPdf)
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
 }
 
+TEST_F(RenderCommandTest, SpeaksOnlyForItself)
+{
+    // Without a runtime folder, and to a file that cannot be written: only the
+    // command's own German line, none of Qt's notes.
+    const std::string doc = Quoted(document);
+    const std::string env = "env -u XDG_RUNTIME_DIR ";
+    const CliRun png = RunShell(env + "'" + RERA_CLI_PATH + "' render " + doc + " --month 2024-03 --out " +
+                                Quoted(dir / "seite.png") + " 2>&1");
+    EXPECT_EQ(png.exitCode, 0);
+    EXPECT_EQ(png.out, "");
+    for (const char* name : {"fehlt/x.pdf", "fehlt/x.png"}) {
+        const CliRun failed = RunShell(env + "'" + RERA_CLI_PATH + "' render " + doc + " --month 2024-03 --out " +
+                                       Quoted(dir / name) + " 2>&1");
+        EXPECT_EQ(failed.exitCode, 1);
+        EXPECT_EQ(failed.out,
+                  "rerareraveded-cli render: " + (dir / name).string() + " kann nicht geschrieben werden\n");
+    }
+}
+
 TEST_F(RenderCommandTest, RefusesBadArgumentsAndMissingFiles)
 {
     struct Case {

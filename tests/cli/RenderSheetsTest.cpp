@@ -1,4 +1,5 @@
 #include "persistence/OptionsFile.h"
+#include "support/BusyMonth.h"
 
 #include "cli/RunCli.h"
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 // `render … --out X.pdf` writes every sheet of the month, as printed.
 namespace {
@@ -122,6 +124,40 @@ TEST_F(RenderSheetsTest, PdfHoldsEverySheetOfTheMonthAndPageOneSheet)
             EXPECT_EQ(Count(text, date), static_cast<std::size_t>(c.rowsPerDay)) << date;
         }
         EXPECT_EQ(Count(text, "Summe:"), 1u);
+    }
+}
+
+TEST_F(RenderSheetsTest, EveryLineBelowTheTableIsOnASheetOnce)
+{
+    struct Case {
+        const char* name;
+        BusyMonthSpec spec;
+    };
+    // Each lost lines below the table, or the whole ticket table, below the
+    // last sheet's edge: the row counts fill the last sheet at 300 dpi.
+    const std::vector<Case> cases = {
+        {"three rows a day, five tickets", {.rowsPerDay = 3}},
+        {"245 rows, the last sheet full of rows", {.shownRows = 245}},
+        {"seven rows a day, a ticket in every row", {.rowsPerDay = 7, .ticketNames = -1}},
+        {"margin 0 mm", {.shownRows = 220, .marginMm = 0}},
+        {"12 pt table font", {.shownRows = 216, .tableFontSize = 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BusyMonth month = MakeBusyMonth(c.spec);
+        const fs::path document = dir / "voll.stz";
+        ASSERT_TRUE(SaveOptionsFile(document.string(), month.settings, month.store, PrinterCodes{}).ok);
+        const fs::path pdf = dir / "voll.pdf";
+        ASSERT_EQ(
+            RunCli("render " + Quote(document.string()) + " --month 2026-07 --out " + Quote(pdf.string())).exitCode, 0);
+        // pdftotext leaves out what lies outside a sheet.
+        const std::string text = RunShell("pdftotext " + Quote(pdf.string()) + " - 2>/dev/null").out;
+        if (text.empty())
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        for (const std::string& line : month.summaryLines)
+            EXPECT_EQ(Count(text, line), 1u) << line;
+        for (const std::string& name : month.ticketNames)
+            EXPECT_EQ(Count(text, name), 1u) << name;
     }
 }
 

@@ -79,10 +79,13 @@ TEST(YearCommandTest, EqualsTheTwelveMonthReports)
         SCOPED_TRACE("month " + std::to_string(month));
         char arg[16];
         std::snprintf(arg, sizeof arg, "2024-%02d", month);
-        const nlohmann::json totals = nlohmann::json::parse(RunCli("report " + file + " --month " + arg).out)["totals"];
+        const nlohmann::json report = nlohmann::json::parse(RunCli("report " + file + " --month " + arg).out);
+        const nlohmann::json& totals = report["totals"];
         const nlohmann::json& line = year["months"][static_cast<std::size_t>(month - 1)];
         EXPECT_EQ(line["month"], month);
-        EXPECT_EQ(line.size(), 10u);
+        EXPECT_EQ(line.size(), 11u);
+        EXPECT_DOUBLE_EQ(line["overtime_days"].get<double>(),
+                         totals["overtime_account_days"].get<double>() - report["carry_over_hours"].get<double>() / 24);
         for (const char* name : {"time_days", "amount", "overtime_account_days", "vacation_month", "vacation_left",
                                  "sick_days", "free_days", "remark_sum", "night_days"}) {
             EXPECT_EQ(line[name], totals[name]) << name;

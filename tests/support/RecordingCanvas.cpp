@@ -1,5 +1,7 @@
 #include "support/RecordingCanvas.h"
 
+#include <cstdlib>
+
 RecordingCanvas::RecordingCanvas(int pixelsPerInch_, int charWidth_, int lineHeight_)
     : charWidth(charWidth_), lineHeight(lineHeight_), pixelsPerInch(pixelsPerInch_)
 {
@@ -49,7 +51,7 @@ void RecordingCanvas::SetFont(const FontSetting& font)
 
 void RecordingCanvas::TextOut(int x, int y, std::string_view text)
 {
-    ops.push_back({CanvasOp::Kind::Text, x, y, x + TextWidth(text), y + lineHeight, std::string(text), state});
+    ops.push_back({CanvasOp::Kind::Text, x, y, x + TextWidth(text), y + TextHeight(text), std::string(text), state});
 }
 
 int RecordingCanvas::CodePoints(std::string_view text)
@@ -61,14 +63,19 @@ int RecordingCanvas::CodePoints(std::string_view text)
     return n;
 }
 
+int RecordingCanvas::Scaled(int metric) const
+{
+    return scaleWithFontSize ? metric * std::abs(state.fontSize) / 8 : metric;
+}
+
 int RecordingCanvas::TextWidth(std::string_view text)
 {
-    return CodePoints(text) * charWidth;
+    return CodePoints(text) * Scaled(charWidth);
 }
 
 int RecordingCanvas::TextHeight(std::string_view)
 {
-    return lineHeight;
+    return Scaled(lineHeight);
 }
 
 void RecordingCanvas::SetBrushColor(std::uint32_t color)

@@ -35,7 +35,8 @@ struct CanvasOp {
 
 // A PageCanvas that records every operation, with fixed metrics: each UTF-8
 // code point is charWidth pixels wide, each line lineHeight pixels high,
-// whatever the font. Layout tests can then assert exact pixels.
+// whatever the font (unless scaleWithFontSize). Layout tests can then assert
+// exact pixels.
 class RecordingCanvas : public PageCanvas {
 public:
     explicit RecordingCanvas(int pixelsPerInch = 96, int charWidth = 6, int lineHeight = 13);
@@ -43,6 +44,9 @@ public:
     int charWidth;
     int lineHeight;
     int pixelsPerInch;
+    // The metrics above are those of an 8-point font; a larger font is
+    // larger in proportion, rounded down.
+    bool scaleWithFontSize = false;
     std::vector<CanvasOp> ops;
     CanvasState state;  // the current state
 
@@ -83,6 +87,8 @@ public:
 private:
     int m_penX = 0;
     int m_penY = 0;
+
+    int Scaled(int metric) const;
 
     std::vector<const CanvasOp*> OfKind(CanvasOp::Kind kind) const;
 };

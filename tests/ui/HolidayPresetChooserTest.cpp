@@ -89,7 +89,8 @@ void HolidayPresetChooserTest::ALandTicksItsDaysAndAHandTickMakesItOwn()
 
     Choose(*form, QStringLiteral("Berlin"));
     QCOMPARE(Entry(list, HolidayPosition("Fronleichnam"))->checkState(), Qt::Unchecked);
-    QCOMPARE(note->text(), QStringLiteral("nicht in der Liste: Internationaler Frauentag (8. März)"));
+    QCOMPARE(note->text(), QStringLiteral("nicht in der Liste: Internationaler Frauentag (8. März)\n"
+                                          "einmalig: Tag der Befreiung (8. Mai 2020 und 8. Mai 2025)"));
 
     Entry(list, HolidayPosition("Nikolaus"))->setCheckState(Qt::Checked);  // by hand
     QVERIFY(form->App().settings.holidayTicks[HolidayPosition("Nikolaus")]);

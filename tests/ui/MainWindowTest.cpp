@@ -26,6 +26,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -392,6 +393,27 @@ void MainWindowTest::InfoDialogShowsThePictureAndThisYear()
     const QString notice = form->AboutBox()->Notice()->text();
     QVERIFY(notice.contains(QString::number(QDate::currentDate().year())));
     QVERIFY(!notice.contains(QStringLiteral("XXXX")));
+
+    // "Über…" shows it centred on the window, and every menu item that opens
+    // a dialog ends in "…", none in "...".
+    QAction* about = nullptr;
+    for (QAction* action : form->findChildren<QAction*>()) {
+        QVERIFY2(!action->text().contains(QStringLiteral("...")), qPrintable(action->text()));
+        if (action->text() == QStringLiteral("Übe&r…"))
+            about = action;
+    }
+    QVERIFY(about);
+    form->move(40, 30);
+    QPoint shown;
+    QTimer::singleShot(0, form.get(), [&] {
+        shown = form->AboutBox()->geometry().center();
+        form->AboutBox()->accept();
+    });
+    about->trigger();
+    const QPoint centre = form->geometry().center();
+    QVERIFY2(
+        (shown - centre).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(shown.x()).arg(shown.y()).arg(centre.x()).arg(centre.y())));
     form->close();
 }
 

@@ -13,7 +13,10 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPdfWriter>
@@ -37,6 +40,7 @@ private slots:
     void PrintAndPdfCommandWriteTheSameSheets();
     void DefaultPageFitsA4WithTheFacesItNames();
     void FontButtonsKeepTheStoredFaceAndSetTheColour();
+    void FontDialogOkWithoutAChangeKeepsEveryField();
     void InfoNoticeStaysOnOneLine();
 
 private:
@@ -244,7 +248,7 @@ void PrintingTest::FontButtonsKeepTheStoredFaceAndSetTheColour()
         QVERIFY2(button, name);
         button->click();
     };
-    QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->text(), QStringLiteral("Schriftart Tabelle..."));
+    QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->text(), QStringLiteral("Schriftart Tabelle…"));
 
     // OK without a change: the stored faces stay, even the substituted one,
     // and the heavy face does not turn into a bold style.
@@ -289,6 +293,38 @@ void PrintingTest::FontButtonsKeepTheStoredFaceAndSetTheColour()
     color->click();
     QCOMPARE(shown, QColor(Qt::black));  // the window-text colour of the default
     QCOMPARE(settings.fonts.title.color, 0x00563412u);
+    form->close();
+}
+
+void PrintingTest::FontDialogOkWithoutAChangeKeepsEveryField()
+{
+    auto form = Start();
+    QVERIFY(form);
+    TSettings& settings = form->App().settings;
+    // A heavy face stood in for by a lighter one, a bold italic face, and the
+    // default table font in a colour of its own.
+    settings.fonts.header =
+        FontSetting{u"Liberation Serif", 11, FontSetting::kBold | FontSetting::kItalic, 0x00123456u};
+    settings.fonts.table.color = 0x000000FFu;
+    const TSettings::Fonts before = settings.fonts;
+    for (const char* name : {"BitBtn1", "BitBtn2", "BitBtn6"}) {
+        // The dialog opens on a style its face has; OK is pressed at once.
+        QStringList shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            const QFont font = dialog->currentFont();
+            shown << font.family() << font.styleName() << QFontDatabase::styles(font.family());
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
+        QVERIFY2(button, name);
+        button->click();
+        QVERIFY2(shown.size() > 2 && shown.mid(2).contains(shown[1]), qPrintable(shown.join(u',')));
+    }
+    QCOMPARE(settings.fonts.table, before.table);
+    QCOMPARE(settings.fonts.title, before.title);
+    QCOMPARE(settings.fonts.header, before.header);
     form->close();
 }
 

@@ -1,9 +1,12 @@
 #include "ui/QtPageCanvas.h"
 
 #include "sheet/DrawMonth.h"
+#include "ui/PageFonts.h"
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QtTest>
 
 class QtPageCanvasTest : public QObject {
@@ -16,6 +19,8 @@ private slots:
     void SystemWindowTextColourIsBlack();
     void RendersAMonthPageToPng();
     void ImageCanvasHandsOverAFinishedImage();
+    void BoldIsClearlyDarker_data();
+    void BoldIsClearlyDarker();
 };
 
 namespace {
@@ -182,6 +187,54 @@ void QtPageCanvasTest::ImageCanvasHandsOverAFinishedImage()
     canvas.Rectangle(10, 10, 30, 20);  // after the end: nothing
     QVERIFY(IsWhite(canvas.Image(), 20, 15));
     QVERIFY(canvas.TextWidth("abc") > 0);
+}
+
+void QtPageCanvasTest::BoldIsClearlyDarker_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("pixelsPerInch");
+    QTest::addColumn<bool>("onImage");  // else recorded as for paper, then shown
+    // The table font's bold face has the strokes of its regular one.
+    QTest::newRow("Tahoma on the screen") << QStringLiteral("Tahoma") << 96 << true;
+    QTest::newRow("Tahoma on a 600 dpi image") << QStringLiteral("Tahoma") << 600 << true;
+    QTest::newRow("Tahoma on paper") << QStringLiteral("Tahoma") << 600 << false;
+    // A face with a bold of its own stays as it is.
+    QTest::newRow("Liberation Sans on the screen") << QStringLiteral("Liberation Sans") << 96 << true;
+    QTest::newRow("Liberation Sans on paper") << QStringLiteral("Liberation Sans") << 600 << false;
+}
+
+void QtPageCanvasTest::BoldIsClearlyDarker()
+{
+    QFETCH(QString, face);
+    QFETCH(int, pixelsPerInch);
+    QFETCH(bool, onImage);
+    RegisterPageFonts();
+    // The ink of a line: how much darker than white all its pixels are.
+    const auto ink = [&](bool bold) {
+        const auto draw = [&](QPaintDevice& device) {
+            QtPageCanvas canvas(device, pixelsPerInch);
+            canvas.SetFont({face.toStdU16String(), 8});
+            canvas.SetBold(bold);
+            canvas.SetTransparentText(true);
+            canvas.TextOut(0, 0, "Summe: 168:30 Überstunden");
+        };
+        QImage image = WhiteImage(2 * pixelsPerInch, pixelsPerInch / 2);
+        if (onImage) {
+            draw(image);
+        } else {
+            QPicture picture;
+            draw(picture);
+            QPainter painter(&image);
+            painter.drawPicture(0, 0, picture);
+        }
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += 255 - qGray(image.pixel(x, y));
+        return sum;
+    };
+    const double ratio = ink(true) / ink(false);
+    QVERIFY2(ratio > 1.3 && ratio < 1.8, qPrintable(QString::number(ratio)));
 }
 
 QTEST_MAIN(QtPageCanvasTest)

@@ -1,10 +1,12 @@
 #include "ui/YearPage.h"
 
 #include "app/TimeSheetApp.h"
+#include "support/BusyMonth.h"
 #include "text/RegionalFormat.h"
 #include "ui/QtPlatform.h"
 #include "ui/TMainForm.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QFile>
 #include <QPrinter>
@@ -40,6 +42,10 @@ void YearPageTest::ShowsThePickersYearAndAClickShowsTheMonth()
     TMainForm form({}, RegionalFormat::German());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // A busy month: four-digit amounts, overtime, every total filled.
+    BusyMonth busy = MakeBusyMonth({.year = 2024, .month = 11});
+    form.App().store = std::move(busy.store);
+    form.App().settings = busy.settings;
     form.App().PickMonth({2024, 11, 5});
     auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     auto* page = form.findChild<YearPage*>(QStringLiteral("TabSheetJahr"));
@@ -51,6 +57,8 @@ void YearPageTest::ShowsThePickersYearAndAClickShowsTheMonth()
     QVERIFY(!page->Image().isNull());
     const CellRect march = page->Layout().monthRows[2];
     QVERIFY(!march.IsZero());
+    // Every column fits a portrait A4 sheet, inside its right margin (15 mm).
+    QVERIFY2(march.Right <= page->Image().width() - 57, qPrintable(QString::number(march.Right)));
     auto* view = page->findChild<QWidget*>(QStringLiteral("YearView"));
     QVERIFY(view);
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint((march.Left + march.Right) / 2, (march.Top + march.Bottom) / 2));
@@ -68,14 +76,19 @@ void YearPageTest::PrintsAndSavesThePageAsPdf()
     form.App().PickMonth({2025, 1, 1});
     auto* page = form.findChild<YearPage*>(QStringLiteral("TabSheetJahr"));
     QVERIFY(page);
+    // The year is proposed where the month went, named like the month.
     QString suggested;
-    const QString target = m_dir.filePath(QStringLiteral("jahr.pdf"));
-    page->askPdfName = [&](const QString& name) {
-        suggested = name;
-        return std::optional<QString>(target);
+    QString target = m_dir.filePath(QStringLiteral("monat.pdf"));
+    form.platform().hooks.pdfFileName = [&](const std::string& name) {
+        suggested = QString::fromStdString(name);
+        return std::optional<std::string>(target.toStdString());
     };
+    form.findChild<QAction*>(QStringLiteral("AlsPdfSpeichern1"))->trigger();
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Arbeitszeit_2025-01.pdf"));
+    target = m_dir.filePath(QStringLiteral("jahr.pdf"));
     page->findChild<QPushButton*>(QStringLiteral("YearPdfButton"))->click();
-    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Jahresuebersicht_2025.pdf"));
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Arbeitszeit_2025.pdf"));
+    QCOMPARE(QFileInfo(suggested).absolutePath(), QFileInfo(target).absolutePath());
     QFile pdf(target);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();

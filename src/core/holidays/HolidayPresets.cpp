@@ -1,5 +1,7 @@
 #include "holidays/HolidayPresets.h"
 
+#include <algorithm>
+#include <cctype>
 #include <initializer_list>
 
 namespace {
@@ -36,10 +38,12 @@ const std::array<HolidayPreset, 17> kPresets{{
     // population, about 1,700 of 2,056, where most Bavarians live; the
     // Friedensfest in the city of Augsburg only.
     {"BY", "Bayern", German({"Heilige drei Könige", "Fronleichnam", "Maria Himmelfahrt", "Allerheiligen"}),
-     "Augsburger Friedensfest (nur in Augsburg)",
+     "Augsburger Friedensfest (8. August, nur in Augsburg)",
      "Maria Himmelfahrt nur in überwiegend katholischen Gemeinden (angekreuzt)"},
-    // Gesetz über die Sonn- und Feiertage (Berlin), § 1
-    {"BE", "Berlin", German({}), "Internationaler Frauentag (8. März)", ""},
+    // Gesetz über die Sonn- und Feiertage (Berlin), § 1; the Tag der Befreiung
+    // once each for its 75th and 80th anniversary.
+    {"BE", "Berlin", German({}),
+     "Internationaler Frauentag (8. März)\neinmalig: Tag der Befreiung (8. Mai 2020 und 8. Mai 2025)", ""},
     // Gesetz über die Sonn- und Feiertage (Feiertagsgesetz - FTG), § 2
     {"BB", "Brandenburg", German({"Ostersonntag", "Pfingstsonntag", "Reformationstag"}), "", ""},
     // Gesetz über die Sonn- und Feiertage (Bremen), § 1
@@ -91,8 +95,9 @@ std::span<const HolidayPreset> HolidayPresets()
 
 const HolidayPreset* FindHolidayPreset(std::string_view code)
 {
+    const auto same = [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; };
     for (const HolidayPreset& preset : kPresets)
-        if (preset.code == code)
+        if (std::equal(code.begin(), code.end(), preset.code.begin(), preset.code.end(), same))
             return &preset;
     return nullptr;
 }

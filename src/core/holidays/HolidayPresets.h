@@ -12,7 +12,8 @@ struct HolidayPreset {
     std::string_view code;  // "BY"; the command line's name for it
     std::string_view name;  // "Bayern", as the settings page shows it
     std::array<bool, kHolidayCount> ticks{};
-    // Statutory days that no list entry holds, "" when there are none.
+    // Statutory days that no list entry holds, one-off days on a line of
+    // their own; "" when there are none.
     std::string_view notInList;
     // Days kept only in some communities, and whether the preset ticks them;
     // "" when there are none.
@@ -22,5 +23,5 @@ struct HolidayPreset {
 // The 16 Länder in alphabetical order of their full names, then Austria.
 std::span<const HolidayPreset> HolidayPresets();
 
-// The preset with this code (exact, upper case), or nullptr.
+// The preset with this code, in any case ("by" is Bayern), or nullptr.
 const HolidayPreset* FindHolidayPreset(std::string_view code);

@@ -61,6 +61,7 @@ struct Layout {
     int pageW = 0;
     int pageH = 0;
     bool amountShown = true;
+    bool fitsSheet = true;  // the table ends inside the sheet
 };
 
 class MonthPage {
@@ -79,7 +80,22 @@ private:
     int m_month = 1;
     int m_days = 31;
 
-    void Text(int x, int y, std::string_view text) { m_canvas.TextOut(x, y, text); }
+    // Nothing lies outside the sheet: the texts of a table wider than the
+    // sheet are cut at its edge.
+    void Text(int x, int y, std::string_view text)
+    {
+        if (m_l.fitsSheet)
+            m_canvas.TextOut(x, y, text);
+        else
+            SheetText(x, y, text);
+    }
+    // A text that runs free from the page margin, cut at the sheet's edge.
+    void SheetText(int x, int y, std::string_view text)
+    {
+        const std::string shown = ElideText(m_canvas, text, m_l.pageW - x);
+        if (!shown.empty())
+            m_canvas.TextOut(x, y, shown);
+    }
     // The room for a text in a cell; the remarks cell of a table wider than
     // the page ends at the page's edge.
     int TextRoom(const CellRect& cell) const { return std::min(cell.Right, m_l.pageW) - cell.Left - 2 * m_l.X; }
@@ -97,7 +113,7 @@ private:
     void ColumnTitles(int w);
     void Row(const RowResult& row, int r, int w);
     void LawMark(int day, int w);
-    int Summary(const MonthResult& result, int w, bool lastPage);
+    int Summary(const MonthResult& result, int w, int sheet, int laterTop);
     void CurrentCell();
     int AmountWidth(const MonthResult& result);
     std::string SumText(double hours) const
@@ -226,30 +242,49 @@ void MonthPage::LawMark(int day, int w)
     m_out.lawMarkCells[static_cast<std::size_t>(day)] = {l.P, w, l.xD, w + l.o};
 }
 
-// The block below the table; texts only on the month's last page, the y steps
-// always. Returns the y below the block.
-int MonthPage::Summary(const MonthResult& result, int w, bool lastPage)
+// The block below the table: the sums, the lines at the page margin and the
+// ticket table. A part that would reach into the bottom margin continues on a
+// further sheet below its page head. Texts only on the requested sheet, the
+// y steps on every call. Returns the month's number of sheets.
+int MonthPage::Summary(const MonthResult& result, int w, int sheet, int laterTop)
 {
     const Layout& l = m_l;
     const auto c = [&](int k) { return l.c[static_cast<std::size_t>(k)]; };
     const MonthTotals& totals = result.totals;
+    const int bottom = l.pageH - l.P;
+    bool drawn = m_in.page == sheet;
+    // The next part of `height` goes `gap` below w, or `topGap` below the head
+    // of a new sheet when it would reach into the bottom margin. Nothing moves
+    // off a sheet that holds nothing below its head: no sheet could hold it.
+    const auto place = [&](int gap, int height, int topGap) {
+        const bool newSheet = w + gap + height > bottom && w > laterTop;
+        if (newSheet) {
+            ++sheet;
+            w = laterTop + topGap;
+        } else {
+            w += gap;
+        }
+        drawn = m_in.page == sheet;
+        return newSheet;
+    };
     const auto text = [&](int x, int y, const std::string& s) {
-        if (lastPage)
-            Text(x, y, s);
+        if (drawn)
+            SheetText(x, y, s);
     };
-    const auto label = [&](int y, const std::string& s) {
-        if (lastPage)
-            Text(c(5) + l.X + 1 - m_canvas.TextWidth(s), y, s);
-    };
+    const auto label = [&](int y, const std::string& s) { text(c(5) + l.X + 1 - m_canvas.TextWidth(s), y, s); };
     const auto value = [&](int y, const std::string& s) { text(c(6) + 1 + l.X, y, s); };
-    const auto amount = [&](int y, const std::string& s) {
-        if (lastPage)
-            Text(c(9) - l.X + 1 - m_canvas.TextWidth(s), y, s);
-    };
+    const auto amount = [&](int y, const std::string& s) { text(c(9) - l.X + 1 - m_canvas.TextWidth(s), y, s); };
 
     // 1. bold; 2. monthly rule; 3.-7. sums and account; 8. all months;
     // 9.-11. vacation, night and remark lines; 12.-13. tickets.
     m_canvas.SetBold(true);
+    const int lineHeight = m_canvas.TextHeight(" ");
+    // The hidden amount column puts the month amount one row below "Summe:".
+    const int monthlyHeight = totals.monthlyRuleFired ? l.o : 0;
+    int sumsHeight = (l.amountShown ? 1 : 2) * l.o;
+    if (m_in.allMonthsTotalComputed)
+        sumsHeight = std::max(sumsHeight, lineHeight + l.o);
+    place(0, monthlyHeight + sumsHeight, 0);
     if (totals.monthlyRuleFired) {
         label(w + l.X, "Überstunden:");
         value(w + l.X, FormatTwoDecimals(totals.monthlyExcessHours, m_in.format));
@@ -262,15 +297,11 @@ int MonthPage::Summary(const MonthResult& result, int w, bool lastPage)
     amount(l.amountShown ? w + l.X : w + l.X + l.o, FormatTwoDecimals(totals.amount, m_in.format));
     if (m_s.overtime.daily.enabled)
         text(c(l.amountShown ? 9 : 8) + l.X, w + l.X, SumText(24 * result.overtimeAccount));
-    // The lowest edge of the rows of sums; the hidden amount column puts the
-    // month amount one row below "Summe:".
-    int sumsBottom = w + (l.amountShown ? 1 : 2) * l.o;
     if (m_in.allMonthsTotalComputed) {
-        w += m_canvas.TextHeight(" ");
-        label(w + l.X, "Summe aller Monate:");
-        value(w + l.X, SumText(m_in.allMonthsTotalDays * 24));
-        sumsBottom = std::max(sumsBottom, w + l.o);
+        label(w + lineHeight + l.X, "Summe aller Monate:");
+        value(w + lineHeight + l.X, SumText(m_in.allMonthsTotalDays * 24));
     }
+    w += sumsHeight;
 
     // The lines at the page margin follow one blank line below the sums, so
     // that they never run into "Summe:" or the table above it.
@@ -299,17 +330,11 @@ int MonthPage::Summary(const MonthResult& result, int w, bool lastPage)
     if (totals.remarkSum != 0)
         lines.push_back("Summe der unter Bemerkungen eingegebenen Beträge: " +
                         FormatGeneral(totals.remarkSum, m_in.format));
-    const int lineHeight = m_canvas.TextHeight(" ");
-    w = sumsBottom;
-    if (!lines.empty()) {
-        w += lineHeight;
-        for (const std::string& line : lines) {
-            text(l.P, w, line);
-            w += lineHeight;
-        }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        place(i == 0 ? lineHeight : 0, lineHeight, lineHeight);
+        text(l.P, w, lines[i]);
         w += lineHeight;
     }
-    w += lineHeight;
 
     if (!result.tickets.empty()) {
         // Names are cut so that the time column stays inside the page margin.
@@ -329,17 +354,27 @@ int MonthPage::Summary(const MonthResult& result, int w, bool lastPage)
             names.push_back(ElideText(m_canvas, Win1252ToUtf8(ticket.name), nameRoom) + gap);
             colW = std::max(colW, m_canvas.TextWidth(names.back()));
         }
-        text(l.P, w, "Ticket  ");
-        text(l.P + colW, w, "Gesamtzeit");
-        w += m_canvas.TextHeight("Ticket  Gesamtzeit");
-        m_canvas.SetBold(false);
+        const int headHeight = m_canvas.TextHeight("Ticket  Gesamtzeit");
+        // Every sheet the table runs on starts with its head.
+        const int firstGap = (lines.empty() ? 1 : 2) * lineHeight;
         for (std::size_t i = 0; i < result.tickets.size(); ++i) {
+            m_canvas.SetBold(false);
+            const int rowHeight = m_canvas.TextHeight(names[i] + times[i]);
+            const bool first = i == 0;
+            const bool head = place(first ? firstGap : 0, (first ? headHeight : 0) + rowHeight, lineHeight) || first;
+            if (head) {
+                m_canvas.SetBold(true);
+                text(l.P, w, "Ticket  ");
+                text(l.P + colW, w, "Gesamtzeit");
+                w += headHeight;
+                m_canvas.SetBold(false);
+            }
             text(l.P, w, names[i]);
             text(l.P + colW, w, times[i]);
-            w += m_canvas.TextHeight(names[i] + times[i]);
+            w += rowHeight;
         }
     }
-    return w;
+    return sheet;
 }
 
 // The widest text that ends at the right rule of narrow column 9: the day
@@ -437,6 +472,7 @@ DrawOutput MonthPage::Draw()
     for (int k = 0; k < 12; ++k)
         l.c[static_cast<std::size_t>(k)] = l.xT + k * (l.t + 2 * l.X) + (k >= 9 ? l.a - l.t : 0);
     l.xR = l.c[11] + 5 * l.t + 2 * l.X;
+    l.fitsSheet = l.xR <= l.pageW;
 
     if (!m_in.printing) {
         m_canvas.SetPenColor(kWhite);
@@ -444,13 +480,13 @@ DrawOutput MonthPage::Draw()
         m_canvas.Rectangle(0, 0, m_in.paintBoxWidth, m_in.paintBoxHeight - 5);
     }
     m_canvas.SetFont(m_s.fonts.header);
-    Text(l.P, l.P, header);
+    SheetText(l.P, l.P, header);
     m_canvas.SetFont(m_s.fonts.title);
-    Text(l.P, l.P + 2 * headerHeight, title);
+    SheetText(l.P, l.P + 2 * headerHeight, title);
     m_canvas.SetFont(m_s.fonts.table);
     int w = top;
     if (result.carryOverHours != 0)
-        Text(l.P, w, "Überstunden Übertrag: " + FormatHoursMinutes(result.carryOverHours));
+        SheetText(l.P, w, "Überstunden Übertrag: " + FormatHoursMinutes(result.carryOverHours));
     w += 2 * m_canvas.TextHeight("L");
 
     m_canvas.SetPenColor(m_s.colours.titleRow);
@@ -490,13 +526,12 @@ DrawOutput MonthPage::Draw()
         w += l.o;
     }
 
-    const bool lastPage = m_in.page == pageCounter;
-    if (lastPage) {
+    if (m_in.page == pageCounter) {
         m_canvas.SetPenColor(kBlack);
         m_canvas.SetPenWidth(1);
         Line(l.P, w, l.xR, w);
     }
-    Summary(result, w, lastPage);
+    m_out.pageCount = Summary(result, w, pageCounter, laterTop);
 
     if (!m_in.printing)
         CurrentCell();

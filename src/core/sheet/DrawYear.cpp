@@ -12,12 +12,13 @@
 namespace {
 
 // The last column, "Hinweise", only while the working-time law is checked.
-constexpr std::size_t kColumns = 11;
+constexpr std::size_t kColumns = 12;
 // Titles of two lines each, so that the columns fit a portrait page.
 constexpr std::array<std::array<std::string_view, 2>, kColumns> kTitles = {{
     {"Monat", ""},
     {"Std", ""},
     {"Betrag", ""},
+    {"Über-", "stunden"},
     {"Überstunden-", "Konto"},
     {"Urlaub", "genommen"},
     {"Rest-", "urlaub"},
@@ -25,7 +26,7 @@ constexpr std::array<std::array<std::string_view, 2>, kColumns> kTitles = {{
     {"Freie", "Tage"},
     {"Nacht-", "stunden"},
     {"Summe der", "Bemerkungen"},
-    {"Hinweise", ""},
+    {"Hin-", "weise"},
 }};
 constexpr std::array<std::string_view, 12> kMonthNames = {"Januar",    "Februar", "März",     "April",
                                                           "Mai",       "Juni",    "Juli",     "August",
@@ -47,10 +48,13 @@ LineTexts Texts(const YearLine& line, const TSettings& s, const RegionalFormat& 
     const auto hours = [&](double days) {
         return s.layout.sumAsHoursMinutes ? FormatHoursMinutes(24 * days) : FormatTwoDecimals(24 * days, format);
     };
+    // The totals line holds December's account: the year's end.
+    const std::string account = (line.month == 0 ? "Stand 31.12.: " : "") + hours(line.overtimeAccount);
     return {line.month == 0 ? std::string("Summe") : std::string(kMonthNames[static_cast<std::size_t>(line.month - 1)]),
             hours(line.time),
             FormatTwoDecimals(line.amount, format),
-            hours(line.overtimeAccount),
+            hours(line.overtime),
+            account,
             FormatGeneral(line.vacationMonth, format),
             FormatGeneral(line.vacationLeft, format),
             std::to_string(line.sickDays),

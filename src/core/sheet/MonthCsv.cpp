@@ -71,11 +71,3 @@ std::string MonthsCsv(const TimeStore& store, const TSettings& settings, int yea
         AppendMonth(csv, store, settings, year, month);
     return csv;
 }
-
-std::string CsvFileName(int year, int month)
-{
-    std::string name = "Arbeitszeit_" + std::to_string(year);
-    if (month >= 1 && month <= 12)
-        name += (month < 10 ? "-0" : "-") + std::to_string(month);
-    return name + ".csv";
-}

@@ -11,7 +11,3 @@
 // texts the page draws (German dates and decimal commas), tickets and remarks
 // as stored.
 std::string MonthsCsv(const TimeStore& store, const TSettings& settings, int year, int firstMonth, int lastMonth);
-
-// Default file names: "Arbeitszeit_2024-03.csv" for one month (month 1..12),
-// "Arbeitszeit_2024.csv" for the whole year (month 0).
-std::string CsvFileName(int year, int month);

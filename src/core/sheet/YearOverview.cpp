@@ -14,11 +14,20 @@ YearOverview ComputeYear(const TimeStore& store, const TSettings& settings, int 
         const MonthResult result = ComputeMonth(store, settings, year, month, format);
         const MonthTotals& t = result.totals;
         YearLine& line = overview.months[static_cast<std::size_t>(month - 1)];
-        line = {month,           t.time,         t.amount,   result.overtimeAccount,
-                t.vacationMonth, t.vacationLeft, t.sickDays, t.freeDays,
-                t.remarkSum,     t.nightTime};
+        line = {month,
+                t.time,
+                t.amount,
+                result.overtimeAccount - result.carryOverHours / 24,
+                result.overtimeAccount,
+                t.vacationMonth,
+                t.vacationLeft,
+                t.sickDays,
+                t.freeDays,
+                t.remarkSum,
+                t.nightTime};
         total.time += line.time;
         total.amount += line.amount;
+        total.overtime += line.overtime;
         total.vacationMonth += line.vacationMonth;
         total.sickDays += line.sickDays;
         total.freeDays += line.freeDays;

@@ -12,6 +12,7 @@ struct YearLine {
     int month = 0;  // 1..12; 0 for the totals line
     double time = 0;
     double amount = 0;
+    double overtime = 0;         // what the month's rows added to the account
     double overtimeAccount = 0;  // at month end, carry-over included
     double vacationMonth = 0;    // days taken
     double vacationLeft = 0;     // vacationDaysPerYear - the whole year's vacation
@@ -25,7 +26,8 @@ struct YearLine {
 struct YearOverview {
     int year = 2000;
     std::array<YearLine, 12> months;
-    // Sums of the months; the account is December's, the vacation left the year's.
+    // Sums of the months; the account is December's (at the end of the year),
+    // the vacation left the year's.
     YearLine total;
     bool lawChecked = false;  // the lines carry the law check's findings
 };

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,7 +32,6 @@ TEST(HolidayPresetsTest, OffersTheSixteenLaenderThenAustria)
     EXPECT_EQ(codes, (std::vector<std::string>{"BW", "BY", "BE", "BB", "HB", "HH", "HE", "MV", "NI", "NW", "RP", "SL",
                                                "SN", "ST", "SH", "TH", "AT"}));
     EXPECT_EQ(HolidayPresets().back().name, "\xC3\x96sterreich");
-    EXPECT_EQ(FindHolidayPreset("by"), nullptr);
     EXPECT_EQ(FindHolidayPreset(""), nullptr);
 }
 
@@ -135,7 +135,12 @@ TEST(HolidayPresetsTest, NamesTheDaysTheListCannotHold)
         if (!preset.notInList.empty())
             withNote.emplace(preset.code);
     EXPECT_EQ(withNote, (std::set<std::string>{"BE", "BY", "MV", "TH"}));
-    EXPECT_NE(FindHolidayPreset("BE")->notInList.find("Frauentag"), std::string_view::npos);
-    EXPECT_NE(FindHolidayPreset("MV")->notInList.find("Frauentag"), std::string_view::npos);
-    EXPECT_NE(FindHolidayPreset("TH")->notInList.find("Weltkindertag"), std::string_view::npos);
+    // Each with its date; Berlin's days of one year only too.
+    for (const auto& [code, note] :
+         {std::pair{"BE", "Frauentag (8. März)"}, std::pair{"BE", "8. Mai 2020 und 8. Mai 2025"},
+          std::pair{"BY", "Friedensfest (8. August"}, std::pair{"MV", "Frauentag (8. März)"},
+          std::pair{"TH", "Weltkindertag (20. September)"}})
+        EXPECT_NE(FindHolidayPreset(code)->notInList.find(note), std::string_view::npos) << code << " " << note;
+    EXPECT_EQ(FindHolidayPreset("by"), FindHolidayPreset("BY"));
+    EXPECT_EQ(FindHolidayPreset("B"), nullptr);
 }

@@ -182,6 +182,9 @@ TEST_F(DrawMonthTest, HiddenAmountColumnMovesTicketRemarksAndOvertime)
     settings.overtime.daily.enabled = true;
     SetTime(4, 0, 0, 8);  // Monday 4 March, 08:00 to 18:00
     SetTime(4, 0, 1, 18);
+    // A sheet wide enough for the wider columns: 960 px.
+    in.printerWidth = 6000;
+    in.paintBoxWidth = 960;
 
     // Shown: t = 66.
     DrawOutput out = Draw();
@@ -630,7 +633,7 @@ TEST_F(DrawMonthTest, DamagedSettingsStillDrawAPage)
         const DrawOutput out = Draw();
         EXPECT_GE(out.pageCount, 1);
         EXPECT_GE(out.firstRowShown, 1);
-        EXPECT_NE(canvas.FindText("Datum"), nullptr);
+        EXPECT_NE(canvas.FindText("Rerareraveded März 2024 Ihr Name"), nullptr);
     }
 }
 

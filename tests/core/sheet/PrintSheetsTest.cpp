@@ -1,6 +1,7 @@
 #include "sheet/PrintSheets.h"
 
 #include "sheet/DrawMonth.h"
+#include "support/BusyMonth.h"
 #include "support/RecordingCanvas.h"
 #include "text/RegionalFormat.h"
 #include "text/TextFormats.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,72 @@ TEST(PrintSheetsTest, PrintsExactlyTheSheetsOfTheLayoutAtTheCanvasResolution)
             EXPECT_EQ(canvas.FindTexts(FormatShortDate(2026, 12, day, format)).size(),
                       static_cast<std::size_t>(c.rowsPerDay))
                 << day;
+    }
+}
+
+TEST(PrintSheetsTest, EveryLineBelowTheTableLandsOnceInsideASheet)
+{
+    struct Case {
+        const char* name;
+        BusyMonthSpec spec;
+    };
+    // Each lost the ticket table or more below the last sheet's edge; the
+    // row counts put the table's end everywhere on a sheet, a full last sheet
+    // included.
+    std::vector<Case> cases = {
+        {"three rows a day, five tickets", {.rowsPerDay = 3}},
+        {"seven rows a day, a ticket in every row", {.rowsPerDay = 7, .ticketNames = -1}},
+    };
+    for (int rows = 31; rows <= 310; rows += 3) {
+        cases.push_back({"shown rows", {.shownRows = rows}});
+        cases.push_back({"shown rows, margin 0 mm", {.shownRows = rows, .marginMm = 0}});
+        cases.push_back({"shown rows, 12 pt table font", {.shownRows = rows, .tableFontSize = 12}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.spec.shownRows));
+        const BusyMonth month = MakeBusyMonth(c.spec);
+        DrawInput in;
+        in.store = &month.store;
+        in.settings = &month.settings;
+        in.pickerYear = month.year;
+        in.pickerMonth = month.month;
+        in.printing = true;
+        in.printerWidth = 793;  // A4 at 96 dpi
+        in.printerHeight = 1122;
+        in.printerPixelsPerInch = 96;
+        const int bottom = in.printerHeight - static_cast<int>(std::lround(c.spec.marginMm / 25.39995 * 96));
+
+        RecordingCanvas canvas;
+        canvas.scaleWithFontSize = true;
+        const int sheets = PrintSheets(
+            canvas,
+            [&in](PageCanvas& sheetCanvas, int sheet) {
+                in.page = sheet;
+                return DrawMonthPage(sheetCanvas, in).pageCount;
+            },
+            [] {});
+
+        for (const CanvasOp* op : canvas.Texts()) {
+            EXPECT_TRUE(op->x1 >= 0 && op->x2 <= in.printerWidth && op->y1 >= 0 && op->y2 <= bottom)
+                << '"' << op->text << "\" at " << op->x1 << "," << op->y1 << "-" << op->x2 << "," << op->y2;
+        }
+        for (const std::string& line : month.summaryLines) {
+            std::size_t found = 0;
+            for (const CanvasOp* op : canvas.Texts())
+                found += op->text.starts_with(line) ? 1 : 0;
+            EXPECT_EQ(found, 1u) << line;
+        }
+        for (const std::string& name : month.ticketNames)
+            EXPECT_EQ(canvas.FindTexts(name + "  ").size(), 1u) << name;
+
+        // The screen counts the same sheets at the same resolution.
+        in.printing = false;
+        in.page = 1;
+        in.paintBoxWidth = in.printerWidth;
+        in.paintBoxHeight = in.printerHeight;
+        RecordingCanvas screen;
+        screen.scaleWithFontSize = true;
+        EXPECT_EQ(DrawMonthPage(screen, in).pageCount, sheets);
     }
 }
 

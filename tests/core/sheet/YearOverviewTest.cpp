@@ -69,8 +69,12 @@ TEST_F(YearOverviewTest, MonthsAreTheirMonthTotalsAndTheTotalsLineAddsThemUp)
     EXPECT_DOUBLE_EQ(year.total.time, time);
     EXPECT_DOUBLE_EQ(year.total.vacationMonth, 2);
     EXPECT_EQ(year.total.sickDays, 1);
-    // The account is not a sum of months: it is December's, carry-over included.
+    // The account is not a sum of months: it is December's, carry-over included;
+    // the year's overtime is the months' without their carry-overs.
     EXPECT_DOUBLE_EQ(year.total.overtimeAccount * 24, -4);
+    EXPECT_DOUBLE_EQ(year.months[2].overtime * 24, 2);
+    EXPECT_DOUBLE_EQ(year.months[11].overtime * 24, 0);
+    EXPECT_DOUBLE_EQ(year.total.overtime * 24, 2);
     EXPECT_DOUBLE_EQ(year.total.vacationLeft, 28);
 }
 
@@ -90,17 +94,22 @@ TEST_F(YearOverviewTest, PageShowsEachMonthOnItsOwnLine)
             found.push_back(op->text);
         return found;
     };
-    // Month, Std, Betrag, account, vacation, left, sick, free, night, remarks.
+    // Month, Std, Betrag, overtime, account, vacation, left, sick, free,
+    // night, remarks.
     EXPECT_EQ(texts(3),
-              (std::vector<std::string>{"März", "10:00", "104,00", "3:30", "0", "28", "0", "0", "0:00", "0"}));
+              (std::vector<std::string>{"März", "10:00", "104,00", "2:00", "3:30", "0", "28", "0", "0", "0:00", "0"}));
     EXPECT_EQ(texts(7),
-              (std::vector<std::string>{"Juli", "10:00", "100,00", "0:00", "1", "28", "1", "0", "0:00", "0"}));
+              (std::vector<std::string>{"Juli", "10:00", "100,00", "0:00", "0:00", "1", "28", "1", "0", "0:00", "0"}));
     const CellRect& december = out.monthRows[11];
     const std::vector<const CanvasOp*> total =
         canvas.TextsIn(december.Left, december.Bottom, december.Right, december.Bottom + 2 * canvas.lineHeight);
-    ASSERT_FALSE(total.empty());
-    EXPECT_EQ(total.front()->text, "Summe");
-    EXPECT_TRUE(total.front()->state.bold);
+    ASSERT_EQ(total.size(), 11u);
+    EXPECT_EQ(total[0]->text, "Summe");
+    EXPECT_TRUE(total[0]->state.bold);
+    // The year's overtime, then December's account named as such.
+    EXPECT_EQ(total[3]->text, "2:00");
+    EXPECT_EQ(total[4]->text, "Stand 31.12.: -4:00");
+    EXPECT_NE(canvas.FindText("Über-"), nullptr);
 }
 
 TEST_F(YearOverviewTest, HinweiseColumnOnlyWhileTheLawIsChecked)
@@ -109,14 +118,14 @@ TEST_F(YearOverviewTest, HinweiseColumnOnlyWhileTheLawIsChecked)
     RecordingCanvas unchecked;
     const YearPageOutput without =
         DrawYearPage(unchecked, year, m_settings, RegionalFormat::German(), false, 794, 1123);
-    EXPECT_EQ(unchecked.FindText("Hinweise"), nullptr);
+    EXPECT_EQ(unchecked.FindText("Hin-"), nullptr);
 
     year.lawChecked = true;
     year.months[2].lawFindings = 3;
     year.total.lawFindings = 3;
     RecordingCanvas checked;
     const YearPageOutput with = DrawYearPage(checked, year, m_settings, RegionalFormat::German(), false, 794, 1123);
-    const CanvasOp* title = checked.FindText("Hinweise");
+    const CanvasOp* title = checked.FindText("Hin-");
     ASSERT_NE(title, nullptr);
     const CellRect& march = with.monthRows[2];
     EXPECT_GT(march.Right, without.monthRows[2].Right);

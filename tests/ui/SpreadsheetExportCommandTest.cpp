@@ -1,4 +1,4 @@
-#include "ui/CsvExportCommand.h"
+#include "ui/SpreadsheetExportCommand.h"
 
 #include "app/TimeSheetApp.h"
 #include "text/RegionalFormat.h"
@@ -12,9 +12,9 @@
 
 #include <memory>
 
-// Datei > "Exportieren (CSV)…" on the real window, offscreen; the dialogs
-// are answered through the command's hooks.
-class CsvExportCommandTest : public QObject {
+// Datei > "Exportieren…" on the real window, offscreen; the dialogs are
+// answered through the command's hooks.
+class SpreadsheetExportCommandTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -25,7 +25,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void CsvExportCommandTest::initTestCase()
+void SpreadsheetExportCommandTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
@@ -34,7 +34,7 @@ void CsvExportCommandTest::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Rerareraveded"));
 }
 
-void CsvExportCommandTest::ExportsTheShownMonthOrItsYear()
+void SpreadsheetExportCommandTest::ExportsTheShownMonthOrItsYear()
 {
     TMainForm form({}, RegionalFormat::German());
     std::vector<std::string> errors;
@@ -45,20 +45,30 @@ void CsvExportCommandTest::ExportsTheShownMonthOrItsYear()
     form.App().store.MutableData(2024, 3, 30, 1) = {16.5 / 24, 0, 1, kCodeTime};
     form.App().PickMonth({2024, 3, 15});
 
-    auto* command = form.findChild<CsvExportCommand*>(QStringLiteral("CsvExport"));
-    auto* action = form.findChild<QAction*>(QStringLiteral("ExportierenCSV1"));
+    auto* command = form.findChild<SpreadsheetExportCommand*>(QStringLiteral("SpreadsheetExport"));
+    auto* action = form.findChild<QAction*>(QStringLiteral("Exportieren1"));
     QVERIFY(command && action);
-    QCOMPARE(action->text(), QStringLiteral("E&xportieren (CSV)…"));
+    QCOMPARE(action->text(), QStringLiteral("E&xportieren…"));
     bool wholeYear = false;
     QString suggested;
+    QString ending;  // the user's choice of type, in place of the proposed one
     command->hooks.askWholeYear = [&] { return std::optional<bool>(wholeYear); };
     command->hooks.askFileName = [&](const QString& name) {
         suggested = name;
-        return std::optional<QString>(m_dir.filePath(QFileInfo(name).fileName()));
+        return std::optional<QString>(m_dir.filePath(QFileInfo(name).completeBaseName() + ending));
     };
 
+    // A workbook is proposed.
+    ending = QStringLiteral(".xlsx");
     action->trigger();
-    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Arbeitszeit_2024-03.csv"));
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Arbeitszeit_2024-03.xlsx"));
+    QFile workbook(m_dir.filePath(QStringLiteral("Arbeitszeit_2024-03.xlsx")));
+    QVERIFY(workbook.open(QIODevice::ReadOnly));
+    QVERIFY(workbook.readAll().startsWith("PK\x03\x04"));
+
+    // A name ending in ".csv" gets the CSV file.
+    ending = QStringLiteral(".csv");
+    action->trigger();
     QFile month(m_dir.filePath(QStringLiteral("Arbeitszeit_2024-03.csv")));
     QVERIFY(month.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = month.readAll().split('\n');
@@ -70,7 +80,7 @@ void CsvExportCommandTest::ExportsTheShownMonthOrItsYear()
 
     wholeYear = true;
     action->trigger();
-    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Arbeitszeit_2024.csv"));
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Arbeitszeit_2024.xlsx"));
     QFile year(m_dir.filePath(QStringLiteral("Arbeitszeit_2024.csv")));
     QVERIFY(year.open(QIODevice::ReadOnly));
     QCOMPARE(year.readAll().count('\n'), 1 + 366);
@@ -85,5 +95,5 @@ void CsvExportCommandTest::ExportsTheShownMonthOrItsYear()
     form.close();
 }
 
-QTEST_MAIN(CsvExportCommandTest)
-#include "CsvExportCommandTest.moc"
+QTEST_MAIN(SpreadsheetExportCommandTest)
+#include "SpreadsheetExportCommandTest.moc"

@@ -1,8 +1,8 @@
-#include "ui/CsvExportCommand.h"
+#include "ui/SpreadsheetExportCommand.h"
 
 #include "app/TimeSheetApp.h"
 #include "persistence/ExportFile.h"
-#include "sheet/MonthCsv.h"
+#include "sheet/SpreadsheetExport.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -17,16 +17,19 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Exportieren (CSV)");
+const QString kTitle = QStringLiteral("Exportieren");
+const QString kXlsxFilter = QStringLiteral("Excel-Arbeitsmappe (*.xlsx)");
+const QString kCsvFilter = QStringLiteral("CSV-Datei (*.csv)");
 
 }  // namespace
 
-CsvExportCommand::CsvExportCommand(TimeSheetApp& app, QWidget* window) : QObject(window), m_app(app), m_window(window)
+SpreadsheetExportCommand::SpreadsheetExportCommand(TimeSheetApp& app, QWidget* window)
+    : QObject(window), m_app(app), m_window(window)
 {
-    setObjectName(QStringLiteral("CsvExport"));
+    setObjectName(QStringLiteral("SpreadsheetExport"));
 }
 
-void CsvExportCommand::Run()
+void SpreadsheetExportCommand::Run()
 {
     // What is still being typed belongs in the file, as when saving.
     m_app.CommitPendingEdit();
@@ -35,26 +38,31 @@ void CsvExportCommand::Run()
     const std::optional<bool> wholeYear = AskWholeYear(year, month);
     if (!wholeYear)
         return;
-    const std::string name = CsvFileName(year, *wholeYear ? 0 : month);
+    const std::string name = ExportFileName(year, *wholeYear ? 0 : month, SpreadsheetKind::Xlsx);
     const QString folder = m_app.documentPath.empty()
                                ? QDir::homePath()
                                : QFileInfo(QString::fromStdString(m_app.documentPath)).absolutePath();
     const std::optional<QString> path = AskFileName(QDir(folder).filePath(QString::fromStdString(name)));
     if (!path)
         return;
-    const std::string csv =
-        MonthsCsv(m_app.store, m_app.settings, year, *wholeYear ? 1 : month, *wholeYear ? 12 : month);
-    const WriteResult written = SaveExportFile(path->toStdString(), csv);
+    std::string error;
+    const std::string bytes = SpreadsheetBytes(SpreadsheetKindOf(path->toStdString()), m_app.store, m_app.settings,
+                                               year, *wholeYear ? 1 : month, *wholeYear ? 12 : month, error);
+    if (bytes.empty()) {
+        m_app.platform().ShowError(kTitle.toStdString(), error);
+        return;
+    }
+    const WriteResult written = SaveExportFile(path->toStdString(), bytes);
     if (!written.ok)
         m_app.platform().ShowError(kTitle.toStdString(), written.message);
 }
 
-std::optional<bool> CsvExportCommand::AskWholeYear(int year, int month)
+std::optional<bool> SpreadsheetExportCommand::AskWholeYear(int year, int month)
 {
     if (hooks.askWholeYear)
         return hooks.askWholeYear();
     QDialog dialog(m_window);
-    dialog.setObjectName(QStringLiteral("CsvExportDialog"));
+    dialog.setObjectName(QStringLiteral("ExportDialog"));
     dialog.setWindowTitle(kTitle);
     auto* layout = new QVBoxLayout(&dialog);
     const QLocale german(QLocale::German, QLocale::Germany);
@@ -73,14 +81,23 @@ std::optional<bool> CsvExportCommand::AskWholeYear(int year, int month)
     return yearButton->isChecked();
 }
 
-std::optional<QString> CsvExportCommand::AskFileName(const QString& suggested)
+std::optional<QString> SpreadsheetExportCommand::AskFileName(const QString& suggested)
 {
     if (hooks.askFileName)
         return hooks.askFileName(suggested);
-    QFileDialog dialog(m_window, kTitle, suggested, QStringLiteral("CSV-Dateien (*.csv)"));
-    dialog.setObjectName(QStringLiteral("CsvSaveDialog"));
+    QFileDialog dialog(m_window, kTitle, suggested);
+    dialog.setObjectName(QStringLiteral("ExportSaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.setNameFilters({kXlsxFilter, kCsvFilter});
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    // The chosen type gives a name without an ending its own.
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const bool csv = filter == kCsvFilter;
+        dialog.setDefaultSuffix(csv ? QStringLiteral("csv") : QStringLiteral("xlsx"));
+        const QString name = QFileInfo(dialog.selectedFiles().value(0)).completeBaseName();
+        if (!name.isEmpty())
+            dialog.selectFile(name + (csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx")));
+    });
     dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

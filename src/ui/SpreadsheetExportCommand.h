@@ -9,12 +9,12 @@
 class QWidget;
 class TimeSheetApp;
 
-// Datei > "Exportieren (CSV)…": the month shown or its whole year, to a CSV
-// file that a German spreadsheet opens with a double click.
-class CsvExportCommand : public QObject {
+// Datei > "Exportieren…": the month shown or its whole year, to an XLSX
+// workbook or a CSV file, as the chosen name says.
+class SpreadsheetExportCommand : public QObject {
     Q_OBJECT
 public:
-    CsvExportCommand(TimeSheetApp& app, QWidget* window);
+    SpreadsheetExportCommand(TimeSheetApp& app, QWidget* window);
 
     // Tests answer the dialogs here instead.
     struct Hooks {

@@ -1,0 +1,97 @@
+#include "support/BusyMonth.h"
+
+#include "holidays/IsFeiertag.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void SetPair(TimeStore& store, int year, int month, int row, int pair, double from, double to)
+{
+    store.MutableData(year, month, row, 2 * pair) = {from / 24, 0, 1, kCodeTime};
+    store.MutableData(year, month, row, 2 * pair + 1) = {to / 24, 0, 1, kCodeTime};
+}
+
+void SetCode(TimeStore& store, int year, int month, int row, DayCode code)
+{
+    for (int c = 0; c < kTimeColumns; ++c) {
+        TTimeCell& cell = store.MutableData(year, month, row, c);
+        cell.isset = 1;
+        cell.code = code;
+    }
+}
+
+void SetText(TTextCell& cell, const std::string& bytes)
+{
+    cell.isset = 1;
+    cell.SetText(bytes);
+}
+
+}  // namespace
+
+BusyMonth MakeBusyMonth(const BusyMonthSpec& spec)
+{
+    BusyMonth m;
+    m.year = spec.year;
+    m.month = spec.month;
+    TSettings& s = m.settings;
+    s.pay.hourlyWage = 38.5;
+    s.layout.marginMm = spec.marginMm;
+    s.fonts.table.size = spec.tableFontSize;
+    s.night.enabled = true;
+    s.overtime.monthly.enabled = true;
+
+    const int days = GetMonthDays(m.year, static_cast<std::uint8_t>(m.month));
+    std::vector<int> rowsOfDay(static_cast<std::size_t>(days), std::clamp(spec.rowsPerDay, 1, 10));
+    if (spec.shownRows > 0) {
+        std::fill(rowsOfDay.begin(), rowsOfDay.end(), 1);
+        int extra = spec.shownRows - days;
+        for (int day = days; day >= 1 && extra > 0; --day) {
+            const int added = std::min(9, extra);
+            rowsOfDay[static_cast<std::size_t>(day - 1)] += added;
+            extra -= added;
+        }
+    }
+
+    int ticket = 0;
+    for (int day = 1; day <= days; ++day) {
+        for (int k = 0; k < rowsOfDay[static_cast<std::size_t>(day - 1)]; ++k) {
+            const int row = 10 * (day - 1) + k;
+            if (k == 0 && (day == 20 || day == 21 || day == 22)) {
+                SetCode(m.store, m.year, m.month, row, day == 20 ? kCodeUrlaub : day == 21 ? kCodeKrank : kCodeFrei);
+            } else if (k == 0) {
+                SetPair(m.store, m.year, m.month, row, 0, 8, 12);
+                SetPair(m.store, m.year, m.month, row, 1, 12.5, 16.75);
+                if (day == 3)
+                    SetPair(m.store, m.year, m.month, row, 2, 20, 23.5);  // night work
+            } else {
+                SetPair(m.store, m.year, m.month, row, 0, 17 + 0.25 * k, 17.5 + 0.25 * k);
+                m.store.MutableData(m.year, m.month, row, 1).rowshown = 1;
+            }
+            if (spec.ticketNames != 0) {
+                const int n = spec.ticketNames < 0 ? ticket++ : ticket++ % spec.ticketNames;
+                char name[32];
+                std::snprintf(name, sizeof name, "Kundenportal-Wartung-%03d", n + 1);
+                if (static_cast<int>(m.ticketNames.size()) == n)
+                    m.ticketNames.emplace_back(name);
+                SetText(m.store.MutableData3(m.year, m.month, row), name);
+            }
+        }
+    }
+    SetText(m.store.MutableData2(m.year, m.month, 10), "+12,50");
+    SetText(m.store.MutableData2(m.year, m.month, 80), "-3");
+    SetCode(m.store, m.year, m.month > 1 ? m.month - 1 : 12, 40, kCodeUrlaub);
+
+    m.summaryLines = {"Überstunden:",
+                      "Summe:",
+                      "Urlaubstage dieser Monat:",
+                      "Urlaubstage in diesem Jahr bis zu diesem Monat:",
+                      "Urlaubstage in diesem Jahr gesamt genommen:",
+                      "Resturlaub in diesem Jahr:",
+                      "Krankheitstage:",
+                      "Freie Tage:",
+                      "Nachtstunden:",
+                      "Summe der unter Bemerkungen eingegebenen Beträge:"};
+    return m;
+}
