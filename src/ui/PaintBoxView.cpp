@@ -1,7 +1,11 @@
 #include "ui/PaintBoxView.h"
 
+#include "ui/QtPageCanvas.h"
+
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
 
 PaintBoxView::PaintBoxView(QWidget* parent) : QWidget(parent)
 {
@@ -11,11 +15,46 @@ PaintBoxView::PaintBoxView(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+void PaintBoxView::SetPageSize(int width, int height)
+{
+    m_pageSize = QSize(width, height);
+    ApplySize();
+}
+
+bool PaintBoxView::SetZoom(int percent)
+{
+    if (!m_zoom.SetPercent(percent))
+        return false;
+    ApplySize();
+    return true;
+}
+
+void PaintBoxView::ApplySize()
+{
+    setFixedSize(m_zoom.ViewSize(m_pageSize));
+    if (parentWidget())
+        parentWidget()->setFixedSize(width() + 2 * x(), height() + 2 * y());
+    MarkStale();
+}
+
+QSize PaintBoxView::ImageSize(QSize view) const
+{
+    const qreal ratio = devicePixelRatioF();
+    return {static_cast<int>(std::ceil(view.width() * ratio)), static_cast<int>(std::ceil(view.height() * ratio))};
+}
+
+std::unique_ptr<QtImageCanvas> PaintBoxView::CreateCanvas(int width, int height, int pixelsPerInch) const
+{
+    const QSize image = ImageSize(m_zoom.ViewSize(QSize(width, height)));
+    return std::make_unique<QtImageCanvas>(image.width(), image.height(), pixelsPerInch, m_zoom.Factor(),
+                                           devicePixelRatioF());
+}
+
 void PaintBoxView::Present(const QImage& image)
 {
     m_image = image;
     // An image of another size is the empty pass of a resize; the view paints again.
-    if (m_image.size() == size())
+    if (m_image.size() == ImageSize(size()) && m_image.devicePixelRatio() == devicePixelRatioF())
         m_stale = false;
     if (!m_inRepaint)
         update();
@@ -29,6 +68,9 @@ void PaintBoxView::MarkStale()
 
 void PaintBoxView::paintEvent(QPaintEvent* event)
 {
+    // On a screen of another pixel ratio the page is drawn anew for it.
+    if (m_image.devicePixelRatio() != devicePixelRatioF())
+        m_stale = true;
     if (m_stale && !m_inRepaint && onRepaint) {
         m_inRepaint = true;
         onRepaint();
@@ -36,17 +78,18 @@ void PaintBoxView::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
-    painter.drawImage(event->rect(), m_image, event->rect());
+    // One image pixel to one device pixel: the image carries the ratio.
+    painter.drawImage(QPointF(0, 0), m_image);
 }
 
 void PaintBoxView::mousePressEvent(QMouseEvent* event)
 {
     if (onPress)
-        onPress(event->button(), event->position().toPoint());
+        onPress(event->button(), m_zoom.ToPage(event->position()));
 }
 
 void PaintBoxView::mouseMoveEvent(QMouseEvent* event)
 {
     if (onMove)
-        onMove(event->position().toPoint());
+        onMove(m_zoom.ToPage(event->position()));
 }

@@ -99,17 +99,20 @@ void QtPageCanvas::End()
         m_ownPainter->end();
 }
 
-detail::OwnedImage::OwnedImage(int width, int height)
+detail::OwnedImage::OwnedImage(int width, int height, double devicePixelRatio)
     : image(std::make_unique<QImage>(std::max(1, width), std::max(1, height), QImage::Format_RGB32))
 {
     image->fill(Qt::white);
+    // A painter on the image scales by the ratio by itself.
+    image->setDevicePixelRatio(devicePixelRatio);
 }
 
 detail::OwnedImage::~OwnedImage() = default;
 
-QtImageCanvas::QtImageCanvas(int width, int height, int pixelsPerInch)
-    : detail::OwnedImage(width, height), QtPageCanvas(*image, pixelsPerInch)
+QtImageCanvas::QtImageCanvas(int width, int height, int pixelsPerInch, double scale, double devicePixelRatio)
+    : detail::OwnedImage(width, height, devicePixelRatio), QtPageCanvas(*image, pixelsPerInch)
 {
+    Painter().scale(scale, scale);
 }
 
 const QImage& QtImageCanvas::Image()

@@ -55,7 +55,7 @@ private:
 
 namespace detail {
 struct OwnedImage {
-    OwnedImage(int width, int height);
+    OwnedImage(int width, int height, double devicePixelRatio);
     ~OwnedImage();
     std::unique_ptr<QImage> image;
 };
@@ -65,7 +65,10 @@ struct OwnedImage {
 // screen paint draws on before it shows the page in one piece.
 class QtImageCanvas : private detail::OwnedImage, public QtPageCanvas {
 public:
-    QtImageCanvas(int width, int height, int pixelsPerInch);
+    // `width` × `height` device pixels. The page is laid out at `pixelsPerInch`
+    // and drawn `scale` × `devicePixelRatio` times as large: every line and
+    // glyph at the image's own resolution, none of it a scaled bitmap.
+    QtImageCanvas(int width, int height, int pixelsPerInch, double scale = 1, double devicePixelRatio = 1);
     // The finished image; painting ends first.
     const QImage& Image();
 };

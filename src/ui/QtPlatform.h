@@ -2,9 +2,12 @@
 
 #include "app/Platform.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
+class QPrintPreviewDialog;
 class QPrinter;
 class TMainForm;
 class TimeSheetApp;
@@ -26,6 +29,8 @@ public:
         std::function<std::optional<std::pair<int, int>>(int hours, int minutes)> carryOver;
         // Stands in for the print dialog: may set up the printer, answers OK.
         std::function<bool(QPrinter& printer)> printDialog;
+        // Stands in for showing the print preview.
+        std::function<void(QPrintPreviewDialog& dialog)> printPreview;
         // Stands in for the file dialog of "Als PDF speichern…": gets the proposed path.
         std::function<std::optional<std::string>(const std::string& proposed)> pdfFileName;
         // Picks from the kept versions; `ask` answers the three-way questions.
@@ -41,6 +46,7 @@ public:
     void FocusKeyEdit() override;
     void OpenRowMenu(int pageX, int pageY) override;
     void SetCaption(const std::string& caption) override;
+    void ShowUnsavedChanges(bool unsaved) override;
     void ResizePaintBox(int width, int height) override;
     std::unique_ptr<PageCanvas> CreateScreenCanvas(int width, int height) override;
     void PresentScreenCanvas(PageCanvas& canvas) override;
@@ -56,14 +62,19 @@ public:
 
     // The printer of the window; its page sets the page size on screen too.
     QPrinter& PrinterDevice();
-    // After a printer dialog: the document keeps the paper and orientation codes.
-    void TakePrinterCodes(TimeSheetApp& app);
+    // After a printer dialog: the document keeps the paper and orientation
+    // codes. Answers whether they changed.
+    bool TakePrinterCodes(TimeSheetApp& app);
     // Before drawing: paper and orientation codes read from a document go to the printer.
     void ApplyPrinterCodes(const TimeSheetApp& app);
 
 private:
+    void ShowCaption();
+
     TMainForm& m_window;
     std::unique_ptr<QPrinter> m_printer;
     std::int32_t m_appliedPaper = 0;
     std::int32_t m_appliedOrientation = 0;
+    QString m_caption;
+    bool m_unsaved = false;
 };

@@ -4,16 +4,19 @@
 #include "persistence/OptionsFile.h"
 #include "sheet/DrawMonth.h"
 #include "ui/CsvExportCommand.h"
+#include "ui/DocumentDrop.h"
 #include "ui/KeyEdit.h"
 #include "ui/PageFonts.h"
 #include "ui/PaintBoxView.h"
 #include "ui/PdfExport.h"
 #include "ui/PrintToDevice.h"
 #include "ui/QtPlatform.h"
+#include "ui/RecentDocuments.h"
 #include "ui/SettingsPages.h"
 #include "ui/TAboutBox.h"
 #include "ui/TUeberStundenForm.h"
 #include "ui/YearPage.h"
+#include "ui/ZoomCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +31,7 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -104,6 +108,11 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     });
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
+    new ZoomCommands(*m_viewMenu, *m_scrollBox, *m_paintBox);
+    new DocumentDrop(*this, [this](const std::string& path) {
+        activateWindow();
+        OpenGivenDocument(path);
+    });
 
     // Settings take effect at the next drawing of the page; the sheet page
     // keeps the focus on KeyEditor whenever it is shown.
@@ -176,6 +185,12 @@ void TMainForm::BuildMenu()
     file->setObjectName(QStringLiteral("Datei1"));
     add(file, "Neu1", QStringLiteral("Neu"), [this] { m_app->NewDocument(); });
     add(file, "ffnen1", QStringLiteral("Öffnen..."), [this] { ChooseAndOpenDocument(); });
+    m_recent = new RecentDocuments(*file, this);
+    m_recent->onOpen = [this](const std::string& path) { OpenGivenDocument(path); };
+    m_recent->onNote = [this](const std::string& title, const std::string& text) {
+        m_platform->ShowError(title, text);
+    };
+    m_app->onDocumentUsed = [this](const std::string& path) { m_recent->Add(path); };
     add(file, "Speichern1", QStringLiteral("Speichern"), [this] { m_app->SaveDocument(); });
     add(file, "Speichernunter1", QStringLiteral("Speichern unter..."), [this] { m_app->SaveDocumentAs(); });
     add(file, "Sicherungwiederherstellen1", QStringLiteral("Sicherung wiederherstellen..."),
@@ -185,6 +200,7 @@ void TMainForm::BuildMenu()
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
     add(file, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."), [this] { SetUpPrinter(); });
     add(file, "Drucken1", QStringLiteral("Drucken..."), [this] { PrintMonth(); });
+    add(file, "Druckvorschau1", QStringLiteral("Druckvorschau…"), [this] { PreviewMonth(); });
     add(file, "AlsPdfSpeichern1", QStringLiteral("Als PDF speichern…"), [this] { SaveMonthAsPdf(); });
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     add(file, "Beenden1", QStringLiteral("Beenden"), [this] { close(); });
@@ -199,6 +215,9 @@ void TMainForm::BuildMenu()
     m_undoAction->setShortcutContext(Qt::WidgetShortcut);
     m_redoAction->setShortcutContext(Qt::WidgetShortcut);
     UpdateEditMenu();
+
+    m_viewMenu = bar->addMenu(QStringLiteral("Ansicht"));
+    m_viewMenu->setObjectName(QStringLiteral("Ansicht1"));
 
     QMenu* functions = bar->addMenu(QStringLiteral("Funktionen"));
     functions->setObjectName(QStringLiteral("Funktionen1"));
@@ -551,6 +570,12 @@ void TMainForm::ChooseAndOpenDocument()
     AfterLoad();
 }
 
+void TMainForm::OpenGivenDocument(const std::string& path)
+{
+    m_app->OpenDocument(path);
+    AfterLoad();
+}
+
 void TMainForm::RestoreBackup()
 {
     m_app->RestoreBackup();
@@ -570,12 +595,40 @@ void TMainForm::PrintMonth()
         if (dialog.exec() != QDialog::Accepted)
             return;
     }
-    m_platform->TakePrinterCodes(*m_app);
-    m_app->NoteChange();  // the document keeps the printer's paper
+    // The document keeps the printer's paper.
+    if (m_platform->TakePrinterCodes(*m_app))
+        m_app->NoteChange();
+    PrintSheetsOn(printer);
+    // The cell geometry describes the screen page again at once.
+    m_app->RepaintPage();
+}
+
+void TMainForm::PrintSheetsOn(QPrinter& printer)
+{
     printer.setDocName(QStringLiteral("Rerareraveded"));
     // A failed job has already been reported by the printing system.
     PrintToDevice(printer, printer.resolution(), PrintedSheet());
-    // The cell geometry describes the screen page again at once.
+}
+
+void TMainForm::PreviewMonth()
+{
+    m_app->CommitPendingEdit();
+    QPrinter& printer = m_platform->PrinterDevice();
+    m_platform->ApplyPrinterCodes(*m_app);
+    {
+        QPrintPreviewDialog dialog(&printer, this);
+        dialog.setObjectName(QStringLiteral("PrintPreviewDialog1"));
+        dialog.setWindowTitle(QStringLiteral("Druckvorschau"));
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                [this](QPrinter* shown) { PrintSheetsOn(*shown); });
+        if (m_platform->hooks.printPreview)
+            m_platform->hooks.printPreview(dialog);
+        else
+            dialog.exec();
+    }
+    // Paper chosen in the preview stays with the document, as after "Drucken...".
+    if (m_platform->TakePrinterCodes(*m_app))
+        m_app->NoteChange();
     m_app->RepaintPage();
 }
 
@@ -606,8 +659,8 @@ void TMainForm::SetUpPrinter()
     QPageSetupDialog dialog(&m_platform->PrinterDevice(), this);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     dialog.exec();  // whatever the answer, the page takes the printer's size
-    m_platform->TakePrinterCodes(*m_app);
-    m_app->NoteChange();
+    if (m_platform->TakePrinterCodes(*m_app))
+        m_app->NoteChange();
     m_app->RepaintPage();
 }
 

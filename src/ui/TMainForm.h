@@ -15,11 +15,13 @@ class PaintBoxView;
 class QAction;
 class QDateEdit;
 class QMenu;
+class QPrinter;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class QTimer;
 class QtPlatform;
+class RecentDocuments;
 class SettingsPages;
 class TAboutBox;
 class TUeberStundenForm;
@@ -56,6 +58,7 @@ public:
 
     // Menu and button handlers that need Qt dialogs.
     void PrintMonth();             // "Datei > Drucken..."
+    void PreviewMonth();           // "Datei > Druckvorschau…"
     void SetUpPrinter();           // "Datei > Drucker einrichten..."
     void SaveMonthAsPdf();         // "Datei > Als PDF speichern…"
     void ShowAbout();              // "Über..."
@@ -89,6 +92,10 @@ private:
     void AfterLoad();
     // Draws one printed sheet of the shown month; answers the sheet count.
     DrawSheet PrintedSheet();
+    // Prints every sheet of the month on `printer`, for paper or preview alike.
+    void PrintSheetsOn(QPrinter& printer);
+    // "Öffnen" of a given file, with its question.
+    void OpenGivenDocument(const std::string& path);
     // Keys go to the month page again after the month bar had them.
     void GiveFocusBackToPage();
     // First start, no saved placement: as wide as the page, up to 90 % of
@@ -112,6 +119,8 @@ private:
     QAction* m_sumAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    RecentDocuments* m_recent = nullptr;
     bool m_sumChecked = false;
     SettingsPages* m_settings = nullptr;
     TUeberStundenForm* m_ueberStundenForm = nullptr;
