@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -23,6 +24,7 @@ struct QtPageCanvas::State {
     std::uint32_t fontColor = 0xFF000008u;
     std::uint32_t penColor = 0;
     int penWidth = 1;
+    double devicePixelsPerUnit = 1;
     std::uint32_t brushColor = 0x00FFFFFFu;
     bool brushClear = false;
     bool transparentText = false;
@@ -113,6 +115,7 @@ QtImageCanvas::QtImageCanvas(int width, int height, int pixelsPerInch, double sc
     : detail::OwnedImage(width, height, devicePixelRatio), QtPageCanvas(*image, pixelsPerInch)
 {
     Painter().scale(scale, scale);
+    SetDevicePixelsPerUnit(scale * devicePixelRatio);
 }
 
 const QImage& QtImageCanvas::Image()
@@ -199,6 +202,21 @@ void QtPageCanvas::SetPenWidth(int width)
     m_state->penWidth = std::max(1, width);
 }
 
+void QtPageCanvas::SetDevicePixelsPerUnit(double scale)
+{
+    m_state->devicePixelsPerUnit = scale;
+}
+
+double QtPageCanvas::PenWidth() const
+{
+    const double scale = m_state->devicePixelsPerUnit;
+    if (scale == 1)
+        return m_state->penWidth;
+    // Zoomed, a line is a whole number of device pixels wide, the same for
+    // every rule wherever it falls; a fraction would come out 1 or 2 wide.
+    return std::max(1.0, std::round(m_state->penWidth * scale)) / scale;
+}
+
 void QtPageCanvas::SetBrushColor(std::uint32_t color)
 {
     m_state->brushColor = color;
@@ -218,7 +236,7 @@ void QtPageCanvas::Rectangle(int x1, int y1, int x2, int y2)
         std::swap(y1, y2);
     if (x2 - x1 < 1 || y2 - y1 < 1 || !m_painter->isActive())
         return;
-    QPen pen(ToQColor(m_state->penColor), m_state->penWidth);
+    QPen pen(ToQColor(m_state->penColor), PenWidth());
     pen.setJoinStyle(Qt::MiterJoin);
     m_painter->setPen(pen);
     if (m_state->brushClear)
@@ -252,7 +270,7 @@ void QtPageCanvas::LineTo(int x, int y)
         ex -= x > x0 ? 1 : -1;
     if (dy >= dx)
         ey -= y > y0 ? 1 : -1;
-    QPen pen(ToQColor(m_state->penColor), m_state->penWidth);
+    QPen pen(ToQColor(m_state->penColor), PenWidth());
     pen.setCapStyle(m_state->penWidth == 1 ? Qt::SquareCap : Qt::FlatCap);
     m_painter->setPen(pen);
     if (ex == x0 && ey == y0)

@@ -46,7 +46,14 @@ public:
     // nothing. A borrowed painter stays with its owner.
     void End();
 
+protected:
+    // Device pixels per page unit when the painter scales the page.
+    void SetDevicePixelsPerUnit(double scale);
+
 private:
+    // The pen's width in page units.
+    double PenWidth() const;
+
     struct State;
     std::unique_ptr<QPainter> m_ownPainter;
     QPainter* m_painter;
