@@ -619,6 +619,9 @@ void TMainForm::PreviewMonth()
         QPrintPreviewDialog dialog(&printer, this);
         dialog.setObjectName(QStringLiteral("PrintPreviewDialog1"));
         dialog.setWindowTitle(QStringLiteral("Druckvorschau"));
+        // Big enough to read a sheet without zooming first.
+        const QRect available = screen()->availableGeometry();
+        dialog.resize(available.width() * 4 / 5, available.height() * 9 / 10);
         connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
                 [this](QPrinter* shown) { PrintSheetsOn(*shown); });
         if (m_platform->hooks.printPreview)
