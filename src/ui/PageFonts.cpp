@@ -36,6 +36,12 @@ void RegisterPageFonts()
     if (registered)
         return;
     registered = true;
+    // Qt draws glyphs of more than 64 device pixels as outlines, uncached and
+    // some ten times slower: a zoomed page on a dense screen, or a sheet at
+    // printer resolution, would take a third of a second. Read once, at the
+    // first text drawn; a value the user set stays.
+    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
+        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
     // A missing file leaves fontconfig's substitute; the page is still drawn.
     for (const char* file : kWineFontFiles)
         QFontDatabase::addApplicationFont(QString::fromLatin1(file));

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 PaintBoxView::PaintBoxView(QWidget* parent) : QWidget(parent)
 {
@@ -43,11 +44,15 @@ QSize PaintBoxView::ImageSize(QSize view) const
     return {static_cast<int>(std::ceil(view.width() * ratio)), static_cast<int>(std::ceil(view.height() * ratio))};
 }
 
-std::unique_ptr<QtImageCanvas> PaintBoxView::CreateCanvas(int width, int height, int pixelsPerInch) const
+std::unique_ptr<QtImageCanvas> PaintBoxView::CreateCanvas(int width, int height, int pixelsPerInch)
 {
-    const QSize image = ImageSize(m_zoom.ViewSize(QSize(width, height)));
-    return std::make_unique<QtImageCanvas>(image.width(), image.height(), pixelsPerInch, m_zoom.Factor(),
-                                           devicePixelRatioF());
+    const QSize size = ImageSize(m_zoom.ViewSize(QSize(width, height)));
+    // The shown image is drawn over when it fits: the screen gets it again
+    // only when the page is finished, and a fresh one costs more than the
+    // drawing once it is large (a zoomed page on a dense screen: 50 MB).
+    QImage buffer = m_image.size() == size ? std::exchange(m_image, QImage()) : QImage(size, QImage::Format_RGB32);
+    m_stale = true;
+    return std::make_unique<QtImageCanvas>(std::move(buffer), pixelsPerInch, m_zoom.Factor(), devicePixelRatioF());
 }
 
 void PaintBoxView::Present(const QImage& image)

@@ -29,7 +29,7 @@ public:
     bool SetZoom(int percent);
     // An off-screen page of `width` × `height` page units at the view's zoom
     // and device pixel ratio: drawn at that resolution, shown without scaling.
-    std::unique_ptr<QtImageCanvas> CreateCanvas(int width, int height, int pixelsPerInch) const;
+    std::unique_ptr<QtImageCanvas> CreateCanvas(int width, int height, int pixelsPerInch);
 
     // A finished page; it is shown at once.
     void Present(const QImage& image);

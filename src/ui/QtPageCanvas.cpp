@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 struct QtPageCanvas::State {
     int pixelsPerInch = 96;
@@ -101,8 +102,8 @@ void QtPageCanvas::End()
         m_ownPainter->end();
 }
 
-detail::OwnedImage::OwnedImage(int width, int height, double devicePixelRatio)
-    : image(std::make_unique<QImage>(std::max(1, width), std::max(1, height), QImage::Format_RGB32))
+detail::OwnedImage::OwnedImage(QImage buffer, double devicePixelRatio)
+    : image(std::make_unique<QImage>(std::move(buffer)))
 {
     image->fill(Qt::white);
     // A painter on the image scales by the ratio by itself.
@@ -112,7 +113,13 @@ detail::OwnedImage::OwnedImage(int width, int height, double devicePixelRatio)
 detail::OwnedImage::~OwnedImage() = default;
 
 QtImageCanvas::QtImageCanvas(int width, int height, int pixelsPerInch, double scale, double devicePixelRatio)
-    : detail::OwnedImage(width, height, devicePixelRatio), QtPageCanvas(*image, pixelsPerInch)
+    : QtImageCanvas(QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32), pixelsPerInch, scale,
+                    devicePixelRatio)
+{
+}
+
+QtImageCanvas::QtImageCanvas(QImage buffer, int pixelsPerInch, double scale, double devicePixelRatio)
+    : detail::OwnedImage(std::move(buffer), devicePixelRatio), QtPageCanvas(*image, pixelsPerInch)
 {
     Painter().scale(scale, scale);
     SetDevicePixelsPerUnit(scale * devicePixelRatio);

@@ -2,9 +2,10 @@
 
 #include "sheet/PageCanvas.h"
 
+#include <QImage>
+
 #include <memory>
 
-class QImage;
 class QPainter;
 class QPaintDevice;
 
@@ -62,7 +63,7 @@ private:
 
 namespace detail {
 struct OwnedImage {
-    OwnedImage(int width, int height, double devicePixelRatio);
+    OwnedImage(QImage buffer, double devicePixelRatio);
     ~OwnedImage();
     std::unique_ptr<QImage> image;
 };
@@ -76,6 +77,8 @@ public:
     // and drawn `scale` × `devicePixelRatio` times as large: every line and
     // glyph at the image's own resolution, none of it a scaled bitmap.
     QtImageCanvas(int width, int height, int pixelsPerInch, double scale = 1, double devicePixelRatio = 1);
+    // The same on `buffer`, an RGB32 image whose pixels are drawn over.
+    QtImageCanvas(QImage buffer, int pixelsPerInch, double scale, double devicePixelRatio);
     // The finished image; painting ends first.
     const QImage& Image();
 };
