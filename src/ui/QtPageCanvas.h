@@ -2,10 +2,9 @@
 
 #include "sheet/PageCanvas.h"
 
-#include <QImage>
-
 #include <memory>
 
+class QImage;
 class QPainter;
 class QPaintDevice;
 
