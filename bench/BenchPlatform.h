@@ -21,7 +21,7 @@ public:
     Answer Ask(const std::string&, const std::string&, MessageIcon) override { return Answer::Yes; }
     void ShowError(const std::string&, const std::string&) override { ++errors; }
     void ScrollIntoView(const CellRect&, int) override {}
-    void ScrollBy(int, int) override {}
+    bool ScrollBy(int, int) override { return false; }
     void FocusKeyEdit() override {}
     void OpenRowMenu(int, int) override {}
     void SetCaption(const std::string&) override {}

@@ -6,7 +6,7 @@
 // asks when each day has one row shown.
 static void BM_IsFeiertagAllDays(benchmark::State& state)
 {
-    const auto ticks = TSettings::DefaultHolidayTicks();
+    const auto ticks = DefaultHolidayTicks();
     for (auto _ : state) {
         int holidays = 0;
         for (int year = 2000; year <= 2100; ++year)

@@ -1,7 +1,7 @@
 // Writing and reading whole documents: a store with every month full, in
 // memory and through files, against a plain read of the same file, with a
-// warm heap and a fresh one (a first load in a process); and the load of a
-// typical year.
+// warm heap and a fresh one (a first load in a process); and a typical year,
+// loaded from a file and written and read in memory.
 
 #include "persistence/DocumentReader.h"
 #include "persistence/DocumentWriter.h"
@@ -214,6 +214,31 @@ void LoadTypicalYearFromFile(benchmark::State& state)
 
 }  // namespace
 
+// The autosave and the load of one person's year in memory, where the
+// settings weigh more than in the full store.
+void WriteTypicalYearToMemory(benchmark::State& state)
+{
+    const Document doc = TypicalYear();
+    MemoryByteSink sink;
+    for (auto _ : state) {
+        sink.Bytes().clear();
+        WriteDocument(sink, doc.settings, doc.store, PrinterCodes{});
+        benchmark::DoNotOptimize(sink.Bytes().data());
+    }
+}
+
+void ReadTypicalYearFromMemory(benchmark::State& state)
+{
+    const std::vector<std::byte> bytes = Bytes(TypicalYear());
+    for (auto _ : state) {
+        Document doc;
+        MemoryByteSource source{std::span<const std::byte>(bytes)};
+        if (ReadDocument(source, doc).status != ReadStatus::Read)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(doc.store.Month(2024, 12));
+    }
+}
+
 BENCHMARK(WriteFullToMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadFullFromMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(AllocateFullStore)->Unit(benchmark::kMillisecond);
@@ -222,3 +247,5 @@ BENCHMARK(LoadFullFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFullFromFileFreshHeap)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainReadOfTheSameFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadTypicalYearFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteTypicalYearToMemory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadTypicalYearFromMemory)->Unit(benchmark::kMicrosecond);

@@ -23,7 +23,7 @@ def wide(text):
     return struct.pack("<i", len(units) // 2) + units
 
 
-def sections_2_to_8():
+def leading_settings():
     out = font("Arial") + font("Arial")
     out += struct.pack("<12d", 1, 1, 1, 12.5, 1.5, 2, 1.25, 1.1, 1.2, 1.3, 10, 5)
     out += wide("EUR \u20ac") + wide("J\u00fcrgen \U0001F600")
@@ -31,11 +31,11 @@ def sections_2_to_8():
     return out + bytes(i % 2 for i in range(27))
 
 
-def section_9():
+def monday_break_and_overtime():
     return struct.pack("<dBBB6d", 0.5 / 24, 1, 0, 1, 8, 9, 10, 1.25, 1.5, 2)
 
 
-def sections_10_to_13(with_header=True):
+def currency_column_to_sum_format(with_header=True):
     out = b"\x01" + struct.pack("<6d", *(k / 96 for k in range(6)))
     if with_header:
         out += wide("Kopf") + font("Courier") + b"\x01"
@@ -77,13 +77,13 @@ def block(month_bytes):
     return bytes(out)
 
 
-def sections_17_to_24():
+def day_counts_to_holiday_ticks():
     out = b"\x01\x00" + struct.pack("<d", 30) + b"\x01\x01" + struct.pack("<4d", 8, 8, 1.5, 2)
     out += struct.pack("<ii", 9, 2) + b"\x01"
     return out + bytes(1 - i % 2 for i in range(30))
 
 
-def sections_25_to_28():
+def carry_over_to_the_end():
     carry = [2.5 if (y, m) == (2024, 3) else 0.0 for y in range(2000, 2101) for m in range(1, 13)]
     out = struct.pack("<1212d", *carry)
     out += b"\x01" + struct.pack("<3d", 22 / 24, 6 / 24, 1.25)
@@ -93,19 +93,19 @@ def sections_25_to_28():
 def main():
     folder = pathlib.Path(__file__).resolve().parent / "seeds" / "ReaderFuzz"
     folder.mkdir(parents=True, exist_ok=True)
-    head = sections_2_to_8() + section_9() + sections_10_to_13()
+    head = leading_settings() + monday_break_and_overtime() + currency_column_to_sum_format()
     seeds = {
         # Current layout, one month of times and texts, cut after section 24.
         "current-one-month": b"\x01" + head + block(month_of_times()) + block(month_of_texts("Arzt 10 \u20ac"))
-        + block(month_of_texts("T-\U0001F600-42")) + sections_17_to_24(),
+        + block(month_of_texts("T-\U0001F600-42")) + day_counts_to_holiday_ticks(),
         # Current layout, texts only, with every section to the last.
         "current-all-sections": b"\x01" + head + block(b"") + block(month_of_texts("\u00e4\u00f6\u00fc"))
-        + block(b"") + sections_17_to_24() + sections_25_to_28(),
+        + block(b"") + day_counts_to_holiday_ticks() + carry_over_to_the_end(),
         # Old layout (the harness puts the empty time block first), ending after section 8.
-        "old-settings": b"\x02" + sections_2_to_8(),
+        "old-settings": b"\x02" + leading_settings(),
         # Old layout with the harness's empty text block after section 9 and every later section.
-        "old-all-sections": b"\x03" + struct.pack("<H", len(sections_2_to_8() + section_9()))
-        + sections_2_to_8() + section_9() + sections_10_to_13(False) + sections_17_to_24() + sections_25_to_28(),
+        "old-all-sections": b"\x03" + struct.pack("<H", len(leading_settings() + monday_break_and_overtime()))
+        + leading_settings() + monday_break_and_overtime() + currency_column_to_sum_format(False) + day_counts_to_holiday_ticks() + carry_over_to_the_end(),
         # A marker the reader refuses, given whole.
         "refused-marker": b"\x00" + struct.pack("<d", 6543246.0) + head,
     }

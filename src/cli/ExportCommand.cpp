@@ -1,10 +1,10 @@
 #include "cli/Command.h"
 
 #include "cli/LoadDocument.h"
+#include "cli/MonthRange.h"
 #include "persistence/ExportFile.h"
 #include "sheet/MonthCsv.h"
 
-#include <charconv>
 #include <optional>
 #include <ostream>
 
@@ -13,17 +13,8 @@ namespace {
 struct ExportArgs {
     std::string file;
     std::string out;
-    int year = 0;
-    int month = 0;  // 0: the whole year
+    MonthRange range;
 };
-
-// Digits only, the whole text, within [low, high].
-bool ParseNumber(std::string_view text, int low, int high, int& value)
-{
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= low &&
-           value <= high;
-}
 
 std::optional<ExportArgs> ParseArgs(const std::vector<std::string>& args, std::ostream& err)
 {
@@ -33,18 +24,8 @@ std::optional<ExportArgs> ParseArgs(const std::vector<std::string>& args, std::o
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if ((arg == "--month" || arg == "--year") && hasValue && !haveRange) {
-            const std::string& value = args[++i];
-            const bool ok = arg == "--year" ? ParseNumber(value, kFirstYear, kLastYear, parsed.year)
-                                            : value.size() == 7 && value[4] == '-' &&
-                                                  ParseNumber(std::string_view(value).substr(0, 4), kFirstYear,
-                                                              kLastYear, parsed.year) &&
-                                                  ParseNumber(std::string_view(value).substr(5), 1, 12, parsed.month);
-            if (!ok) {
-                err << "rerareraveded-cli export: '" << value << "' ist kein "
-                    << (arg == "--year" ? "Jahr JJJJ" : "Monat JJJJ-MM") << " von " << kFirstYear << " bis "
-                    << kLastYear << "\n";
+            if (!ReadMonthRange(args, i, "export", err, parsed.range))
                 return std::nullopt;
-            }
             haveRange = true;
         } else if (arg == "--out" && hasValue && parsed.out.empty()) {
             parsed.out = args[++i];
@@ -70,10 +51,9 @@ int RunExport(const std::vector<std::string>& args, std::ostream& /*out*/, std::
     Document document;
     if (!LoadDocumentForCli(parsed->file, document, err))
         return 1;
-    const int first = parsed->month == 0 ? 1 : parsed->month;
-    const int last = parsed->month == 0 ? 12 : parsed->month;
-    const WriteResult written =
-        SaveExportFile(parsed->out, MonthsCsv(document.store, document.settings, parsed->year, first, last));
+    const MonthRange& range = parsed->range;
+    const WriteResult written = SaveExportFile(
+        parsed->out, MonthsCsv(document.store, document.settings, range.year, range.firstMonth, range.lastMonth));
     if (!written.ok) {
         err << written.message << "\n";
         return 1;

@@ -80,7 +80,7 @@ int RunHolidays(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::optional<HolidaysArgs> parsed = ParseArgs(args, err);
     if (!parsed)
         return 2;
-    std::array<bool, kHolidayCount> ticks = TSettings::DefaultHolidayTicks();
+    std::array<bool, kHolidayCount> ticks = DefaultHolidayTicks();
     if (!parsed->file.empty()) {
         Document doc;
         if (!LoadDocumentForCli(parsed->file, doc, err))
@@ -99,7 +99,7 @@ int RunHolidays(const std::vector<std::string>& args, std::ostream& out, std::os
         for (const HolidayDate& date : HolidayEntryDates(p, parsed->year))
             dates.push_back(FormatShortDate(date.year, date.month, date.day, iso));
         entries.push_back({{"position", p},
-                           {"name", std::string(HolidayNames()[i])},
+                           {"name", std::string(kHolidayList[i].name)},
                            {"ticked", ticks[i]},
                            {"dates", std::move(dates)}});
     }

@@ -44,9 +44,10 @@ HolidayPresetChooser::HolidayPresetChooser(QWidget* parent) : QWidget(parent)
     layout->addLayout(row);
     m_note = new QLabel;
     m_note->setObjectName(QStringLiteral("FeiertagePresetNote"));
-    // One line per note: a wrapped label loses its second line when the page
-    // runs short of height; the list below gives way instead.
-    m_note->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    // A long note wraps within the group instead of widening it and moving
+    // the page's right-hand column; the list below gives way in height.
+    m_note->setWordWrap(true);
+    m_note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     layout->addWidget(m_note);
     // Only the user's choice ticks; showing a choice programmatically must not.
     connect(m_combo, &QComboBox::activated, this, &HolidayPresetChooser::Choose);

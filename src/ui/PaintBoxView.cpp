@@ -2,8 +2,10 @@
 
 #include "ui/QtPageCanvas.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 #include <utility>
@@ -63,12 +65,29 @@ void PaintBoxView::Present(const QImage& image)
         m_stale = false;
     if (!m_inRepaint)
         update();
+    if (onPresented)
+        onPresented();
 }
 
 void PaintBoxView::MarkStale()
 {
     m_stale = true;
     update();
+}
+
+bool PaintBoxView::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !toolTipAt)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = toolTipAt(m_zoom.ToPage(help->pos()));
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), text, this);
+    }
+    return true;
 }
 
 void PaintBoxView::paintEvent(QPaintEvent* event)

@@ -21,6 +21,10 @@ public:
     std::function<void()> onRepaint;
     std::function<void(Qt::MouseButton, QPoint)> onPress;
     std::function<void(QPoint)> onMove;
+    // Told after each finished page was shown.
+    std::function<void()> onPresented;
+    // The tooltip of a point of the page; empty: none.
+    std::function<QString(QPoint)> toolTipAt;
 
     // The page's size in page units; the view is that size at its zoom.
     void SetPageSize(int width, int height);
@@ -38,6 +42,7 @@ public:
     const QImage& Image() const { return m_image; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -162,12 +163,16 @@ void QtPlatform::ScrollIntoView(const CellRect& rect, int keepLeft)
     v->setValue(ScrollPosition(v->value(), visible.height(), cell.top() + origin.y(), cell.bottom() + origin.y()));
 }
 
-void QtPlatform::ScrollBy(int dx, int dy)
+bool QtPlatform::ScrollBy(int dx, int dy)
 {
     QScrollArea* area = m_window.PageScrollArea();
+    QScrollBar* h = area->horizontalScrollBar();
+    QScrollBar* v = area->verticalScrollBar();
     const PageZoom& zoom = m_window.PageView()->Zoom();
-    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() + zoom.ToViewLength(dx));
-    area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + zoom.ToViewLength(dy));
+    const QPoint before(h->value(), v->value());
+    h->setValue(h->value() + zoom.ToViewLength(dx));
+    v->setValue(v->value() + zoom.ToViewLength(dy));
+    return QPoint(h->value(), v->value()) != before;
 }
 
 void QtPlatform::FocusKeyEdit()
@@ -258,6 +263,7 @@ std::optional<std::string> QtPlatform::AskOpenFileName()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(kFileFilter);
     dialog.setDefaultSuffix(QStringLiteral("stz"));
+    StartAtDocument(dialog, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     // The file system's own bytes, not UTF-8 of the displayed name.
@@ -275,10 +281,22 @@ std::optional<std::string> QtPlatform::AskSaveFileName()
     dialog.setNameFilter(kFileFilter);
     dialog.setDefaultSuffix(QStringLiteral("stz"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    StartAtDocument(dialog, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     // The file system's own bytes, not UTF-8 of the displayed name.
     return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+}
+
+void QtPlatform::StartAtDocument(QFileDialog& dialog, bool withName) const
+{
+    const std::string& path = m_window.App().documentPath;
+    if (path.empty())
+        return;
+    const QFileInfo document(QFile::decodeName(QByteArray::fromStdString(path)));
+    dialog.setDirectory(document.absolutePath());
+    if (withName)
+        dialog.selectFile(document.fileName());
 }
 
 QPrinter& QtPlatform::PrinterDevice()

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QFileDialog;
 class QPrintPreviewDialog;
 class QPrinter;
 class TMainForm;
@@ -42,7 +43,7 @@ public:
     Answer Ask(const std::string& title, const std::string& text, MessageIcon icon) override;
     void ShowError(const std::string& title, const std::string& text) override;
     void ScrollIntoView(const CellRect& rect, int keepLeft) override;
-    void ScrollBy(int dx, int dy) override;
+    bool ScrollBy(int dx, int dy) override;
     void FocusKeyEdit() override;
     void OpenRowMenu(int pageX, int pageY) override;
     void SetCaption(const std::string& caption) override;
@@ -70,6 +71,9 @@ public:
 
 private:
     void ShowCaption();
+    // The file dialogs start in the folder of the current document, "Speichern
+    // unter" with its name as well.
+    void StartAtDocument(QFileDialog& dialog, bool withName) const;
 
     TMainForm& m_window;
     std::unique_ptr<QPrinter> m_printer;

@@ -22,7 +22,7 @@ QString MenuText(const QString& text)
 
 RecentDocuments::RecentDocuments(QMenu& fileMenu, QObject* parent) : QObject(parent)
 {
-    m_menu = fileMenu.addMenu(QString::fromUtf8(kTitle));
+    m_menu = fileMenu.addMenu(QStringLiteral("&Zuletzt geöffnet"));
     m_menu->setObjectName(QStringLiteral("Zuletztgeffnet1"));
     m_menu->setToolTipsVisible(true);
     connect(m_menu, &QMenu::aboutToShow, this, &RecentDocuments::Refresh);
@@ -67,6 +67,7 @@ void RecentDocuments::Refresh()
     QStringList names;
     for (const QString& path : paths)
         names << QFileInfo(path).fileName();
+    int number = 0;
     for (const QString& path : paths) {
         const QFileInfo file(path);
         // Two documents of the same name tell their folders apart.
@@ -76,7 +77,8 @@ void RecentDocuments::Refresh()
         const bool there = file.isFile();
         if (!there)
             text += QStringLiteral(" – nicht gefunden");
-        QAction* action = m_menu->addAction(MenuText(text));
+        // The number is the entry's letter.
+        QAction* action = m_menu->addAction(QStringLiteral("&%1 ").arg(++number) + MenuText(text));
         action->setToolTip(path);
         action->setStatusTip(path);
         action->setEnabled(there);
@@ -85,7 +87,7 @@ void RecentDocuments::Refresh()
     if (paths.isEmpty())
         return;
     m_menu->addSeparator();
-    QAction* clear = m_menu->addAction(QStringLiteral("Liste leeren"));
+    QAction* clear = m_menu->addAction(QStringLiteral("&Liste leeren"));
     clear->setObjectName(QStringLiteral("ListeLeeren1"));
     connect(clear, &QAction::triggered, this, [this] { Store({}); });
 }

@@ -1,11 +1,12 @@
 #include "ui/SettingsPages.h"
 
 #include "app/TimeSheetApp.h"
-#include "settings/TSettings.h"
+#include "settings/SettingDeclarations.h"
 #include "ui/ColorComboBox.h"
 #include "ui/HolidayPresetChooser.h"
 #include "ui/PageFonts.h"
 #include "ui/QtPageCanvas.h"
+#include "ui/TimeSettingEdit.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -20,139 +21,121 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTime>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <variant>
 
 namespace {
-
-enum class Kind { Number, WholeNumber, Time, Flag, Text, Colour };
 
 // Where a control goes on its page: a row of one of the two form columns, on
 // the row of the control before it (the X of a rule), or full width below.
 enum class Place { Row, Beside, Wide };
 
-// A setting's place in TSettings; the groups are nested, which member pointers
-// cannot reach.
-template <typename T>
-using Accessor = T& (*)(TSettings&);
-using Field = std::variant<Accessor<double>, Accessor<bool>, Accessor<std::int32_t>, Accessor<std::u16string>,
-                           Accessor<std::uint32_t>>;
-
-#define SETTING(path)           \
-    +[](TSettings & s) -> auto& \
-    {                           \
-        return s.path;          \
-    }
-
+// A control of a page for the declared setting of that name; the setting's
+// encoding decides the kind of control.
 struct SettingDecl {
     int page;  // 0 "Einstellungen" .. 4 "Markierungen"
-    Kind kind;
     const char* control;
     const char* label;
-    Field field;
+    std::string_view setting;
     Place place = Place::Row;
     int column = 0;
     double step = 1;
 };
 
-// Every setting of the pages, once, in page order.
+// The controls of the pages, one for each declared setting but the fonts
+// and the holiday ticks, in page order.
 const std::array kSettings = {
-    SettingDecl{0, Kind::Number, "KrankEd", "Stunden für Krankheit (Taste K):", SETTING(pay.sickDayHours)},
-    SettingDecl{0, Kind::Number, "UrlaubEd", "Stunden für Urlaub (Taste U):", SETTING(pay.vacationDayHours)},
-    SettingDecl{0, Kind::Number, "FreiEd", "Stunden für Frei (Taste F):", SETTING(pay.freeDayHours)},
-    SettingDecl{0, Kind::Number, "LohnEd", "Stundenlohn:", SETTING(pay.hourlyWage)},
-    SettingDecl{0, Kind::Number, "FeierFEd", "Feiertags Faktor:", SETTING(pay.holidayFactor)},
-    SettingDecl{0, Kind::Number, "SonnTagFEd", "Sonntags Faktor:", SETTING(pay.sundayFactor)},
-    SettingDecl{0, Kind::Number, "SamstagFEd", "Samstags Faktor:", SETTING(pay.saturdayFactor)},
-    SettingDecl{0, Kind::Number, "Schicht1FEd", "Schicht 1 Faktor:", SETTING(pay.shift1Factor)},
-    SettingDecl{0, Kind::Number, "Schicht2FEd", "Schicht 2 Faktor:", SETTING(pay.shift2Factor)},
-    SettingDecl{0, Kind::Number, "Schicht3FEd", "Schicht 3 Faktor:", SETTING(pay.shift3Factor)},
-    SettingDecl{0, Kind::Text, "WaehrEd", "Währung:", SETTING(currency)},
-    SettingDecl{0, Kind::Text, "NameEd", "Name:", SETTING(name)},
-    SettingDecl{0, Kind::Time, "DateTimePicker2", "Unbezahlte Pause Montag:", SETTING(breaks[0]), Place::Row, 1},
-    SettingDecl{0, Kind::Time, "DateTimePicker3", "Unbezahlte Pause Dienstag:", SETTING(breaks[1]), Place::Row, 1},
-    SettingDecl{0, Kind::Time, "DateTimePicker4", "Unbezahlte Pause Mittwoch:", SETTING(breaks[2]), Place::Row, 1},
-    SettingDecl{0, Kind::Time, "DateTimePicker5", "Unbezahlte Pause Donnerstag:", SETTING(breaks[3]), Place::Row, 1},
-    SettingDecl{0, Kind::Time, "DateTimePicker6", "Unbezahlte Pause Freitag:", SETTING(breaks[4]), Place::Row, 1},
-    SettingDecl{0, Kind::Time, "DateTimePicker7", "Unbezahlte Pause Samstag:", SETTING(breaks[5]), Place::Row, 1},
-    SettingDecl{0, Kind::Time, "DateTimePicker8", "Unbezahlte Pause Sonntag:", SETTING(breaks[6]), Place::Row, 1},
-    SettingDecl{0, Kind::Number, "JUrlaubEd", "Jahresurlaub in Tagen:", SETTING(vacationDaysPerYear), Place::Row, 1},
-    SettingDecl{0, Kind::Flag, "ShowUrlaubeCheck", "Zeige Anzahl der Urlaubstage, Krankheitstage, freien Tage",
-                SETTING(showDayCounts), Place::Wide},
-    SettingDecl{0, Kind::Flag, "TimeAusGleich", "Letzte \"Bis\" Spalte ist Zeitausgleich/Zeitguthaben",
-                SETTING(timeCompensation), Place::Wide},
-
-    SettingDecl{1, Kind::Colour, "ColorComboBox1", "Farbe für normale Tage:", SETTING(colours.weekday)},
-    SettingDecl{1, Kind::Colour, "ColorComboBox2", "Farbe fürs Wochenende:", SETTING(colours.weekend)},
-    SettingDecl{1, Kind::Colour, "ColorComboBox3", "Farbe für Feiertage:", SETTING(colours.holiday)},
-    SettingDecl{1, Kind::Colour, "ColorComboBox4", "Farbe für Kopfzeile:", SETTING(colours.titleRow)},
-    SettingDecl{1, Kind::Number, "RandEd", "Seitenrand in mm:", SETTING(layout.marginMm)},
-    SettingDecl{1, Kind::Number, "ZellEd", "Zellenrand in mm:", SETTING(layout.cellMarginMm), Place::Row, 0, 0.1},
-    SettingDecl{1, Kind::Text, "KopfzeileEd", "Kopfzeile:", SETTING(layout.headerLine)},
-    SettingDecl{1, Kind::Flag, "DonotShowEURCheck", "EUR Spalte nicht anzeigen", SETTING(layout.hideCurrency),
+    SettingDecl{0, "KrankEd", "Stunden für Krankheit (Taste K):", "pay.sickDayHours"},
+    SettingDecl{0, "UrlaubEd", "Stunden für Urlaub (Taste U):", "pay.vacationDayHours"},
+    SettingDecl{0, "FreiEd", "Stunden für Frei (Taste F):", "pay.freeDayHours"},
+    SettingDecl{0, "LohnEd", "Stundenlohn:", "pay.hourlyWage"},
+    SettingDecl{0, "FeierFEd", "Feiertags Faktor:", "pay.holidayFactor"},
+    SettingDecl{0, "SonnTagFEd", "Sonntags Faktor:", "pay.sundayFactor"},
+    SettingDecl{0, "SamstagFEd", "Samstags Faktor:", "pay.saturdayFactor"},
+    SettingDecl{0, "Schicht1FEd", "Schicht 1 Faktor:", "pay.shift1Factor"},
+    SettingDecl{0, "Schicht2FEd", "Schicht 2 Faktor:", "pay.shift2Factor"},
+    SettingDecl{0, "Schicht3FEd", "Schicht 3 Faktor:", "pay.shift3Factor"},
+    SettingDecl{0, "WaehrEd", "Währung:", "currency"},
+    SettingDecl{0, "NameEd", "Name:", "name"},
+    SettingDecl{0, "DateTimePicker2", "Unbezahlte Pause Montag:", "breaks.monday", Place::Row, 1},
+    SettingDecl{0, "DateTimePicker3", "Unbezahlte Pause Dienstag:", "breaks.tuesday", Place::Row, 1},
+    SettingDecl{0, "DateTimePicker4", "Unbezahlte Pause Mittwoch:", "breaks.wednesday", Place::Row, 1},
+    SettingDecl{0, "DateTimePicker5", "Unbezahlte Pause Donnerstag:", "breaks.thursday", Place::Row, 1},
+    SettingDecl{0, "DateTimePicker6", "Unbezahlte Pause Freitag:", "breaks.friday", Place::Row, 1},
+    SettingDecl{0, "DateTimePicker7", "Unbezahlte Pause Samstag:", "breaks.saturday", Place::Row, 1},
+    SettingDecl{0, "DateTimePicker8", "Unbezahlte Pause Sonntag:", "breaks.sunday", Place::Row, 1},
+    SettingDecl{0, "JUrlaubEd", "Jahresurlaub in Tagen:", "vacationDaysPerYear", Place::Row, 1},
+    SettingDecl{0, "ShowUrlaubeCheck", "Zeige Anzahl der Urlaubstage, Krankheitstage, freien Tage", "showDayCounts",
                 Place::Wide},
-    SettingDecl{1, Kind::Flag, "ShowSumFormatCheck", "Summe der Stunden im Format hh:mm anzeigen",
-                SETTING(layout.sumAsHoursMinutes), Place::Wide},
+    SettingDecl{0, "TimeAusGleich", "Letzte \"Bis\" Spalte ist Zeitausgleich/Zeitguthaben", "timeCompensation",
+                Place::Wide},
 
-    SettingDecl{2, Kind::Flag, "CheckBox1", "Bei mehr als X Stunden pro Tag:", SETTING(overtime.daily.enabled)},
-    SettingDecl{2, Kind::Number, "Std1", "", SETTING(overtime.daily.thresholdHours), Place::Beside},
-    SettingDecl{2, Kind::Number, "Faktor1Ed", "Überstunden Zuschlags Faktor:", SETTING(overtime.daily.factor)},
-    SettingDecl{2, Kind::Flag, "UeberAbzugCheck", "Bei weniger als X Stunden pro Tag Überstunden wieder abziehen",
-                SETTING(overtime.deductShortfall)},
-    SettingDecl{2, Kind::Flag, "CheckBox2", "Bei mehr als X Stunden pro Feiertag:", SETTING(overtime.holiday.enabled)},
-    SettingDecl{2, Kind::Number, "Std2", "", SETTING(overtime.holiday.thresholdHours), Place::Beside},
-    SettingDecl{2, Kind::Number, "Faktor2Ed", "Überstunden Zuschlags Faktor:", SETTING(overtime.holiday.factor)},
-    SettingDecl{2, Kind::Flag, "CheckBox3", "Bei mehr als X Stunden pro Monat:", SETTING(overtime.monthly.enabled)},
-    SettingDecl{2, Kind::Number, "Std3", "", SETTING(overtime.monthly.thresholdHours), Place::Beside},
-    SettingDecl{2, Kind::Number, "Faktor3Ed",
-                "Überstunden Zuschlag in €/Std:", SETTING(overtime.monthly.amountPerHour)},
-    SettingDecl{2, Kind::Flag, "CheckBox4", "Bei mehr als X Stunden pro Samstag:", SETTING(overtime.saturday.enabled)},
-    SettingDecl{2, Kind::Number, "Std4", "", SETTING(overtime.saturday.thresholdHours), Place::Beside},
-    SettingDecl{2, Kind::Number, "Faktor4Ed", "Überstunden Zuschlags Faktor:", SETTING(overtime.saturday.factor)},
-    SettingDecl{2, Kind::Flag, "CheckBox5", "Bei mehr als X Stunden pro Sonntag:", SETTING(overtime.sunday.enabled)},
-    SettingDecl{2, Kind::Number, "Std5", "", SETTING(overtime.sunday.thresholdHours), Place::Beside},
-    SettingDecl{2, Kind::Number, "Faktor5Ed", "Überstunden Zuschlags Faktor:", SETTING(overtime.sunday.factor)},
+    SettingDecl{1, "ColorComboBox1", "Farbe für normale Tage:", "colours.weekday"},
+    SettingDecl{1, "ColorComboBox2", "Farbe fürs Wochenende:", "colours.weekend"},
+    SettingDecl{1, "ColorComboBox3", "Farbe für Feiertage:", "colours.holiday"},
+    SettingDecl{1, "ColorComboBox4", "Farbe für Kopfzeile:", "colours.titleRow"},
+    SettingDecl{1, "RandEd", "Seitenrand in mm:", "layout.marginMm"},
+    SettingDecl{1, "ZellEd", "Zellenrand in mm:", "layout.cellMarginMm", Place::Row, 0, 0.1},
+    SettingDecl{1, "KopfzeileEd", "Kopfzeile:", "layout.headerLine"},
+    SettingDecl{1, "DonotShowEURCheck", "EUR Spalte nicht anzeigen", "layout.hideCurrency", Place::Wide},
+    SettingDecl{1, "ShowSumFormatCheck", "Summe der Stunden im Format hh:mm anzeigen", "layout.sumAsHoursMinutes",
+                Place::Wide},
 
-    SettingDecl{3, Kind::Flag, "NachtStundenCheck", "Zwischen xx und yy Uhr:", SETTING(night.enabled)},
-    SettingDecl{3, Kind::Time, "DateTimePicker9", "", SETTING(night.start), Place::Beside},
-    SettingDecl{3, Kind::Time, "DateTimePicker10", "", SETTING(night.end), Place::Beside},
-    SettingDecl{3, Kind::Number, "NachtFaktorEd", "Nachtstunden Zuschlags Faktor:", SETTING(night.factor)},
-    SettingDecl{3, Kind::Flag, "NoNightOnHolidaysCheck", "Kein Nachtzuschlag an Sonntagen und Feiertagen",
-                SETTING(night.notOnHolidays), Place::Wide},
+    SettingDecl{2, "CheckBox1", "Bei mehr als X Stunden pro Tag:", "overtime.daily.enabled"},
+    SettingDecl{2, "Std1", "", "overtime.daily.thresholdHours", Place::Beside},
+    SettingDecl{2, "Faktor1Ed", "Überstunden Zuschlags Faktor:", "overtime.daily.factor"},
+    SettingDecl{2, "UeberAbzugCheck", "Bei weniger als X Stunden pro Tag Überstunden wieder abziehen",
+                "overtime.deductShortfall"},
+    SettingDecl{2, "CheckBox2", "Bei mehr als X Stunden pro Feiertag:", "overtime.holiday.enabled"},
+    SettingDecl{2, "Std2", "", "overtime.holiday.thresholdHours", Place::Beside},
+    SettingDecl{2, "Faktor2Ed", "Überstunden Zuschlags Faktor:", "overtime.holiday.factor"},
+    SettingDecl{2, "CheckBox3", "Bei mehr als X Stunden pro Monat:", "overtime.monthly.enabled"},
+    SettingDecl{2, "Std3", "", "overtime.monthly.thresholdHours", Place::Beside},
+    SettingDecl{2, "Faktor3Ed", "Überstunden Zuschlag in €/Std:", "overtime.monthly.amountPerHour"},
+    SettingDecl{2, "CheckBox4", "Bei mehr als X Stunden pro Samstag:", "overtime.saturday.enabled"},
+    SettingDecl{2, "Std4", "", "overtime.saturday.thresholdHours", Place::Beside},
+    SettingDecl{2, "Faktor4Ed", "Überstunden Zuschlags Faktor:", "overtime.saturday.factor"},
+    SettingDecl{2, "CheckBox5", "Bei mehr als X Stunden pro Sonntag:", "overtime.sunday.enabled"},
+    SettingDecl{2, "Std5", "", "overtime.sunday.thresholdHours", Place::Beside},
+    SettingDecl{2, "Faktor5Ed", "Überstunden Zuschlags Faktor:", "overtime.sunday.factor"},
 
-    SettingDecl{4, Kind::Flag, "markcheck1",
-                "Tage mit mehr als XX Stunden blau markieren:", SETTING(marks.blue.enabled)},
-    SettingDecl{4, Kind::WholeNumber, "mark1ed", "", SETTING(marks.blue.hours), Place::Beside},
-    SettingDecl{4, Kind::Flag, "markcheck2",
-                "Tage mit mehr als XX Stunden grün markieren:", SETTING(marks.green.enabled)},
-    SettingDecl{4, Kind::WholeNumber, "mark2ed", "", SETTING(marks.green.hours), Place::Beside},
+    SettingDecl{3, "NachtStundenCheck", "Zwischen xx und yy Uhr:", "night.enabled"},
+    SettingDecl{3, "DateTimePicker9", "", "night.start", Place::Beside},
+    SettingDecl{3, "DateTimePicker10", "", "night.end", Place::Beside},
+    SettingDecl{3, "NachtFaktorEd", "Nachtstunden Zuschlags Faktor:", "night.factor"},
+    SettingDecl{3, "NoNightOnHolidaysCheck", "Kein Nachtzuschlag an Sonntagen und Feiertagen", "night.notOnHolidays",
+                Place::Wide},
+
+    SettingDecl{4, "markcheck1", "Tage mit mehr als XX Stunden blau markieren:", "marks.blue.enabled"},
+    SettingDecl{4, "mark1ed", "", "marks.blue.hours", Place::Beside},
+    SettingDecl{4, "markcheck2", "Tage mit mehr als XX Stunden grün markieren:", "marks.green.enabled"},
+    SettingDecl{4, "mark2ed", "", "marks.green.hours", Place::Beside},
 };
 
 struct FontDecl {
     const char* control;
     const char* caption;
     const char* colorControl;  // the "Farbe…" button beside it
-    Accessor<FontSetting> field;
+    std::string_view setting;
 };
 
 // The three font buttons of the page "Layout".
 const std::array kFonts = {
-    FontDecl{"BitBtn1", "Schriftart Tabelle...", "FontColorBtn1", SETTING(fonts.table)},
-    FontDecl{"BitBtn2", "Schriftart Überschrift...", "FontColorBtn2", SETTING(fonts.title)},
-    FontDecl{"BitBtn6", "Schriftart Kopfzeile...", "FontColorBtn4", SETTING(fonts.header)},
+    FontDecl{"BitBtn1", "Schriftart Tabelle...", "FontColorBtn1", "fonts.table"},
+    FontDecl{"BitBtn2", "Schriftart Überschrift...", "FontColorBtn2", "fonts.title"},
+    FontDecl{"BitBtn6", "Schriftart Kopfzeile...", "FontColorBtn4", "fonts.header"},
 };
-
-#undef SETTING
 
 struct HintDecl {
     int page;
@@ -175,6 +158,14 @@ const std::array kHints = {
 
 const std::array kPageTitles = {"Einstellungen", "Layout", "Überstunden", "Nachtstunden", "Markierungen"};
 
+// The declaration a control shows; every setting named on the pages is declared.
+const SettingDeclaration& Declared(std::string_view name)
+{
+    const SettingDeclaration* declaration = FindSettingDeclaration(name);
+    Q_ASSERT(declaration);
+    return *declaration;
+}
+
 // No limits on numbers; a spin box needs some, so they lie far out of reach.
 constexpr double kNumberLimit = 1e9;
 constexpr double kMillisecondsPerDay = 86400000.0;
@@ -188,6 +179,27 @@ QTime TimeOfDay(double days)
     const auto ms = static_cast<int>(std::lround(fraction * kMillisecondsPerDay)) % 86400000;
     return QTime::fromMSecsSinceStartOfDay(ms);
 }
+
+// Rows as high as the text with its accents: the dots of "Ö" stay inside
+// their row instead of being cut off by it.
+class RoomyRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), option.fontMetrics.height() + 4));
+        return size;
+    }
+};
+
+// Asks for no more height than its minimum: the page gives it all the height
+// there is, and a short page scrolls no sooner than it must.
+class HolidayListWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    QSize sizeHint() const override { return {QListWidget::sizeHint().width(), minimumHeight()}; }
+};
 
 double Days(const QTime& time)
 {
@@ -262,7 +274,8 @@ QWidget* SettingsPages::BuildPage(int page)
     outer->setContentsMargins(6, 6, 6, 6);
     auto* columns = new QHBoxLayout;
     columns->setSpacing(12);
-    outer->addLayout(columns);
+    // The holiday list of "Einstellungen" takes the page's free height.
+    outer->addLayout(columns, page == 0 ? 1 : 0);
     std::array<QGridLayout*, 2> grids{new QGridLayout, new QGridLayout};
     std::array<int, 2> rows{0, 0};
     std::array<QVBoxLayout*, 2> columnBoxes{new QVBoxLayout, new QVBoxLayout};
@@ -282,10 +295,11 @@ QWidget* SettingsPages::BuildPage(int page)
             continue;
         const QString label = QString::fromUtf8(decl.label);
         const auto col = static_cast<std::size_t>(decl.column);
+        const SettingDeclaration& setting = Declared(decl.setting);
         QWidget* control = nullptr;
 
-        switch (decl.kind) {
-            case Kind::Number: {
+        switch (setting.encoding) {
+            case SettingEncoding::Number: {
                 auto* spin = new QDoubleSpinBox;
                 spin->setDecimals(2);
                 spin->setRange(-kNumberLimit, kNumberLimit);
@@ -293,63 +307,66 @@ QWidget* SettingsPages::BuildPage(int page)
                 spin->setAlignment(Qt::AlignRight);
                 spin->setFixedWidth(90);
                 Bind(
-                    spin, &QDoubleSpinBox::valueChanged, std::get<Accessor<double>>(decl.field),
+                    spin, &QDoubleSpinBox::valueChanged, std::get<SettingField<double>>(setting.field).of,
                     [](double v) { return v; }, [](QDoubleSpinBox* w, double v) { w->setValue(v); });
                 control = spin;
                 break;
             }
-            case Kind::WholeNumber: {
+            case SettingEncoding::WholeNumber: {
                 auto* spin = new QSpinBox;
                 spin->setRange(INT_MIN, INT_MAX);
                 spin->setAlignment(Qt::AlignRight);
                 spin->setFixedWidth(90);
                 Bind(
-                    spin, &QSpinBox::valueChanged, std::get<Accessor<std::int32_t>>(decl.field),
+                    spin, &QSpinBox::valueChanged, std::get<SettingField<std::int32_t>>(setting.field).of,
                     [](int v) { return std::int32_t{v}; }, [](QSpinBox* w, std::int32_t v) { w->setValue(v); });
                 control = spin;
                 break;
             }
-            case Kind::Time: {
-                auto* edit = new QTimeEdit;
-                edit->setDisplayFormat(QStringLiteral("HH:mm"));
+            case SettingEncoding::Time: {
+                auto* edit = new TimeSettingEdit;
                 edit->setFixedWidth(80);
                 Bind(
-                    edit, &QTimeEdit::timeChanged, std::get<Accessor<double>>(decl.field),
+                    edit, &QTimeEdit::timeChanged, std::get<SettingField<double>>(setting.field).of,
                     [](QTime t) { return Days(t); }, [](QTimeEdit* w, double v) { w->setTime(TimeOfDay(v)); });
                 control = edit;
                 break;
             }
-            case Kind::Flag: {
+            case SettingEncoding::Flag: {
                 auto* check = new QCheckBox(label);
                 Bind(
-                    check, &QCheckBox::toggled, std::get<Accessor<bool>>(decl.field), [](bool on) { return on; },
-                    [](QCheckBox* w, bool on) { w->setChecked(on); });
+                    check, &QCheckBox::toggled, std::get<SettingField<bool>>(setting.field).of,
+                    [](bool on) { return on; }, [](QCheckBox* w, bool on) { w->setChecked(on); });
                 control = check;
                 break;
             }
-            case Kind::Text: {
+            case SettingEncoding::Text: {
                 auto* edit = new QLineEdit;
                 // The header line takes a sentence; name and currency are short.
                 edit->setFixedWidth(decl.page == 1 ? 240 : 100);
                 Bind(
-                    edit, &QLineEdit::textChanged, std::get<Accessor<std::u16string>>(decl.field),
+                    edit, &QLineEdit::textChanged, std::get<SettingField<std::u16string>>(setting.field).of,
                     [](const QString& text) { return text.toStdU16String(); },
                     [](QLineEdit* w, const std::u16string& text) { w->setText(QString::fromStdU16String(text)); });
                 control = edit;
                 break;
             }
-            case Kind::Colour: {
+            case SettingEncoding::Colour: {
                 auto* box = new ColorComboBox;
                 Bind(
-                    box, &ColorComboBox::ColorChanged, std::get<Accessor<std::uint32_t>>(decl.field),
+                    box, &ColorComboBox::ColorChanged, std::get<SettingField<std::uint32_t>>(setting.field).of,
                     [](std::uint32_t color) { return color; },
                     [](ColorComboBox* w, std::uint32_t color) { w->SetColor(color); });
                 control = box;
                 break;
             }
+            case SettingEncoding::Font:
+            case SettingEncoding::HolidayTicks:
+                continue;  // the font buttons and the holiday list are no rows
         }
         control->setObjectName(QString::fromUtf8(decl.control));
-        if (decl.kind != Kind::Flag && decl.kind != Kind::Text) {
+        control->setProperty("setting", QString::fromUtf8(decl.setting));
+        if (setting.encoding != SettingEncoding::Flag && setting.encoding != SettingEncoding::Text) {
             // Scrolling the page over a box must not change a setting.
             control->setFocusPolicy(Qt::StrongFocus);
             control->installEventFilter(this);
@@ -364,7 +381,7 @@ QWidget* SettingsPages::BuildPage(int page)
                 break;
             case Place::Row:
                 besideColumn = 1;
-                if (decl.kind == Kind::Flag) {
+                if (setting.encoding == SettingEncoding::Flag) {
                     grids[col]->addWidget(control, rows[col], 0);
                 } else {
                     auto* caption = new QLabel(label);
@@ -391,7 +408,8 @@ QWidget* SettingsPages::BuildPage(int page)
         text->setWordWrap(true);
         wide->addWidget(text);
     }
-    outer->addStretch(1);
+    if (page != 0)
+        outer->addStretch(1);
     return content;
 }
 
@@ -401,6 +419,7 @@ void SettingsPages::AddFontButtons(QGridLayout* grid, int& row)
         const FontDecl& decl = kFonts[static_cast<std::size_t>(i)];
         auto* button = new QPushButton(QString::fromUtf8(decl.caption));
         button->setObjectName(QString::fromUtf8(decl.control));
+        button->setProperty("setting", QString::fromUtf8(decl.setting));
         connect(button, &QPushButton::clicked, this, [this, i] { ChooseFont(i); });
         grid->addWidget(button, row, 0);
         auto* color = new QPushButton(QStringLiteral("Farbe…"));
@@ -416,11 +435,14 @@ QWidget* SettingsPages::BuildHolidayGroup()
     auto* layout = new QVBoxLayout(group);
     auto* presets = new HolidayPresetChooser;
     layout->addWidget(presets);
-    m_feiertageList = new QListWidget;
+    m_feiertageList = new HolidayListWidget;
     m_feiertageList->setObjectName(QStringLiteral("FeiertageList"));
-    // The list scrolls; it takes whatever height the page leaves it.
-    m_feiertageList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    m_feiertageList->setProperty("setting", QStringLiteral("holidayTicks"));
+    // The list scrolls; it takes whatever height the page leaves it, and
+    // its entries, not a note above it, give the group its width.
+    m_feiertageList->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_feiertageList->setMinimumHeight(110);
+    m_feiertageList->setItemDelegate(new RoomyRowDelegate(m_feiertageList));
     for (int i = 0; i < kHolidayCount; ++i) {
         auto* item = new QListWidgetItem(m_feiertageList);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -477,12 +499,15 @@ void SettingsPages::LoadHolidayTexts()
     const QSignalBlocker blocker(m_feiertageList);
     for (int i = 0; i < kHolidayCount; ++i)
         m_feiertageList->item(i)->setText(QString::fromStdString(m_app.holidayTexts[static_cast<std::size_t>(i)]));
+    // Wide enough for its longest entry with its date: no sideways scrolling.
+    m_feiertageList->setMinimumWidth(m_feiertageList->sizeHintForColumn(0) + 2 * m_feiertageList->frameWidth() +
+                                     m_feiertageList->verticalScrollBar()->sizeHint().width());
 }
 
 void SettingsPages::ChooseFont(int index)
 {
     const FontDecl& decl = kFonts[static_cast<std::size_t>(index)];
-    FontSetting& setting = decl.field(m_app.settings);
+    FontSetting& setting = Declared(decl.setting).Of<FontSetting>(m_app.settings);
     const QFont shown = ToQFont(setting);
     QFont chosen = shown;
     bool ok = false;
@@ -499,7 +524,7 @@ void SettingsPages::ChooseFont(int index)
 void SettingsPages::ChooseFontColor(int index)
 {
     const FontDecl& decl = kFonts[static_cast<std::size_t>(index)];
-    FontSetting& setting = decl.field(m_app.settings);
+    FontSetting& setting = Declared(decl.setting).Of<FontSetting>(m_app.settings);
     QColor color = QColor::fromRgba(PageColorToArgb(setting.color));
     bool ok = false;
     if (colorDialogHook) {

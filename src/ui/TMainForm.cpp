@@ -3,6 +3,7 @@
 #include "app/TimeSheetApp.h"
 #include "persistence/OptionsFile.h"
 #include "sheet/DrawMonth.h"
+#include "text/TextFormats.h"
 #include "ui/CsvExportCommand.h"
 #include "ui/DocumentDrop.h"
 #include "ui/KeyEdit.h"
@@ -15,6 +16,7 @@
 #include "ui/SettingsPages.h"
 #include "ui/TAboutBox.h"
 #include "ui/TUeberStundenForm.h"
+#include "ui/WorkingTimeLawPage.h"
 #include "ui/YearPage.h"
 #include "ui/ZoomCommands.h"
 
@@ -22,7 +24,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QDockWidget>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,9 +43,12 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -106,8 +113,11 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
         SyncMonthBar();
         m_pageControl->setCurrentIndex(0);
     });
+    m_lawPage = new WorkingTimeLawPage(*m_app);
+    m_pageControl->addTab(m_lawPage, QStringLiteral("Arbeitszeitgesetz"));
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
+    BuildLawFindings();
     new ZoomCommands(*m_viewMenu, *m_scrollBox, *m_paintBox);
     new DocumentDrop(*this, [this](const std::string& path) {
         activateWindow();
@@ -118,7 +128,17 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     // keeps the focus on KeyEditor whenever it is shown.
     connect(m_settings, &SettingsPages::SettingChanged, this, [this] {
         m_app->NoteChange();
+        m_lawPage->ShowChoice();
         m_paintBox->MarkStale();
+        m_app->UpdateLawFindings();
+        ShowLawFindings();
+    });
+    // The law check is the user's, not the document's: no change to save.
+    connect(m_lawPage, &WorkingTimeLawPage::ChoiceChanged, this, [this] {
+        m_paintBox->MarkStale();
+        m_app->UpdateLawFindings();
+        ShowLawFindings();
+        RefreshYearPageIfShown();
     });
     connect(m_pageControl, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0) {
@@ -181,73 +201,126 @@ void TMainForm::BuildMenu()
         return action;
     };
 
-    QMenu* file = bar->addMenu(QStringLiteral("Datei"));
+    // Every title and item has its letter ("&"); the file commands have the
+    // desktop's standard keys, which no key of the month page means.
+    QMenu* file = bar->addMenu(QStringLiteral("&Datei"));
     file->setObjectName(QStringLiteral("Datei1"));
-    add(file, "Neu1", QStringLiteral("Neu"), [this] { m_app->NewDocument(); });
-    add(file, "ffnen1", QStringLiteral("Öffnen..."), [this] { ChooseAndOpenDocument(); });
+    QAction* newDocument = add(file, "Neu1", QStringLiteral("&Neu"), [this] { m_app->NewDocument(); });
+    newDocument->setShortcut(QKeySequence::New);
+    QAction* open = add(file, "ffnen1", QStringLiteral("Ö&ffnen..."), [this] { ChooseAndOpenDocument(); });
+    open->setShortcut(QKeySequence::Open);
     m_recent = new RecentDocuments(*file, this);
     m_recent->onOpen = [this](const std::string& path) { OpenGivenDocument(path); };
     m_recent->onNote = [this](const std::string& title, const std::string& text) {
         m_platform->ShowError(title, text);
     };
     m_app->onDocumentUsed = [this](const std::string& path) { m_recent->Add(path); };
-    add(file, "Speichern1", QStringLiteral("Speichern"), [this] { m_app->SaveDocument(); });
-    add(file, "Speichernunter1", QStringLiteral("Speichern unter..."), [this] { m_app->SaveDocumentAs(); });
-    add(file, "Sicherungwiederherstellen1", QStringLiteral("Sicherung wiederherstellen..."),
+    QAction* save = add(file, "Speichern1", QStringLiteral("&Speichern"), [this] { m_app->SaveDocument(); });
+    save->setShortcut(QKeySequence::Save);
+    QAction* saveAs =
+        add(file, "Speichernunter1", QStringLiteral("Speichern &unter..."), [this] { m_app->SaveDocumentAs(); });
+    // Not every desktop has a key for it; Ctrl+Shift+S is the usual one.
+    const QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    saveAs->setShortcuts(saveAsKeys.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}
+                                              : saveAsKeys);
+    add(file, "Sicherungwiederherstellen1", QStringLiteral("Sicherung &wiederherstellen..."),
         [this] { RestoreBackup(); });
     auto* csvExport = new CsvExportCommand(*m_app, this);
-    add(file, "ExportierenCSV1", QStringLiteral("Exportieren (CSV)…"), [csvExport] { csvExport->Run(); });
+    add(file, "ExportierenCSV1", QStringLiteral("E&xportieren (CSV)…"), [csvExport] { csvExport->Run(); });
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
-    add(file, "Druckereinrichten1", QStringLiteral("Drucker einrichten..."), [this] { SetUpPrinter(); });
-    add(file, "Drucken1", QStringLiteral("Drucken..."), [this] { PrintMonth(); });
-    add(file, "Druckvorschau1", QStringLiteral("Druckvorschau…"), [this] { PreviewMonth(); });
-    add(file, "AlsPdfSpeichern1", QStringLiteral("Als PDF speichern…"), [this] { SaveMonthAsPdf(); });
+    add(file, "Druckereinrichten1", QStringLiteral("D&rucker einrichten..."), [this] { SetUpPrinter(); });
+    QAction* print = add(file, "Drucken1", QStringLiteral("&Drucken..."), [this] { PrintMonth(); });
+    print->setShortcut(QKeySequence::Print);
+    add(file, "Druckvorschau1", QStringLiteral("Druck&vorschau…"), [this] { PreviewMonth(); });
+    add(file, "AlsPdfSpeichern1", QStringLiteral("Als &PDF speichern…"), [this] { SaveMonthAsPdf(); });
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
-    add(file, "Beenden1", QStringLiteral("Beenden"), [this] { close(); });
+    QAction* quit = add(file, "Beenden1", QStringLiteral("&Beenden"), [this] { close(); });
+    quit->setShortcut(QKeySequence::Quit);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("Bearbeiten"));
+    QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
     edit->setObjectName(QStringLiteral("Bearbeiten1"));
-    m_undoAction = add(edit, "Rckgngig1", QStringLiteral("Rückgängig"), [this] { m_app->Undo(); });
+    m_undoAction = add(edit, "Rckgngig1", QStringLiteral("&Rückgängig"), [this] { m_app->Undo(); });
     m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m_redoAction = add(edit, "Wiederholen1", QStringLiteral("Wiederholen"), [this] { m_app->Redo(); });
+    m_redoAction = add(edit, "Wiederholen1", QStringLiteral("&Wiederholen"), [this] { m_app->Redo(); });
     m_redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     // Shown only: on the month page KeyEditor takes the keys to the core.
     m_undoAction->setShortcutContext(Qt::WidgetShortcut);
     m_redoAction->setShortcutContext(Qt::WidgetShortcut);
-    UpdateEditMenu();
+    // Typing still pending changes what "Rückgängig" does; the menu says so
+    // when it opens.
+    connect(edit, &QMenu::aboutToShow, this, [this] { UpdateEditMenu(m_app->isEditing); });
+    UpdateEditMenu(false);
 
-    m_viewMenu = bar->addMenu(QStringLiteral("Ansicht"));
+    m_viewMenu = bar->addMenu(QStringLiteral("&Ansicht"));
     m_viewMenu->setObjectName(QStringLiteral("Ansicht1"));
 
-    QMenu* functions = bar->addMenu(QStringLiteral("Funktionen"));
+    QMenu* functions = bar->addMenu(QStringLiteral("&Funktionen"));
     functions->setObjectName(QStringLiteral("Funktionen1"));
     m_sumAction =
-        add(functions, "StundenallerMonateaddieren1", QStringLiteral("Stunden aller Monate addieren..."), [this] {
+        add(functions, "StundenallerMonateaddieren1", QStringLiteral("Stunden aller Monate &addieren..."), [this] {
             // Its check mark is kept, never changed by the program.
             m_sumAction->setChecked(m_sumChecked);
             m_app->ShowSumOfAllMonths();
         });
 
-    QMenu* overtime = bar->addMenu(QStringLiteral("Überstunden"));
+    QMenu* overtime = bar->addMenu(QStringLiteral("&Überstunden"));
     overtime->setObjectName(QStringLiteral("berstunden1"));
-    add(overtime, "bertrageingeben1", QStringLiteral("Übertrag eingeben..."), [this] { m_app->EnterCarryOver(); });
+    add(overtime, "bertrageingeben1", QStringLiteral("Übertrag &eingeben..."), [this] { m_app->EnterCarryOver(); });
 
-    QAction* about = bar->addAction(QStringLiteral("Über..."));
+    QAction* about = bar->addAction(QStringLiteral("Übe&r..."));
     about->setObjectName(QStringLiteral("ber1"));
     connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
 
+    AddNavigationKeys();
+
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* insert = m_popupMenu->addAction(QStringLiteral("Zeile einfügen"));
+    QAction* insert = m_popupMenu->addAction(QStringLiteral("Zeile &einfügen"));
     insert->setObjectName(QStringLiteral("Zeileeinfgen1"));
     insert->setShortcut(QKeySequence(Qt::Key_Insert));
     insert->setShortcutContext(Qt::WidgetShortcut);  // shown only; KeyEditor handles the key
     connect(insert, &QAction::triggered, this, [this] { m_app->InsertRow(); });
-    QAction* remove = m_popupMenu->addAction(QStringLiteral("Zeile entfernen"));
+    QAction* remove = m_popupMenu->addAction(QStringLiteral("Zeile ent&fernen"));
     remove->setObjectName(QStringLiteral("Zeileentfernen1"));
     remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     remove->setShortcutContext(Qt::WidgetShortcut);
     connect(remove, &QAction::triggered, this, [this] { m_app->DeleteRow(); });
+}
+
+void TMainForm::AddNavigationKeys()
+{
+    const auto addKeys = [this](const char* name, const QList<QKeySequence>& keys, auto handler) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    addKeys("VorherigerMonatKey", {QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, [this] { m_app->ShowPreviousMonth(); });
+    addKeys("NaechsterMonatKey", {QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, [this] { m_app->ShowNextMonth(); });
+    addKeys("VorherigeSeiteKey", {QKeySequence(Qt::ALT | Qt::Key_PageUp)}, [this] { StepPage(-1); });
+    addKeys("NaechsteSeiteKey", {QKeySequence(Qt::ALT | Qt::Key_PageDown)}, [this] { StepPage(1); });
+    addKeys("NaechsterReiterKey", {QKeySequence(Qt::CTRL | Qt::Key_Tab)}, [this] { StepTab(1); });
+    addKeys("VorherigerReiterKey", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)}, [this] { StepTab(-1); });
+    // As on other desktops: F10 opens the first menu, the arrows go on from there.
+    addKeys("MenueKey", {QKeySequence(Qt::Key_F10)},
+            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+}
+
+void TMainForm::StepPage(int delta)
+{
+    const int page = m_app->shownPage + delta;
+    if (page < 1 || page > m_app->pageCount) {
+        m_platform->Beep();
+        return;
+    }
+    m_app->ChangePage(page);
+}
+
+void TMainForm::StepTab(int delta)
+{
+    const int count = m_pageControl->count();
+    m_pageControl->setCurrentIndex((m_pageControl->currentIndex() + delta + count) % count);
 }
 
 QWidget* TMainForm::BuildMonthBar()
@@ -258,7 +331,7 @@ QWidget* TMainForm::BuildMonthBar()
     auto* bar = new QHBoxLayout(panel);
     bar->setContentsMargins(8, 4, 8, 4);
 
-    auto* monthLabel = new QLabel(QStringLiteral("Monat:"));
+    auto* monthLabel = new QLabel(QStringLiteral("&Monat:"));
     m_picker = new QDateEdit;
     m_picker->setObjectName(QStringLiteral("DateTimePicker1"));
     m_picker->setCalendarPopup(true);
@@ -268,31 +341,35 @@ QWidget* TMainForm::BuildMonthBar()
     m_picker->setLocale(QLocale(QLocale::German, QLocale::Germany));
     m_picker->setDisplayFormat(QString::fromStdString(m_app->Format().shortDatePattern));
     m_picker->setMinimumWidth(110);
-    connect(m_picker, &QDateEdit::dateChanged, this, [this](QDate date) {
-        m_app->PickMonth(ToCalendarDate(date));
-        GiveFocusBackToPage();
-    });
+    // The picker keeps the keys after a step, so that the next arrow steps
+    // again; Return, Escape, Tab or a click elsewhere give them back.
+    connect(m_picker, &QDateEdit::dateChanged, this, [this](QDate date) { m_app->PickMonth(ToCalendarDate(date)); });
+    monthLabel->setBuddy(m_picker);
 
+    const auto keyName = [](const QKeySequence& key) { return key.toString(QKeySequence::NativeText); };
     QPushButton* back = BarButton("BitBtn3", QStringLiteral("Vorheriger Monat"));
+    back->setToolTip(keyName(QKeySequence(Qt::CTRL | Qt::Key_PageUp)));
     back->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     connect(back, &QPushButton::clicked, this, [this] { m_app->ShowPreviousMonth(); });
     QPushButton* next = BarButton("BitBtn4", QStringLiteral("Nächster Monat"));
+    next->setToolTip(keyName(QKeySequence(Qt::CTRL | Qt::Key_PageDown)));
     next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     connect(next, &QPushButton::clicked, this, [this] { m_app->ShowNextMonth(); });
     QPushButton* print = BarButton("BitBtn5", QStringLiteral("Drucken..."));
+    print->setToolTip(keyName(QKeySequence::Print));
     connect(print, &QPushButton::clicked, this, [this] { PrintMonth(); });
 
-    auto* pageLabel = new QLabel(QStringLiteral("Seite:"));
+    auto* pageLabel = new QLabel(QStringLiteral("&Seite:"));
     m_pageSpin = new QSpinBox;
     m_pageSpin->setObjectName(QStringLiteral("PageEd"));
     m_pageSpin->setRange(1, 1000);
     m_pageSpin->setValue(1);
     m_pageSpin->setFocusPolicy(Qt::ClickFocus);
     m_pageSpin->setKeyboardTracking(false);
-    connect(m_pageSpin, &QSpinBox::valueChanged, this, [this](int page) {
-        m_app->ChangePage(page);
-        GiveFocusBackToPage();
-    });
+    m_pageSpin->setToolTip(keyName(QKeySequence(Qt::ALT | Qt::Key_PageUp)) + QStringLiteral(", ") +
+                           keyName(QKeySequence(Qt::ALT | Qt::Key_PageDown)));
+    connect(m_pageSpin, &QSpinBox::valueChanged, this, [this](int page) { m_app->ChangePage(page); });
+    pageLabel->setBuddy(m_pageSpin);
 
     bar->addWidget(monthLabel);
     bar->addWidget(m_picker);
@@ -302,8 +379,8 @@ QWidget* TMainForm::BuildMonthBar()
     bar->addStretch(1);
     bar->addWidget(pageLabel);
     bar->addWidget(m_pageSpin);
-    // The wheel anywhere over the bar scrolls the page; Return and Escape in
-    // the two boxes hand the keys back to it.
+    // The wheel anywhere over the bar scrolls the page; Return, Escape and
+    // Tab in the two boxes hand the keys back to it.
     panel->installEventFilter(this);
     for (QWidget* child : panel->findChildren<QWidget*>())
         child->installEventFilter(this);
@@ -337,7 +414,14 @@ QWidget* TMainForm::BuildSheetPage()
     m_paintBox->move(3, 3);
     m_paintBox->onRepaint = [this] { m_app->RepaintPage(); };
     m_paintBox->onPress = [this](Qt::MouseButton button, QPoint at) {
+        // A box of the month bar takes what was typed into it as the click
+        // takes its focus; a click that changes the month or page that way
+        // shows it and selects nothing in it, unseen.
+        const CalendarDate before = m_app->picker;
+        const int pageBefore = m_app->shownPage;
         GiveFocusBackToPage();
+        if (m_app->picker.year != before.year || m_app->picker.month != before.month || m_app->shownPage != pageBefore)
+            return;
         const MouseButton which = button == Qt::RightButton    ? MouseButton::Right
                                   : button == Qt::MiddleButton ? MouseButton::Middle
                                                                : MouseButton::Left;
@@ -373,9 +457,28 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             m_platform->ScrollBy(0, -kWheelStep * notches);
         return true;
     }
+    if (event->type() == QEvent::FocusIn && watched == m_picker &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        // From the keyboard the month is what changes; the box selects its
+        // first section (the day) only after this filter.
+        QMetaObject::invokeMethod(
+            m_picker, [this] { m_picker->setSelectedSection(QDateTimeEdit::MonthSection); }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::KeyPress && overBar && widget->hasFocus()) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        const bool tab = (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(press->modifiers() & Qt::ControlModifier);
+        if (widget == m_picker &&
+            (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+            // A month picker: the arrows step months, over the year's end as
+            // well, and Page Up/Down whole years, whichever part is selected.
+            m_picker->interpretText();
+            const int months = key == Qt::Key_Up ? 1 : key == Qt::Key_Down ? -1 : key == Qt::Key_PageUp ? 12 : -12;
+            m_picker->setDate(m_picker->date().addMonths(months));
+            m_picker->setSelectedSection(QDateTimeEdit::MonthSection);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || tab) {
             // Whatever was typed counts before the keys go back to the page.
             if (auto* box = qobject_cast<QAbstractSpinBox*>(widget))
                 box->interpretText();
@@ -417,11 +520,110 @@ void TMainForm::SyncMonthBar()
         m_picker->setDate(QDate(date.year, date.month, date.day));
     if (m_pageSpin->value() != m_app->shownPage)
         m_pageSpin->setValue(m_app->shownPage);
+    RefreshYearPageIfShown();
+}
+
+void TMainForm::RefreshYearPageIfShown()
+{
     if (m_pageControl && m_pageControl->currentWidget() == m_yearPage)
         m_yearPage->Refresh();
 }
 
-void TMainForm::UpdateEditMenu()
+void TMainForm::BuildLawFindings()
+{
+    m_lawList = new QTreeWidget;
+    m_lawList->setObjectName(QStringLiteral("LawFindingsList"));
+    m_lawList->setHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Regel"), QStringLiteral("Hinweis")});
+    m_lawList->setRootIsDecorated(false);
+    m_lawList->setUniformRowHeights(true);
+    m_lawList->setAlternatingRowColors(true);
+    m_lawList->setFocusPolicy(Qt::ClickFocus);
+    const auto showDay = [this](QTreeWidgetItem* item) {
+        if (item == nullptr)
+            return;
+        m_pageControl->setCurrentIndex(0);
+        m_app->ShowDay(item->data(0, Qt::UserRole).toInt());
+        SyncMonthBar();
+    };
+    connect(m_lawList, &QTreeWidget::itemClicked, this, showDay);
+    connect(m_lawList, &QTreeWidget::itemActivated, this, showDay);
+
+    m_lawDock = new QDockWidget(QStringLiteral("Hinweise zum Arbeitszeitgesetz"), this);
+    m_lawDock->setObjectName(QStringLiteral("LawFindingsDock"));
+    m_lawDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    m_lawDock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::RightDockWidgetArea);
+    m_lawDock->setWidget(m_lawList);
+    addDockWidget(Qt::BottomDockWidgetArea, m_lawDock);
+    // A few lines; the page keeps the room.
+    resizeDocks({m_lawDock}, {fontMetrics().height() * 8}, Qt::Vertical);
+    QAction* toggle = m_lawDock->toggleViewAction();
+    toggle->setObjectName(QStringLiteral("LawFindingsAction"));
+    if (QMenu* functions = menuBar()->findChild<QMenu*>(QStringLiteral("Funktionen1")))
+        functions->addAction(toggle);
+
+    m_lawStatus = new QToolButton;
+    m_lawStatus->setObjectName(QStringLiteral("LawStatus"));
+    m_lawStatus->setAutoRaise(true);
+    m_lawStatus->setFocusPolicy(Qt::NoFocus);
+    m_lawStatus->setToolTip(QStringLiteral("Hinweise dieses Monats zeigen oder ausblenden"));
+    connect(m_lawStatus, &QToolButton::clicked, this, [this] { m_lawDock->setVisible(!m_lawDock->isVisible()); });
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->addWidget(m_lawStatus);
+
+    m_paintBox->onPresented = [this] { ShowLawFindings(); };
+    m_paintBox->toolTipAt = [this](QPoint at) { return QString::fromStdString(m_app->LawFindingsAt(at.x(), at.y())); };
+}
+
+void TMainForm::ShowLawFindings()
+{
+    const bool checked = ResolveLawCheck(m_app->lawCheck, m_app->settings).law != WorkingTimeLaw::None;
+    statusBar()->setVisible(checked);
+    m_lawDock->toggleViewAction()->setEnabled(checked);
+    // Without a check the list goes, and comes back with it as it was.
+    if (!checked) {
+        if (m_lawDock->isVisible()) {
+            m_lawDockHiddenByCheck = true;
+            m_lawDock->hide();
+        }
+        m_shownFindings.clear();
+        return;
+    }
+    if (m_lawDockHiddenByCheck) {
+        m_lawDockHiddenByCheck = false;
+        m_lawDock->show();
+    }
+    const std::vector<LawFinding>& findings = m_app->lawFindings;
+    const auto count = static_cast<int>(findings.size());
+    m_lawStatus->setText(count == 1 ? QStringLiteral("Arbeitszeitgesetz: 1 Hinweis")
+                                    : QStringLiteral("Arbeitszeitgesetz: %1 Hinweise").arg(count));
+    // Typing repaints on every key; the list is rebuilt only when it changed.
+    if (findings == m_shownFindings && m_shownFindingsYear == m_app->shownYear &&
+        m_shownFindingsMonth == m_app->shownMonth && m_lawList->topLevelItemCount() == count)
+        return;
+    m_shownFindings = findings;
+    m_shownFindingsYear = m_app->shownYear;
+    m_shownFindingsMonth = m_app->shownMonth;
+    m_lawList->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const LawFinding& finding : findings) {
+        const LawRuleInfo& info = InfoOf(finding.rule);
+        auto* item = new QTreeWidgetItem(
+            {QString::fromStdString(
+                 FormatShortDate(finding.date.year, finding.date.month, finding.date.day, m_app->Format())),
+             QString::fromUtf8(info.paragraph.data(), static_cast<qsizetype>(info.paragraph.size())) +
+                 QStringLiteral(" [") + QString::fromUtf8(info.id.data(), static_cast<qsizetype>(info.id.size())) +
+                 QStringLiteral("]"),
+             QString::fromStdString(finding.text)});
+        item->setData(0, Qt::UserRole, finding.date.day);
+        item->setToolTip(2, item->text(2));
+        items << item;
+    }
+    m_lawList->addTopLevelItems(items);
+    for (int column = 0; column < 2; ++column)
+        m_lawList->resizeColumnToContents(column);
+}
+
+void TMainForm::UpdateEditMenu(bool typingPending)
 {
     const auto caption = [](const QString& command, const std::string& step) {
         // A "&" of a typed text is no menu accelerator.
@@ -430,15 +632,18 @@ void TMainForm::UpdateEditMenu()
         return step.empty() ? command : command + QStringLiteral(": ") + name;
     };
     const UndoHistory& history = m_app->history;
-    m_undoAction->setEnabled(history.CanUndo());
-    m_undoAction->setText(caption(QStringLiteral("Rückgängig"), history.UndoName()));
+    // Undo with typing pending drops the typing, not the step before it.
+    m_undoAction->setEnabled(typingPending || history.CanUndo());
+    m_undoAction->setText(
+        caption(QStringLiteral("&Rückgängig"), typingPending ? std::string("Eingabe verwerfen") : history.UndoName()));
     m_redoAction->setEnabled(history.CanRedo());
-    m_redoAction->setText(caption(QStringLiteral("Wiederholen"), history.RedoName()));
+    m_redoAction->setText(caption(QStringLiteral("&Wiederholen"), history.RedoName()));
 }
 
 void TMainForm::AfterHistoryChange(HistoryChange change)
 {
-    UpdateEditMenu();
+    // A step is made as typing is stored: none is pending any more.
+    UpdateEditMenu(false);
     if (change == HistoryChange::Recorded)
         return;
     // The change is shown where it was made, on the month page; the repaint
@@ -451,6 +656,7 @@ void TMainForm::AfterHistoryChange(HistoryChange change)
 void TMainForm::AfterLoad()
 {
     m_settings->LoadControlsFromSettings();
+    m_lawPage->ShowChoice();
     m_paintBox->MarkStale();
 }
 
@@ -550,6 +756,7 @@ void TMainForm::RestoreFormState()
         store.value(QStringLiteral("StundenallerMonateaddieren1.Checked")).toString() == QStringLiteral("True");
     m_sumAction->setCheckable(m_sumChecked);
     m_sumAction->setChecked(m_sumChecked);
+    m_lawDock->setVisible(store.value(QStringLiteral("LawFindingsDock.Visible"), true).toBool());
 }
 
 void TMainForm::SaveFormState()
@@ -560,6 +767,7 @@ void TMainForm::SaveFormState()
     store.setValue(QStringLiteral("Maximized"), isMaximized() ? QStringLiteral("True") : QStringLiteral("False"));
     store.setValue(QStringLiteral("StundenallerMonateaddieren1.Checked"),
                    m_sumChecked ? QStringLiteral("True") : QStringLiteral("False"));
+    store.setValue(QStringLiteral("LawFindingsDock.Visible"), m_lawDock->isVisible() || m_lawDockHiddenByCheck);
     store.endGroup();
     store.sync();
 }

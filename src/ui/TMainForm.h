@@ -14,19 +14,24 @@ class KeyEdit;
 class PaintBoxView;
 class QAction;
 class QDateEdit;
+class QDockWidget;
 class QMenu;
 class QPrinter;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class QTimer;
+class QToolButton;
+class QTreeWidget;
 class QtPlatform;
 class RecentDocuments;
 class SettingsPages;
 class TAboutBox;
 class TUeberStundenForm;
 class TimeSheetApp;
+class WorkingTimeLawPage;
 class YearPage;
+struct LawFinding;
 struct RegionalFormat;
 enum class HistoryChange;
 
@@ -52,6 +57,8 @@ public:
     QMenu* PageMenu() const { return m_popupMenu; }
     TUeberStundenForm* UeberStundenForm() const { return m_ueberStundenForm; }
     TAboutBox* AboutBox() const { return m_aboutBox; }
+    WorkingTimeLawPage* LawPage() const { return m_lawPage; }
+    QDockWidget* LawFindingsDock() const { return m_lawDock; }
 
     // The month bar follows the core's picker and page number.
     void SyncMonthBar();
@@ -81,8 +88,15 @@ protected:
 
 private:
     void BuildMenu();
-    // "Bearbeiten": enabled and named after the steps there are.
-    void UpdateEditMenu();
+    // Keys without a menu item: month, page, tab and the menu bar (F10).
+    void AddNavigationKeys();
+    // The next or previous page of the month; beeps beyond its pages.
+    void StepPage(int delta);
+    // The next or previous tab, round.
+    void StepTab(int delta);
+    // "Bearbeiten": enabled and named after the steps there are, or after
+    // the typing that "Rückgängig" drops first.
+    void UpdateEditMenu(bool typingPending);
     void AfterHistoryChange(HistoryChange change);
     QWidget* BuildMonthBar();
     QWidget* BuildSheetPage();
@@ -101,6 +115,12 @@ private:
     // First start, no saved placement: as wide as the page, up to 90 % of
     // the screen, and 85 % of its height.
     void FitFirstPlacement();
+    // The status line "Arbeitszeitgesetz: N Hinweise" and the list of the
+    // month's findings; a click in the list shows the day.
+    void BuildLawFindings();
+    // After each page shown: the count and the list follow the core's findings.
+    void ShowLawFindings();
+    void RefreshYearPageIfShown();
 
     std::unique_ptr<QtPlatform> m_platform;
     std::unique_ptr<TimeSheetApp> m_app;
@@ -126,6 +146,14 @@ private:
     TUeberStundenForm* m_ueberStundenForm = nullptr;
     TAboutBox* m_aboutBox = nullptr;
     YearPage* m_yearPage = nullptr;
+    WorkingTimeLawPage* m_lawPage = nullptr;
+    QToolButton* m_lawStatus = nullptr;
+    QDockWidget* m_lawDock = nullptr;
+    QTreeWidget* m_lawList = nullptr;
+    bool m_lawDockHiddenByCheck = false;
+    std::vector<LawFinding> m_shownFindings;
+    int m_shownFindingsYear = 0;
+    int m_shownFindingsMonth = 0;
     int m_wheelRemainder = 0;  // eighths of a degree not yet scrolled
     bool m_placementRestored = false;
 };

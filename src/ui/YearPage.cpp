@@ -84,7 +84,7 @@ void YearPage::Refresh()
     int width = 0;
     int height = 0;
     PageSize(printer.pageWidth, printer.pageHeight, printer.pixelsPerInch, dpi, width, height);
-    const YearOverview overview = ComputeYear(m_app.store, m_app.settings, m_year, m_app.Format());
+    const YearOverview overview = m_app.ComputeYearPage(m_year, false);
     QtImageCanvas canvas(width, height, dpi);
     m_layout = DrawYearPage(canvas, overview, m_app.settings, m_app.Format(), false, width, height);
     m_image = canvas.Image();

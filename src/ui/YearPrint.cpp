@@ -9,7 +9,7 @@ DrawSheet YearSheet(const TimeSheetApp& app, int pageWidth, int pageHeight)
 {
     const int year = std::clamp(app.picker.year, kFirstYear, kLastYear);
     return [&app, year, pageWidth, pageHeight](PageCanvas& canvas, int) {
-        const YearOverview overview = ComputeYear(app.store, app.settings, year, app.Format());
+        const YearOverview overview = app.ComputeYearPage(year, true);
         DrawYearPage(canvas, overview, app.settings, app.Format(), true, pageWidth, pageHeight);
         return 1;
     };

@@ -46,7 +46,7 @@ TEST(HolidaysFileTest, TicksComeFromTheFile)
     TempFolder dir;
     Document doc;
     doc.settings.holidayTicks.fill(false);
-    doc.settings.holidayTicks[29] = true;  // only "Mariä Empfängnis"
+    doc.settings.holidayTicks[HolidayPosition("Mariä Empfängnis")] = true;
     ASSERT_TRUE(SaveOptionsFile(dir.Path("t.stz"), doc).ok);
 
     const CliRun run = RunCli("holidays 2024 " + Quote(dir.Path("t.stz")), "2>&1");

@@ -49,6 +49,7 @@ public:
     int charWidth = 6;  // metrics of the screen canvases
     int lineHeight = 13;
     CalendarDate today{2024, 3, 15};
+    bool viewScrolls = true;  // false: the view is at the end of its range
 
     const std::string& LastCaption() const;
     // The last presented page; fails the test when nothing was presented.
@@ -58,7 +59,11 @@ public:
     Answer Ask(const std::string& title, const std::string& text, MessageIcon icon) override;
     void ShowError(const std::string& title, const std::string& text) override;
     void ScrollIntoView(const CellRect& rect, int) override { scrolledIntoView.push_back(rect); }
-    void ScrollBy(int dx, int dy) override { scrolledBy.emplace_back(dx, dy); }
+    bool ScrollBy(int dx, int dy) override
+    {
+        scrolledBy.emplace_back(dx, dy);
+        return viewScrolls;
+    }
     void FocusKeyEdit() override { ++focusCount; }
     void OpenRowMenu(int pageX, int pageY) override { rowMenus.emplace_back(pageX, pageY); }
     void SetCaption(const std::string& caption) override { captions.push_back(caption); }

@@ -48,7 +48,7 @@ void CsvExportCommandTest::ExportsTheShownMonthOrItsYear()
     auto* command = form.findChild<CsvExportCommand*>(QStringLiteral("CsvExport"));
     auto* action = form.findChild<QAction*>(QStringLiteral("ExportierenCSV1"));
     QVERIFY(command && action);
-    QCOMPARE(action->text(), QStringLiteral("Exportieren (CSV)…"));
+    QCOMPARE(action->text(), QStringLiteral("E&xportieren (CSV)…"));
     bool wholeYear = false;
     QString suggested;
     command->hooks.askWholeYear = [&] { return std::optional<bool>(wholeYear); };

@@ -122,7 +122,7 @@ void DesktopDocumentsTest::RecentDocumentsKeepTheLastEight()
     QVERIFY(form);
     QMenu* menu = RecentMenu(*form);
     QVERIFY(menu);
-    QCOMPARE(menu->title(), QStringLiteral("Zuletzt geöffnet"));
+    QCOMPARE(menu->title(), QStringLiteral("&Zuletzt geöffnet"));
     QVERIFY(!menu->menuAction()->isEnabled());  // nothing yet
 
     // Nine opened, one of them twice, one saved under a new name: the newest
@@ -148,8 +148,8 @@ void DesktopDocumentsTest::RecentDocumentsKeepTheLastEight()
     QVERIFY(menu->menuAction()->isEnabled());
     const QList<QAction*> entries = Entries(*menu);
     QCOMPARE(entries.size(), 8);
-    QCOMPARE(entries[0]->text(), QStringLiteral("R&&D.stz"));  // "&" is no accelerator
-    QCOMPARE(entries[1]->text(), QStringLiteral("monat4.stz"));
+    QCOMPARE(entries[0]->text(), QStringLiteral("&1 R&&D.stz"));  // a "&" of the name is no letter
+    QCOMPARE(entries[1]->text(), QStringLiteral("&2 monat4.stz"));
     QCOMPARE(entries[1]->toolTip(), opened[3]);
     form->close();
     form.reset();
@@ -200,7 +200,7 @@ void DesktopDocumentsTest::RecentDocumentThatIsGoneIsGreyedOrDroppedWithANote()
     QCOMPARE(entries.size(), 3);
     QVERIFY(entries[0]->isEnabled());
     QVERIFY(!entries[1]->isEnabled());
-    QVERIFY(entries[1]->text().startsWith(QStringLiteral("verschoben.stz")));
+    QVERIFY(entries[1]->text().startsWith(QStringLiteral("&2 verschoben.stz")));
     QVERIFY(entries[1]->text().contains(QStringLiteral("nicht gefunden")));
     QVERIFY(entries[2]->isEnabled());
 

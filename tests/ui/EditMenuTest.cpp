@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@ private slots:
     void initTestCase();
     void KeysUndoAndRedoTypingAndTheMenuFollows();
     void UndoFromTheMenuShowsTheMonthOfTheChange();
+    void UndoWhileTypingSaysItDropsTheTyping();
 
 private:
     std::unique_ptr<TMainForm> Start();
@@ -76,7 +78,7 @@ void EditMenuTest::KeysUndoAndRedoTypingAndTheMenuFollows()
     QVERIFY(undo && redo);
     QVERIFY(!undo->isEnabled());
     QVERIFY(!redo->isEnabled());
-    QCOMPARE(undo->text(), QStringLiteral("Rückgängig"));
+    QCOMPARE(undo->text(), QStringLiteral("&Rückgängig"));
     QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QCOMPARE(redo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
 
@@ -84,14 +86,14 @@ void EditMenuTest::KeysUndoAndRedoTypingAndTheMenuFollows()
     TypeInto(*form, 0, 0, QStringLiteral("0830"));
     QCOMPARE(app.store.Data(2025, 2, 0, 0).time, 8.5 / 24);
     QVERIFY(undo->isEnabled());
-    QCOMPARE(undo->text(), QStringLiteral("Rückgängig: Eingabe 08:30"));
+    QCOMPARE(undo->text(), QStringLiteral("&Rückgängig: Eingabe 08:30"));
     QVERIFY(!redo->isEnabled());
 
     QTest::keyClick(form->KeyEditor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(app.store.Data(2025, 2, 0, 0).isset, 0);
     QVERIFY(!undo->isEnabled());
     QVERIFY(redo->isEnabled());
-    QCOMPARE(redo->text(), QStringLiteral("Wiederholen: Eingabe 08:30"));
+    QCOMPARE(redo->text(), QStringLiteral("&Wiederholen: Eingabe 08:30"));
 
     QTest::keyClick(form->KeyEditor(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(app.store.Data(2025, 2, 0, 0).isset, 1);
@@ -101,7 +103,7 @@ void EditMenuTest::KeysUndoAndRedoTypingAndTheMenuFollows()
     // Ctrl+Shift+Z redoes as well; a text with "&" is no accelerator.
     TypeInto(*form, 7, 0, QStringLiteral("A&B"));
     QTest::keyClick(form->KeyEditor(), Qt::Key_Return);
-    QCOMPARE(undo->text(), QStringLiteral("Rückgängig: Eingabe A&&B"));
+    QCOMPARE(undo->text(), QStringLiteral("&Rückgängig: Eingabe A&&B"));
     QTest::keyClick(form->KeyEditor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(app.store.Data2(2025, 2, 0).isset, 0);
     QVERIFY(!app.isEditing);  // the Z is no text
@@ -132,6 +134,37 @@ void EditMenuTest::UndoFromTheMenuShowsTheMonthOfTheChange()
     QCOMPARE(form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), 0);
     Action(*form, "Wiederholen1")->trigger();
     QCOMPARE(app.store.Data(2025, 6, 30, 1).time, 17.25 / 24);
+    form->close();
+}
+
+void EditMenuTest::UndoWhileTypingSaysItDropsTheTyping()
+{
+    auto form = Start();
+    QVERIFY(form);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    TimeSheetApp& app = form->App();
+    form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2025, 3, 1));
+    TypeInto(*form, 1, 0, QStringLiteral("0615"));
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("14"));
+    QVERIFY(app.isEditing);
+
+    // The menu, opened from the keyboard, names what the item will do.
+    auto* menu = form->findChild<QMenu*>(QStringLiteral("Bearbeiten1"));
+    QTest::keyClick(form->KeyEditor(), Qt::Key_B, Qt::AltModifier);
+    QTRY_VERIFY(menu->isVisible());
+    QAction* undo = Action(*form, "Rckgngig1");
+    QCOMPARE(undo->text(), QStringLiteral("&Rückgängig: Eingabe verwerfen"));
+    QVERIFY(undo->isEnabled());
+    QTest::keyClick(menu, Qt::Key_R);  // its letter
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(!app.isEditing);
+    QCOMPARE(app.store.Data(2025, 3, 0, 1).time, 6.25 / 24);  // the step before stays
+
+    QTest::keyClick(form->KeyEditor(), Qt::Key_B, Qt::AltModifier);
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(undo->text(), QStringLiteral("&Rückgängig: Eingabe 06:15"));
+    QTest::keyClick(menu, Qt::Key_Escape);
     form->close();
 }
 

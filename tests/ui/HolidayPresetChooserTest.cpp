@@ -14,6 +14,15 @@
 
 #include <memory>
 
+namespace {
+
+QListWidgetItem* Entry(QListWidget* list, std::size_t position)
+{
+    return list->item(static_cast<int>(position));
+}
+
+}  // namespace
+
 // "Feiertage für:" on the real window, offscreen, with its own data folder
 // and settings store.
 class HolidayPresetChooserTest : public QObject {
@@ -73,17 +82,17 @@ void HolidayPresetChooserTest::ALandTicksItsDaysAndAHandTickMakesItOwn()
 
     Choose(*form, QStringLiteral("Bayern"));
     QVERIFY(form->App().settings.holidayTicks == FindHolidayPreset("BY")->ticks);
-    QCOMPARE(list->item(14)->checkState(), Qt::Checked);    // Maria Himmelfahrt
-    QCOMPARE(list->item(2)->checkState(), Qt::Unchecked);   // Valentinstag
-    QCOMPARE(list->item(16)->checkState(), Qt::Unchecked);  // Reformationstag
+    QCOMPARE(Entry(list, HolidayPosition("Maria Himmelfahrt"))->checkState(), Qt::Checked);
+    QCOMPARE(Entry(list, HolidayPosition("Valentinstag"))->checkState(), Qt::Unchecked);
+    QCOMPARE(Entry(list, HolidayPosition("Reformationstag"))->checkState(), Qt::Unchecked);
     QVERIFY(note->text().startsWith(QStringLiteral("nicht in der Liste: Augsburger Friedensfest")));
 
     Choose(*form, QStringLiteral("Berlin"));
-    QCOMPARE(list->item(13)->checkState(), Qt::Unchecked);  // Fronleichnam
+    QCOMPARE(Entry(list, HolidayPosition("Fronleichnam"))->checkState(), Qt::Unchecked);
     QCOMPARE(note->text(), QStringLiteral("nicht in der Liste: Internationaler Frauentag (8. März)"));
 
-    list->item(21)->setCheckState(Qt::Checked);  // Nikolaus, by hand
-    QVERIFY(form->App().settings.holidayTicks[21]);
+    Entry(list, HolidayPosition("Nikolaus"))->setCheckState(Qt::Checked);  // by hand
+    QVERIFY(form->App().settings.holidayTicks[HolidayPosition("Nikolaus")]);
     QCOMPARE(Box(*form)->currentText(), QStringLiteral("Eigene Auswahl"));
     QVERIFY(note->text().isEmpty());
     QCOMPARE(QSettings().value(QStringLiteral("SettingsPages/FeiertagePreset")).toString(), QString());

@@ -1,6 +1,8 @@
 #include "ui/TMainForm.h"
 
+#include "WindowDriver.h"
 #include "app/TimeSheetApp.h"
+#include "settings/SettingDeclarations.h"
 #include "ui/ColorComboBox.h"
 #include "ui/GermanTranslations.h"
 #include "ui/KeyEdit.h"
@@ -8,7 +10,6 @@
 #include "ui/QtPlatform.h"
 #include "ui/SettingsPages.h"
 #include "ui/TAboutBox.h"
-#include "WindowDriver.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,7 @@ private slots:
     void DamagedDocumentIsReportedAndNothingIsLost();
     void MissingCommandLineDocumentStartsSilently();
     void ControlsShowLoadedSettingsWithoutChangingThem();
+    void EverySettingHasOneControl();
     void StandardButtonsSpeakGerman();
     void InfoDialogShowsThePictureAndThisYear();
     void FirstStartFitsThePage();
@@ -237,6 +240,23 @@ void MainWindowTest::ControlsShowLoadedSettingsWithoutChangingThem()
     QCOMPARE(settings.name, std::u16string(u"Anna Groß"));
     form->findChild<QSpinBox*>(QStringLiteral("mark1ed"))->setValue(9);
     QCOMPARE(settings.marks.blue.hours, 9);
+    form->close();
+}
+
+void MainWindowTest::EverySettingHasOneControl()
+{
+    auto form = Start();
+    QVERIFY(form);
+    std::map<std::string, int> controls;
+    for (const QWidget* widget : form->findChildren<QWidget*>())
+        if (const QVariant setting = widget->property("setting"); setting.isValid())
+            ++controls[setting.toString().toStdString()];
+    for (const SettingDeclaration& setting : SettingDeclarations()) {
+        const std::string name(setting.name);
+        QVERIFY2(controls[name] == 1, name.c_str());
+        controls.erase(name);
+    }
+    QVERIFY(controls.empty());
     form->close();
 }
 

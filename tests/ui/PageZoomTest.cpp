@@ -12,9 +12,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -166,6 +168,17 @@ void PageZoomTest::ClicksAndThePointerFindTheCellAtEveryZoom()
             QCOMPARE(form->PageView()->cursor().shape(), Qt::IBeamCursor);
         }
     }
+    // The law check's mark of a day gives its tooltip where it is drawn.
+    const auto mark = std::find_if(app.lawMarkCells.begin() + 1, app.lawMarkCells.end(),
+                                   [](const CellRect& cell) { return !cell.IsZero(); });
+    QVERIFY(mark != app.lawMarkCells.end());
+    const QPoint onMark(ViewPixel((mark->Left + mark->Right) / 2.0, percent),
+                        ViewPixel((mark->Top + mark->Bottom) / 2.0, percent));
+    QHelpEvent help(QEvent::ToolTip, onMark, form->PageView()->mapToGlobal(onMark));
+    QApplication::sendEvent(form->PageView(), &help);
+    QTRY_VERIFY2(QToolTip::text().startsWith(QStringLiteral("§")), qPrintable(QToolTip::text()));
+    QToolTip::hideText();
+
     // Over the computed "Std" column of a row: no cell, the arrow.
     const CellRect lastTime = CellOf(app, 5, firstRow + 1);
     const QPoint beside(ViewPixel(lastTime.Right + 6, percent), ViewPixel(lastTime.Top + 3, percent));

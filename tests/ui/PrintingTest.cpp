@@ -206,7 +206,7 @@ void PrintingTest::PrintAndPdfCommandWriteTheSameSheets()
     };
     QAction* pdf = form->findChild<QAction*>(QStringLiteral("AlsPdfSpeichern1"));
     QVERIFY(pdf);
-    QCOMPARE(pdf->text(), QStringLiteral("Als PDF speichern…"));
+    QCOMPARE(pdf->text(), QStringLiteral("Als &PDF speichern…"));
     pdf->trigger();
 
     QVERIFY(PdfPages(printed) >= 2);
@@ -257,7 +257,7 @@ void PrintingTest::PreviewShowsTheSheetsThatArePrinted()
     };
     QAction* command = form->findChild<QAction*>(QStringLiteral("Druckvorschau1"));
     QVERIFY(command);
-    QCOMPARE(command->text(), QStringLiteral("Druckvorschau…"));
+    QCOMPARE(command->text(), QStringLiteral("Druck&vorschau…"));
     command->trigger();
     QCOMPARE(shown, PdfPages(printed));
     // The page on screen takes clicks again where it did before.

@@ -78,10 +78,6 @@ void TimeSheetApp::SelectAt(int x, int y)
 
 void TimeSheetApp::SelectCell(int column, int row)
 {
-    atBottom = row == lastRowShown;
-    atTop = row == firstRowShown;
-    atLeft = column == 0;
-    atRight = column == kRemarkColumn;
     editRect = cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
     m_platform.FocusKeyEdit();
     currentColumn = column;
@@ -100,20 +96,22 @@ void TimeSheetApp::FollowCurrentCell()
     if (!CurrentCellDrawn()) {
         return;
     }
-    const int row = currentRow + 1;
-    editRect = cellcoors[static_cast<std::size_t>(currentColumn)][static_cast<std::size_t>(row)];
-    atBottom = row == lastRowShown;
-    atTop = row == firstRowShown;
-    atLeft = currentColumn == 0;
-    atRight = currentColumn == kRemarkColumn;
+    editRect = cellcoors[static_cast<std::size_t>(currentColumn)][static_cast<std::size_t>(currentRow + 1)];
     m_platform.ScrollIntoView(editRect, tableLeft);
 }
 
 void TimeSheetApp::MoveSelection(CellMove move)
 {
-    const int jump = JumpDistance(cellcoors, firstRowShown, lastRowShown, settings.layout.hideCurrency);
-    const PagePoint probe = ProbePoint(editRect, currentColumn, move, jump);
-    SelectAt(probe.x, probe.y);
+    if (const std::optional<PageCell> next =
+            NeighbourCell(cellcoors, firstRowShown, lastRowShown, {currentColumn, currentRow + 1}, move)) {
+        SelectCell(next->column, next->row);
+        return;
+    }
+    const int dx = move == CellMove::Right ? kScrollStep : move == CellMove::Left ? -kScrollStep : 0;
+    const int dy = move == CellMove::Down ? kScrollStep : move == CellMove::Up ? -kScrollStep : 0;
+    if (!m_platform.ScrollBy(dx, dy)) {
+        m_platform.Beep();
+    }
 }
 
 void TimeSheetApp::ClearCurrentCell()
@@ -184,15 +182,11 @@ void TimeSheetApp::PressKey(int key, bool ctrl, bool shift)
         }
         return;
     }
-    const auto commitThenMove = [this](bool atEdge, int dx, int dy, CellMove move) {
+    const auto commitThenMove = [this](CellMove move) {
         if (isEditing) {
             CommitEdit();
         }
-        if (atEdge) {
-            m_platform.ScrollBy(dx, dy);
-        } else {
-            MoveSelection(move);
-        }
+        MoveSelection(move);
     };
     switch (key) {
     case VK_PRIOR:
@@ -202,16 +196,16 @@ void TimeSheetApp::PressKey(int key, bool ctrl, bool shift)
         m_platform.ScrollBy(0, kScrollStep);
         break;
     case VK_RIGHT:
-        commitThenMove(atRight, kScrollStep, 0, CellMove::Right);
+        commitThenMove(CellMove::Right);
         break;
     case VK_LEFT:
-        commitThenMove(atLeft, -kScrollStep, 0, CellMove::Left);
+        commitThenMove(CellMove::Left);
         break;
     case VK_UP:
-        commitThenMove(atTop, 0, -kScrollStep, CellMove::Up);
+        commitThenMove(CellMove::Up);
         break;
     case VK_DOWN:
-        commitThenMove(atBottom, 0, kScrollStep, CellMove::Down);
+        commitThenMove(CellMove::Down);
         break;
     case VK_RETURN:
         if (isEditing) {
@@ -301,28 +295,25 @@ void TimeSheetApp::PressDialogKey(int key)
     if (key != VK_TAB) {
         return;
     }
-    if (!atRight) {
+    if (currentColumn != kRemarkColumn) {
+        if (isEditing) {
+            CommitEdit();
+        }
         MoveSelection(CellMove::Right);
         return;
     }
-    if (atBottom) {
+    // The page's last row keeps a pending edit pending.
+    if (currentRow + 1 >= lastRowShown || !CurrentCellDrawn()) {
         return;
     }
     // From the last column to the first of the next drawn row; the row stays
     // when none is drawn below.
-    MoveSelection(CellMove::Down);
-    const int row = currentRow + 1;
-    currentColumn = 0;
-    editRect = cellcoors[0][static_cast<std::size_t>(row)];
-    atBottom = row == lastRowShown;
-    atTop = row == firstRowShown;
-    atLeft = true;
-    atRight = false;
-    // The view went right for the last column; column 0 must come back in.
-    if (!editRect.IsZero()) {
-        m_platform.ScrollIntoView(editRect, tableLeft);
+    if (isEditing) {
+        CommitEdit();
     }
-    RepaintPage();
+    const std::optional<PageCell> below =
+        NeighbourCell(cellcoors, firstRowShown, lastRowShown, {currentColumn, currentRow + 1}, CellMove::Down);
+    SelectCell(0, below ? below->row : currentRow + 1);
 }
 
 void TimeSheetApp::TryToSetEditRes()

@@ -35,7 +35,7 @@ void TimeSheetApp::Start()
     settings.colours.weekend = defaults.colours.weekend;
     settings.colours.holiday = defaults.colours.holiday;
     settings.colours.titleRow = defaults.colours.titleRow;
-    settings.holidayTicks = TSettings::DefaultHolidayTicks();
+    settings.holidayTicks = defaults.holidayTicks;
     holidayTexts = DefaultHolidayTexts();
     // 3. An empty store, then whatever "options.dat" holds.
     store.Clear();

@@ -49,16 +49,14 @@ void TimeSheetApp::PickMonth(CalendarDate date)
 
 void TimeSheetApp::ChangePage(int page)
 {
-    shownPage = std::clamp(page, 1, 1000);
-    // The first move still probes the old page, the second the new one from
-    // where the first left the editor rectangle: same column, same height.
-    if (atLeft) {
-        PressKey(VK_RIGHT, false);
-        PressKey(VK_LEFT, false);
-    } else {
-        PressKey(VK_LEFT, false);
-        PressKey(VK_RIGHT, false);
+    // What was typed belongs to the cell it was typed in, on this page.
+    CommitPendingEdit();
+    // The height the cursor keeps is where the cell is drawn now; the
+    // repaint of the new page finds the row there.
+    if (CurrentCellDrawn()) {
+        editRect = cellcoors[static_cast<std::size_t>(currentColumn)][static_cast<std::size_t>(currentRow + 1)];
     }
+    shownPage = std::clamp(page, 1, 1000);
     RepaintPage();
 }
 

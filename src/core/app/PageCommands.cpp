@@ -1,6 +1,8 @@
 #include "app/TimeSheetApp.h"
 
+#include "editing/CellNavigation.h"
 #include "editing/ExtraRows.h"
+#include "holidays/IsFeiertag.h"
 #include "sheet/ComputeMonth.h"
 #include "sheet/DrawMonth.h"
 #include "sheet/PageCanvas.h"
@@ -31,8 +33,16 @@ void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
     in.paintBoxHeight = paintBoxHeight;
     in.allMonthsTotalDays = allMonthsTotalDays;
     in.allMonthsTotalComputed = allMonthsTotalComputed;
+    std::vector<LawFinding> findings = CheckPickedMonth();
+    if (!printing || lawCheck.printMarks)
+        for (const LawFinding& finding : findings)
+            in.lawMarkedDays[static_cast<std::size_t>(finding.date.day)] = true;
 
     const DrawOutput out = DrawMonthPage(canvas, in);
+    if (!printing) {
+        lawFindings = std::move(findings);
+        lawMarkCells = out.lawMarkCells;
+    }
     shownYear = out.shownYear;
     shownMonth = out.shownMonth;
     firstRowShown = out.firstRowShown;
@@ -83,9 +93,86 @@ void TimeSheetApp::RepaintPage()
         canvas = m_platform.CreateScreenCanvas(width, height);
         DrawMonth(*canvas, false, shownPage);
     }
+    // Keys go to a cell the user sees: a cursor whose row another page (or
+    // no page) of this month holds comes to the shown page, in its column, at
+    // the height it had, else onto the page's last row.
+    bool cursorCame = false;
+    if (!CurrentCellDrawn()) {
+        const int keptHeight = editRect.Top + (editRect.Bottom - editRect.Top) / 2;
+        if (const std::optional<PageCell> cell =
+                CellAtHeight(cellcoors, firstRowShown, lastRowShown, currentColumn, keptHeight)) {
+            if (isEditing) {
+                TryToSetEditRes();
+                isEditing = false;
+            }
+            currentRow = cell->row - 1;
+            canvas = m_platform.CreateScreenCanvas(width, height);
+            DrawMonth(*canvas, false, shownPage);
+            cursorCame = true;
+        }
+    }
     m_platform.PresentScreenCanvas(*canvas);
-    if (cursorMoved || pageClamped)
+    if (cursorMoved || pageClamped || cursorCame)
         FollowCurrentCell();
+}
+
+std::vector<LawFinding> TimeSheetApp::CheckLaw(HolidayDate first, HolidayDate last) const
+{
+    const ResolvedLawCheck resolved = ResolveLawCheck(lawCheck, settings);
+    return CheckWorkingTimeLaw(store, resolved.settings, resolved.holidays, resolved.law, first, last);
+}
+
+std::vector<LawFinding> TimeSheetApp::CheckPickedMonth() const
+{
+    const int year = std::clamp(picker.year, kFirstYear, kLastYear);
+    const int month = std::clamp(picker.month, 1, 12);
+    return CheckLaw({year, month, 1}, {year, month, GetMonthDays(year, static_cast<std::uint8_t>(month))});
+}
+
+std::string TimeSheetApp::LawFindingsAt(int x, int y) const
+{
+    std::string text;
+    for (std::size_t day = 1; day < lawMarkCells.size(); ++day) {
+        const CellRect& cell = lawMarkCells[day];
+        if (cell.IsZero() || !cell.Contains(x, y))
+            continue;
+        for (const LawFinding& finding : lawFindings) {
+            if (finding.date.day != static_cast<int>(day))
+                continue;
+            const LawRuleInfo& info = InfoOf(finding.rule);
+            if (!text.empty())
+                text += '\n';
+            text += std::string(info.paragraph) + " [" + std::string(info.id) + "]: " + finding.text;
+        }
+    }
+    return text;
+}
+
+void TimeSheetApp::ShowDay(int day)
+{
+    CommitPendingEdit();
+    const auto row = static_cast<std::size_t>(kRowsPerDay * (std::clamp(day, 1, 31) - 1) + 1);
+    const auto drawn = [&] { return !cellcoors[0][row].IsZero(); };
+    for (int page = 1; !drawn() && page <= pageCount; ++page) {
+        shownPage = page;
+        RepaintPage();
+    }
+    if (drawn())
+        SelectCell(0, static_cast<int>(row));
+}
+
+YearOverview TimeSheetApp::ComputeYearPage(int year, bool printing) const
+{
+    YearOverview overview = ComputeYear(store, settings, year, m_format);
+    if ((printing && !lawCheck.printMarks) || ResolveLawCheck(lawCheck, settings).law == WorkingTimeLaw::None)
+        return overview;
+    const std::array<int, 12> counts = CountFindingsByMonth(CheckLaw({year, 1, 1}, {year, 12, 31}), year);
+    overview.lawChecked = true;
+    for (std::size_t m = 0; m < counts.size(); ++m) {
+        overview.months[m].lawFindings = counts[m];
+        overview.total.lawFindings += counts[m];
+    }
+    return overview;
 }
 
 void TimeSheetApp::ShowSumOfAllMonths()

@@ -44,8 +44,9 @@ public:
     // The view: scroll a page rectangle fully into view, or scroll by page
     // units. When the view is wide enough, the page from x = keepLeft to the
     // rectangle stays in view with it (the date columns beside a cell).
+    // ScrollBy answers whether the view moved; at the end of its range it cannot.
     virtual void ScrollIntoView(const CellRect& rect, int keepLeft) = 0;
-    virtual void ScrollBy(int dx, int dy) = 0;
+    virtual bool ScrollBy(int dx, int dy) = 0;
     virtual void FocusKeyEdit() = 0;
     virtual void OpenRowMenu(int pageX, int pageY) = 0;
     virtual void SetCaption(const std::string& caption) = 0;

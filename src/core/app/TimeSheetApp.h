@@ -4,6 +4,8 @@
 #include "editing/UndoHistory.h"
 #include "settings/TSettings.h"
 #include "sheet/CellCoors.h"
+#include "sheet/LawCheckChoice.h"
+#include "sheet/YearOverview.h"
 #include "store/TimeStore.h"
 #include "text/RegionalFormat.h"
 
@@ -77,13 +79,11 @@ public:
     // --- cursor --------------------------------------------------------------
     int currentColumn = 0;  // 0..7
     int currentRow = 0;     // store row 0..309
-    bool atBottom = false;
-    bool atTop = false;
-    bool atLeft = false;
-    bool atRight = false;
     bool isEditing = false;
     std::u16string editBuffer;
-    CellRect editRect;  // bounds of the hidden Edit1: the cell at its selection
+    // The current cell's rectangle when it was last selected: where the view
+    // scrolls to, and the height the cursor keeps on another page.
+    CellRect editRect;
 
     // --- window --------------------------------------------------------------
     std::string mainCaption = "PELVORN Rerareraveded 1.0";
@@ -117,11 +117,34 @@ public:
     void RepaintPage();
     void ShowSumOfAllMonths();  // "Stunden aller Monate addieren..."
 
+    // --- working-time law check ----------------------------------------------
+    // The user's choices on "Arbeitszeitgesetz"; not part of the document.
+    LawCheckChoice lawCheck;
+    // The findings of the month last drawn on screen, and the "Datum" cells of
+    // their days on the page shown (by day 1..31, zero when not drawn).
+    std::vector<LawFinding> lawFindings;
+    std::array<CellRect, 32> lawMarkCells{};
+    // The findings of first..last under the user's choices and the document.
+    std::vector<LawFinding> CheckLaw(HolidayDate first, HolidayDate last) const;
+    // lawFindings for a changed choice or setting while the page is not drawn.
+    void UpdateLawFindings() { lawFindings = CheckPickedMonth(); }
+    // The findings of the day whose mark lies at a page point, one per line;
+    // empty where there is none.
+    std::string LawFindingsAt(int x, int y) const;
+    // A finding's day of the shown month: its first cell becomes current, on
+    // the page that holds it.
+    void ShowDay(int day);
+    // The year page: the months' totals, and their findings while the check is
+    // on (on paper only with printMarks).
+    YearOverview ComputeYearPage(int year, bool printing) const;
+
     // --- month and page ------------------------------------------------------
     void ShowPreviousMonth();  // "Vorheriger Monat"
     void ShowNextMonth();      // "Nächster Monat"
     void PickMonth(CalendarDate date);  // the month picker
-    void ChangePage(int page);          // the page spin box
+    // The page spin box: the cursor keeps its column and goes to the row
+    // drawn at its height on that page, or the page's last row.
+    void ChangePage(int page);
     void NewDocument();                 // "Datei > Neu"
 
     // --- files ------------------------------------------------------------------
@@ -218,6 +241,7 @@ private:
     };
     void BeginChange();
     void EndChange();
+    std::vector<LawFinding> CheckPickedMonth() const;
     UndoPlace CurrentPlace() const;
     DocumentRefs LiveDocument();
     void ShowUndone(const UndoneStep& step);
@@ -231,8 +255,10 @@ private:
     // Keys change only a cell the user sees: one drawn on the shown page.
     bool CurrentCellDrawn() const;
     // After the cursor was put on a cell by the program, not by a move: the
-    // editor rectangle and edge flags describe that cell, and it is in view.
+    // editor rectangle describes that cell, and it is in view.
     void FollowCurrentCell();
+    // To the neighbouring cell; at the page's edge the view scrolls that way,
+    // and a view that cannot scroll further beeps.
     void MoveSelection(CellMove move);
     void ClearCurrentCell();
     void StepMonth(int delta);

@@ -1,19 +1,23 @@
 #include "editing/CellNavigation.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
-constexpr int kLastBisColumn = 5;
-constexpr int kTicketColumn = 6;
+constexpr int kLastRow = 310;
+constexpr int kColumns = 8;
+
+const CellRect& Rect(const CellCoors& cellcoors, int column, int row)
+{
+    return cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+}
 
 bool RowDrawn(const CellCoors& cellcoors, int row)
 {
     return std::any_of(cellcoors.begin(), cellcoors.end(),
                        [row](const auto& column) { return !column[static_cast<std::size_t>(row)].IsZero(); });
 }
-
-constexpr int kLastRow = 310;
 
 }  // namespace
 
@@ -25,8 +29,8 @@ std::optional<PageCell> HitTest(const CellCoors& cellcoors, int firstRowShown, i
         if (!RowDrawn(cellcoors, row)) {
             continue;
         }
-        for (int column = 0; column < static_cast<int>(cellcoors.size()); ++column) {
-            if (cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)].Contains(x, y)) {
+        for (int column = 0; column < kColumns; ++column) {
+            if (Rect(cellcoors, column, row).Contains(x, y)) {
                 return PageCell{column, row};
             }
         }
@@ -34,31 +38,62 @@ std::optional<PageCell> HitTest(const CellCoors& cellcoors, int firstRowShown, i
     return std::nullopt;
 }
 
-int JumpDistance(const CellCoors& cellcoors, int firstRowShown, int lastRowShown, bool amountHidden)
+std::optional<PageCell> NeighbourCell(const CellCoors& cellcoors, int firstRowShown, int lastRowShown, PageCell from,
+                                      CellMove move)
 {
-    const std::size_t lastSkipped = amountHidden ? 2 : 3;
     const int first = std::max(firstRowShown, 1);
     const int last = std::min(lastRowShown, kLastRow);
-    for (int row = first; row <= last; ++row) {
-        const auto r = static_cast<std::size_t>(row);
-        if (!cellcoors[0][r].IsZero()) {
-            return cellcoors[lastSkipped][r].Right - cellcoors[0][r].Left;
-        }
+    if (from.column < 0 || from.column >= kColumns || from.row < first || from.row > last ||
+        Rect(cellcoors, from.column, from.row).IsZero()) {
+        return std::nullopt;
     }
-    return 0;
-}
-
-PagePoint ProbePoint(const CellRect& from, int column, CellMove move, int jump)
-{
+    const auto drawnCell = [&](int column, int row) -> std::optional<PageCell> {
+        if (Rect(cellcoors, column, row).IsZero()) {
+            return std::nullopt;
+        }
+        return PageCell{column, row};
+    };
     switch (move) {
     case CellMove::Right:
-        return {from.Right + 6 + (column == kLastBisColumn ? jump : 0), from.Top + 5};
+        return from.column + 1 < kColumns ? drawnCell(from.column + 1, from.row) : std::nullopt;
     case CellMove::Left:
-        return {from.Left - 5 - (column == kTicketColumn ? jump : 0), from.Top + 5};
+        return from.column > 0 ? drawnCell(from.column - 1, from.row) : std::nullopt;
     case CellMove::Up:
-        return {from.Left + 5, from.Top - 5};
+        for (int row = from.row - 1; row >= first; --row) {
+            if (RowDrawn(cellcoors, row)) {
+                return drawnCell(from.column, row);
+            }
+        }
+        return std::nullopt;
     case CellMove::Down:
-        return {from.Left + 5, from.Bottom + 6};
+        for (int row = from.row + 1; row <= last; ++row) {
+            if (RowDrawn(cellcoors, row)) {
+                return drawnCell(from.column, row);
+            }
+        }
+        return std::nullopt;
     }
-    return {from.Left, from.Top};
+    return std::nullopt;
+}
+
+std::optional<PageCell> CellAtHeight(const CellCoors& cellcoors, int firstRowShown, int lastRowShown, int column, int y)
+{
+    const int first = std::max(firstRowShown, 1);
+    const int last = std::min(lastRowShown, kLastRow);
+    std::optional<PageCell> found;
+    for (int row = first; row <= last; ++row) {
+        const CellRect& rect = Rect(cellcoors, column, row);
+        if (rect.IsZero()) {
+            continue;
+        }
+        // Rows go down the page: the first drawn row below y is too late.
+        if (rect.Top > y) {
+            return found ? found : PageCell{column, row};
+        }
+        found = PageCell{column, row};
+        if (y <= rect.Bottom) {
+            return found;
+        }
+    }
+    return found;
 }

@@ -11,12 +11,6 @@ struct PageCell {
     bool operator==(const PageCell&) const = default;
 };
 
-struct PagePoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const PagePoint&) const = default;
-};
-
 enum class CellMove { Right, Left, Up, Down };
 
 // The first cell containing (x, y), rows firstRowShown..lastRowShown top down and
@@ -24,12 +18,16 @@ enum class CellMove { Right, Left, Up, Down };
 // column win. Rows not drawn (all rectangles zero) are skipped.
 std::optional<PageCell> HitTest(const CellCoors& cellcoors, int firstRowShown, int lastRowShown, int x, int y);
 
-// The step over the computed columns between the last "Bis" and the
-// "Ticket" column, in page pixels: from the left edge of column 0 to the right
-// edge of column 3 (column 2 with the amount column hidden), taken from any
-// drawn row of the page. 0 when no row is drawn.
-int JumpDistance(const CellCoors& cellcoors, int firstRowShown, int lastRowShown, bool amountHidden);
+// Where a keyboard move from `from` lands: the next column of the same row,
+// or the same column of the nearest drawn row above or below within
+// firstRowShown..lastRowShown. Cells are counted, never measured, so the
+// widths of the columns and rows play no part. nullopt at the page's edge or
+// when `from` is not drawn.
+std::optional<PageCell> NeighbourCell(const CellCoors& cellcoors, int firstRowShown, int lastRowShown, PageCell from,
+                                      CellMove move);
 
-// Where a keyboard move from the editor rectangle `from` (the rectangle of
-// the current cell at its selection, in column `column`) looks for a cell.
-PagePoint ProbePoint(const CellRect& from, int column, CellMove move, int jump);
+// The cell of `column` in the drawn row at page height y: the row holding y
+// (the upper one on a shared border), else the first drawn row when y lies
+// above them all, else the last. nullopt when no row is drawn.
+std::optional<PageCell> CellAtHeight(const CellCoors& cellcoors, int firstRowShown, int lastRowShown, int column,
+                                     int y);

@@ -4,45 +4,24 @@
 
 namespace {
 
-// List positions of the entries a law can name.
-enum Position : int {
-    kNeujahr = 0,
-    kHeiligeDreiKoenige = 1,
-    kKarfreitag = 4,
-    kOstersonntag = 6,
-    kOstermontag = 7,
-    kMaifeiertag = 8,
-    kChristiHimmelfahrt = 10,
-    kPfingstsonntag = 11,
-    kPfingstmontag = 12,
-    kFronleichnam = 13,
-    kMariaHimmelfahrt = 14,
-    kDeutscheEinheit = 15,
-    kReformationstag = 16,
-    kAllerheiligen = 17,
-    kBussUndBettag = 19,
-    kWeihnachten = 24,  // both days
-    kStaatsfeiertag = 27,
-    kNationalfeiertag = 28,
-    kMariaeEmpfaengnis = 29,
-};
+using Names = std::initializer_list<std::string_view>;
 
-constexpr std::array<bool, kHolidayCount> Ticks(std::initializer_list<int> positions)
+consteval std::array<bool, kHolidayCount> Ticks(Names entries)
 {
     std::array<bool, kHolidayCount> ticks{};
-    for (int p : positions)
-        ticks[static_cast<std::size_t>(p)] = true;
+    for (std::string_view entry : entries)
+        ticks[HolidayPosition(entry)] = true;
     return ticks;
 }
 
 // The nine days every German Land keeps, plus those of one Land.
-constexpr std::array<bool, kHolidayCount> German(std::initializer_list<int> more)
+consteval std::array<bool, kHolidayCount> German(Names more)
 {
     std::array<bool, kHolidayCount> ticks =
-        Ticks({kNeujahr, kKarfreitag, kOstermontag, kMaifeiertag, kChristiHimmelfahrt, kPfingstmontag, kDeutscheEinheit,
-               kWeihnachten});
-    for (int p : more)
-        ticks[static_cast<std::size_t>(p)] = true;
+        Ticks({"Neujahr", "Karfreitag", "Ostermontag", "Maifeiertag", "Christi Himmelfahrt", "Pfingstmontag",
+               "Tag der Deutschen Einheit", "Weihnachten"});
+    for (std::string_view entry : more)
+        ticks[HolidayPosition(entry)] = true;
     return ticks;
 }
 
@@ -51,54 +30,55 @@ constexpr std::array<bool, kHolidayCount> German(std::initializer_list<int> more
 // in some communities is ticked when most of the Land keeps it.
 const std::array<HolidayPreset, 17> kPresets{{
     // Gesetz über die Sonntage und Feiertage (Feiertagsgesetz - FTG), § 1
-    {"BW", "Baden-Württemberg", German({kHeiligeDreiKoenige, kFronleichnam, kAllerheiligen}), "", ""},
+    {"BW", "Baden-Württemberg", German({"Heilige drei Könige", "Fronleichnam", "Allerheiligen"}), "", ""},
     // Gesetz über den Schutz der Sonn- und Feiertage (Feiertagsgesetz - FTG),
     // Art. 1: Mariä Himmelfahrt in the communities with a mainly Catholic
     // population, about 1,700 of 2,056, where most Bavarians live; the
     // Friedensfest in the city of Augsburg only.
-    {"BY", "Bayern", German({kHeiligeDreiKoenige, kFronleichnam, kMariaHimmelfahrt, kAllerheiligen}),
+    {"BY", "Bayern", German({"Heilige drei Könige", "Fronleichnam", "Maria Himmelfahrt", "Allerheiligen"}),
      "Augsburger Friedensfest (nur in Augsburg)",
      "Maria Himmelfahrt nur in überwiegend katholischen Gemeinden (angekreuzt)"},
     // Gesetz über die Sonn- und Feiertage (Berlin), § 1
     {"BE", "Berlin", German({}), "Internationaler Frauentag (8. März)", ""},
     // Gesetz über die Sonn- und Feiertage (Feiertagsgesetz - FTG), § 2
-    {"BB", "Brandenburg", German({kOstersonntag, kPfingstsonntag, kReformationstag}), "", ""},
+    {"BB", "Brandenburg", German({"Ostersonntag", "Pfingstsonntag", "Reformationstag"}), "", ""},
     // Gesetz über die Sonn- und Feiertage (Bremen), § 1
-    {"HB", "Bremen", German({kReformationstag}), "", ""},
+    {"HB", "Bremen", German({"Reformationstag"}), "", ""},
     // Gesetz über Sonntage, Feiertage, Gedenktage und Trauertage
     // (Feiertagsgesetz, Hamburg), § 1
-    {"HH", "Hamburg", German({kReformationstag}), "", ""},
+    {"HH", "Hamburg", German({"Reformationstag"}), "", ""},
     // Hessisches Feiertagsgesetz (HFeiertagsG), § 1
-    {"HE", "Hessen", German({kFronleichnam}), "", ""},
+    {"HE", "Hessen", German({"Fronleichnam"}), "", ""},
     // Gesetz über Sonn- und Feiertage (Feiertagsgesetz Mecklenburg-Vorpommern
     // - FTG M-V), § 2; the Frauentag since 2023
-    {"MV", "Mecklenburg-Vorpommern", German({kReformationstag}), "Internationaler Frauentag (8. März)", ""},
+    {"MV", "Mecklenburg-Vorpommern", German({"Reformationstag"}), "Internationaler Frauentag (8. März)", ""},
     // Niedersächsisches Gesetz über die Feiertage (NFeiertagsG), § 2
-    {"NI", "Niedersachsen", German({kReformationstag}), "", ""},
+    {"NI", "Niedersachsen", German({"Reformationstag"}), "", ""},
     // Gesetz über die Sonn- und Feiertage (Feiertagsgesetz NW), § 2
-    {"NW", "Nordrhein-Westfalen", German({kFronleichnam, kAllerheiligen}), "", ""},
+    {"NW", "Nordrhein-Westfalen", German({"Fronleichnam", "Allerheiligen"}), "", ""},
     // Landesgesetz über den Schutz der Sonn- und Feiertage
     // (Feiertagsgesetz - LFtG), § 2
-    {"RP", "Rheinland-Pfalz", German({kFronleichnam, kAllerheiligen}), "", ""},
+    {"RP", "Rheinland-Pfalz", German({"Fronleichnam", "Allerheiligen"}), "", ""},
     // Gesetz über die Sonn- und Feiertage (Feiertagsgesetz - SFG), § 2
-    {"SL", "Saarland", German({kFronleichnam, kMariaHimmelfahrt, kAllerheiligen}), "", ""},
+    {"SL", "Saarland", German({"Fronleichnam", "Maria Himmelfahrt", "Allerheiligen"}), "", ""},
     // Gesetz über Sonn- und Feiertage im Freistaat Sachsen (SächsSFG), § 1:
     // Fronleichnam only in a few communities of the Landkreis Bautzen.
-    {"SN", "Sachsen", German({kReformationstag, kBussUndBettag}), "",
+    {"SN", "Sachsen", German({"Reformationstag", "Buß- u. Bettag"}), "",
      "Fronleichnam nur in einigen Gemeinden (nicht angekreuzt)"},
     // Gesetz über die Sonn- und Feiertage (FeiertG LSA), § 2
-    {"ST", "Sachsen-Anhalt", German({kHeiligeDreiKoenige, kReformationstag}), "", ""},
+    {"ST", "Sachsen-Anhalt", German({"Heilige drei Könige", "Reformationstag"}), "", ""},
     // Gesetz über Sonn- und Feiertage (SFTG, Schleswig-Holstein), § 2
-    {"SH", "Schleswig-Holstein", German({kReformationstag}), "", ""},
+    {"SH", "Schleswig-Holstein", German({"Reformationstag"}), "", ""},
     // Thüringer Feiertagsgesetz (ThürFtG), § 2: the Weltkindertag since 2019;
     // Fronleichnam only in the Eichsfeld and a few other communities.
-    {"TH", "Thüringen", German({kReformationstag}), "Weltkindertag (20. September)",
+    {"TH", "Thüringen", German({"Reformationstag"}), "Weltkindertag (20. September)",
      "Fronleichnam nur in einigen Gemeinden (nicht angekreuzt)"},
     // Arbeitsruhegesetz (ARG), § 7 Abs. 2, and Feiertagsruhegesetz 1957, § 1;
     // Karfreitag is no public holiday since 2019.
     {"AT", "Österreich",
-     Ticks({kNeujahr, kHeiligeDreiKoenige, kOstermontag, kStaatsfeiertag, kChristiHimmelfahrt, kPfingstmontag,
-            kFronleichnam, kMariaHimmelfahrt, kNationalfeiertag, kAllerheiligen, kMariaeEmpfaengnis, kWeihnachten}),
+     Ticks({"Neujahr", "Heilige drei Könige", "Ostermontag", "Staatsfeiertag Österreich", "Christi Himmelfahrt",
+            "Pfingstmontag", "Fronleichnam", "Maria Himmelfahrt", "Nationalfeiertag Österreich", "Allerheiligen",
+            "Mariä Empfängnis", "Weihnachten"}),
      "", ""},
 }};
 

@@ -69,48 +69,6 @@ HolidayDate OsterDatum(std::int32_t year, std::int32_t offset)
     return {y, month, day};
 }
 
-enum class RuleKind { Fixed, Easter, Muttertag, BussUndBettag, Totensonntag, Advent, Weihnachten };
-
-struct Rule {
-    RuleKind kind;
-    int a = 0;  // Fixed: month; Easter: offset in days
-    int b = 0;  // Fixed: day
-};
-
-// The rule of each list position; the order is the order of the saved ticks.
-constexpr std::array<Rule, kHolidayCount> kRules{{
-    {RuleKind::Fixed, 1, 1},       // Neujahr
-    {RuleKind::Fixed, 1, 6},       // Heilige drei Könige
-    {RuleKind::Fixed, 2, 14},      // Valentinstag
-    {RuleKind::Easter, -46},       // Aschermittwoch
-    {RuleKind::Easter, -2},        // Karfreitag
-    {RuleKind::Easter, -1},        // Karsamstag
-    {RuleKind::Easter, 0},         // Ostersonntag
-    {RuleKind::Easter, 1},         // Ostermontag
-    {RuleKind::Fixed, 5, 1},       // Maifeiertag
-    {RuleKind::Muttertag},         // Muttertag
-    {RuleKind::Easter, 39},        // Christi Himmelfahrt
-    {RuleKind::Easter, 49},        // Pfingstsonntag
-    {RuleKind::Easter, 50},        // Pfingstmontag
-    {RuleKind::Easter, 60},        // Fronleichnam
-    {RuleKind::Fixed, 8, 15},      // Maria Himmelfahrt
-    {RuleKind::Fixed, 10, 3},      // Tag der Deutschen Einheit
-    {RuleKind::Fixed, 10, 31},     // Reformationstag
-    {RuleKind::Fixed, 11, 1},      // Allerheiligen
-    {RuleKind::Fixed, 11, 2},      // Allerseelen
-    {RuleKind::BussUndBettag},     // Buß- u. Bettag
-    {RuleKind::Totensonntag},      // Totensonntag
-    {RuleKind::Fixed, 12, 6},      // Nikolaus
-    {RuleKind::Advent},            // Advent
-    {RuleKind::Fixed, 12, 24},     // Heilig Abend
-    {RuleKind::Weihnachten},       // Weihnachten
-    {RuleKind::Easter, -47},       // Fasching
-    {RuleKind::Fixed, 12, 31},     // Silvester
-    {RuleKind::Fixed, 5, 1},       // Staatsfeiertag Österreich
-    {RuleKind::Fixed, 10, 26},     // Nationalfeiertag Österreich
-    {RuleKind::Fixed, 12, 8},      // Mariä Empfängnis
-}};
-
 }  // namespace
 
 bool IsSchaltjahr(std::int32_t year)
@@ -185,22 +143,22 @@ std::vector<HolidayDate> HolidayEntryDates(int position, int year)
 {
     if (position < 0 || position >= kHolidayCount)
         return {};
-    const Rule& rule = kRules[static_cast<std::size_t>(position)];
+    const HolidayRule& rule = kHolidayList[static_cast<std::size_t>(position)].rule;
     switch (rule.kind) {
-    case RuleKind::Fixed:
-        return {{year, rule.a, rule.b}};
-    case RuleKind::Easter:
-        return {OsterDatum(year, rule.a)};
-    case RuleKind::Muttertag:
-        return {{year, 5, GetMuttertag(year)}};
-    case RuleKind::BussUndBettag:
-        return {GetBussUndBettag(year)};
-    case RuleKind::Totensonntag:
-        return {GetTotensonntag(year)};
-    case RuleKind::Advent:
-        return {GetAdvent1(year), GetAdvent2(year), GetAdvent3(year), GetAdvent4(year)};
-    case RuleKind::Weihnachten:
-        return {{year, 12, 25}, {year, 12, 26}};
+        case HolidayRuleKind::Fixed:
+            return {{year, rule.month, rule.day}};
+        case HolidayRuleKind::Easter:
+            return {OsterDatum(year, rule.offset)};
+        case HolidayRuleKind::Muttertag:
+            return {{year, 5, GetMuttertag(year)}};
+        case HolidayRuleKind::BussUndBettag:
+            return {GetBussUndBettag(year)};
+        case HolidayRuleKind::Totensonntag:
+            return {GetTotensonntag(year)};
+        case HolidayRuleKind::Advent:
+            return {GetAdvent1(year), GetAdvent2(year), GetAdvent3(year), GetAdvent4(year)};
+        case HolidayRuleKind::Weihnachten:
+            return {{year, 12, 25}, {year, 12, 26}};
     }
     return {};
 }
@@ -216,33 +174,33 @@ bool IsFeiertag(const std::array<bool, kHolidayCount>& ticks, std::uint16_t year
     const std::int64_t advent1 = DayNumber(year, 12, 25) - (WeekdayIndex(year, 12, 25) + 22);
 
     bool answer = false;
-    for (std::size_t p = 0; p < kRules.size(); ++p) {
+    for (std::size_t p = 0; p < kHolidayList.size(); ++p) {
         if (!ticks[p])
             continue;
-        const Rule& rule = kRules[p];
+        const HolidayRule& rule = kHolidayList[p].rule;
         switch (rule.kind) {
-        case RuleKind::Fixed:
-            answer = answer || (rule.a == month && rule.b == day);
-            break;
-        case RuleKind::Easter:
-            answer = answer || matches(DateOfDayNumber(easter + rule.a));
-            break;
-        case RuleKind::Muttertag:
-            answer = answer || (month == 5 && day == GetMuttertag(year));
-            break;
-        case RuleKind::BussUndBettag:
-            answer = answer || matches(DateOfDayNumber(advent1 - 11));
-            break;
-        case RuleKind::Totensonntag:
-            answer = answer || matches(DateOfDayNumber(advent1 - 7));
-            break;
-        case RuleKind::Advent:
-            for (int week = 0; week < 4; ++week)
-                answer = answer || matches(DateOfDayNumber(advent1 + 7 * week));
-            break;
-        case RuleKind::Weihnachten:
-            answer = answer || (month == 12 && (day == 25 || day == 26));
-            break;
+            case HolidayRuleKind::Fixed:
+                answer = answer || (rule.month == month && rule.day == day);
+                break;
+            case HolidayRuleKind::Easter:
+                answer = answer || matches(DateOfDayNumber(easter + rule.offset));
+                break;
+            case HolidayRuleKind::Muttertag:
+                answer = answer || (month == 5 && day == GetMuttertag(year));
+                break;
+            case HolidayRuleKind::BussUndBettag:
+                answer = answer || matches(DateOfDayNumber(advent1 - 11));
+                break;
+            case HolidayRuleKind::Totensonntag:
+                answer = answer || matches(DateOfDayNumber(advent1 - 7));
+                break;
+            case HolidayRuleKind::Advent:
+                for (int week = 0; week < 4; ++week)
+                    answer = answer || matches(DateOfDayNumber(advent1 + 7 * week));
+                break;
+            case HolidayRuleKind::Weihnachten:
+                answer = answer || (month == 12 && (day == 25 || day == 26));
+                break;
         }
     }
     return answer;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TSettings.h"
+#include "holidays/HolidayList.h"
 
 #include <array>
 #include <cstdint>

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kAdventPosition = 22;
-
 std::string ShortDate(const HolidayDate& date, const RegionalFormat& format)
 {
     return FormatShortDate(date.year, date.month, date.day, format);
@@ -27,7 +25,7 @@ std::array<std::string, kHolidayCount> RenameFeitertage(const std::array<std::st
             continue;
         std::vector<HolidayDate> dates = HolidayEntryDates(p, year);
         // The list has room for one Advent Sunday; the first stands for all four.
-        if (p == kAdventPosition)
+        if (kHolidayList[i].rule.kind == HolidayRuleKind::Advent)
             dates.resize(1);
         std::string joined;
         for (const HolidayDate& date : dates) {

@@ -3,6 +3,7 @@
 #include "persistence/ByteReader.h"
 #include "persistence/detail/FileFormat.h"
 #include "settings/FontSetting.h"
+#include "settings/SettingDeclarations.h"
 #include "text/Win1252.h"
 
 #include <algorithm>
@@ -154,73 +155,54 @@ bool ReadStoreText(ByteReader& r, TTextCell& cell)
     return !r.Failed();
 }
 
-void ReadTicks(ByteReader& r, TSettings& s, int count)
+// One setting as its declaration says, into `s`; a tick section holds
+// `ticks` entries.
+void ReadSetting(ByteReader& r, const SettingDeclaration& setting, std::size_t ticks, TSettings& s)
 {
-    for (int i = 0; i < count; ++i)
-        s.holidayTicks[static_cast<std::size_t>(i)] = ReadFlag(r);
+    switch (setting.encoding) {
+        case SettingEncoding::Number:
+            setting.Of<double>(s) = ReadNumber(r);
+            break;
+        case SettingEncoding::Time:
+            setting.Of<double>(s) = ReadTime(r);
+            break;
+        case SettingEncoding::WholeNumber:
+            setting.Of<std::int32_t>(s) = r.ReadInt32();
+            break;
+        case SettingEncoding::Flag:
+            setting.Of<bool>(s) = ReadFlag(r);
+            break;
+        case SettingEncoding::Colour:
+            setting.Of<std::uint32_t>(s) = ReadColour(r);
+            break;
+        case SettingEncoding::Text:
+            ReadWideString(r, setting.Of<std::u16string>(s));
+            break;
+        case SettingEncoding::Font:
+            ReadFontRecord(r, setting.Of<FontSetting>(s));
+            break;
+        case SettingEncoding::HolidayTicks: {
+            HolidayTicks& entries = setting.Of<HolidayTicks>(s);
+            for (std::size_t i = 0; i < ticks; ++i)
+                entries[i] = ReadFlag(r);
+            break;
+        }
+    }
 }
 
-// Sections 2 to 8, the same in both layouts.
-void ReadSections2To8(Context& ctx, TSettings& s)
+void ReadSettingsSection(ByteReader& r, SettingsSection section, TSettings& s)
 {
-    ByteReader& r = ctx.reader;
-    ctx.Enter("Schriftart Tabelle");
-    ReadFontRecord(r, s.fonts.table);
-    ctx.Enter("Schriftart Überschrift");
-    ReadFontRecord(r, s.fonts.title);
-    ctx.Enter("Einstellungen");
-    for (double* field : {&s.pay.sickDayHours, &s.pay.vacationDayHours, &s.pay.freeDayHours, &s.pay.hourlyWage,
-                          &s.pay.holidayFactor, &s.pay.sundayFactor, &s.pay.saturdayFactor, &s.pay.shift1Factor,
-                          &s.pay.shift2Factor, &s.pay.shift3Factor, &s.layout.marginMm, &s.layout.cellMarginMm})
-        *field = ReadNumber(r);
-    ctx.Enter("Währung");
-    ReadWideString(r, s.currency);
-    ctx.Enter("Name");
-    ReadWideString(r, s.name);
-    ctx.Enter("Farben");
-    s.colours.weekday = ReadColour(r);
-    s.colours.weekend = ReadColour(r);
-    s.colours.holiday = ReadColour(r);
-    s.colours.titleRow = ReadColour(r);
-    ctx.Enter("Feiertage");
-    ReadTicks(r, s, kOldTickCount);
+    for (const SettingDeclaration& setting : SettingDeclarations())
+        if (SectionHolds(section, setting))
+            ReadSetting(r, setting, TickSectionEntries(section), s);
 }
 
-void ReadSection9(Context& ctx, TSettings& s)
-{
-    ByteReader& r = ctx.reader;
-    ctx.Enter("Pause Montag und Überstunden");
-    s.breaks[0] = ReadTime(r);
-    s.overtime.daily.enabled = ReadFlag(r);
-    s.overtime.holiday.enabled = ReadFlag(r);
-    s.overtime.monthly.enabled = ReadFlag(r);
-    for (double* field :
-         {&s.overtime.daily.thresholdHours, &s.overtime.holiday.thresholdHours, &s.overtime.monthly.thresholdHours,
-          &s.overtime.daily.factor, &s.overtime.holiday.factor, &s.overtime.monthly.amountPerHour})
-        *field = ReadNumber(r);
-}
-
-void ReadSection10(Context& ctx, TSettings& s)
-{
-    ctx.Enter("EUR Spalte");
-    s.layout.hideCurrency = ReadFlag(ctx.reader);
-}
-
-void ReadSection11(Context& ctx, TSettings& s)
-{
-    ctx.Enter("Pausen");
-    for (double* field : {&s.breaks[1], &s.breaks[2], &s.breaks[3], &s.breaks[4], &s.breaks[5], &s.breaks[6]})
-        *field = ReadTime(ctx.reader);
-}
-
-// Section 14: per month a flag, then 310 rows of 6 cells; time and code only
-// behind a set isset byte. A month is allocated only for a non-empty cell.
-// A month's cells are parsed in place, checked against the end of the view.
-void ReadTimeBlock(Context& ctx, TimeStore& store)
+// Per month a flag, then 310 rows of 6 cells; time and code only behind a
+// set isset byte. A month is allocated only for a non-empty cell. A month's
+// cells are parsed in place, checked against the end of the view.
+void ReadTimeBlock(ByteReader& r, TimeStore& store)
 {
     constexpr std::size_t kMonthBytesAtMost = kRowCount * kTimeColumns * 14;
-    ByteReader& r = ctx.reader;
-    ctx.Enter("Zeiten");
     for (int y = kFirstYear; y <= kLastYear; ++y) {
         for (int m = 1; m <= 12; ++m) {
             if (r.ReadByte() == 0)
@@ -308,13 +290,11 @@ std::size_t PlaceMonthTexts(std::span<const std::byte> bytes, TimeStore& store, 
     return at;
 }
 
-// Sections 15 and 16: per month a flag, then 310 entries, each an isset byte
-// and, behind a set one, the text as a wide string.
-void ReadTextBlock(Context& ctx, TimeStore& store, bool remarks)
+// "Bemerkungen" or "Ticket": per month a flag, then 310 entries, each an
+// isset byte and, behind a set one, the text as a wide string.
+void ReadTextBlock(ByteReader& r, TimeStore& store, bool remarks)
 {
     constexpr std::size_t kMonthBytesAtMost = kRowCount * (5 + 2 * TTextCell::kMaxLength);
-    ByteReader& r = ctx.reader;
-    ctx.Enter(remarks ? "Bemerkungen" : "Tickets");
     for (int y = kFirstYear; y <= kLastYear; ++y) {
         for (int m = 1; m <= 12; ++m) {
             if (r.ReadByte() == 0)
@@ -340,98 +320,16 @@ void ReadTextBlock(Context& ctx, TimeStore& store, bool remarks)
     }
 }
 
-// Sections 17 to 28, the same in both layouts, each behind an end test.
-void ReadSections17To28(Context& ctx, Document& doc)
+void ReadCarryOver(ByteReader& r, TimeStore& store)
 {
-    ByteReader& r = ctx.reader;
-    TSettings& s = doc.settings;
-    ctx.Enter("Zeige Urlaubstage");
-    if (!r.AtEnd())
-        s.showDayCounts = ReadFlag(r);
-    ctx.Enter("Überstunden abziehen");
-    if (!r.AtEnd())
-        s.overtime.deductShortfall = ReadFlag(r);
-    ctx.Enter("Jahresurlaub");
-    if (!r.AtEnd())
-        s.vacationDaysPerYear = ReadNumber(r);
-    ctx.Enter("Samstag und Sonntag");
-    if (!r.AtEnd()) {
-        s.overtime.saturday.enabled = ReadFlag(r);
-        s.overtime.sunday.enabled = ReadFlag(r);
-        for (double* field : {&s.overtime.saturday.thresholdHours, &s.overtime.sunday.thresholdHours,
-                              &s.overtime.saturday.factor, &s.overtime.sunday.factor})
-            *field = ReadNumber(r);
-    }
-    ctx.Enter("Drucker");
-    // The printer takes the codes only when both sections are there.
-    if (!r.AtEnd()) {
-        const std::int32_t paperSize = r.ReadInt32();
-        if (!r.AtEnd()) {
-            const std::int32_t orientation = r.ReadInt32();
-            if (!r.Failed())
-                doc.printer = PrinterCodes{paperSize, orientation};
+    const std::byte* p = r.Take(kMonthCount * sizeof(double));
+    for (int y = kFirstYear; p && y <= kLastYear; ++y)
+        for (int m = 1; m <= 12; ++m, p += sizeof(double)) {
+            const double hours = ByteReader::LoadDouble(p);
+            if (!CheckFinite(r, hours))
+                return;
+            store.SetUeberdata(y, m, hours);
         }
-    }
-    ctx.Enter("Zeitausgleich");
-    if (!r.AtEnd())
-        s.timeCompensation = ReadFlag(r);
-    ctx.Enter("Feiertage");
-    if (!r.AtEnd())
-        ReadTicks(r, s, kHolidayCount);
-    ctx.Enter("Übertrag");
-    if (!r.AtEnd()) {
-        const std::byte* p = r.Take(kMonthCount * sizeof(double));
-        for (int y = kFirstYear; p && y <= kLastYear; ++y)
-            for (int m = 1; m <= 12; ++m, p += sizeof(double)) {
-                const double hours = ByteReader::LoadDouble(p);
-                if (!CheckFinite(r, hours))
-                    return;
-                doc.store.SetUeberdata(y, m, hours);
-            }
-    }
-    ctx.Enter("Nachtstunden");
-    if (!r.AtEnd()) {
-        s.night.enabled = ReadFlag(r);
-        s.night.start = ReadTime(r);
-        s.night.end = ReadTime(r);
-        s.night.factor = ReadNumber(r);
-    }
-    ctx.Enter("Markierungen");
-    if (!r.AtEnd()) {
-        s.marks.blue.enabled = ReadFlag(r);
-        s.marks.green.enabled = ReadFlag(r);
-        s.marks.blue.hours = r.ReadInt32();
-        s.marks.green.hours = r.ReadInt32();
-    }
-    ctx.Enter("Nachtzuschlag");
-    if (!r.AtEnd())
-        s.night.notOnHolidays = ReadFlag(r);
-}
-
-void ReadCurrentLayout(Context& ctx, Document& doc)
-{
-    ByteReader& r = ctx.reader;
-    TSettings& s = doc.settings;
-    ReadSections2To8(ctx, s);
-    if (!r.AtEnd())
-        ReadSection9(ctx, s);
-    if (!r.AtEnd())
-        ReadSection10(ctx, s);
-    if (!r.AtEnd())
-        ReadSection11(ctx, s);
-    if (!r.AtEnd()) {
-        ctx.Enter("Kopfzeile");
-        ReadWideString(r, s.layout.headerLine);
-        ctx.Enter("Schriftart Kopfzeile");
-        ReadFontRecord(r, s.fonts.header);
-    }
-    ctx.Enter("Summenformat");
-    if (!r.AtEnd())
-        s.layout.sumAsHoursMinutes = ReadFlag(r);
-    ReadTimeBlock(ctx, doc.store);
-    ReadTextBlock(ctx, doc.store, true);
-    ReadTextBlock(ctx, doc.store, false);
-    ReadSections17To28(ctx, doc);
 }
 
 bool AllZero(std::span<const std::byte> bytes)
@@ -471,14 +369,10 @@ void PlaceOldMonthTexts(const std::byte* entries, TimeStore& store, int year, in
     }
 }
 
-// The old layout holds one row per day; each day's cells and its
-// "Bemerkungen" go to the day's first row. The texts go straight into the
-// fresh staging store, so nothing of an earlier old-layout read can leak in.
-void ReadOldLayout(Context& ctx, Document& doc)
+// The old layout holds one row per day; each day's cells go to the day's
+// first row, straight into the fresh staging store.
+void ReadOldTimeBlock(ByteReader& r, TimeStore& store)
 {
-    ByteReader& r = ctx.reader;
-    TimeStore& store = doc.store;
-    ctx.Enter("Zeiten im alten Format");
     if (!r.Rewind()) {
         r.Fail("sie lässt sich nicht erneut lesen");
         return;
@@ -511,29 +405,77 @@ void ReadOldLayout(Context& ctx, Document& doc)
             }
         }
     }
-    ReadSections2To8(ctx, doc.settings);
-    if (!r.AtEnd()) {
-        ReadSection9(ctx, doc.settings);
-        ctx.Enter("Bemerkungen im alten Format");
-        for (int y = kFirstYear; y <= kLastYear; ++y) {
-            for (int m = 1; m <= 12; ++m) {
-                if (r.ZerosAhead() >= kOldDays * kOldTextBytes) {
-                    r.Skip(kOldDays * kOldTextBytes);
-                    continue;
-                }
-                const std::byte* month = r.Take(kOldDays * kOldTextBytes);
-                if (!month)
-                    return;
-                if (!AllZero({month, kOldDays * kOldTextBytes}))
-                    PlaceOldMonthTexts(month, store, y, m);
+}
+
+// Each day's "Bemerkungen" go to its first row. They go straight into the
+// fresh staging store, so nothing of an earlier old-layout read can leak in.
+void ReadOldRemarkBlock(ByteReader& r, TimeStore& store)
+{
+    for (int y = kFirstYear; y <= kLastYear; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            if (r.ZerosAhead() >= kOldDays * kOldTextBytes) {
+                r.Skip(kOldDays * kOldTextBytes);
+                continue;
             }
+            const std::byte* month = r.Take(kOldDays * kOldTextBytes);
+            if (!month)
+                return;
+            if (!AllZero({month, kOldDays * kOldTextBytes}))
+                PlaceOldMonthTexts(month, store, y, m);
         }
     }
-    if (!r.AtEnd())
-        ReadSection10(ctx, doc.settings);
-    if (!r.AtEnd())
-        ReadSection11(ctx, doc.settings);
-    ReadSections17To28(ctx, doc);
+}
+
+// Walks the parts of a layout: those the file holds, in order, until the
+// first failure. The marker has been read already.
+void ReadLayout(Context& ctx, std::span<const LayoutPart> layout, Document& doc)
+{
+    ByteReader& r = ctx.reader;
+    bool previousRead = true;
+    std::int32_t paperSize = 0;
+    for (const LayoutPart& part : layout) {
+        const bool read =
+            part.presence == Presence::Always || (part.presence == Presence::IfMore ? !r.AtEnd() : previousRead);
+        previousRead = read;
+        if (!read)
+            continue;
+        ctx.Enter(part.title);
+        switch (part.part) {
+            case Part::Marker:
+                break;
+            case Part::Settings:
+                ReadSettingsSection(r, part.section, doc.settings);
+                break;
+            case Part::TimeBlock:
+                ReadTimeBlock(r, doc.store);
+                break;
+            case Part::RemarkBlock:
+            case Part::TicketBlock:
+                ReadTextBlock(r, doc.store, part.part == Part::RemarkBlock);
+                break;
+            case Part::PaperSize:
+                paperSize = r.ReadInt32();
+                break;
+            case Part::Orientation: {
+                // The printer takes the codes only when both sections are there.
+                const std::int32_t orientation = r.ReadInt32();
+                if (!r.Failed())
+                    doc.printer = PrinterCodes{paperSize, orientation};
+                break;
+            }
+            case Part::CarryOver:
+                ReadCarryOver(r, doc.store);
+                break;
+            case Part::OldTimeBlock:
+                ReadOldTimeBlock(r, doc.store);
+                break;
+            case Part::OldRemarkBlock:
+                ReadOldRemarkBlock(r, doc.store);
+                break;
+        }
+        if (r.Failed())
+            return;
+    }
 }
 
 std::string Damaged(const std::string& reason)
@@ -620,9 +562,9 @@ ReadResult ReadDocument(ByteSource& source, Document& doc)
 
         Document staging{doc.settings, TimeStore{}, doc.printer};
         if (marker == kCurrentMarker)
-            ReadCurrentLayout(ctx, staging);
+            ReadLayout(ctx, kCurrentLayout, staging);
         else
-            ReadOldLayout(ctx, staging);
+            ReadLayout(ctx, kOldLayout, staging);
         if (reader.Failed())
             return {ReadStatus::Damaged, Damaged(reader.Failure() + " (Abschnitt „" + ctx.section + "“)")};
         doc = std::move(staging);

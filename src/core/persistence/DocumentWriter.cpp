@@ -3,6 +3,7 @@
 #include "persistence/ByteSink.h"
 #include "persistence/DocumentReader.h"
 #include "persistence/detail/FileFormat.h"
+#include "settings/SettingDeclarations.h"
 #include "store/TimeStore.h"
 #include "text/Win1252.h"
 
@@ -130,7 +131,7 @@ bool HasTexts(const std::array<TTextCell, kRowCount>& texts)
     return std::any_of(texts.begin(), texts.end(), [](const TTextCell& t) { return t.isset != 0; });
 }
 
-// Section 14; a month with no shown extra row and no set cell is a 0 flag.
+// A month with no shown extra row and no set cell is a 0 flag.
 void WriteTimeBlock(BufferedWriter& w, const TimeStore& store)
 {
     for (int y = kFirstYear; y <= kLastYear && w.Ok(); ++y) {
@@ -159,7 +160,7 @@ void WriteTimeBlock(BufferedWriter& w, const TimeStore& store)
     }
 }
 
-// Sections 15 and 16; a month without a set entry is a 0 flag.
+// "Bemerkungen" or "Ticket"; a month without a set entry is a 0 flag.
 void WriteTextBlock(BufferedWriter& w, const TimeStore& store, bool remarks)
 {
     for (int y = kFirstYear; y <= kLastYear && w.Ok(); ++y) {
@@ -179,69 +180,79 @@ void WriteTextBlock(BufferedWriter& w, const TimeStore& store, bool remarks)
     }
 }
 
+void WriteSetting(BufferedWriter& w, const SettingDeclaration& setting, std::size_t ticks, const TSettings& s)
+{
+    switch (setting.encoding) {
+        case SettingEncoding::Number:
+            w.Double(setting.In<double>(s));
+            break;
+        case SettingEncoding::Time:
+            w.Time(setting.In<double>(s));
+            break;
+        case SettingEncoding::WholeNumber:
+            w.Int32(setting.In<std::int32_t>(s));
+            break;
+        case SettingEncoding::Flag:
+            w.Flag(setting.In<bool>(s));
+            break;
+        case SettingEncoding::Colour:
+            w.Colour(setting.In<std::uint32_t>(s));
+            break;
+        case SettingEncoding::Text:
+            w.WideString(setting.In<std::u16string>(s));
+            break;
+        case SettingEncoding::Font:
+            w.Font(setting.In<FontSetting>(s));
+            break;
+        case SettingEncoding::HolidayTicks:
+            for (std::size_t i = 0; i < ticks; ++i)
+                w.Flag(setting.In<HolidayTicks>(s)[i]);
+            break;
+    }
+}
+
+void WriteSettingsSection(BufferedWriter& w, SettingsSection section, const TSettings& s)
+{
+    for (const SettingDeclaration& setting : SettingDeclarations())
+        if (SectionHolds(section, setting))
+            WriteSetting(w, setting, TickSectionEntries(section), s);
+}
+
 }  // namespace
 
 bool WriteDocument(ByteSink& sink, const TSettings& s, const TimeStore& store, const PrinterCodes& printer)
 {
     BufferedWriter w(sink);
-    // 1 marker; 2, 3 fonts; 4 numbers; 5, 6 texts; 7 colours; 8 the first 27 ticks.
-    w.Double(kCurrentMarker);
-    w.Font(s.fonts.table);
-    w.Font(s.fonts.title);
-    for (double value : {s.pay.sickDayHours, s.pay.vacationDayHours, s.pay.freeDayHours, s.pay.hourlyWage,
-                         s.pay.holidayFactor, s.pay.sundayFactor, s.pay.saturdayFactor, s.pay.shift1Factor,
-                         s.pay.shift2Factor, s.pay.shift3Factor, s.layout.marginMm, s.layout.cellMarginMm})
-        w.Double(value);
-    w.WideString(s.currency);
-    w.WideString(s.name);
-    for (std::uint32_t colour : {s.colours.weekday, s.colours.weekend, s.colours.holiday, s.colours.titleRow})
-        w.Colour(colour);
-    for (int i = 0; i < kOldTickCount; ++i)
-        w.Flag(s.holidayTicks[static_cast<std::size_t>(i)]);
-    // 9 Monday's break and three overtime rules; 10; 11 the other breaks; 12 header line; 13.
-    w.Time(s.breaks[0]);
-    w.Flag(s.overtime.daily.enabled);
-    w.Flag(s.overtime.holiday.enabled);
-    w.Flag(s.overtime.monthly.enabled);
-    for (double value :
-         {s.overtime.daily.thresholdHours, s.overtime.holiday.thresholdHours, s.overtime.monthly.thresholdHours,
-          s.overtime.daily.factor, s.overtime.holiday.factor, s.overtime.monthly.amountPerHour})
-        w.Double(value);
-    w.Flag(s.layout.hideCurrency);
-    for (double value : {s.breaks[1], s.breaks[2], s.breaks[3], s.breaks[4], s.breaks[5], s.breaks[6]})
-        w.Time(value);
-    w.WideString(s.layout.headerLine);
-    w.Font(s.fonts.header);
-    w.Flag(s.layout.sumAsHoursMinutes);
-    // 14 times; 15 "Bemerkungen"; 16 "Ticket".
-    WriteTimeBlock(w, store);
-    WriteTextBlock(w, store, true);
-    WriteTextBlock(w, store, false);
-    // 17 to 20; 21, 22 the printer; 23; 24 all 30 ticks; 25 carry-over; 26 night; 27 marks; 28.
-    w.Flag(s.showDayCounts);
-    w.Flag(s.overtime.deductShortfall);
-    w.Double(s.vacationDaysPerYear);
-    w.Flag(s.overtime.saturday.enabled);
-    w.Flag(s.overtime.sunday.enabled);
-    for (double value : {s.overtime.saturday.thresholdHours, s.overtime.sunday.thresholdHours,
-                         s.overtime.saturday.factor, s.overtime.sunday.factor})
-        w.Double(value);
-    w.Int32(printer.paperSize);
-    w.Int32(printer.orientation);
-    w.Flag(s.timeCompensation);
-    for (const bool tick : s.holidayTicks)
-        w.Flag(tick);
-    for (int y = kFirstYear; y <= kLastYear; ++y)
-        for (int m = 1; m <= 12; ++m)
-            w.Double(store.Ueberdata(y, m));
-    w.Flag(s.night.enabled);
-    w.Time(s.night.start);
-    w.Time(s.night.end);
-    w.Double(s.night.factor);
-    w.Flag(s.marks.blue.enabled);
-    w.Flag(s.marks.green.enabled);
-    w.Int32(s.marks.blue.hours);
-    w.Int32(s.marks.green.hours);
-    w.Flag(s.night.notOnHolidays);
+    for (const LayoutPart& part : kCurrentLayout) {
+        switch (part.part) {
+            case Part::Marker:
+                w.Double(kCurrentMarker);
+                break;
+            case Part::Settings:
+                WriteSettingsSection(w, part.section, s);
+                break;
+            case Part::TimeBlock:
+                WriteTimeBlock(w, store);
+                break;
+            case Part::RemarkBlock:
+            case Part::TicketBlock:
+                WriteTextBlock(w, store, part.part == Part::RemarkBlock);
+                break;
+            case Part::PaperSize:
+                w.Int32(printer.paperSize);
+                break;
+            case Part::Orientation:
+                w.Int32(printer.orientation);
+                break;
+            case Part::CarryOver:
+                for (int y = kFirstYear; y <= kLastYear; ++y)
+                    for (int m = 1; m <= 12; ++m)
+                        w.Double(store.Ueberdata(y, m));
+                break;
+            case Part::OldTimeBlock:
+            case Part::OldRemarkBlock:
+                break;  // read, never written
+        }
+    }
     return w.Flush();
 }

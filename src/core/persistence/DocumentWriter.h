@@ -5,7 +5,7 @@
 class ByteSink;
 class TimeStore;
 
-// Writes the current layout, all 28 sections, to `sink`. Returns false as
+// Writes the current layout, every section, to `sink`. Returns false as
 // soon as the sink refuses bytes (its Error says why); what was written by
 // then is incomplete. Texts of the store go out as UTF-16; times of the time
 // pickers as their time of day; flags as 0 or 1.

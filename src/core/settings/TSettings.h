@@ -1,12 +1,11 @@
 #pragma once
 
+#include "holidays/HolidayList.h"
 #include "settings/FontSetting.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
-
-constexpr int kHolidayCount = 30;
 
 // Times are fractions of a day; only their time-of-day part is used.
 constexpr double HoursOfDay(double hours) { return hours / 24.0; }
@@ -14,78 +13,82 @@ constexpr double HoursOfDay(double hours) { return hours / 24.0; }
 // One overtime rule of the page "Überstunden": beyond `thresholdHours` the
 // hours earn `factor` times the pay.
 struct OvertimeRule {
-    bool enabled = false;
-    double thresholdHours = 8;
-    double factor = 1.2;
+    bool enabled{};
+    double thresholdHours{};
+    double factor{};
     bool operator==(const OvertimeRule&) const = default;
 };
 
 // A colour mark of the page "Markierungen": days of at least `hours` hours.
 struct DayMark {
-    bool enabled = false;
-    std::int32_t hours = 8;
+    bool enabled{};
+    std::int32_t hours{};
     bool operator==(const DayMark&) const = default;
 };
 
-// The 60 settings of the five settings pages, grouped by what they steer,
-// with their start values; the file keeps them in declaration order. Hours
-// are hours, times fractions of a day, colours 0x00BBGGRR.
+// The 60 settings of the five settings pages, grouped by what they steer.
+// Each is declared once in SettingDeclarations.cpp, with its start value
+// (which the constructor gives it; a field is zero only until then), its
+// file section and its encoding. Hours are hours, times fractions of a day,
+// colours 0x00BBGGRR.
 struct TSettings {
+    TSettings();
+
     // "Einstellungen"
     struct Pay {
-        double sickDayHours = 5;      // "K"
-        double vacationDayHours = 5;  // "U"
-        double freeDayHours = 5;      // "F"
-        double hourlyWage = 10;
-        double holidayFactor = 1.5;
-        double sundayFactor = 1.5;
-        double saturdayFactor = 1;
-        double shift1Factor = 1;  // the first "Von"/"Bis" pair of a row
-        double shift2Factor = 1;
-        double shift3Factor = 1;
+        double sickDayHours{};      // "K"
+        double vacationDayHours{};  // "U"
+        double freeDayHours{};      // "F"
+        double hourlyWage{};
+        double holidayFactor{};
+        double sundayFactor{};
+        double saturdayFactor{};
+        double shift1Factor{};  // the first "Von"/"Bis" pair of a row
+        double shift2Factor{};
+        double shift3Factor{};
         bool operator==(const Pay&) const = default;
     } pay;
-    std::u16string currency = u"\u20AC";
-    std::u16string name = u"Ihr Name";
+    std::u16string currency;
+    std::u16string name;
     std::array<double, 7> breaks{};  // unpaid break, Monday..Sunday
-    double vacationDaysPerYear = 30;
-    bool showDayCounts = true;      // vacation, sick and free days below the table
-    bool timeCompensation = false;  // the last "Bis" column is time off in lieu
-    // Tick states by list position; the last three (Austrian days) start off.
-    std::array<bool, kHolidayCount> holidayTicks = DefaultHolidayTicks();
+    double vacationDaysPerYear{};
+    bool showDayCounts{};     // vacation, sick and free days below the table
+    bool timeCompensation{};  // the last "Bis" column is time off in lieu
+    // Tick states by position in kHolidayList.
+    std::array<bool, kHolidayCount> holidayTicks{};
 
     // "Layout"
     struct Colours {
-        std::uint32_t weekday = 0x00FFFFFFu;  // Monday to Friday
-        std::uint32_t weekend = 0x00C4FFC4u;
-        std::uint32_t holiday = 0x00C4C4FFu;
-        std::uint32_t titleRow = 0x0000FFFFu;  // column titles
+        std::uint32_t weekday{};  // Monday to Friday
+        std::uint32_t weekend{};
+        std::uint32_t holiday{};
+        std::uint32_t titleRow{};  // column titles
         bool operator==(const Colours&) const = default;
     } colours;
     struct Fonts {
-        FontSetting table{u"Tahoma", 8};
-        FontSetting title{u"Arial Black", 12};
-        FontSetting header{u"Arial Narrow", 8};  // the header line
+        FontSetting table;
+        FontSetting title;
+        FontSetting header;  // the header line
         bool operator==(const Fonts&) const = default;
     } fonts;
     struct Layout {
-        double marginMm = 15;
-        double cellMarginMm = 1;
-        bool hideCurrency = false;  // no "EUR" column
+        double marginMm{};
+        double cellMarginMm{};
+        bool hideCurrency{};  // no "EUR" column
         std::u16string headerLine;
-        bool sumAsHoursMinutes = true;
+        bool sumAsHoursMinutes{};
         bool operator==(const Layout&) const = default;
     } layout;
 
-    // "Überstunden", in the file's order
+    // "Überstunden"
     struct Overtime {
         OvertimeRule daily;
-        bool deductShortfall = false;  // days below the daily threshold take overtime back
+        bool deductShortfall{};        // days below the daily threshold take overtime back
         OvertimeRule holiday;          // Sundays too, unless `sunday` is on
         struct Monthly {
-            bool enabled = false;
-            double thresholdHours = 160;
-            double amountPerHour = 5;  // an amount per overtime hour, not a factor
+            bool enabled{};
+            double thresholdHours{};
+            double amountPerHour{};  // an amount per overtime hour, not a factor
             bool operator==(const Monthly&) const = default;
         } monthly;
         OvertimeRule saturday;
@@ -95,28 +98,20 @@ struct TSettings {
 
     // "Nachtstunden"
     struct Night {
-        bool enabled = false;
-        double start = HoursOfDay(20);
-        double end = HoursOfDay(6);
-        double factor = 1.2;
-        bool notOnHolidays = false;  // nor on Sundays
+        bool enabled{};
+        double start{};
+        double end{};
+        double factor{};
+        bool notOnHolidays{};  // nor on Sundays
         bool operator==(const Night&) const = default;
     } night;
 
     // "Markierungen"
     struct Marks {
-        DayMark blue{false, 8};
-        DayMark green{false, 14};
+        DayMark blue;
+        DayMark green;
         bool operator==(const Marks&) const = default;
     } marks;
-
-    static constexpr std::array<bool, kHolidayCount> DefaultHolidayTicks()
-    {
-        std::array<bool, kHolidayCount> ticks{};
-        for (int i = 0; i < kHolidayCount - 3; ++i)
-            ticks[static_cast<std::size_t>(i)] = true;
-        return ticks;
-    }
 
     bool operator==(const TSettings&) const = default;
 };

@@ -26,6 +26,7 @@ constexpr std::uint32_t kBlack = 0x00000000u;
 constexpr std::uint32_t kWhite = 0x00FFFFFFu;
 constexpr std::uint32_t kBlue = 0x00FF0000u;   // RGB 0, 0, 255
 constexpr std::uint32_t kGreen = 0x00008000u;  // RGB 0, 128, 0
+constexpr std::uint32_t kRed = 0x000000FFu;    // RGB 255, 0, 0
 
 // Millimetres per inch of the margin settings.
 constexpr double kMillimetresPerInch = 25.39995;
@@ -95,6 +96,7 @@ private:
     void Rules(int w);
     void ColumnTitles(int w);
     void Row(const RowResult& row, int r, int w);
+    void LawMark(int day, int w);
     int Summary(const MonthResult& result, int w, bool lastPage);
     void CurrentCell();
     int AmountWidth(const MonthResult& result);
@@ -160,6 +162,8 @@ void MonthPage::Row(const RowResult& row, int r, int w)
     Rules(w);
     Text(l.P + l.X, w + l.X, FormatShortDate(m_year, m_month, row.day, m_in.format));
     Text(l.xD + l.X, w + l.X, kWeekdays[static_cast<std::size_t>(std::clamp(row.weekday, 0, 6))]);
+    if (r % kRowsPerDay == 1 && m_in.lawMarkedDays[static_cast<std::size_t>(row.day)])
+        LawMark(row.day, w);
 
     // Time cells reach one pixel past their right and bottom rules, text
     // cells past their bottom rule only.
@@ -208,6 +212,18 @@ void MonthPage::Row(const RowResult& row, int r, int w)
     }
     if (row.hasOvertime && !row.overtimeText.empty())
         Text(c(8 + shift) + l.X, y, row.overtimeText);
+}
+
+// A red corner in the top right of the day's "Datum" cell, drawn line by line.
+void MonthPage::LawMark(int day, int w)
+{
+    const Layout& l = m_l;
+    const int size = std::max(4, l.o / 3);
+    m_canvas.SetPenColor(kRed);
+    m_canvas.SetPenWidth(1);
+    for (int i = 0; i < size; ++i)
+        Line(l.xD - size + i, w + 1 + i, l.xD, w + 1 + i);
+    m_out.lawMarkCells[static_cast<std::size_t>(day)] = {l.P, w, l.xD, w + l.o};
 }
 
 // The block below the table; texts only on the month's last page, the y steps

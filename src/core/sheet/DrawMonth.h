@@ -5,6 +5,7 @@
 #include "store/TimeStore.h"
 #include "text/RegionalFormat.h"
 
+#include <array>
 #include <string>
 
 class PageCanvas;
@@ -40,6 +41,9 @@ struct DrawInput {
 
     double allMonthsTotalDays = 0;  // days
     bool allMonthsTotalComputed = false;
+
+    // Days 1..31 that break a working-time rule: a red mark in their "Datum" cell.
+    std::array<bool, 32> lawMarkedDays{};
 };
 
 // What one drawing leaves behind.
@@ -58,6 +62,8 @@ struct DrawOutput {
     int tableLeft = 0;  // x of the table's left edge, where "Datum" starts
     CellCoors cellcoors{};
     double monthTotalDays = 0;  // days
+    // The "Datum" cell of each marked day drawn, by day 1..31; zero for the rest.
+    std::array<CellRect, 32> lawMarkCells{};
 };
 
 // Lays out, computes and draws one page of the picker's month on `canvas`:

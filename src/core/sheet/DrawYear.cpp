@@ -11,8 +11,9 @@
 
 namespace {
 
-constexpr std::size_t kColumns = 10;
-// Titles of two lines each, so that ten columns fit a portrait page.
+// The last column, "Hinweise", only while the working-time law is checked.
+constexpr std::size_t kColumns = 11;
+// Titles of two lines each, so that the columns fit a portrait page.
 constexpr std::array<std::array<std::string_view, 2>, kColumns> kTitles = {{
     {"Monat", ""},
     {"Std", ""},
@@ -24,6 +25,7 @@ constexpr std::array<std::array<std::string_view, 2>, kColumns> kTitles = {{
     {"Freie", "Tage"},
     {"Nacht-", "stunden"},
     {"Summe der", "Bemerkungen"},
+    {"Hinweise", ""},
 }};
 constexpr std::array<std::string_view, 12> kMonthNames = {"Januar",    "Februar", "März",     "April",
                                                           "Mai",       "Juni",    "Juli",     "August",
@@ -54,7 +56,8 @@ LineTexts Texts(const YearLine& line, const TSettings& s, const RegionalFormat& 
             std::to_string(line.sickDays),
             std::to_string(line.freeDays),
             hours(line.nightTime),
-            FormatGeneral(line.remarkSum, format)};
+            FormatGeneral(line.remarkSum, format),
+            std::to_string(line.lawFindings)};
 }
 
 }  // namespace
@@ -88,9 +91,10 @@ YearPageOutput DrawYearPage(PageCanvas& canvas, const YearOverview& overview, co
     for (std::size_t m = 0; m < 12; ++m)
         lines[m] = Texts(overview.months[m], s, format);
     lines[12] = Texts(overview.total, s, format);
+    const std::size_t columns = overview.lawChecked ? kColumns : kColumns - 1;
     std::array<int, kColumns + 1> x{};
     x[0] = P;
-    for (std::size_t c = 0; c < kColumns; ++c) {
+    for (std::size_t c = 0; c < columns; ++c) {
         int width = std::max(canvas.TextWidth(kTitles[c][0]), canvas.TextWidth(kTitles[c][1]));
         canvas.SetBold(true);  // the totals line is bold
         width = std::max(width, canvas.TextWidth(lines[12][c]));
@@ -105,25 +109,25 @@ YearPageOutput DrawYearPage(PageCanvas& canvas, const YearOverview& overview, co
     const auto row = [&](int top, int height, std::uint32_t fill) {
         canvas.SetPenColor(fill);
         canvas.SetBrushColor(fill);
-        canvas.Rectangle(x[0], top, x[kColumns], top + height);
+        canvas.Rectangle(x[0], top, x[columns], top + height);
         canvas.SetPenColor(kBlack);
         canvas.SetPenWidth(1);
         canvas.MoveTo(x[0], top);
-        canvas.LineTo(x[kColumns], top);
-        for (int border : x) {
-            canvas.MoveTo(border, top);
-            canvas.LineTo(border, top + height);
+        canvas.LineTo(x[columns], top);
+        for (std::size_t c = 0; c <= columns; ++c) {
+            canvas.MoveTo(x[c], top);
+            canvas.LineTo(x[c], top + height);
         }
     };
     // The month name left, every number right in its cell.
     const auto values = [&](int top, const LineTexts& texts) {
         canvas.TextOut(x[0] + X, top + X, texts[0]);
-        for (std::size_t c = 1; c < kColumns; ++c)
+        for (std::size_t c = 1; c < columns; ++c)
             canvas.TextOut(x[c + 1] - X - canvas.TextWidth(texts[c]), top + X, texts[c]);
     };
 
     row(y, 2 * lineHeight + 2 * X, s.colours.titleRow);
-    for (std::size_t c = 0; c < kColumns; ++c) {
+    for (std::size_t c = 0; c < columns; ++c) {
         canvas.TextOut(x[c] + X, y + X, kTitles[c][0]);
         canvas.TextOut(x[c] + X, y + X + lineHeight, kTitles[c][1]);
     }
@@ -131,7 +135,7 @@ YearPageOutput DrawYearPage(PageCanvas& canvas, const YearOverview& overview, co
     for (std::size_t m = 0; m < 12; ++m) {
         row(y, o, s.colours.weekday);
         values(y, lines[m]);
-        out.monthRows[m] = {x[0], y, x[kColumns], y + o};
+        out.monthRows[m] = {x[0], y, x[columns], y + o};
         y += o;
     }
     row(y, o, s.colours.weekday);
@@ -140,6 +144,6 @@ YearPageOutput DrawYearPage(PageCanvas& canvas, const YearOverview& overview, co
     canvas.SetBold(false);
     y += o;
     canvas.MoveTo(x[0], y);
-    canvas.LineTo(x[kColumns], y);
+    canvas.LineTo(x[columns], y);
     return out;
 }

@@ -19,6 +19,7 @@ struct YearLine {
     int freeDays = 0;
     double remarkSum = 0;
     double nightTime = 0;
+    int lawFindings = 0;  // working-time law findings, when checked
 };
 
 struct YearOverview {
@@ -26,6 +27,7 @@ struct YearOverview {
     std::array<YearLine, 12> months;
     // Sums of the months; the account is December's, the vacation left the year's.
     YearLine total;
+    bool lawChecked = false;  // the lines carry the law check's findings
 };
 
 // The twelve months of `year` (2000..2100) by the month computation alone,

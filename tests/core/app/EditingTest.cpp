@@ -253,20 +253,20 @@ TEST_F(EditingTest, ArrowsMoveCommitAndScrollAtTheEdges)
     ExpectCursor(7, 10);
 }
 
-TEST_F(EditingTest, DownWithNoDrawnRowBelowStays)
+TEST_F(EditingTest, DownWithNoDrawnRowBelowStaysAndScrolls)
 {
     // The month's last page ends with lastRowShown = 310, a hidden row below the
-    // last day's only drawn row.
+    // last day's only drawn row: an edge like any other, the view moves on
+    // toward the summary.
     ASSERT_EQ(app.lastRowShown, 310);
     Click(3, 301);
     Key(VK_DOWN);
     ExpectCursor(3, 300);
-    EXPECT_TRUE(platform.scrolledBy.empty());
+    EXPECT_EQ(platform.scrolledBy, (std::vector<std::pair<int, int>>{{0, 20}}));
     // Tab in its last column wraps to column 0 of the same row.
     Click(7, 301);
     app.PressDialogKey(VK_TAB);
     ExpectCursor(0, 300);
-    EXPECT_TRUE(app.atLeft);
     EXPECT_EQ(app.editRect, Rect(0, 301));
 }
 
@@ -280,8 +280,6 @@ TEST_F(EditingTest, TabStepsRightAndWrapsToTheNextDrawnRow)
     app.PressDialogKey(VK_TAB);  // commits and wraps
     ExpectCursor(0, 10);
     EXPECT_EQ(app.store.Data2(kYear, kMonth, 0).Text(), "note");
-    EXPECT_TRUE(app.atLeft);
-    EXPECT_FALSE(app.atRight);
     // The view followed column 7 to the right; column 0 is scrolled back in,
     // with the date columns beside it.
     EXPECT_EQ(platform.scrolledIntoView.back(), Rect(0, 11));
@@ -342,21 +340,23 @@ TEST_F(EditingTest, HiddenCurrentRowHandsTheCursorToTheDaysLastShownRow)
     EXPECT_DOUBLE_EQ(app.store.Data(kYear, 4, 40, 2).time, 9.0 / 24);
 }
 
-TEST_F(EditingTest, KeysForACellOffThePageAreRefused)
+TEST_F(EditingTest, CursorPushedOffThePageComesBackOntoIt)
 {
     ShowAllRows();
     ASSERT_GT(app.pageCount, 1);
-    Click(7, 5);
-    app.shownPage = 2;  // the cursor stays on page 1
+    const int last = app.lastRowShown;
+    Click(3, last);
+    Type(u"12");
+    // Taller rows push the cursor's row onto the next page; the page shown
+    // stays, and so must the cursor.
+    platform.lineHeight = 20;
     Repaint();
-    platform.beeps = 0;
-    Type(u"x");
-    Key(VK_DELETE);
-    Key(VK_INSERT);
-    Key(VK_DELETE, true);
-    EXPECT_EQ(platform.beeps, 4);
-    EXPECT_FALSE(app.isEditing);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 9, 1).rowshown, 1);  // the day's last row not removed
+    ASSERT_LT(app.lastRowShown, last);
+    EXPECT_DOUBLE_EQ(Cell(last - 1, 3).time, 12.0 / 24);  // typed there, stays there
+    ExpectCursor(3, app.lastRowShown - 1);
+    EXPECT_EQ(app.editRect, Rect(3, app.lastRowShown));
+    Type(u"0800");
+    EXPECT_DOUBLE_EQ(Cell(app.lastRowShown - 1, 3).time, 8.0 / 24);
 }
 
 TEST_F(EditingTest, PageNumberFollowsAMonthWithFewerPages)
@@ -432,6 +432,30 @@ TEST_F(EditingTest, PageChangeKeepsColumnAndRowHeight)
         EXPECT_EQ(app.editRect.Top, top);
         EXPECT_EQ(app.editRect, Rect(column, app.currentRow + 1));
     }
+}
+
+TEST_F(EditingTest, PageChangeToAShorterPageTakesItsLastRow)
+{
+    // Three days of ten rows: two pages, the second short.
+    for (int row = 0; row < 3 * kRowsPerDay; ++row) {
+        app.store.MutableData(kYear, kMonth, row, 1).rowshown = 1;
+    }
+    Repaint();
+    ASSERT_EQ(app.pageCount, 2);
+    int lowOnPageOne = app.lastRowShown;  // the page's last drawn row
+    while (Rect(6, lowOnPageOne).IsZero()) {
+        --lowOnPageOne;
+    }
+    Click(6, lowOnPageOne);
+    Type(u"T-1");
+    app.ChangePage(2);
+    EXPECT_EQ(app.store.Data3(kYear, kMonth, lowOnPageOne - 1).Text(), "T-1");
+    ExpectCursor(6, 300);  // the 31st, the page's last drawn row
+    EXPECT_EQ(app.editRect, Rect(6, 301));
+    Key(VK_UP);
+    Type(u"T-2");
+    Key(VK_RETURN);
+    EXPECT_EQ(app.store.Data3(kYear, kMonth, 290).Text(), "T-2");
 }
 
 TEST_F(EditingTest, ExtraRowsInsertDeleteAndAsk)

@@ -62,50 +62,56 @@ TEST(CellNavigationTest, RowsOutsideStartdayToMaxdayAreNotHit)
     EXPECT_EQ(HitTest(coors, 1, 11, kLeft + 5, kTop + kHeight + 5), std::nullopt);
 }
 
-TEST(CellNavigationTest, JumpCarriesBetweenLastBisAndTicket)
+TEST(CellNavigationTest, NeighboursAreCountedNotMeasured)
 {
-    for (bool hidden : {false, true}) {
-        SCOPED_TRACE(hidden ? "amount hidden" : "amount shown");
-        // The first drawn row of a later page, not row 1.
-        const CellCoors coors = DrawRows({151, 152}, hidden);
-        const int jump = JumpDistance(coors, 150, 200, hidden);
-        EXPECT_EQ(jump, (hidden ? 3 : 4) * kWidth + 1);
-
-        const CellRect bis = coors[5][151];
-        const PagePoint right = ProbePoint(bis, 5, CellMove::Right, jump);
-        EXPECT_EQ(HitTest(coors, 150, 200, right.x, right.y), (PageCell{6, 151}));
-
-        const CellRect ticket = coors[6][151];
-        const PagePoint left = ProbePoint(ticket, 6, CellMove::Left, jump);
-        EXPECT_EQ(HitTest(coors, 150, 200, left.x, left.y), (PageCell{5, 151}));
-    }
-}
-
-TEST(CellNavigationTest, ProbesStepToTheNeighbours)
-{
-    const CellCoors coors = DrawRows({1, 2, 3}, false);
-    const CellRect from = coors[2][2];
+    // Row 12 hidden; the computed columns between 5 and 6 are as wide as
+    // they come, which a move must not care about.
+    const CellCoors coors = DrawRows({11, 13, 14}, false);
     struct Case {
         const char* name;
+        PageCell from;
         CellMove move;
-        PageCell expected;
+        std::optional<PageCell> to;
     };
     const std::vector<Case> cases = {
-        {"right", CellMove::Right, {3, 2}},
-        {"left", CellMove::Left, {1, 2}},
-        {"up", CellMove::Up, {2, 1}},
-        {"down", CellMove::Down, {2, 3}},
+        {"right over the computed columns", {5, 13}, CellMove::Right, PageCell{6, 13}},
+        {"left over the computed columns", {6, 13}, CellMove::Left, PageCell{5, 13}},
+        {"up over a hidden row", {3, 13}, CellMove::Up, PageCell{3, 11}},
+        {"down over a hidden row", {7, 11}, CellMove::Down, PageCell{7, 13}},
+        {"right of the remarks", {7, 13}, CellMove::Right, std::nullopt},
+        {"left of column 0", {0, 13}, CellMove::Left, std::nullopt},
+        {"above the first drawn row", {2, 11}, CellMove::Up, std::nullopt},
+        {"below the last drawn row", {2, 14}, CellMove::Down, std::nullopt},
+        {"from a row not drawn", {2, 12}, CellMove::Down, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PagePoint p = ProbePoint(from, 2, c.move, 999);
-        EXPECT_EQ(HitTest(coors, 1, 30, p.x, p.y), c.expected);
+        EXPECT_EQ(NeighbourCell(coors, 11, 20, c.from, c.move), c.to);
     }
+    // Rows outside firstRowShown..lastRowShown belong to other pages.
+    EXPECT_EQ(NeighbourCell(coors, 12, 20, {2, 13}, CellMove::Up), std::nullopt);
+    EXPECT_EQ(NeighbourCell(coors, 11, 13, {2, 13}, CellMove::Down), std::nullopt);
 }
 
-TEST(CellNavigationTest, NoDrawnRowNoJump)
+TEST(CellNavigationTest, CellAtHeightTakesTheRowThereOrTheNearestEnd)
 {
-    EXPECT_EQ(JumpDistance(CellCoors{}, 1, 310, false), 0);
+    const CellCoors coors = DrawRows({11, 13, 14}, false);
+    struct Case {
+        const char* name;
+        int y;
+        std::optional<PageCell> cell;
+    };
+    const std::vector<Case> cases = {
+        {"inside the second drawn row", kTop + kHeight + 5, PageCell{4, 13}},
+        {"on the border of two rows", kTop + kHeight + 1, PageCell{4, 11}},
+        {"above the table", kTop - 50, PageCell{4, 11}},
+        {"below the last row", kTop + 30 * kHeight, PageCell{4, 14}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CellAtHeight(coors, 1, 310, 4, c.y), c.cell);
+    }
+    EXPECT_EQ(CellAtHeight(CellCoors{}, 1, 310, 4, kTop), std::nullopt);
 }
 
 }  // namespace

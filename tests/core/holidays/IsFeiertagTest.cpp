@@ -9,45 +9,42 @@
 
 namespace {
 
-// List positions of the entries the cases below switch.
-enum Position {
-    kValentinstag = 2,
-    kAschermittwoch = 3,
-    kMaifeiertag = 8,
-    kChristiHimmelfahrt = 10,
-    kFronleichnam = 13,
-    kAdvent = 22,
-    kHeiligAbend = 23,
-    kWeihnachten = 24,
-    kFasching = 25,
-    kStaatsfeiertag = 27,
-    kNationalfeiertag = 28,
-    kMariaeEmpfaengnis = 29,
-};
-
 using Ticks = std::array<bool, kHolidayCount>;
+using Names = std::initializer_list<std::string_view>;
 
-Ticks Only(std::initializer_list<int> positions)
+consteval int Position(std::string_view entry)
+{
+    return static_cast<int>(HolidayPosition(entry));
+}
+
+consteval Ticks Only(Names entries)
 {
     Ticks ticks{};
-    for (int p : positions)
-        ticks[static_cast<std::size_t>(p)] = true;
+    for (std::string_view entry : entries)
+        ticks[HolidayPosition(entry)] = true;
     return ticks;
 }
 
-Ticks DefaultsWithout(std::initializer_list<int> positions)
+Ticks OnlyAt(int position)
 {
-    Ticks ticks = TSettings::DefaultHolidayTicks();
-    for (int p : positions)
-        ticks[static_cast<std::size_t>(p)] = false;
+    Ticks ticks{};
+    ticks[static_cast<std::size_t>(position)] = true;
     return ticks;
 }
 
-Ticks DefaultsWith(std::initializer_list<int> positions)
+consteval Ticks DefaultsWithout(Names entries)
 {
-    Ticks ticks = TSettings::DefaultHolidayTicks();
-    for (int p : positions)
-        ticks[static_cast<std::size_t>(p)] = true;
+    Ticks ticks = DefaultHolidayTicks();
+    for (std::string_view entry : entries)
+        ticks[HolidayPosition(entry)] = false;
+    return ticks;
+}
+
+consteval Ticks DefaultsWith(Names entries)
+{
+    Ticks ticks = DefaultHolidayTicks();
+    for (std::string_view entry : entries)
+        ticks[HolidayPosition(entry)] = true;
     return ticks;
 }
 
@@ -209,7 +206,7 @@ TEST(IsFeiertagTest, AdventFamilyOfKnownYears)
         EXPECT_EQ(GetTotensonntag(row.year), row.totensonntag);
         EXPECT_EQ(GetBussUndBettag(row.year), row.bussUndBettag);
         const std::vector<HolidayDate> expected(std::begin(row.advent), std::end(row.advent));
-        EXPECT_EQ(HolidayEntryDates(kAdvent, row.year), expected);
+        EXPECT_EQ(HolidayEntryDates(Position("Advent"), row.year), expected);
     }
 }
 
@@ -247,33 +244,33 @@ TEST(IsFeiertagTest, TickedRulesDecide)
         int year, month, day;
         bool expected;
     };
-    const Ticks defaults = TSettings::DefaultHolidayTicks();
+    const Ticks defaults = DefaultHolidayTicks();
     const std::vector<Case> cases = {
         // 14 February 2024 is Valentinstag and Aschermittwoch: either entry suffices.
         {"Valentinstag 2024 by default", defaults, 2024, 2, 14, true},
-        {"Valentinstag 2024 by Aschermittwoch", DefaultsWithout({kValentinstag}), 2024, 2, 14, true},
-        {"Valentinstag 2024 by Valentinstag", DefaultsWithout({kAschermittwoch}), 2024, 2, 14, true},
-        {"Valentinstag 2024 by neither", DefaultsWithout({kValentinstag, kAschermittwoch}), 2024, 2, 14, false},
+        {"Valentinstag 2024 by Aschermittwoch", DefaultsWithout({"Valentinstag"}), 2024, 2, 14, true},
+        {"Valentinstag 2024 by Valentinstag", DefaultsWithout({"Aschermittwoch"}), 2024, 2, 14, true},
+        {"Valentinstag 2024 by neither", DefaultsWithout({"Valentinstag", "Aschermittwoch"}), 2024, 2, 14, false},
         // 1 May 2008 is Maifeiertag and Christi Himmelfahrt.
-        {"1 May 2008 by Himmelfahrt", DefaultsWithout({kMaifeiertag}), 2008, 5, 1, true},
-        {"1 May 2008 by neither", DefaultsWithout({kMaifeiertag, kChristiHimmelfahrt}), 2008, 5, 1, false},
-        {"Fronleichnam 2038", Only({kFronleichnam}), 2038, 6, 24, true},
-        {"Austrian 1 May off by default", DefaultsWithout({kMaifeiertag}), 2025, 5, 1, false},
-        {"Austrian 1 May ticked", Only({kStaatsfeiertag}), 2025, 5, 1, true},
-        {"Aschermittwoch 2100", Only({kAschermittwoch}), 2100, 2, 10, true},
-        {"Fasching 2100", Only({kFasching}), 2100, 2, 9, true},
-        {"Fasching is not Aschermittwoch", Only({kFasching}), 2100, 2, 10, false},
+        {"1 May 2008 by Himmelfahrt", DefaultsWithout({"Maifeiertag"}), 2008, 5, 1, true},
+        {"1 May 2008 by neither", DefaultsWithout({"Maifeiertag", "Christi Himmelfahrt"}), 2008, 5, 1, false},
+        {"Fronleichnam 2038", Only({"Fronleichnam"}), 2038, 6, 24, true},
+        {"Austrian 1 May off by default", DefaultsWithout({"Maifeiertag"}), 2025, 5, 1, false},
+        {"Austrian 1 May ticked", Only({"Staatsfeiertag Österreich"}), 2025, 5, 1, true},
+        {"Aschermittwoch 2100", Only({"Aschermittwoch"}), 2100, 2, 10, true},
+        {"Fasching 2100", Only({"Fasching"}), 2100, 2, 9, true},
+        {"Fasching is not Aschermittwoch", Only({"Fasching"}), 2100, 2, 10, false},
         // 25 December 2022 is a Sunday, yet no Advent Sunday.
-        {"Christmas 2022 only by Weihnachten", DefaultsWithout({kWeihnachten}), 2022, 12, 25, false},
-        {"Christmas 2022 by Weihnachten", Only({kWeihnachten}), 2022, 12, 25, true},
-        {"Heilig Abend 2023 by Advent", Only({kAdvent}), 2023, 12, 24, true},
-        {"Heilig Abend 2023 by Heilig Abend", Only({kHeiligAbend}), 2023, 12, 24, true},
+        {"Christmas 2022 only by Weihnachten", DefaultsWithout({"Weihnachten"}), 2022, 12, 25, false},
+        {"Christmas 2022 by Weihnachten", Only({"Weihnachten"}), 2022, 12, 25, true},
+        {"Heilig Abend 2023 by Advent", Only({"Advent"}), 2023, 12, 24, true},
+        {"Heilig Abend 2023 by Heilig Abend", Only({"Heilig Abend"}), 2023, 12, 24, true},
         {"26 October off by default", defaults, 2025, 10, 26, false},
-        {"26 October ticked", DefaultsWith({kNationalfeiertag}), 2025, 10, 26, true},
+        {"26 October ticked", DefaultsWith({"Nationalfeiertag Österreich"}), 2025, 10, 26, true},
         {"8 December 2024 is second Advent", defaults, 2024, 12, 8, true},
-        {"8 December 2024 without Advent", DefaultsWithout({kAdvent}), 2024, 12, 8, false},
+        {"8 December 2024 without Advent", DefaultsWithout({"Advent"}), 2024, 12, 8, false},
         {"8 December 2025 no Advent Sunday", defaults, 2025, 12, 8, false},
-        {"Mariä Empfängnis ticked", Only({kMariaeEmpfaengnis}), 2025, 12, 8, true},
+        {"Mariä Empfängnis ticked", Only({"Mariä Empfängnis"}), 2025, 12, 8, true},
         {"Aschermittwoch 2025", defaults, 2025, 3, 5, true},
         {"ordinary working day", defaults, 2025, 3, 12, false},
     };
@@ -287,12 +284,12 @@ TEST(IsFeiertagTest, TickedRulesDecide)
 
 TEST(IsFeiertagTest, UntickingRemovesEveryDateOfTheEntry)
 {
-    const Ticks ticks = DefaultsWithout({kWeihnachten, kAdvent});
+    const Ticks ticks = DefaultsWithout({"Weihnachten", "Advent"});
     for (int year = 2000; year <= 2100; ++year) {
         SCOPED_TRACE(year);
         EXPECT_FALSE(IsFeiertag(ticks, static_cast<std::uint16_t>(year), 12, 25));
         EXPECT_FALSE(IsFeiertag(ticks, static_cast<std::uint16_t>(year), 12, 26));
-        for (const HolidayDate& d : HolidayEntryDates(kAdvent, year)) {
+        for (const HolidayDate& d : HolidayEntryDates(Position("Advent"), year)) {
             // Only Nikolaus (6 December) or Heilig Abend can share a date with an Advent Sunday.
             const bool other = (d.month == 12 && (d.day == 6 || d.day == 24));
             EXPECT_EQ(IsFeiertag(ticks, static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(d.month),
@@ -323,7 +320,7 @@ TEST(IsFeiertagTest, EachEntryMatchesExactlyItsDates)
                     const auto& list = dates[static_cast<std::size_t>(p)];
                     const bool expected =
                         std::find(list.begin(), list.end(), HolidayDate{year, month, day}) != list.end();
-                    ASSERT_EQ(IsFeiertag(Only({p}), y, m, d), expected)
+                    ASSERT_EQ(IsFeiertag(OnlyAt(p), y, m, d), expected)
                         << "position " << p << " " << year << "-" << month << "-" << day;
                 }
             }
@@ -335,5 +332,6 @@ TEST(IsFeiertagTest, EntryDatesOutsideTheListAreEmpty)
 {
     EXPECT_TRUE(HolidayEntryDates(-1, 2024).empty());
     EXPECT_TRUE(HolidayEntryDates(kHolidayCount, 2024).empty());
-    EXPECT_EQ(HolidayEntryDates(kWeihnachten, 2024), (std::vector<HolidayDate>{{2024, 12, 25}, {2024, 12, 26}}));
+    EXPECT_EQ(HolidayEntryDates(Position("Weihnachten"), 2024),
+              (std::vector<HolidayDate>{{2024, 12, 25}, {2024, 12, 26}}));
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -19,11 +21,11 @@ std::array<std::string, kHolidayCount> Renamed(int year, std::array<bool, kHolid
 // The escapes pin the bytes, whatever the encoding of this file.
 TEST(HolidayListTest, NamesAreUtf8)
 {
-    const auto& names = HolidayNames();
-    EXPECT_EQ(names[1], "Heilige drei K\xC3\xB6nige");
-    EXPECT_EQ(names[19], "Bu\xC3\x9F- u. Bettag");
-    EXPECT_EQ(names[27], "Staatsfeiertag \xC3\x96sterreich");
-    EXPECT_EQ(names[29], "Mari\xC3\xA4 Empf\xC3\xA4ngnis");
+    for (const std::string_view name : {"Heilige drei K\xC3\xB6nige", "Bu\xC3\x9F- u. Bettag",
+                                        "Staatsfeiertag \xC3\x96sterreich", "Mari\xC3\xA4 Empf\xC3\xA4ngnis"})
+        EXPECT_TRUE(std::any_of(kHolidayList.begin(), kHolidayList.end(), [name](const HolidayEntry& entry) {
+            return entry.name == name;
+        })) << name;
 }
 
 TEST(RenameFeitertageTest, DefaultTicksIn2025)
@@ -63,36 +65,39 @@ TEST(RenameFeitertageTest, DefaultTicksIn2025)
         "Nationalfeiertag \xC3\x96sterreich",
         "Mari\xC3\xA4 Empf\xC3\xA4ngnis",
     };
-    const auto renamed = Renamed(2025, TSettings::DefaultHolidayTicks());
+    const auto renamed = Renamed(2025, DefaultHolidayTicks());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(renamed[i], expected[i]) << "position " << i;
 }
 
 TEST(RenameFeitertageTest, AdventOf2022AndTheLocaleFormat)
 {
-    auto ticks = TSettings::DefaultHolidayTicks();
-    ticks[0] = false;
-    ticks[29] = true;
+    constexpr std::size_t kNeujahr = HolidayPosition("Neujahr");
+    constexpr std::size_t kMariaeEmpfaengnis = HolidayPosition("Mari\xC3\xA4 Empf\xC3\xA4ngnis");
+    auto ticks = DefaultHolidayTicks();
+    ticks[kNeujahr] = false;
+    ticks[kMariaeEmpfaengnis] = true;
     RegionalFormat us;
     us.shortDatePattern = "M/d/yyyy";
     const auto renamed = RenameFeitertage(DefaultHolidayTexts(), ticks, 2022, us);
-    EXPECT_EQ(renamed[0], "Neujahr");  // restored as unticked: no date
-    EXPECT_EQ(renamed[20], "Totensonntag (11/20/2022)");
-    EXPECT_EQ(renamed[22], "Advent (11/27/2022)");
-    EXPECT_EQ(renamed[24], "Weihnachten (12/25/2022/12/26/2022)");
-    EXPECT_EQ(renamed[29], "Mari\xC3\xA4 Empf\xC3\xA4ngnis (12/8/2022)");
+    EXPECT_EQ(renamed[kNeujahr], "Neujahr");  // restored as unticked: no date
+    EXPECT_EQ(renamed[HolidayPosition("Totensonntag")], "Totensonntag (11/20/2022)");
+    EXPECT_EQ(renamed[HolidayPosition("Advent")], "Advent (11/27/2022)");
+    EXPECT_EQ(renamed[HolidayPosition("Weihnachten")], "Weihnachten (12/25/2022/12/26/2022)");
+    EXPECT_EQ(renamed[kMariaeEmpfaengnis], "Mari\xC3\xA4 Empf\xC3\xA4ngnis (12/8/2022)");
 }
 
 TEST(RenameFeitertageTest, AppendsToTheCurrentText)
 {
     auto texts = DefaultHolidayTexts();
-    texts[6] = "Ostern";
+    constexpr std::size_t kOstersonntag = HolidayPosition("Ostersonntag");
+    texts[kOstersonntag] = "Ostern";
     std::array<bool, kHolidayCount> ticks{};
-    ticks[6] = true;
+    ticks[kOstersonntag] = true;
     const auto renamed = RenameFeitertage(texts, ticks, 2024, RegionalFormat::German());
-    EXPECT_EQ(renamed[6], "Ostern (31.03.2024)");
+    EXPECT_EQ(renamed[kOstersonntag], "Ostern (31.03.2024)");
     for (std::size_t i = 0; i < renamed.size(); ++i) {
-        if (i != 6) {
+        if (i != kOstersonntag) {
             EXPECT_EQ(renamed[i], texts[i]);
         }
     }

@@ -22,10 +22,10 @@ constexpr double kMarker = 6543247.0;
 FileBuilder CurrentFile(const TSettings& s, int cutAfterSection = 28, PrinterCodes printer = {8, 2})
 {
     FileBuilder b;
-    b.Double(kMarker).Sections2To8(s);
+    b.Double(kMarker).LeadingSettings(s);
     if (cutAfterSection < 9)
         return b;
-    b.Section9(s).Section10(s).Section11(s).Sections12To13(s);
+    b.MondayBreakAndOvertime(s).CurrencyColumn(s).OtherBreaks(s).HeaderAndSumFormat(s);
     if (cutAfterSection < 14)
         return b;
     b.Block([](int y, int m, FileBuilder& month) {
@@ -54,7 +54,7 @@ FileBuilder CurrentFile(const TSettings& s, int cutAfterSection = 28, PrinterCod
         });
     if (cutAfterSection < 17)
         return b;
-    b.Sections17To20(s);
+    b.DayCountsToWeekendOvertime(s);
     if (cutAfterSection < 21)
         return b;
     b.Int32(printer.paperSize);
@@ -63,7 +63,7 @@ FileBuilder CurrentFile(const TSettings& s, int cutAfterSection = 28, PrinterCod
     b.Int32(printer.orientation);
     if (cutAfterSection < 23)
         return b;
-    b.Sections23To28(s, [](int y, int m) { return y == 2024 && m == 3 ? 2.5 : 0.0; });
+    b.TimeCompensationToEnd(s, [](int y, int m) { return y == 2024 && m == 3 ? 2.5 : 0.0; });
     return b;
 }
 
@@ -82,11 +82,11 @@ FileBuilder OldFile(const TSettings& s, bool withO9, PrinterCodes printer = {8, 
                     else
                         b.Zeros(16);
                 }
-    b.Sections2To8(s);
+    b.LeadingSettings(s);
     if (!withO9)
         return b;
     {
-        b.Section9(s);
+        b.MondayBreakAndOvertime(s);
         for (int y = 2000; y <= 2100; ++y)
             for (int m = 1; m <= 12; ++m)
                 for (int d = 1; d <= 31; ++d) {
@@ -97,8 +97,12 @@ FileBuilder OldFile(const TSettings& s, bool withO9, PrinterCodes printer = {8, 
                         b.Byte(filled && i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0);
                 }
     }
-    b.Section10(s).Section11(s).Sections17To20(s).Int32(printer.paperSize).Int32(printer.orientation);
-    b.Sections23To28(s, [](int y, int m) { return y == 2024 && m == 3 ? 2.5 : 0.0; });
+    b.CurrencyColumn(s)
+        .OtherBreaks(s)
+        .DayCountsToWeekendOvertime(s)
+        .Int32(printer.paperSize)
+        .Int32(printer.orientation);
+    b.TimeCompensationToEnd(s, [](int y, int m) { return y == 2024 && m == 3 ? 2.5 : 0.0; });
     return b;
 }
 
@@ -353,19 +357,40 @@ TEST(DocumentReaderTest, ShortFilesKeepTheSettingsTheyLack)
     }
 }
 
-TEST(DocumentReaderTest, TickBlock24OverridesBlock8)
+TEST(DocumentReaderTest, TheFullTickSectionOverridesTheFirst)
 {
     TSettings s;
     s.holidayTicks.fill(false);  // section 8: all 27 off
     FileBuilder b;
-    b.Double(kMarker).Sections2To8(s).Section9(s).Section10(s).Section11(s).Sections12To13(s);
-    b.Block().Block().Block().Sections17To20(s).Int32(9).Int32(1).Byte(0);
+    b.Double(kMarker).LeadingSettings(s).MondayBreakAndOvertime(s).CurrencyColumn(s).OtherBreaks(s).HeaderAndSumFormat(
+        s);
+    b.Block().Block().Block().DayCountsToWeekendOvertime(s).Int32(9).Int32(1).Byte(0);
     for (int i = 0; i < 30; ++i)
         b.Byte(static_cast<std::uint8_t>(i % 2));  // section 24: every second entry on
     Document doc;
     ASSERT_EQ(Read(b, doc).status, ReadStatus::Read);
     for (std::size_t i = 0; i < 30; ++i)
         EXPECT_EQ(doc.settings.holidayTicks[i], i % 2 == 1) << i;
+}
+
+// The 30 ticks of the file are the list's first 30 entries in list order.
+TEST(DocumentReaderTest, TickPositionsOfTheFileAreListEntries)
+{
+    TSettings s;
+    s.holidayTicks.fill(false);
+    FileBuilder b;
+    b.Double(kMarker).LeadingSettings(s).MondayBreakAndOvertime(s).CurrencyColumn(s).OtherBreaks(s).HeaderAndSumFormat(
+        s);
+    b.Block().Block().Block().DayCountsToWeekendOvertime(s).Int32(9).Int32(1).Byte(0);
+    for (int i = 0; i < 30; ++i)
+        b.Byte(i == 0 || i == 13 || i == 29);
+    Document doc;
+    ASSERT_EQ(Read(b, doc).status, ReadStatus::Read);
+    const std::array ticked{HolidayPosition("Neujahr"), HolidayPosition("Fronleichnam"),
+                            HolidayPosition("Mariä Empfängnis")};
+    for (std::size_t p = 0; p < kHolidayList.size(); ++p)
+        EXPECT_EQ(doc.settings.holidayTicks[p], std::find(ticked.begin(), ticked.end(), p) != ticked.end())
+            << kHolidayList[p].name;
 }
 
 TEST(DocumentReaderTest, RefusedMarkersChangeNothing)
@@ -409,7 +434,12 @@ TEST(DocumentReaderTest, StoreTextsAreConvertedAndCutTo255Bytes)
         SCOPED_TRACE(row.name);
         const TSettings s;
         FileBuilder b;
-        b.Double(kMarker).Sections2To8(s).Section9(s).Section10(s).Section11(s).Sections12To13(s);
+        b.Double(kMarker)
+            .LeadingSettings(s)
+            .MondayBreakAndOvertime(s)
+            .CurrencyColumn(s)
+            .OtherBreaks(s)
+            .HeaderAndSumFormat(s);
         b.Block().Block().Block([&](int y, int m, FileBuilder& month) {
             if (y != 2100 || m != 12)
                 return false;
@@ -511,7 +541,12 @@ TEST(DocumentReaderTest, AStreamReadsLikeMemory)
     // entry by entry, each text cut to 255 bytes on the way.
     const std::u16string longText(2100, u'\u00E4');
     FileBuilder longTexts;
-    longTexts.Double(kMarker).Sections2To8(s).Section9(s).Section10(s).Section11(s).Sections12To13(s);
+    longTexts.Double(kMarker)
+        .LeadingSettings(s)
+        .MondayBreakAndOvertime(s)
+        .CurrencyColumn(s)
+        .OtherBreaks(s)
+        .HeaderAndSumFormat(s);
     longTexts.Block().Block([&](int y, int m, FileBuilder& month) {
         if (y != 2050 || m != 7)
             return false;

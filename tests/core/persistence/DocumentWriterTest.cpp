@@ -4,6 +4,8 @@
 #include "Samples.h"
 #include "persistence/DocumentReader.h"
 #include "persistence/MemoryByteSink.h"
+#include "settings/SettingDeclarations.h"
+#include "support/SettingChanges.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,71 @@ TEST(DocumentWriterTest, RoundTripGivesTheSameStoreAndSettings)
     EXPECT_EQ(doc.store.Month(2030, 1), nullptr);
 }
 
+TEST(DocumentWriterTest, EveryFieldOfTheSettingsIsDeclared)
+{
+    // ChangedSettings changes every field: copied declaration by declaration
+    // it comes out whole only when no field lacks its declaration.
+    const TSettings changed = ChangedSettings();
+    TSettings copied;
+    for (const SettingDeclaration& setting : SettingDeclarations()) {
+        SCOPED_TRACE(setting.name);
+        std::visit([&](const auto& field) { EXPECT_NE(field.in(changed), field.in(copied)); }, setting.field);
+        std::visit([&](const auto& field) { field.of(copied) = field.in(changed); }, setting.field);
+    }
+    EXPECT_EQ(copied, changed);
+}
+
+// Every byte of the settings comes from a declaration: the file is the
+// marker, the blocks, the printer and the carry-over, and the declared
+// settings in their encodings (the holiday ticks twice, 27 and 30 of them).
+TEST(DocumentWriterTest, WritesEveryDeclaredSettingAndNothingElse)
+{
+    constexpr std::size_t kMonths = 1212;
+    const auto encodedSize = [](const SettingDeclaration& setting, const TSettings& s) -> std::size_t {
+        switch (setting.encoding) {
+            case SettingEncoding::Number:
+            case SettingEncoding::Time:
+                return 8;
+            case SettingEncoding::WholeNumber:
+            case SettingEncoding::Colour:
+                return 4;
+            case SettingEncoding::Flag:
+                return 1;
+            case SettingEncoding::Text:
+                return 4 + 2 * setting.In<std::u16string>(s).size();
+            case SettingEncoding::Font:
+                return 16 + 2 * setting.In<FontSetting>(s).name.size();
+            case SettingEncoding::HolidayTicks:
+                return 27 + 30;
+        }
+        return 0;
+    };
+    for (const TSettings& s : {TSettings{}, EverySettingChanged(), ChangedSettings()}) {
+        std::size_t expected = 8 + 3 * kMonths + 2 * 4 + kMonths * 8;
+        for (const SettingDeclaration& setting : SettingDeclarations())
+            expected += encodedSize(setting, s);
+        EXPECT_EQ(Write(s, TimeStore{}).size(), expected);
+    }
+}
+
+// Each setting alone, changed, comes back from the file into settings that
+// differ everywhere: no declaration is read into another's field.
+TEST(DocumentWriterTest, EachSettingComesBackAlone)
+{
+    for (const SettingDeclaration& setting : SettingDeclarations()) {
+        SCOPED_TRACE(setting.name);
+        TSettings s;
+        ChangeSetting(setting, s);
+        ASSERT_NE(s, TSettings{});
+        Document doc;
+        doc.settings = EverySettingChanged();
+        const auto bytes = Write(s, TimeStore{});
+        MemoryByteSource source = SourceOf(bytes);
+        ASSERT_EQ(ReadDocument(source, doc).status, ReadStatus::Read);
+        EXPECT_EQ(doc.settings, s);
+    }
+}
+
 TEST(DocumentWriterTest, EmptyCellsComeBackWithoutTimeOrCode)
 {
     TimeStore store;
@@ -109,7 +176,12 @@ TEST(DocumentWriterTest, WritesTheLayoutByteForByte)
     store.SetUeberdata(2001, 2, 1.5);
 
     FileBuilder b;
-    b.Double(6543247.0).Sections2To8(s).Section9(s).Section10(s).Section11(s).Sections12To13(s);
+    b.Double(6543247.0)
+        .LeadingSettings(s)
+        .MondayBreakAndOvertime(s)
+        .CurrencyColumn(s)
+        .OtherBreaks(s)
+        .HeaderAndSumFormat(s);
     const auto isMonth = [](int y, int m) { return y == 2001 && m == 2; };
     b.Block([&](int y, int m, FileBuilder& month) {
         if (!isMonth(y, m))
@@ -131,8 +203,8 @@ TEST(DocumentWriterTest, WritesTheLayoutByteForByte)
         return true;
     });
     b.Block();
-    b.Sections17To20(s).Int32(9).Int32(1);
-    b.Sections23To28(s, [&](int y, int m) { return isMonth(y, m) ? 1.5 : 0.0; });
+    b.DayCountsToWeekendOvertime(s).Int32(9).Int32(1);
+    b.TimeCompensationToEnd(s, [&](int y, int m) { return isMonth(y, m) ? 1.5 : 0.0; });
 
     const auto written = Write(s, store, {9, 1});
     ASSERT_EQ(written.size(), b.Size());

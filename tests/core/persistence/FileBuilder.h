@@ -62,8 +62,9 @@ public:
         return *this;
     }
 
-    // --- sections, in the order of the table -----------------------------------
-    FileBuilder& Sections2To8(const TSettings& s)
+    // --- sections, in the order of docs/file-format.md ---------------------------
+    // From the table font to the first 27 holiday ticks.
+    FileBuilder& LeadingSettings(const TSettings& s)
     {
         Font(s.fonts.table).Font(s.fonts.title);
         for (double v : {s.pay.sickDayHours, s.pay.vacationDayHours, s.pay.freeDayHours, s.pay.hourlyWage,
@@ -77,7 +78,7 @@ public:
             Byte(s.holidayTicks[static_cast<std::size_t>(i)]);
         return *this;
     }
-    FileBuilder& Section9(const TSettings& s)
+    FileBuilder& MondayBreakAndOvertime(const TSettings& s)
     {
         Double(s.breaks[0])
             .Byte(s.overtime.daily.enabled)
@@ -89,19 +90,21 @@ public:
             Double(v);
         return *this;
     }
-    FileBuilder& Section10(const TSettings& s) { return Byte(s.layout.hideCurrency); }
-    FileBuilder& Section11(const TSettings& s)
+    FileBuilder& CurrencyColumn(const TSettings& s) { return Byte(s.layout.hideCurrency); }
+    FileBuilder& OtherBreaks(const TSettings& s)
     {
         for (double v : {s.breaks[1], s.breaks[2], s.breaks[3], s.breaks[4], s.breaks[5], s.breaks[6]})
             Double(v);
         return *this;
     }
-    FileBuilder& Sections12To13(const TSettings& s)
+    // The header line, its font and the sum format.
+    FileBuilder& HeaderAndSumFormat(const TSettings& s)
     {
         return WideString(s.layout.headerLine).Font(s.fonts.header).Byte(s.layout.sumAsHoursMinutes);
     }
-    // A block (section 14, 15 or 16) with every month flag 0 but those that
-    // `month` writes; `month` returns false for an empty month.
+    // A block of the time sheet (times, "Bemerkungen" or "Ticket") with every
+    // month flag 0 but those that `month` writes; `month` returns false for an
+    // empty month.
     FileBuilder& Block(const std::function<bool(int year, int month, FileBuilder&)>& month = {})
     {
         for (int y = 2000; y <= 2100; ++y)
@@ -113,7 +116,8 @@ public:
             }
         return *this;
     }
-    FileBuilder& Sections17To20(const TSettings& s)
+    // From the day counts to the weekend overtime rules.
+    FileBuilder& DayCountsToWeekendOvertime(const TSettings& s)
     {
         Byte(s.showDayCounts)
             .Byte(s.overtime.deductShortfall)
@@ -125,11 +129,13 @@ public:
             Double(v);
         return *this;
     }
-    FileBuilder& Sections23To28(const TSettings& s, const std::function<double(int year, int month)>& ueber)
+    // From the time compensation flag to the last section; the file keeps 30
+    // ticks, however many entries the list has.
+    FileBuilder& TimeCompensationToEnd(const TSettings& s, const std::function<double(int year, int month)>& ueber)
     {
         Byte(s.timeCompensation);
-        for (bool t : s.holidayTicks)
-            Byte(t);
+        for (std::size_t i = 0; i < 30; ++i)
+            Byte(s.holidayTicks[i]);
         for (int y = 2000; y <= 2100; ++y)
             for (int m = 1; m <= 12; ++m)
                 Double(ueber(y, m));

@@ -7,7 +7,7 @@
 #include <vector>
 
 // Settings in which every field differs from its default, so that a field
-// that is not read or written shows.
+// that is not declared, read or written shows: a new field needs its line.
 inline TSettings ChangedSettings()
 {
     TSettings s;

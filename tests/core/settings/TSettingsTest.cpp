@@ -75,7 +75,7 @@ TEST(TSettingsTest, FlagsTextsColoursAndFonts)
 TEST(TSettingsTest, AllHolidaysButTheAustrianDaysAreTicked)
 {
     const TSettings s;
-    EXPECT_EQ(s.holidayTicks, TSettings::DefaultHolidayTicks());
+    EXPECT_EQ(s.holidayTicks, DefaultHolidayTicks());
     for (int p = 0; p < kHolidayCount; ++p)
         EXPECT_EQ(s.holidayTicks[static_cast<std::size_t>(p)], p < kHolidayCount - 3) << "position " << p;
 }

@@ -100,7 +100,7 @@ TEST(ComputeMonthTest, DayStateFollowsHolidaysThenWeekend)
     EXPECT_EQ(GetDayState(s, 2024, 12, 25), kHoliday);  // a Wednesday
     EXPECT_EQ(GetDayState(s, 2022, 12, 25), kHoliday);  // a Sunday: the holiday wins
     TSettings off;
-    off.holidayTicks[24] = false;
+    off.holidayTicks[HolidayPosition("Weihnachten")] = false;
     EXPECT_EQ(GetDayState(off, 2022, 12, 25), kSunday);
 }
 

@@ -102,3 +102,25 @@ TEST_F(YearOverviewTest, PageShowsEachMonthOnItsOwnLine)
     EXPECT_EQ(total.front()->text, "Summe");
     EXPECT_TRUE(total.front()->state.bold);
 }
+
+TEST_F(YearOverviewTest, HinweiseColumnOnlyWhileTheLawIsChecked)
+{
+    YearOverview year = ComputeYear(m_store, m_settings, 2024, RegionalFormat::German());
+    RecordingCanvas unchecked;
+    const YearPageOutput without =
+        DrawYearPage(unchecked, year, m_settings, RegionalFormat::German(), false, 794, 1123);
+    EXPECT_EQ(unchecked.FindText("Hinweise"), nullptr);
+
+    year.lawChecked = true;
+    year.months[2].lawFindings = 3;
+    year.total.lawFindings = 3;
+    RecordingCanvas checked;
+    const YearPageOutput with = DrawYearPage(checked, year, m_settings, RegionalFormat::German(), false, 794, 1123);
+    const CanvasOp* title = checked.FindText("Hinweise");
+    ASSERT_NE(title, nullptr);
+    const CellRect& march = with.monthRows[2];
+    EXPECT_GT(march.Right, without.monthRows[2].Right);
+    const std::vector<const CanvasOp*> cells = checked.TextsIn(title->x1, march.Top, march.Right, march.Bottom - 1);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0]->text, "3");
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "settings/TSettings.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// The sections of the file that hold settings, named for what they hold;
+// docs/file-format.md gives their order in both layouts.
+enum class SettingsSection : std::uint8_t {
+    TableFont,
+    TitleFont,
+    PayAndMargins,
+    Currency,
+    Name,
+    Colours,
+    FirstHolidayTicks,  // the first entries of HolidayTicks once more; no setting of its own
+    MondayBreakAndOvertime,
+    CurrencyColumn,
+    OtherBreaks,  // Tuesday to Sunday
+    HeaderLine,
+    HeaderFont,
+    SumFormat,
+    DayCounts,
+    DeductShortfall,
+    VacationDays,
+    WeekendOvertime,
+    TimeCompensation,
+    HolidayTicks,
+    NightHours,
+    DayMarks,
+    NightOnHolidays,
+};
+
+// How a setting's value lies in the file.
+enum class SettingEncoding : std::uint8_t {
+    Number,        // float64
+    Time,          // float64, a fraction of a day: only its time of day is kept
+    WholeNumber,   // int32
+    Flag,          // one byte, 0 or 1
+    Colour,        // int32, 0x00BBGGRR or a system colour 0xFF0000nn
+    Text,          // wide string: int32 count, then UTF-16LE units
+    Font,          // font record
+    HolidayTicks,  // one flag per list entry, as many as the section holds
+};
+
+// One field of TSettings, reached through its group (member pointers cannot
+// chain), with its start value.
+template <typename T>
+struct SettingField {
+    T& (*of)(TSettings&);
+    const T& (*in)(const TSettings&);
+    T initial;
+};
+
+using HolidayTicks = std::array<bool, kHolidayCount>;
+
+// A setting, declared once: the reader, the writer and TSettings' start
+// values walk these; the settings pages add a label and a control.
+struct SettingDeclaration {
+    // Stable and dotted ("pay.hourlyWage"): how tools and other documents
+    // name the setting. A name is never given to another setting.
+    std::string_view name;
+    SettingsSection section;
+    SettingEncoding encoding;
+    std::variant<SettingField<double>, SettingField<bool>, SettingField<std::int32_t>, SettingField<std::uint32_t>,
+                 SettingField<std::u16string>, SettingField<FontSetting>, SettingField<HolidayTicks>>
+        field;
+
+    // The field in `settings`; T is the type of the encoding (double for a
+    // number or a time, bool, std::int32_t, std::uint32_t for a colour,
+    // std::u16string, FontSetting, HolidayTicks).
+    template <typename T>
+    T& Of(TSettings& settings) const
+    {
+        return std::get<SettingField<T>>(field).of(settings);
+    }
+    template <typename T>
+    const T& In(const TSettings& settings) const
+    {
+        return std::get<SettingField<T>>(field).in(settings);
+    }
+
+    // Gives the field its start value.
+    void Reset(TSettings& settings) const;
+};
+
+// Every setting once, in file order: by section, and within a section in the
+// order of its fields.
+std::span<const SettingDeclaration> SettingDeclarations();
+
+// The declaration named `name`, or nullptr.
+const SettingDeclaration* FindSettingDeclaration(std::string_view name);

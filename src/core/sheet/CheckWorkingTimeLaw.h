@@ -1,0 +1,75 @@
+#pragma once
+
+#include "holidays/IsFeiertag.h"
+#include "settings/TSettings.h"
+#include "sheet/LawRules.h"
+#include "store/TimeStore.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The figures of a finding; a rule sets those it has. Minutes unless named.
+struct LawFigures {
+    std::optional<int> workedMinutes;    // of the day, a stretch or the week so far
+    std::optional<int> breakMinutes;     // breaks taken
+    std::optional<int> requiredMinutes;  // least break or rest
+    std::optional<int> limitMinutes;     // most working time
+    std::optional<int> restMinutes;
+    std::optional<int> averageMinutes;  // per working day or per week, rounded up
+    std::optional<int> weeks;           // of the average
+    std::optional<int> freeSundays;
+    std::optional<int> requiredFreeSundays;
+    bool operator==(const LawFigures&) const = default;
+};
+
+// One place where the recorded times break a rule.
+struct LawFinding {
+    HolidayDate date;
+    LawRule rule = LawRule::DeMax10;
+    std::string text;  // German, UTF-8: "10:45 Std. gearbeitet, höchstens 10:00"
+    LawFigures figures;
+    bool operator==(const LawFinding&) const = default;
+};
+
+// What the check reads of the document's settings, for one month.
+struct LawMonthSettings {
+    std::array<int, 7> flatBreakMinutes{};  // the unpaid break, Monday first
+    bool timeCompensation = false;          // the third pair is time off, not work
+};
+
+// The settings of the time sheet as the check reads them.
+LawMonthSettings LawMonthSettingsOf(const TSettings& settings);
+
+struct LawCheckSettings {
+    // The document's settings valid in a month (year, month); unset: no flat
+    // breaks. Asked once per month the check reads.
+    std::function<LawMonthSettings(int year, int month)> monthSettings;
+    // The weekday's flat break counts as taken and comes off the working
+    // time, on days without the code P.
+    bool flatBreakCountsAsTaken = true;
+    std::array<bool, kLawRuleCount> ruleEnabled = AllRules();
+
+    static constexpr std::array<bool, kLawRuleCount> AllRules()
+    {
+        std::array<bool, kLawRuleCount> all{};
+        all.fill(true);
+        return all;
+    }
+};
+
+// Where the times of the days first..last (inclusive, within 2000..2100)
+// break `law`, sorted by date, then in LawRule order. Reads the days around
+// the range that the rules need (the weeks of the averages, the year's
+// Sundays, the two days before). `holidays` are the statutory days as ticks
+// of the holiday list. A week's average is reported on its last day with
+// work, so a range sees it only when that day lies inside.
+// Nothing for WorkingTimeLaw::None or an empty range.
+std::vector<LawFinding> CheckWorkingTimeLaw(const TimeStore& store, const LawCheckSettings& settings,
+                                            const std::array<bool, kHolidayCount>& holidays, WorkingTimeLaw law,
+                                            HolidayDate first, HolidayDate last);
+
+// The findings per month of `year`, January first.
+std::array<int, 12> CountFindingsByMonth(const std::vector<LawFinding>& findings, int year);

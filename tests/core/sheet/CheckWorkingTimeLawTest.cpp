@@ -1,0 +1,687 @@
+#include "sheet/CheckWorkingTimeLaw.h"
+
+#include "holidays/HolidayPresets.h"
+#include "holidays/StatutoryHolidays.h"
+#include "sheet/LawCheckChoice.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Pairs = std::vector<std::pair<const char*, const char*>>;
+
+int Minutes(const char* clock)
+{
+    return std::stoi(std::string(clock, 2)) * 60 + std::stoi(std::string(clock + 3, 2));
+}
+
+// Writes days the way the editing commands would: three pairs to a row, then
+// the day's extra rows, shown.
+class Sheet {
+public:
+    explicit Sheet(TimeStore& store) : m_store(store) {}
+
+    Sheet& Work(HolidayDate date, const Pairs& pairs)
+    {
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const int row = Row(date) + static_cast<int>(i / 3);
+            const int column = 2 * static_cast<int>(i % 3);
+            Set(date, row, column, Minutes(pairs[i].first));
+            Set(date, row, column + 1, Minutes(pairs[i].second));
+            if (row % kRowsPerDay != 0)
+                m_store.MutableData(date.year, date.month, row, 1).rowshown = 1;
+        }
+        return *this;
+    }
+    // U, K, F fill the first row's six cells, the other codes its cell 5.
+    Sheet& Code(HolidayDate date, DayCode code)
+    {
+        for (int c = code <= kCodeFrei ? 0 : 5; c < kTimeColumns; ++c) {
+            TTimeCell& cell = m_store.MutableData(date.year, date.month, Row(date), c);
+            cell.isset = 1;
+            cell.code = code;
+        }
+        return *this;
+    }
+
+private:
+    static int Row(HolidayDate date) { return kRowsPerDay * (date.day - 1); }
+    void Set(HolidayDate date, int row, int column, int minutes)
+    {
+        TTimeCell& cell = m_store.MutableData(date.year, date.month, row, column);
+        cell.time = minutes / 1440.0;
+        cell.isset = 1;
+        cell.code = kCodeTime;
+    }
+    TimeStore& m_store;
+};
+
+// Steps whole days, across months and years.
+HolidayDate AddDays(HolidayDate date, int days)
+{
+    for (; days > 0; --days) {
+        if (++date.day > GetMonthDays(date.year, static_cast<std::uint8_t>(date.month))) {
+            date.day = 1;
+            if (++date.month > 12) {
+                date.month = 1;
+                ++date.year;
+            }
+        }
+    }
+    return date;
+}
+
+std::array<bool, kHolidayCount> HolidaysOf(WorkingTimeLaw law, std::string_view land = "")
+{
+    if (law == WorkingTimeLaw::Austria)
+        return FindHolidayPreset("AT")->ticks;
+    return land.empty() ? NationwideHolidayTicks() : FindHolidayPreset(land)->ticks;
+}
+
+// The findings of one rule on one date, with the month of that date checked.
+std::vector<LawFinding> FindingsOn(const TimeStore& store, WorkingTimeLaw law, HolidayDate date, LawRule rule,
+                                   const LawCheckSettings& settings = {}, std::string_view land = "")
+{
+    const HolidayDate first{date.year, date.month, 1};
+    const HolidayDate last{date.year, date.month, GetMonthDays(date.year, static_cast<std::uint8_t>(date.month))};
+    std::vector<LawFinding> found;
+    for (LawFinding& f : CheckWorkingTimeLaw(store, settings, HolidaysOf(law, land), law, first, last))
+        if (f.date == date && f.rule == rule)
+            found.push_back(std::move(f));
+    return found;
+}
+
+LawFigures Figures(std::function<void(LawFigures&)> set)
+{
+    LawFigures f;
+    set(f);
+    return f;
+}
+
+struct Case {
+    const char* name;
+    WorkingTimeLaw law;
+    std::function<void(Sheet&)> fill;
+    HolidayDate on;
+    LawRule rule;
+    std::optional<LawFigures> expected;  // unset: no finding of the rule that day
+};
+
+void RunCases(const std::vector<Case>& cases)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimeStore store;
+        Sheet sheet(store);
+        c.fill(sheet);
+        const std::vector<LawFinding> found = FindingsOn(store, c.law, c.on, c.rule);
+        if (!c.expected) {
+            EXPECT_TRUE(found.empty()) << found.front().text;
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].figures, *c.expected) << found[0].text;
+    }
+}
+
+constexpr WorkingTimeLaw kDe = WorkingTimeLaw::Germany;
+constexpr WorkingTimeLaw kAt = WorkingTimeLaw::Austria;
+constexpr HolidayDate kMonday{2026, 7, 6};
+
+}  // namespace
+
+TEST(CheckWorkingTimeLawTest, LengthOfTheDay)
+{
+    RunCases({
+        {"DE 10:00 with its break is allowed", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "12:00"}, {"12:45", "17:45"}});
+         },
+         kMonday, LawRule::DeMax10, std::nullopt},
+        {"DE 10:01 is not", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "12:00"}, {"12:45", "17:46"}});
+         },
+         kMonday, LawRule::DeMax10, Figures([](LawFigures& f) {
+             f.workedMinutes = 601;
+             f.limitMinutes = 600;
+         })},
+        {"DE a night shift counts on the day it starts", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"20:00", "23:30"}, {"00:15", "06:46"}});
+         },
+         kMonday, LawRule::DeMax10, Figures([](LawFigures& f) {
+             f.workedMinutes = 601;
+             f.limitMinutes = 600;
+         })},
+        {"AT 12:00 is allowed", kAt,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"06:00", "12:00"}, {"12:30", "18:30"}});
+         },
+         kMonday, LawRule::AtMax12, std::nullopt},
+        {"AT 12:01 is not", kAt,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"06:00", "12:00"}, {"12:30", "18:31"}});
+         },
+         kMonday, LawRule::AtMax12, Figures([](LawFigures& f) {
+             f.workedMinutes = 721;
+             f.limitMinutes = 720;
+         })},
+    });
+}
+
+TEST(CheckWorkingTimeLawTest, Breaks)
+{
+    const auto pause = [](int worked, int taken, int required) {
+        return Figures([=](LawFigures& f) {
+            f.workedMinutes = worked;
+            f.breakMinutes = taken;
+            f.requiredMinutes = required;
+        });
+    };
+    RunCases({
+        {"DE 6:00 needs no break", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "14:00"}});
+         },
+         kMonday, LawRule::DePause, std::nullopt},
+        {"DE 6:01 needs 30 minutes", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "14:01"}});
+         },
+         kMonday, LawRule::DePause, pause(361, 0, 30)},
+        {"DE two gaps of 15 minutes make 30", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "10:00"}, {"10:15", "12:00"}, {"12:15", "14:00"}});
+         },
+         kMonday, LawRule::DePause, std::nullopt},
+        {"DE gaps of 14 minutes are no break", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "10:00"}, {"10:14", "12:00"}, {"12:14", "14:00"}});
+         },
+         kMonday, LawRule::DePause, pause(392, 0, 30)},
+        {"DE 9:00 with 30 minutes", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "12:00"}, {"12:30", "16:30"}});
+         },
+         kMonday, LawRule::DePause, std::nullopt},
+        {"DE 9:01 needs 45 minutes", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "12:00"}, {"12:30", "16:31"}});
+         },
+         kMonday, LawRule::DePause, pause(541, 30, 45)},
+        {"DE a break in an extra row counts", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"06:00", "07:00"}, {"07:00", "08:00"}, {"08:00", "09:00"}, {"09:45", "17:00"}});
+         },
+         kMonday, LawRule::DePause, std::nullopt},
+        {"AT 6:00 needs no break", kAt,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "14:00"}});
+         },
+         kMonday, LawRule::AtPause, std::nullopt},
+        {"AT 6:01 needs 30 minutes", kAt,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "14:01"}});
+         },
+         kMonday, LawRule::AtPause, pause(361, 0, 30)},
+        {"AT every gap counts: 15 + 15", kAt,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "10:00"}, {"10:15", "12:00"}, {"12:15", "14:00"}});
+         },
+         kMonday, LawRule::AtPause, std::nullopt},
+        {"AT every gap counts: 14 + 14", kAt,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "10:00"}, {"10:14", "12:00"}, {"12:14", "14:00"}});
+         },
+         kMonday, LawRule::AtPause, pause(392, 28, 30)},
+    });
+}
+
+TEST(CheckWorkingTimeLawTest, SixHoursInARow)
+{
+    const auto stretch = [](int minutes) {
+        return Figures([=](LawFigures& f) {
+            f.workedMinutes = minutes;
+            f.limitMinutes = 360;
+        });
+    };
+    RunCases({
+        {"6:00 in a row", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "14:00"}});
+         },
+         kMonday, LawRule::DeBlock6, std::nullopt},
+        {"6:01 in a row", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "14:01"}});
+         },
+         kMonday, LawRule::DeBlock6, stretch(361)},
+        {"a gap of 14 minutes does not end the stretch", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "11:00"}, {"11:14", "14:15"}, {"15:00", "16:00"}});
+         },
+         kMonday, LawRule::DeBlock6, stretch(375)},
+        {"a gap of 15 minutes does", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"08:00", "11:00"}, {"11:15", "14:15"}, {"15:00", "16:00"}});
+         },
+         kMonday, LawRule::DeBlock6, std::nullopt},
+        {"past midnight", kDe,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"22:00", "04:01"}});
+         },
+         kMonday, LawRule::DeBlock6, stretch(361)},
+    });
+}
+
+TEST(CheckWorkingTimeLawTest, RestBetweenTwoDays)
+{
+    const auto rest = [](int minutes) {
+        return Figures([=](LawFigures& f) {
+            f.restMinutes = minutes;
+            f.requiredMinutes = 660;
+        });
+    };
+    const HolidayDate july31{2026, 7, 31};
+    const HolidayDate august1{2026, 8, 1};
+    const HolidayDate silvester{2025, 12, 31};
+    const HolidayDate neujahr{2026, 1, 1};
+    const HolidayDate tuesday{2026, 7, 7};
+    std::vector<Case> cases;
+    for (const auto& [law, rule] : {std::pair(kDe, LawRule::DeRest11), std::pair(kAt, LawRule::AtRest11)}) {
+        cases.push_back({"11:00 across a month end", law,
+                         [=](Sheet& s) {
+                             s.Work(july31, {{"14:00", "22:00"}}).Work(august1, {{"09:00", "12:00"}});
+                         },
+                         august1, rule, std::nullopt});
+        cases.push_back({"10:59 across a month end", law,
+                         [=](Sheet& s) {
+                             s.Work(july31, {{"14:00", "22:00"}}).Work(august1, {{"08:59", "12:00"}});
+                         },
+                         august1, rule, rest(659)});
+        cases.push_back({"11:00 across a year end", law,
+                         [=](Sheet& s) {
+                             s.Work(silvester, {{"14:00", "22:00"}}).Work(neujahr, {{"09:00", "12:00"}});
+                         },
+                         neujahr, rule, std::nullopt});
+        cases.push_back({"10:59 across a year end", law,
+                         [=](Sheet& s) {
+                             s.Work(silvester, {{"14:00", "22:00"}}).Work(neujahr, {{"08:59", "12:00"}});
+                         },
+                         neujahr, rule, rest(659)});
+        cases.push_back({"a night shift ends the next morning: 11:00", law,
+                         [=](Sheet& s) {
+                             s.Work(kMonday, {{"22:00", "06:00"}}).Work(tuesday, {{"17:00", "20:00"}});
+                         },
+                         tuesday, rule, std::nullopt});
+        cases.push_back({"a night shift ends the next morning: 10:59", law,
+                         [=](Sheet& s) {
+                             s.Work(kMonday, {{"22:00", "06:00"}}).Work(tuesday, {{"16:59", "20:00"}});
+                         },
+                         tuesday, rule, rest(659)});
+        cases.push_back({"a day without work in between", law,
+                         [=](Sheet& s) {
+                             s.Work(kMonday, {{"20:00", "19:00"}}).Work(AddDays(kMonday, 2), {{"05:00", "07:00"}});
+                         },
+                         AddDays(kMonday, 2), rule, rest(600)});
+    }
+    RunCases(cases);
+}
+
+TEST(CheckWorkingTimeLawTest, SundaysAndHolidays)
+{
+    const HolidayDate sunday{2026, 7, 5};
+    const HolidayDate saturday{2026, 7, 4};
+    const HolidayDate einheit{2026, 10, 3};       // a Saturday, everywhere in Germany
+    const HolidayDate valentinstag{2026, 2, 16};  // a Monday; the list's Valentinstag is 14 February
+    const HolidayDate empfaengnis{2026, 12, 8};   // Austria only
+    const auto worked = [](int minutes) { return Figures([=](LawFigures& f) { f.workedMinutes = minutes; }); };
+    RunCases({
+        {"DE Sunday", kDe,
+         [&](Sheet& s) {
+             s.Work(sunday, {{"10:00", "12:00"}});
+         },
+         sunday, LawRule::DeSunday, worked(120)},
+        {"DE Saturday is no Sunday", kDe,
+         [&](Sheet& s) {
+             s.Work(saturday, {{"10:00", "12:00"}});
+         },
+         saturday, LawRule::DeSunday, std::nullopt},
+        {"DE holiday", kDe,
+         [&](Sheet& s) {
+             s.Work(einheit, {{"10:00", "12:00"}});
+         },
+         einheit, LawRule::DeHoliday, worked(120)},
+        {"DE customary days of the list are no holidays",
+         kDe,
+         [&](Sheet& s) {
+             s.Work({2026, 2, 14}, {{"10:00", "12:00"}}).Work(valentinstag, {{"10:00", "12:00"}});
+         },
+         {2026, 2, 14},
+         LawRule::DeHoliday,
+         std::nullopt},
+        {"DE Austria's holiday is none", kDe,
+         [&](Sheet& s) {
+             s.Work(empfaengnis, {{"10:00", "12:00"}});
+         },
+         empfaengnis, LawRule::DeHoliday, std::nullopt},
+        {"AT Sunday", kAt,
+         [&](Sheet& s) {
+             s.Work(sunday, {{"10:00", "12:00"}});
+         },
+         sunday, LawRule::AtSunday, worked(120)},
+        {"AT holiday", kAt,
+         [&](Sheet& s) {
+             s.Work(empfaengnis, {{"10:00", "12:00"}});
+         },
+         empfaengnis, LawRule::AtHoliday, worked(120)},
+        {"AT Germany's holiday is none", kAt,
+         [&](Sheet& s) {
+             s.Work(einheit, {{"10:00", "12:00"}});
+         },
+         einheit, LawRule::AtHoliday, std::nullopt},
+        {"U, K and F rows are no work", kDe, [&](Sheet& s) { s.Code(sunday, kCodeUrlaub).Code(einheit, kCodeFrei); },
+         sunday, LawRule::DeSunday, std::nullopt},
+    });
+}
+
+TEST(CheckWorkingTimeLawTest, HolidaysOfTheLand)
+{
+    const HolidayDate fronleichnam{2026, 6, 4};
+    TimeStore store;
+    Sheet(store).Work(fronleichnam, {{"08:00", "12:00"}});
+    EXPECT_EQ(FindingsOn(store, kDe, fronleichnam, LawRule::DeHoliday, {}, "BY").size(), 1u);
+    EXPECT_TRUE(FindingsOn(store, kDe, fronleichnam, LawRule::DeHoliday, {}, "BE").empty());
+    EXPECT_TRUE(FindingsOn(store, kDe, fronleichnam, LawRule::DeHoliday, {}, "").empty());
+}
+
+TEST(CheckWorkingTimeLawTest, FifteenFreeSundays)
+{
+    // 2026 has 52 Sundays, the first on 4 January.
+    const auto workSundays = [](int count) {
+        return [count](Sheet& s) {
+            for (int i = 0; i < count; ++i)
+                s.Work(AddDays({2026, 1, 4}, 7 * i), {{"10:00", "12:00"}});
+        };
+    };
+    const HolidayDate sunday37 = AddDays({2026, 1, 4}, 7 * 36);
+    const HolidayDate sunday38 = AddDays({2026, 1, 4}, 7 * 37);
+    const auto free = [](int count) {
+        return Figures([=](LawFigures& f) {
+            f.freeSundays = count;
+            f.requiredFreeSundays = 15;
+        });
+    };
+    RunCases({
+        {"15 free Sundays", kDe, workSundays(37), sunday37, LawRule::DeSundays15, std::nullopt},
+        {"14 free Sundays", kDe, workSundays(38), sunday38, LawRule::DeSundays15, free(14)},
+        {"and every Sunday worked after", kDe, workSundays(39), AddDays(sunday38, 7), LawRule::DeSundays15, free(13)},
+    });
+}
+
+TEST(CheckWorkingTimeLawTest, AveragesOverWeeks)
+{
+    // Weeks back from the one of 14 September 2026. In Germany nobody works on
+    // a holiday; Austria's average is per week, holidays or not.
+    const HolidayDate lastMonday{2026, 9, 14};
+    const auto weeks = [](int count, std::function<void(Sheet&, HolidayDate monday)> fillWeek) {
+        return [count, fillWeek](Sheet& s) {
+            HolidayDate monday{2026, 9, 14};
+            for (int w = 0; w < count; ++w) {
+                fillWeek(s, monday);
+                // One week back.
+                int day = monday.day - 7;
+                int month = monday.month;
+                if (day < 1) {
+                    --month;
+                    day += GetMonthDays(2026, static_cast<std::uint8_t>(month));
+                }
+                monday = {2026, month, day};
+            }
+        };
+    };
+    const auto days = [](int count, const char* from, const char* to, bool onHolidays = false) {
+        return [=](Sheet& s, HolidayDate monday) {
+            for (int d = 0; d < count; ++d) {
+                const HolidayDate date = AddDays(monday, d);
+                if (onHolidays ||
+                    !IsFeiertag(NationwideHolidayTicks(), static_cast<std::uint16_t>(date.year),
+                                static_cast<std::uint16_t>(date.month), static_cast<std::uint16_t>(date.day)))
+                    s.Work(date, {{from, to}});
+            }
+        };
+    };
+    const HolidayDate lastSaturday = AddDays(lastMonday, 5);
+    const HolidayDate lastFriday = AddDays(lastMonday, 4);
+    const auto average = [](int minutes, int limit, int count) {
+        return Figures([=](LawFigures& f) {
+            f.averageMinutes = minutes;
+            f.limitMinutes = limit;
+            f.weeks = count;
+        });
+    };
+    RunCases({
+        {"DE 24 weeks of 8:00 on every Werktag", kDe, weeks(24, days(6, "08:00", "16:00")), lastSaturday,
+         LawRule::DeAvg8, std::nullopt},
+        {"DE one minute more", kDe,
+         [&](Sheet& s) {
+             weeks(24, days(6, "08:00", "16:00"))(s);
+             s.Work(lastSaturday, {{"08:00", "16:01"}});
+         },
+         lastSaturday, LawRule::DeAvg8, average(481, 480, 24)},
+        {"DE a U day is no Werktag", kDe,
+         [&](Sheet& s) {
+             weeks(24, [&](Sheet& sh, HolidayDate monday) {
+                 days(5, "08:00", "17:36")(sh, monday);
+                 sh.Code(AddDays(monday, 5), kCodeUrlaub);
+             })(s);
+         },
+         lastFriday, LawRule::DeAvg8, average(576, 480, 24)},
+        {"DE an F day is", kDe,
+         [&](Sheet& s) {
+             weeks(24, [&](Sheet& sh, HolidayDate monday) {
+                 days(5, "08:00", "17:36")(sh, monday);
+                 sh.Code(AddDays(monday, 5), kCodeFrei);
+             })(s);
+         },
+         lastFriday, LawRule::DeAvg8, std::nullopt},
+        {"AT 17 weeks of 48:00", kAt, weeks(17, days(5, "08:00", "17:36", true)), lastFriday, LawRule::AtAvg48,
+         std::nullopt},
+        {"AT one minute more", kAt,
+         [&](Sheet& s) {
+             weeks(17, days(5, "08:00", "17:36", true))(s);
+             s.Work(lastFriday, {{"08:00", "17:37"}});
+         },
+         lastFriday, LawRule::AtAvg48, average(2881, 2880, 17)},
+    });
+}
+
+TEST(CheckWorkingTimeLawTest, SixtyHoursAWeek)
+{
+    const auto week = [](const char* saturdayEnd) {
+        return [=](Sheet& s) {
+            for (int d = 0; d < 5; ++d)
+                s.Work(AddDays(kMonday, d), {{"06:00", "12:00"}, {"12:30", "18:30"}});
+            s.Work(AddDays(kMonday, 5), {{"08:00", saturdayEnd}});
+        };
+    };
+    const HolidayDate saturday = AddDays(kMonday, 5);
+    RunCases({
+        {"60:00", kAt, week("08:00"), saturday, LawRule::AtWeek60, std::nullopt},
+        {"60:01 on the day that passes it", kAt, week("08:01"), saturday, LawRule::AtWeek60, Figures([](LawFigures& f) {
+             f.workedMinutes = 3601;
+             f.limitMinutes = 3600;
+         })},
+    });
+}
+
+TEST(CheckWorkingTimeLawTest, WeeklyFindingsComeOnceOnTheWeeksLastWorkedDay)
+{
+    // Monday to Friday 10:00 all year: 8:20 per Werktag, above the average.
+    TimeStore store;
+    Sheet sheet(store);
+    for (HolidayDate d{2026, 1, 1}; d.month < 9; d = AddDays(d, 1))
+        if (WeekdayIndex(d.year, d.month, d.day) < 5 &&
+            !IsFeiertag(NationwideHolidayTicks(), static_cast<std::uint16_t>(d.year),
+                        static_cast<std::uint16_t>(d.month), static_cast<std::uint16_t>(d.day)))
+            sheet.Work(d, {{"07:00", "12:00"}, {"12:30", "17:30"}});
+    const LawCheckSettings settings;
+    const std::vector<LawFinding> july =
+        CheckWorkingTimeLaw(store, settings, NationwideHolidayTicks(), kDe, {2026, 7, 1}, {2026, 7, 31});
+    std::vector<int> days;
+    for (const LawFinding& f : july)
+        if (f.rule == LawRule::DeAvg8)
+            days.push_back(f.date.day);
+    // Fridays of July; the week of 27 July ends on Friday the 31st.
+    EXPECT_EQ(days, (std::vector<int>{3, 10, 17, 24, 31}));
+}
+
+TEST(CheckWorkingTimeLawTest, FlatBreak)
+{
+    // Monday's flat break of 0:30; 6:31 of pairs without a gap.
+    LawCheckSettings settings;
+    LawMonthSettings sheet;
+    sheet.flatBreakMinutes[0] = 30;
+    settings.monthSettings = [sheet](int, int) { return sheet; };
+    const auto ids = [&](bool codeP, bool counts) {
+        TimeStore store;
+        Sheet s(store);
+        s.Work(kMonday, {{"08:00", "14:31"}});
+        if (codeP)
+            s.Code(kMonday, kCodePause);
+        LawCheckSettings used = settings;
+        used.flatBreakCountsAsTaken = counts;
+        std::vector<std::string> result;
+        for (const LawFinding& f : CheckWorkingTimeLaw(store, used, NationwideHolidayTicks(), kDe, kMonday, kMonday))
+            result.emplace_back(InfoOf(f.rule).id);
+        return result;
+    };
+    // Taken and deducted: 6:01 with 30 minutes, and no stretch to check.
+    EXPECT_EQ(ids(false, true), std::vector<std::string>{});
+    // P: no flat break that day.
+    EXPECT_EQ(ids(true, true), (std::vector<std::string>{"DE-4-pause", "DE-4-block6"}));
+    EXPECT_EQ(ids(false, false), (std::vector<std::string>{"DE-4-pause", "DE-4-block6"}));
+}
+
+TEST(CheckWorkingTimeLawTest, WhatIsNotCounted)
+{
+    TimeStore store;
+    Sheet sheet(store);
+    sheet.Work(kMonday, {{"06:00", "12:00"}, {"12:00", "16:00"}, {"20:00", "23:00"}});
+    // Tuesday: 4 hours, a Von without its Bis, and 16 hours in a hidden extra row.
+    const HolidayDate tuesday = AddDays(kMonday, 1);
+    sheet.Work(tuesday, {{"08:00", "12:00"}});
+    store.MutableData(2026, 7, 60, 2) = {13.0 / 24, 0, 1, kCodeTime};
+    store.MutableData(2026, 7, 61, 0) = {6.0 / 24, 0, 1, kCodeTime};
+    store.MutableData(2026, 7, 61, 1) = {22.0 / 24, 0, 1, kCodeTime};
+
+    const auto longDays = [&](bool compensation) {
+        LawMonthSettings sheetSettings;
+        sheetSettings.timeCompensation = compensation;
+        LawCheckSettings settings;
+        settings.monthSettings = [sheetSettings](int, int) { return sheetSettings; };
+        std::vector<std::pair<int, int>> found;  // day, minutes
+        for (const LawFinding& f :
+             CheckWorkingTimeLaw(store, settings, NationwideHolidayTicks(), kDe, kMonday, tuesday))
+            if (f.rule == LawRule::DeMax10)
+                found.emplace_back(f.date.day, *f.figures.workedMinutes);
+        return found;
+    };
+    EXPECT_EQ(longDays(false), (std::vector<std::pair<int, int>>{{6, 13 * 60}}));
+    // With "Zeitausgleich" the third pair is time off, not work.
+    EXPECT_TRUE(longDays(true).empty());
+}
+
+TEST(CheckWorkingTimeLawTest, TextsCarryTheFigures)
+{
+    TimeStore store;
+    Sheet(store).Work({2026, 7, 2}, {{"14:00", "23:00"}}).Work({2026, 7, 3}, {{"07:00", "12:00"}, {"12:20", "15:50"}});
+    std::vector<std::string> texts;
+    for (const LawFinding& f :
+         CheckWorkingTimeLaw(store, {}, NationwideHolidayTicks(), kDe, {2026, 7, 3}, {2026, 7, 3}))
+        texts.push_back(std::string(InfoOf(f.rule).paragraph) + ": " + f.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "§ 4 ArbZG: 8:30 Std. gearbeitet, 0:20 Std. Pause, mindestens 0:30",
+                         "§ 5 ArbZG: 8:00 Std. Ruhezeit nach Arbeitsende 23:00 am 02.07.2026, mindestens 11:00",
+                     }));
+}
+
+TEST(CheckWorkingTimeLawTest, RulesSwitchedOffAndNoLaw)
+{
+    TimeStore store;
+    Sheet(store).Work(kMonday, {{"06:00", "18:00"}});
+    LawCheckSettings settings;
+    EXPECT_EQ(CheckWorkingTimeLaw(store, settings, NationwideHolidayTicks(), kDe, kMonday, kMonday).size(), 3u);
+    settings.ruleEnabled[static_cast<std::size_t>(LawRule::DeMax10)] = false;
+    settings.ruleEnabled[static_cast<std::size_t>(LawRule::DeBlock6)] = false;
+    const std::vector<LawFinding> left =
+        CheckWorkingTimeLaw(store, settings, NationwideHolidayTicks(), kDe, kMonday, kMonday);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rule, LawRule::DePause);
+    EXPECT_TRUE(
+        CheckWorkingTimeLaw(store, settings, NationwideHolidayTicks(), WorkingTimeLaw::None, kMonday, kMonday).empty());
+}
+
+TEST(CheckWorkingTimeLawTest, CountsPerMonth)
+{
+    std::vector<LawFinding> findings(3);
+    findings[0].date = {2026, 1, 5};
+    findings[1].date = {2026, 1, 9};
+    findings[2].date = {2026, 12, 31};
+    const std::array<int, 12> counts = CountFindingsByMonth(findings, 2026);
+    EXPECT_EQ(counts[0], 2);
+    EXPECT_EQ(counts[11], 1);
+    EXPECT_EQ(CountFindingsByMonth(findings, 2025), (std::array<int, 12>{}));
+}
+
+TEST(LawCheckChoiceTest, DefaultsFollowTheHolidayTicks)
+{
+    struct Row {
+        const char* name;
+        std::array<bool, kHolidayCount> ticks;
+        LawCheckChoice choice;
+        WorkingTimeLaw law;
+        std::string land;
+    };
+    const LawCheckChoice followTicks;
+    LawCheckChoice germanyInBavaria;
+    germanyInBavaria.law = kDe;
+    germanyInBavaria.land = "BY";
+    LawCheckChoice none;
+    none.law = WorkingTimeLaw::None;
+    LawCheckChoice unknownLand;
+    unknownLand.land = "XX";
+    const std::vector<Row> rows = {
+        {"Austria's ticks", FindHolidayPreset("AT")->ticks, followTicks, kAt, "AT"},
+        {"a Land's ticks", FindHolidayPreset("SN")->ticks, followTicks, kDe, "SN"},
+        // The list's defaults tick customary days too: no Land matches.
+        {"the list's defaults", TSettings::DefaultHolidayTicks(), followTicks, kDe, ""},
+        {"a chosen Land wins", FindHolidayPreset("AT")->ticks, germanyInBavaria, kDe, "BY"},
+        {"no check", FindHolidayPreset("BY")->ticks, none, WorkingTimeLaw::None, ""},
+        {"an unknown Land", FindHolidayPreset("BY")->ticks, unknownLand, kDe, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TSettings document;
+        document.holidayTicks = row.ticks;
+        const ResolvedLawCheck resolved = ResolveLawCheck(row.choice, document);
+        EXPECT_EQ(resolved.law, row.law);
+        EXPECT_EQ(resolved.land, row.land);
+        if (row.law == kDe) {
+            EXPECT_EQ(resolved.holidays,
+                      row.land.empty() ? NationwideHolidayTicks() : FindHolidayPreset(row.land)->ticks);
+        }
+    }
+    // The nine days every Land keeps: Weihnachten is one entry for two days.
+    int ticked = 0;
+    for (bool tick : NationwideHolidayTicks())
+        ticked += tick ? 1 : 0;
+    EXPECT_EQ(ticked, 8);
+}

@@ -1,0 +1,144 @@
+#include "ui/WorkingTimeLawPage.h"
+
+#include "app/TimeSheetApp.h"
+#include "holidays/HolidayPresets.h"
+#include "text/RegionalFormat.h"
+#include "ui/PaintBoxView.h"
+#include "ui/TMainForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+// The law check on the real window, offscreen: the status line, the list of
+// findings, and the page "Arbeitszeitgesetz" kept per user.
+class WorkingTimeLawTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void TheMonthsFindingsAreCountedListedAndShown();
+    void ChoicesAreKeptPerUserAndFollowTheHolidays();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+namespace {
+
+void Pair(TimeSheetApp& app, int day, double von, double bis)
+{
+    app.store.MutableData(2026, 7, 10 * (day - 1), 0) = {von / 24, 0, 1, kCodeTime};
+    app.store.MutableData(2026, 7, 10 * (day - 1), 1) = {bis / 24, 0, 1, kCodeTime};
+}
+
+}  // namespace
+
+void WorkingTimeLawTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    QCoreApplication::setOrganizationName(QStringLiteral("PELVORN"));
+    QCoreApplication::setApplicationName(QStringLiteral("Rerareraveded"));
+}
+
+void WorkingTimeLawTest::init()
+{
+    QSettings().clear();
+}
+
+void WorkingTimeLawTest::TheMonthsFindingsAreCountedListedAndShown()
+{
+    TMainForm form({}, RegionalFormat::German());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TimeSheetApp& app = form.App();
+    app.settings.holidayTicks = FindHolidayPreset("BY")->ticks;
+    Pair(app, 7, 6, 17);    // 11 hours in a row: three findings
+    Pair(app, 12, 10, 12);  // a Sunday
+    app.PickMonth({2026, 7, 1});
+
+    auto* status = form.findChild<QToolButton*>(QStringLiteral("LawStatus"));
+    auto* list = form.findChild<QTreeWidget*>(QStringLiteral("LawFindingsList"));
+    QVERIFY(status && list);
+    QTRY_COMPARE(status->text(), QStringLiteral("Arbeitszeitgesetz: 4 Hinweise"));
+    QVERIFY(form.LawFindingsDock()->isVisible());
+    QCOMPARE(list->topLevelItemCount(), 4);
+    QTreeWidgetItem* sunday = list->topLevelItem(3);
+    QCOMPARE(sunday->text(0), QStringLiteral("12.07.2026"));
+    QCOMPARE(sunday->text(1), QStringLiteral("§ 9 ArbZG [DE-9-sunday]"));
+    QCOMPARE(sunday->text(2), QStringLiteral("2:00 Std. Arbeit am Sonntag (Ausnahmen nach § 10 ArbZG möglich)"));
+
+    // The mark's tooltip, where the page put it.
+    const CellRect mark = app.lawMarkCells[7];
+    QVERIFY(!mark.IsZero());
+    QVERIFY(form.PageView()->toolTipAt(QPoint(mark.Left + 2, mark.Top + 2)).startsWith(QStringLiteral("§ 3 ArbZG")));
+
+    // A click in the list shows the day, from another tab too.
+    auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    tabs->setCurrentIndex(1);
+    const QRect row = list->visualItemRect(sunday);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(app.currentRow, 110);
+    QCOMPARE(app.currentColumn, 0);
+
+    // The Sunday cleared: one finding fewer.
+    app.store.MutableData(2026, 7, 110, 0) = {};
+    app.RepaintPage();
+    QTRY_COMPARE(status->text(), QStringLiteral("Arbeitszeitgesetz: 3 Hinweise"));
+    QCOMPARE(list->topLevelItemCount(), 3);
+    form.close();
+}
+
+void WorkingTimeLawTest::ChoicesAreKeptPerUserAndFollowTheHolidays()
+{
+    {
+        TMainForm form({}, RegionalFormat::German());
+        auto* page = form.LawPage();
+        auto* law = page->findChild<QComboBox*>(QStringLiteral("LawBox"));
+        auto* land = page->findChild<QComboBox*>(QStringLiteral("LawLandBox"));
+        QVERIFY(law && land);
+        // The list's defaults match no Land: Germany with the nationwide days.
+        QCOMPARE(law->currentText(), QStringLiteral("Deutschland (ArbZG)"));
+        QCOMPARE(land->currentText(), QStringLiteral("Nur bundesweite Feiertage"));
+
+        // Austria's ticks bring Austria's law while none was chosen.
+        form.App().settings.holidayTicks = FindHolidayPreset("AT")->ticks;
+        page->ShowChoice();
+        QCOMPARE(law->currentText(), QStringLiteral("Österreich (AZG/ARG)"));
+        QVERIFY(!land->isEnabled());
+        QVERIFY(page->findChild<QCheckBox*>(QStringLiteral("LawRule AT-9-week60"))->isVisibleTo(page));
+        QVERIFY(!page->findChild<QCheckBox*>(QStringLiteral("LawRule DE-3-max10"))->isVisibleTo(page));
+
+        QSignalSpy changed(page, &WorkingTimeLawPage::ChoiceChanged);
+        law->setCurrentIndex(0);
+        emit law->activated(0);
+        page->findChild<QCheckBox*>(QStringLiteral("LawPrintCheck"))->setChecked(true);
+        page->findChild<QCheckBox*>(QStringLiteral("LawRule DE-9-sunday"))->setChecked(false);
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(form.App().lawCheck.law, std::optional(WorkingTimeLaw::None));
+        QVERIFY(form.App().lawCheck.printMarks);
+        QVERIFY(!form.findChild<QToolButton*>(QStringLiteral("LawStatus"))->isVisible());
+    }
+    // The next start, whatever the document: the user's choices.
+    TMainForm form({}, RegionalFormat::German());
+    const LawCheckChoice& choice = form.App().lawCheck;
+    QCOMPARE(choice.law, std::optional(WorkingTimeLaw::None));
+    QVERIFY(choice.printMarks);
+    QVERIFY(!choice.ruleEnabled[static_cast<std::size_t>(LawRule::DeSunday)]);
+    QVERIFY(choice.ruleEnabled[static_cast<std::size_t>(LawRule::DeMax10)]);
+    QCOMPARE(form.LawPage()->findChild<QComboBox*>(QStringLiteral("LawBox"))->currentText(),
+             QStringLiteral("Keine Prüfung"));
+}
+
+QTEST_MAIN(WorkingTimeLawTest)
+#include "WorkingTimeLawTest.moc"
