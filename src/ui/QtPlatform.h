@@ -2,10 +2,13 @@
 
 #include "app/Platform.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
 class QFileDialog;
+class QPrintPreviewDialog;
 class QPrinter;
 class TMainForm;
 class TimeSheetApp;
@@ -27,6 +30,8 @@ public:
         std::function<std::optional<std::pair<int, int>>(int hours, int minutes)> carryOver;
         // Stands in for the print dialog: may set up the printer, answers OK.
         std::function<bool(QPrinter& printer)> printDialog;
+        // Stands in for showing the print preview.
+        std::function<void(QPrintPreviewDialog& dialog)> printPreview;
         // Stands in for the file dialog of "Als PDF speichern…": gets the proposed path.
         std::function<std::optional<std::string>(const std::string& proposed)> pdfFileName;
         // Picks from the kept versions; `ask` answers the three-way questions.
@@ -42,6 +47,7 @@ public:
     void FocusKeyEdit() override;
     void OpenRowMenu(int pageX, int pageY) override;
     void SetCaption(const std::string& caption) override;
+    void ShowUnsavedChanges(bool unsaved) override;
     void ResizePaintBox(int width, int height) override;
     std::unique_ptr<PageCanvas> CreateScreenCanvas(int width, int height) override;
     void PresentScreenCanvas(PageCanvas& canvas) override;
@@ -57,12 +63,14 @@ public:
 
     // The printer of the window; its page sets the page size on screen too.
     QPrinter& PrinterDevice();
-    // After a printer dialog: the document keeps the paper and orientation codes.
-    void TakePrinterCodes(TimeSheetApp& app);
+    // After a printer dialog: the document keeps the paper and orientation
+    // codes. Answers whether they changed.
+    bool TakePrinterCodes(TimeSheetApp& app);
     // Before drawing: paper and orientation codes read from a document go to the printer.
     void ApplyPrinterCodes(const TimeSheetApp& app);
 
 private:
+    void ShowCaption();
     // The file dialogs start in the folder of the current document, "Speichern
     // unter" with its name as well.
     void StartAtDocument(QFileDialog& dialog, bool withName) const;
@@ -71,4 +79,6 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::int32_t m_appliedPaper = 0;
     std::int32_t m_appliedOrientation = 0;
+    QString m_caption;
+    bool m_unsaved = false;
 };

@@ -4,18 +4,21 @@
 #include "persistence/OptionsFile.h"
 #include "sheet/DrawMonth.h"
 #include "text/TextFormats.h"
+#include "ui/DocumentDrop.h"
 #include "ui/KeyEdit.h"
 #include "ui/PageFonts.h"
 #include "ui/PaintBoxView.h"
 #include "ui/PdfExport.h"
 #include "ui/PrintToDevice.h"
 #include "ui/QtPlatform.h"
+#include "ui/RecentDocuments.h"
 #include "ui/SettingsPages.h"
 #include "ui/SpreadsheetExportCommand.h"
 #include "ui/TAboutBox.h"
 #include "ui/TUeberStundenForm.h"
 #include "ui/WorkingTimeLawPage.h"
 #include "ui/YearPage.h"
+#include "ui/ZoomCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +35,7 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -114,6 +118,11 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
     BuildLawFindings();
+    new ZoomCommands(*m_viewMenu, *m_scrollBox, *m_paintBox);
+    new DocumentDrop(*this, [this](const std::string& path) {
+        activateWindow();
+        OpenGivenDocument(path);
+    });
 
     // Settings take effect at the next drawing of the page; the sheet page
     // keeps the focus on KeyEditor whenever it is shown.
@@ -200,6 +209,12 @@ void TMainForm::BuildMenu()
     newDocument->setShortcut(QKeySequence::New);
     QAction* open = add(file, "ffnen1", QStringLiteral("Ö&ffnen…"), [this] { ChooseAndOpenDocument(); });
     open->setShortcut(QKeySequence::Open);
+    m_recent = new RecentDocuments(*file, this);
+    m_recent->onOpen = [this](const std::string& path) { OpenGivenDocument(path); };
+    m_recent->onNote = [this](const std::string& title, const std::string& text) {
+        m_platform->ShowError(title, text);
+    };
+    m_app->onDocumentUsed = [this](const std::string& path) { m_recent->Add(path); };
     QAction* save = add(file, "Speichern1", QStringLiteral("&Speichern"), [this] { m_app->SaveDocument(); });
     save->setShortcut(QKeySequence::Save);
     QAction* saveAs =
@@ -216,6 +231,7 @@ void TMainForm::BuildMenu()
     add(file, "Druckereinrichten1", QStringLiteral("D&rucker einrichten…"), [this] { SetUpPrinter(); });
     QAction* print = add(file, "Drucken1", QStringLiteral("&Drucken…"), [this] { PrintMonth(); });
     print->setShortcut(QKeySequence::Print);
+    add(file, "Druckvorschau1", QStringLiteral("Druck&vorschau…"), [this] { PreviewMonth(); });
     add(file, "AlsPdfSpeichern1", QStringLiteral("Als &PDF speichern…"), [this] { SaveMonthAsPdf(); });
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     QAction* quit = add(file, "Beenden1", QStringLiteral("&Beenden"), [this] { close(); });
@@ -234,6 +250,9 @@ void TMainForm::BuildMenu()
     // when it opens.
     connect(edit, &QMenu::aboutToShow, this, [this] { UpdateEditMenu(m_app->isEditing); });
     UpdateEditMenu(false);
+
+    m_viewMenu = bar->addMenu(QStringLiteral("&Ansicht"));
+    m_viewMenu->setObjectName(QStringLiteral("Ansicht1"));
 
     QMenu* functions = bar->addMenu(QStringLiteral("&Funktionen"));
     functions->setObjectName(QStringLiteral("Funktionen1"));
@@ -760,6 +779,12 @@ void TMainForm::ChooseAndOpenDocument()
     AfterLoad();
 }
 
+void TMainForm::OpenGivenDocument(const std::string& path)
+{
+    m_app->OpenDocument(path);
+    AfterLoad();
+}
+
 void TMainForm::RestoreBackup()
 {
     m_app->RestoreBackup();
@@ -779,12 +804,43 @@ void TMainForm::PrintMonth()
         if (dialog.exec() != QDialog::Accepted)
             return;
     }
-    m_platform->TakePrinterCodes(*m_app);
-    m_app->NoteChange();  // the document keeps the printer's paper
+    // The document keeps the printer's paper.
+    if (m_platform->TakePrinterCodes(*m_app))
+        m_app->NoteChange();
+    PrintSheetsOn(printer);
+    // The cell geometry describes the screen page again at once.
+    m_app->RepaintPage();
+}
+
+void TMainForm::PrintSheetsOn(QPrinter& printer)
+{
     printer.setDocName(QStringLiteral("Rerareraveded"));
     // A failed job has already been reported by the printing system.
     PrintToDevice(printer, printer.resolution(), PrintedSheet());
-    // The cell geometry describes the screen page again at once.
+}
+
+void TMainForm::PreviewMonth()
+{
+    m_app->CommitPendingEdit();
+    QPrinter& printer = m_platform->PrinterDevice();
+    m_platform->ApplyPrinterCodes(*m_app);
+    {
+        QPrintPreviewDialog dialog(&printer, this);
+        dialog.setObjectName(QStringLiteral("PrintPreviewDialog1"));
+        dialog.setWindowTitle(QStringLiteral("Druckvorschau"));
+        // Big enough to read a sheet without zooming first.
+        const QRect available = screen()->availableGeometry();
+        dialog.resize(available.width() * 4 / 5, available.height() * 9 / 10);
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                [this](QPrinter* shown) { PrintSheetsOn(*shown); });
+        if (m_platform->hooks.printPreview)
+            m_platform->hooks.printPreview(dialog);
+        else
+            dialog.exec();
+    }
+    // Paper chosen in the preview stays with the document, as after "Drucken…".
+    if (m_platform->TakePrinterCodes(*m_app))
+        m_app->NoteChange();
     m_app->RepaintPage();
 }
 
@@ -815,8 +871,8 @@ void TMainForm::SetUpPrinter()
     QPageSetupDialog dialog(&m_platform->PrinterDevice(), this);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     dialog.exec();  // whatever the answer, the page takes the printer's size
-    m_platform->TakePrinterCodes(*m_app);
-    m_app->NoteChange();
+    if (m_platform->TakePrinterCodes(*m_app))
+        m_app->NoteChange();
     m_app->RepaintPage();
 }
 

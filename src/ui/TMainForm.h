@@ -16,6 +16,7 @@ class QAction;
 class QDateEdit;
 class QDockWidget;
 class QMenu;
+class QPrinter;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
@@ -23,6 +24,7 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QtPlatform;
+class RecentDocuments;
 class SettingsPages;
 class TAboutBox;
 class TUeberStundenForm;
@@ -63,6 +65,7 @@ public:
 
     // Menu and button handlers that need Qt dialogs.
     void PrintMonth();             // "Datei > Drucken…"
+    void PreviewMonth();           // "Datei > Druckvorschau…"
     void SetUpPrinter();           // "Datei > Drucker einrichten…"
     void SaveMonthAsPdf();         // "Datei > Als PDF speichern…"
     void ShowAbout();              // "Über…"
@@ -103,6 +106,10 @@ private:
     void AfterLoad();
     // Draws one printed sheet of the shown month; answers the sheet count.
     DrawSheet PrintedSheet();
+    // Prints every sheet of the month on `printer`, for paper or preview alike.
+    void PrintSheetsOn(QPrinter& printer);
+    // "Öffnen" of a given file, with its question.
+    void OpenGivenDocument(const std::string& path);
     // Keys go to the month page again after the month bar had them.
     void GiveFocusBackToPage();
     // First start, no saved placement: as wide as the page, up to 90 % of
@@ -132,6 +139,8 @@ private:
     QAction* m_sumAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    RecentDocuments* m_recent = nullptr;
     bool m_sumChecked = false;
     SettingsPages* m_settings = nullptr;
     TUeberStundenForm* m_ueberStundenForm = nullptr;

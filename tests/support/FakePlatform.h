@@ -33,6 +33,7 @@ public:
     int focusCount = 0;
     std::vector<std::pair<int, int>> rowMenus;
     std::vector<std::string> captions;
+    bool unsavedShown = false;                       // the caption's mark of unsaved changes
     std::vector<std::pair<int, int>> paintBoxSizes;  // every ResizePaintBox
     std::vector<std::pair<int, int>> canvasSizes;     // every CreateScreenCanvas
     std::vector<RecordingCanvas> presented;            // every presented canvas, copied
@@ -66,6 +67,7 @@ public:
     void FocusKeyEdit() override { ++focusCount; }
     void OpenRowMenu(int pageX, int pageY) override { rowMenus.emplace_back(pageX, pageY); }
     void SetCaption(const std::string& caption) override { captions.push_back(caption); }
+    void ShowUnsavedChanges(bool unsaved) override { unsavedShown = unsaved; }
     void ResizePaintBox(int width, int height) override { paintBoxSizes.emplace_back(width, height); }
     std::unique_ptr<PageCanvas> CreateScreenCanvas(int width, int height) override;
     void PresentScreenCanvas(PageCanvas& canvas) override;

@@ -75,6 +75,7 @@ std::string TimeSheetApp::BackupDirectory() const
 void TimeSheetApp::NoteChange()
 {
     ++changeGeneration;
+    ShowUnsavedMark();
     if (onChange)
         onChange();
 }
@@ -123,10 +124,9 @@ void TimeSheetApp::OpenAfterQuestion(const std::string& path)
         m_platform.ShowError(kOpenTitle, result.message + kNothingChanged);
         return;
     }
-    documentPath = path;
-    UpdateCaption();
     if (result.status == ReadStatus::Read)
         NoteChange();
+    NameDocument(path, result.status == ReadStatus::Read);
     RepaintPage();
 }
 
@@ -167,7 +167,33 @@ bool TimeSheetApp::SaveDocumentTo(const std::string& path)
     }
     if (!backup.ok)
         m_platform.ShowError(kSaveTitle, backup.message + " Die Datei wurde trotzdem gespeichert.");
+    m_documentGeneration = changeGeneration;
+    ShowUnsavedMark();
+    if (onDocumentUsed)
+        onDocumentUsed(path);
     return true;
+}
+
+void TimeSheetApp::NameDocument(const std::string& path, bool read)
+{
+    documentPath = path;
+    m_documentGeneration = read ? std::optional<std::uint64_t>(changeGeneration) : std::nullopt;
+    UpdateCaption();
+    if (read && onDocumentUsed)
+        onDocumentUsed(path);
+}
+
+bool TimeSheetApp::HasUnsavedChanges() const
+{
+    return !documentPath.empty() && m_documentGeneration != changeGeneration;
+}
+
+void TimeSheetApp::ShowUnsavedMark()
+{
+    if (HasUnsavedChanges() == m_unsavedShown)
+        return;
+    m_unsavedShown = !m_unsavedShown;
+    m_platform.ShowUnsavedChanges(m_unsavedShown);
 }
 
 void TimeSheetApp::RestoreBackup()
@@ -293,4 +319,5 @@ WriteResult TimeSheetApp::EndSession()
 void TimeSheetApp::UpdateCaption()
 {
     m_platform.SetCaption(documentPath.empty() ? mainCaption : mainCaption + " - [" + documentPath + "]");
+    ShowUnsavedMark();
 }

@@ -67,6 +67,5 @@ void TimeSheetApp::OpenCommandLineDocument(const std::string& path)
     const ReadStatus status = LoadDocumentFile(path);
     if (status != ReadStatus::Read && status != ReadStatus::NotFound)
         return;
-    documentPath = path;
-    UpdateCaption();
+    NameDocument(path, status == ReadStatus::Read);
 }

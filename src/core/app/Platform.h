@@ -50,6 +50,9 @@ public:
     virtual void FocusKeyEdit() = 0;
     virtual void OpenRowMenu(int pageX, int pageY) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
+    // The named document holds changes that its file does not have yet; the
+    // caption shows it. Never true while no document is named.
+    virtual void ShowUnsavedChanges(bool /*unsaved*/) {}
 
     // The page view: its size follows the page; an image is drawn off screen
     // and shown in one piece.

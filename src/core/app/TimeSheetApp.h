@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,7 +165,14 @@ public:
     // Writes "options.dat" when something changed since it was last written.
     // A failure is shown once, then again only after a write succeeded.
     void Autosave();
+    // The caption names the document and marks its unsaved changes.
     void UpdateCaption();
+    // A document is named and has changed since "Öffnen", "Speichern" or
+    // "Speichern unter..." read or wrote its file.
+    bool HasUnsavedChanges() const;
+    // Told the path of every document read or written by a file command,
+    // for the list of recent documents; may stay empty.
+    std::function<void(const std::string& path)> onDocumentUsed;
     // Reads a document into the store, the settings and the printer codes, all
     // or nothing, and repaints after a read. A file that exists but cannot be
     // read is reported through ShowError; a missing one silently (NotFound).
@@ -258,9 +266,16 @@ private:
     void OpenAfterQuestion(const std::string& path);
     // Keeps the previous version, then writes the document to `path`.
     bool SaveDocumentTo(const std::string& path);
+    // The document takes the name `path`; `read`: its file holds what the
+    // store holds, otherwise there is no such file yet.
+    void NameDocument(const std::string& path, bool read);
+    // Tells the platform when HasUnsavedChanges turned.
+    void ShowUnsavedMark();
 
     Platform& m_platform;
     RegionalFormat m_format;
     std::uint64_t m_savedGeneration = 0;  // changeGeneration "options.dat" holds
     bool m_autosaveFailureShown = false;
+    std::optional<std::uint64_t> m_documentGeneration;  // changeGeneration the document's file holds
+    bool m_unsavedShown = false;
 };

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -286,4 +289,72 @@ TEST_F(FileCommandsTest, HolidayDatesFollowWhateverBecameOfTheSettingsFile)
         EXPECT_EQ(fresh.errors.size(), row.content ? 1u : 0u);
         EXPECT_TRUE(Contains(start.holidayTexts[0], "(01.01.2024)")) << start.holidayTexts[0];
     }
+}
+
+TEST_F(FileCommandsTest, CaptionMarksChangesThatTheNamedDocumentsFileLacks)
+{
+    const std::string a = SaveDocument("a.stz");
+    const std::string b = dir.Path("b.stz");
+    std::vector<std::string> used;
+    app.onDocumentUsed = [&used](const std::string& path) { used.push_back(path); };
+    app.Show({});
+    const auto type = [this](std::u16string_view keys) {
+        for (const char16_t c : keys)
+            app.TypeCharacter(c);
+    };
+
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        bool unsaved;
+        std::optional<std::string> caption;  // after the program's name; none: unchanged
+    };
+    const std::vector<Step> steps = {
+        {"a change without a document", [&] { type(u"0830"); }, false, std::nullopt},
+        {"opened",
+         [&] {
+             platform.openFileNames = {a};
+             app.ChooseAndOpenDocument();
+         },
+         false, " - [" + a + "]"},
+        {"a typed digit is no change yet", [&] { type(u"09"); }, false, std::nullopt},
+        {"its commit is", [&] { type(u"15"); }, true, std::nullopt},
+        {"saved", [&] { app.SaveDocument(); }, false, std::nullopt},
+        {"a changed setting",
+         [&] {
+             app.settings.pay.hourlyWage = 50;
+             app.NoteChange();
+         },
+         true, std::nullopt},
+        {"a failed save keeps the mark",
+         [&] {
+             platform.saveFileNames = {dir.Path("a.stz/x.stz")};
+             app.SaveDocumentAs();
+         },
+         true, std::nullopt},
+        {"saved under another name",
+         [&] {
+             platform.saveFileNames = {b};
+             app.SaveDocumentAs();
+         },
+         false, " - [" + b + "]"},
+        {"undone", [&] { app.Undo(); }, true, std::nullopt},
+        {"a name without a file",
+         [&] {
+             platform.openFileNames = {dir.Path("neu.stz")};
+             app.ChooseAndOpenDocument();
+         },
+         true, " - [" + dir.Path("neu.stz") + "]"},
+        {"new: no document, no mark", [&] { app.NewDocument(); }, false, ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::string before = platform.LastCaption();
+        step.run();
+        EXPECT_EQ(app.HasUnsavedChanges(), step.unsaved);
+        EXPECT_EQ(platform.unsavedShown, step.unsaved);
+        EXPECT_EQ(platform.LastCaption(), step.caption ? kCaption + *step.caption : before);
+    }
+    // Read or written, never a name without a file or a failed write.
+    EXPECT_EQ(used, (std::vector<std::string>{a, a, b}));
 }
