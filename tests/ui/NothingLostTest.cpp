@@ -169,7 +169,7 @@ void NothingLostTest::OpenDoesNotCarryTheEditIntoTheOpenedDocument()
 {
     Document other;
     other.store.MutableData(2024, 3, 20, 0) = {19.75 / 24, 0, 1, 0};
-    QVERIFY(SaveOptionsFile(StdPath(QStringLiteral("other.stz")), other).ok);
+    QVERIFY(SaveDocumentFile(StdPath(QStringLiteral("other.stz")), other).ok);
 
     auto form = Start();
     QVERIFY(form);
@@ -315,7 +315,7 @@ void NothingLostTest::CommandLinePathKeepsItsBytes()
     QVERIFY(QDir().mkpath(Path(QStringLiteral("bytes"))));
     Document doc;
     doc.store.MutableData(2024, 1, 0, 0) = {0.25, 0, 1, 0};
-    QVERIFY(SaveOptionsFile(path, doc).ok);
+    QVERIFY(SaveDocumentFile(path, doc).ok);
 
     auto form = Start({path});
     QVERIFY(form);

@@ -160,7 +160,7 @@ bool TimeSheetApp::SaveDocumentTo(const std::string& path)
     // The version on disk is kept first; without a copy the user still wants
     // the data in memory saved, and is told.
     const BackupResult backup = BackupDocument(path, BackupDirectory());
-    const WriteResult result = SaveOptionsFile(path, settings, store, printerCodes);
+    const WriteResult result = SaveDocumentFile(path, settings, store, printerCodes);
     if (!result.ok) {
         m_platform.ShowError(kSaveTitle, result.message);
         return false;
@@ -245,7 +245,7 @@ WriteResult TimeSheetApp::WriteOptions()
         optionsUnreadable = false;
     }
     const std::uint64_t generation = changeGeneration;
-    WriteResult result = SaveOptionsFile(path, settings, store, printerCodes);
+    WriteResult result = SaveDocumentFile(path, settings, store, printerCodes);
     if (result.ok) {
         m_savedGeneration = generation;
         m_autosaveFailureShown = false;

@@ -35,7 +35,7 @@ protected:
         doc.store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
         doc.printer = PrinterCodes{11, 2};
         const std::string path = dir.Path(name);
-        EXPECT_TRUE(SaveOptionsFile(path, doc).ok);
+        EXPECT_TRUE(SaveDocumentFile(path, doc).ok);
         return path;
     }
 

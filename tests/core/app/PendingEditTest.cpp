@@ -52,7 +52,7 @@ protected:
         Document doc;
         doc.store.MutableData(kYear, kMonth, 0, 0) = {time, 0, 1, 0};
         const std::string path = dir.Path("other.stz");
-        EXPECT_TRUE(SaveOptionsFile(path, doc).ok);
+        EXPECT_TRUE(SaveDocumentFile(path, doc).ok);
         return path;
     }
 
