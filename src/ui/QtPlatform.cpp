@@ -114,14 +114,14 @@ Answer QtPlatform::AskChoice(const std::string& title, const std::string& text, 
     box.setText(ToQString(text));
     box.setIcon(QMessageBox::Warning);
     QPushButton* yesButton = box.addButton(ToQString(yes), QMessageBox::AcceptRole);
-    QPushButton* noButton = box.addButton(ToQString(no), QMessageBox::DestructiveRole);
+    QPushButton* noButton = no.empty() ? nullptr : box.addButton(ToQString(no), QMessageBox::DestructiveRole);
     QPushButton* cancelButton = box.addButton(ToQString(cancel), QMessageBox::RejectRole);
     box.setDefaultButton(cancelButton);
     box.setEscapeButton(cancelButton);
     box.exec();
     if (box.clickedButton() == yesButton)
         return Answer::Yes;
-    if (box.clickedButton() == noButton)
+    if (noButton && box.clickedButton() == noButton)
         return Answer::No;
     return Answer::Cancel;
 }

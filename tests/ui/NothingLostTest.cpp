@@ -16,10 +16,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <signal.h>
@@ -281,22 +282,23 @@ void NothingLostTest::SecondSaveKeepsABackupThatRestoreOpens()
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("0600"));
     m_fileName = StdPath(QStringLiteral("year.stz"));
     Trigger(*form, "Speichernunter1");
-    const QStringList ofYear{QStringLiteral("year_*")};
-    QVERIFY(QDir(backups).entryList(ofYear, QDir::Files).isEmpty());
+    QVERIFY(ListBackups(backups.toStdString()).empty());
 
     QVERIFY(ClickCell(*form, 0, 50));
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("0900"));
     Trigger(*form, "Speichern1");
-    const QStringList kept = QDir(backups).entryList(ofYear, QDir::Files);
-    QCOMPARE(kept.size(), 1);
-    QVERIFY2(kept[0].startsWith(QStringLiteral("year_")), qPrintable(kept[0]));
+    const std::vector<BackupEntry> kept = ListBackups(backups.toStdString());
+    QCOMPARE(kept.size(), 1u);
+    QCOMPARE(kept[0].document, std::string("year.stz"));
     QCOMPARE(CellInFile(*m_fileName, 2024, 3, 50, 0).time, 9.0 / 24);
 
     // The real list, newest first: the copy of year.stz; then the Öffnen question.
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [this] {
         auto* dialog = qobject_cast<BackupDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        QVERIFY(dialog->List()->currentItem()->text().contains(QStringLiteral("year.stz")));
+        const QTreeWidgetItem* item = dialog->List()->currentItem();
+        QCOMPARE(item->text(0), QStringLiteral("year.stz"));
+        QCOMPARE(item->text(1), QFileInfo(QString::fromStdString(*m_fileName)).absolutePath());
         dialog->accept();
     });
     m_answer = Answer::Yes;

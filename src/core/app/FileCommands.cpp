@@ -15,6 +15,8 @@ constexpr const char* kOpenQuestion =
     "Wenn die aktuellen Daten noch nicht gespeichert wurden, dann gehen diese beim Öffnen einer anderen Datei "
     "verloren! Trotzdem öffnen?";
 constexpr const char* kSaveTitle = "Speichern";
+constexpr const char* kSaveWithoutBackup =
+    "\n\nWird trotzdem gespeichert, ist die bisherige Fassung der Datei danach nicht mehr vorhanden.";
 constexpr const char* kOptionsTitle = "Einstellungen";
 constexpr const char* kNothingChanged = " Die Daten im Programm sind unverändert.";
 constexpr const char* kRestoreTitle = "Sicherung wiederherstellen";
@@ -157,16 +159,22 @@ bool TimeSheetApp::SaveDocumentAs()
 
 bool TimeSheetApp::SaveDocumentTo(const std::string& path)
 {
-    // The version on disk is kept first; without a copy the user still wants
-    // the data in memory saved, and is told.
+    // 1. Only a write that can go ahead keeps the version on disk, so that a
+    // refused save never pushes out an older copy. 2. Keep it; without a
+    // copy the user decides. 3. Write.
+    if (const WriteResult refused = CheckReplaceable(path); !refused.ok) {
+        m_platform.ShowError(kSaveTitle, refused.message);
+        return false;
+    }
     const BackupResult backup = BackupDocument(path, BackupDirectory());
+    if (!backup.ok && m_platform.AskChoice(kSaveTitle, backup.message + kSaveWithoutBackup, "Trotzdem speichern", "",
+                                           "Abbrechen") != Answer::Yes)
+        return false;
     const WriteResult result = SaveDocumentFile(path, settings, store, printerCodes);
     if (!result.ok) {
         m_platform.ShowError(kSaveTitle, result.message);
         return false;
     }
-    if (!backup.ok)
-        m_platform.ShowError(kSaveTitle, backup.message + " Die Datei wurde trotzdem gespeichert.");
     return true;
 }
 

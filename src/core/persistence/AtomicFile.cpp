@@ -160,12 +160,31 @@ void SyncFolder(const std::string& folder)
     }
 }
 
+// Why the file at `path` must not be replaced, in German; empty when it may.
+std::string RefusalToReplace(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? std::string() : detail::SystemErrorText(errno);
+    if (S_ISDIR(info.st_mode))
+        return detail::SystemErrorText(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        return detail::SystemErrorText(EINVAL);
+    // root passes access(); missing write bits still mean "read-only". A
+    // read-only file system is the disk's fault, not the file's.
+    if ((info.st_mode & 0222) == 0)
+        return "Die Datei ist schreibgeschützt";
+    if (::access(path.c_str(), W_OK) != 0)
+        return errno == EACCES ? "Die Datei ist schreibgeschützt" : detail::SystemErrorText(errno);
+    return {};
+}
+
 WriteResult Write(const std::string& path, const FileContent& content, bool replace)
 {
     const std::string target = ResolveLinks(path);
     if (replace) {
-        if (const std::string refusal = RefusalToReplace(path); !refusal.empty())
-            return {false, WriteFailure(path, refusal), EPERM};
+        if (WriteResult refused = CheckReplaceable(path); !refused.ok)
+            return refused;
     } else if (::access(target.c_str(), F_OK) == 0 || errno != ENOENT) {
         return Failure(path, EEXIST);
     }
@@ -182,7 +201,7 @@ WriteResult Write(const std::string& path, const FileContent& content, bool repl
     if (keepMode && ::fchmod(temp.Descriptor(), old.st_mode & 07777) != 0)
         return Failure(path, errno);
     if (!content(sink))
-        return Failure(path, EIO, sink.Error());
+        return Failure(path, sink.ErrorNumber() != 0 ? sink.ErrorNumber() : EIO, sink.Error());
     if (const int error = temp.Finish(); error != 0)
         return Failure(path, error);
     if (const int error = temp.Name(target, replace); error != 0)
@@ -204,25 +223,14 @@ std::string ResolveLinks(const std::string& path)
         const std::string link(target.data(), static_cast<std::size_t>(n));
         resolved = link.front() == '/' ? link : FolderOf(resolved) + "/" + link;
     }
-    // More links than the kernel follows: RefusalToReplace refuses this path.
+    // More links than the kernel follows: CheckReplaceable refuses this path.
     return resolved;
 }
 
-std::string RefusalToReplace(const std::string& path)
+WriteResult CheckReplaceable(const std::string& path)
 {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return errno == ENOENT ? std::string() : detail::SystemErrorText(errno);
-    if (S_ISDIR(info.st_mode))
-        return detail::SystemErrorText(EISDIR);
-    if (!S_ISREG(info.st_mode))
-        return detail::SystemErrorText(EINVAL);
-    // root passes access(); missing write bits still mean "read-only". A
-    // read-only file system is the disk's fault, not the file's.
-    if ((info.st_mode & 0222) == 0)
-        return "Die Datei ist schreibgeschützt";
-    if (::access(path.c_str(), W_OK) != 0)
-        return errno == EACCES ? "Die Datei ist schreibgeschützt" : detail::SystemErrorText(errno);
+    if (const std::string refusal = RefusalToReplace(path); !refusal.empty())
+        return {false, WriteFailure(path, refusal), EPERM};
     return {};
 }
 

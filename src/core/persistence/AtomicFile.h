@@ -37,9 +37,10 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
 // fails with error EEXIST and leaves nothing behind.
 WriteResult CreateFileAtomically(const std::string& path, const FileContent& content);
 
-// Why the file at `path` must not be replaced, in German; empty when it may
-// (it is a regular file the user may write, or there is none yet).
-std::string RefusalToReplace(const std::string& path);
+// Whether WriteFileAtomically would refuse to replace the file at `path`
+// before writing a byte: ok when it is a regular file the user may write, or
+// there is none yet; otherwise the message the write would give.
+WriteResult CheckReplaceable(const std::string& path);
 
 // The file a write to `path` lands in: `path` with its symbolic links followed
 // as the kernel follows them; `path` itself when it is no link.

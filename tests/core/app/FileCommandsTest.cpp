@@ -2,12 +2,14 @@
 
 #include "core/persistence/FileBuilder.h"
 #include "core/persistence/TempFolder.h"
+#include "persistence/Backups.h"
 #include "persistence/DocumentReader.h"
 #include "persistence/OptionsFile.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 
 namespace {
@@ -286,4 +288,63 @@ TEST_F(FileCommandsTest, HolidayDatesFollowWhateverBecameOfTheSettingsFile)
         EXPECT_EQ(fresh.errors.size(), row.content ? 1u : 0u);
         EXPECT_TRUE(Contains(start.holidayTexts[0], "(01.01.2024)")) << start.holidayTexts[0];
     }
+}
+
+TEST_F(FileCommandsTest, RefusedSavesKeepNoCopyAndPushOutNone)
+{
+    // Three versions saved: two copies kept, of version 1 and 2.
+    const std::string path = dir.Path("a.stz");
+    app.documentPath = path;
+    for (int version = 1; version <= 3; ++version) {
+        app.settings.pay.hourlyWage = version;
+        app.SaveDocument();
+    }
+    ASSERT_EQ(ListBackups(app.BackupDirectory()).size(), 2u);
+
+    // Ten saves without a change add one copy, of version 3, and no more.
+    for (int again = 0; again < 10; ++again)
+        app.SaveDocument();
+    ASSERT_EQ(ListBackups(app.BackupDirectory()).size(), 3u);
+
+    // Ten refused saves (read-only) keep nothing, so they push out nothing.
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    app.settings.pay.hourlyWage = 4;
+    for (int refused = 0; refused < 10; ++refused)
+        app.SaveDocument();
+    EXPECT_EQ(platform.errors.size(), 10u);
+    const std::vector<BackupEntry> kept = ListBackups(app.BackupDirectory());
+    ASSERT_EQ(kept.size(), 3u);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        Document doc;
+        ASSERT_EQ(LoadOptionsFile(kept[i].path, doc).status, ReadStatus::Read);
+        EXPECT_EQ(doc.settings.pay.hourlyWage, 3 - static_cast<double>(i));
+    }
+}
+
+TEST_F(FileCommandsTest, ASaveWithoutItsCopyIsTheUsersChoice)
+{
+    const std::string path = dir.Path("a.stz");
+    app.documentPath = path;
+    app.settings.pay.hourlyWage = 1;
+    app.SaveDocument();
+    // A file where the folder of the copies should be.
+    std::filesystem::create_directories(dir.Path("data"));
+    WriteBytes(dir.Path("data/Sicherungen"), "kein Ordner");
+    app.settings.pay.hourlyWage = 2;
+
+    platform.answers = {Answer::Cancel};
+    app.SaveDocument();
+    ASSERT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(platform.questions[0].title, "Speichern");
+    EXPECT_TRUE(Contains(platform.questions[0].text, "keine Sicherung")) << platform.questions[0].text;
+    EXPECT_TRUE(Contains(platform.questions[0].text, "kein Ordner")) << platform.questions[0].text;
+    Document doc;
+    ASSERT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
+    EXPECT_EQ(doc.settings.pay.hourlyWage, 1) << "Abbrechen leaves the file";
+
+    platform.answers = {Answer::Yes};
+    app.SaveDocument();
+    ASSERT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
+    EXPECT_EQ(doc.settings.pay.hourlyWage, 2) << "Trotzdem speichern writes it";
+    EXPECT_TRUE(platform.errors.empty());
 }
