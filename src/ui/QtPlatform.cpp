@@ -3,6 +3,7 @@
 #include "app/TimeSheetApp.h"
 #include "ui/BackupDialog.h"
 #include "ui/KeyEdit.h"
+#include "ui/NoticeBar.h"
 #include "ui/PaintBoxView.h"
 #include "ui/QtPageCanvas.h"
 #include "ui/TMainForm.h"
@@ -142,7 +143,37 @@ void QtPlatform::ShowError(const std::string& title, const std::string& text)
         hooks.error(title, text);
         return;
     }
+    if (!m_window.isVisible()) {
+        m_waitingErrors.emplace_back(title, text);
+        return;
+    }
     QMessageBox::critical(&m_window, ToQString(title), ToQString(text));
+}
+
+void QtPlatform::ShowWaitingErrors()
+{
+    for (const auto& [title, text] : std::exchange(m_waitingErrors, {}))
+        ShowError(title, text);
+}
+
+void QtPlatform::ShowNotice(const std::string& key, const std::string& text, std::optional<NoticeButton> button)
+{
+    if (button)
+        m_window.Notices()->Show(ToQString(key), ToQString(text), ToQString(button->caption),
+                                 std::move(button->action));
+    else
+        m_window.Notices()->Show(ToQString(key), ToQString(text));
+}
+
+void QtPlatform::HideNotice(const std::string& key)
+{
+    m_window.Notices()->Hide(ToQString(key));
+}
+
+void QtPlatform::Post(std::function<void()> task)
+{
+    // Queued to the window's thread; dropped if the window is gone by then.
+    QMetaObject::invokeMethod(&m_window, std::move(task), Qt::QueuedConnection);
 }
 
 void QtPlatform::ScrollIntoView(const CellRect& rect, int keepLeft)

@@ -25,6 +25,11 @@ constexpr const char* kCloseQuestion =
     "\n\nBeim Beenden gehen die Daten dieser Sitzung verloren, wenn sie nicht an einem anderen Ort gespeichert "
     "werden. Wollen Sie sie mit „Speichern unter...“ in eine eigene Datei speichern?";
 
+std::string Quoted(const std::string& path)
+{
+    return "„" + path + "“";
+}
+
 // Reads `path` and, only when the whole file was read, puts its content into
 // the app; with `undoable` the document before stays in the undo history. No
 // repaint, no message.
@@ -33,8 +38,9 @@ ReadResult ReadInto(TimeSheetApp& app, const std::string& path, bool undoable)
     Document doc{app.settings, TimeStore{}, std::nullopt};
     ReadResult result = LoadOptionsFile(path, doc);
     if (result.status == ReadStatus::Read) {
-        if (undoable)
-            app.KeepDocumentForUndo("Öffnen " + std::filesystem::path(path).filename().string());
+        if (undoable && !app.KeepDocumentForUndo("Öffnen " + std::filesystem::path(path).filename().string()))
+            return {ReadStatus::Unreadable,
+                    "Die Datei " + Quoted(path) + " kann erst nach der laufenden Änderung geöffnet werden."};
         app.settings = std::move(doc.settings);
         app.store = std::move(doc.store);
         if (doc.printer)
@@ -46,13 +52,6 @@ ReadResult ReadInto(TimeSheetApp& app, const std::string& path, bool undoable)
 bool CannotBeRead(ReadStatus status)
 {
     return status != ReadStatus::Read && status != ReadStatus::NotFound;
-}
-
-std::string DateStamp(const CalendarDate& date)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
 }
 
 }  // namespace
@@ -83,6 +82,7 @@ void TimeSheetApp::NoteChange()
 
 ReadStatus TimeSheetApp::LoadDocumentFile(const std::string& path)
 {
+    const RunningCommand running(*this);
     CommitPendingEdit();
     const ReadResult result = ReadInto(*this, path, true);
     if (result.status == ReadStatus::Read) {
@@ -98,30 +98,45 @@ void TimeSheetApp::ChooseAndOpenDocument()
 {
     // 1. Commit into the document it was typed for; 2. ask; 3. pick the file;
     // 4. read it; 5. name it; 6. repaint.
+    if (RefuseWhileBusy(kOpenTitle))
+        return;
+    const RunningCommand running(*this);
     CommitPendingEdit();
     if (m_platform.Ask(kOpenTitle, kOpenQuestion, MessageIcon::Error) != Answer::Yes)
         return;
     const std::optional<std::string> path = m_platform.AskOpenFileName();
     if (!path)
         return;
-    OpenAfterQuestion(*path);
+    OpenAfterQuestion(*path, true);
 }
 
-void TimeSheetApp::OpenDocument(const std::string& path)
+void TimeSheetApp::OpenHandedOverDocument(const std::string& path)
 {
-    CommitPendingEdit();
-    if (m_platform.Ask(kOpenTitle, kOpenQuestion, MessageIcon::Error) != Answer::Yes)
+    if (RefuseWhileBusy(kOpenTitle))
         return;
-    OpenAfterQuestion(path);
+    const RunningCommand running(*this);
+    CommitPendingEdit();
+    // Nothing to ask about a file that is not there.
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+        m_platform.ShowError(kOpenTitle, "Die Datei " + Quoted(path) + " wurde nicht gefunden." + kNothingChanged);
+        return;
+    }
+    if (m_platform.Ask(
+            kOpenTitle,
+            "Ein weiterer Start des Programms möchte die Datei " + Quoted(path) + " öffnen.\n\n" + kOpenQuestion,
+            MessageIcon::Error) != Answer::Yes)
+        return;
+    OpenAfterQuestion(path, false);
 }
 
-void TimeSheetApp::OpenAfterQuestion(const std::string& path)
+void TimeSheetApp::OpenAfterQuestion(const std::string& path, bool missingStartsNew)
 {
     const ReadResult result = ReadInto(*this, path, true);
     // A file that is there but unreadable does not become the document:
     // "Speichern" would otherwise overwrite it. A missing one starts a new
-    // document under that name.
-    if (CannotBeRead(result.status)) {
+    // document under that name, where the user chose the name.
+    if (CannotBeRead(result.status) || (result.status == ReadStatus::NotFound && !missingStartsNew)) {
         m_platform.ShowError(kOpenTitle, result.message + kNothingChanged);
         return;
     }
@@ -134,6 +149,7 @@ void TimeSheetApp::OpenAfterQuestion(const std::string& path)
 
 void TimeSheetApp::SaveDocument()
 {
+    const RunningCommand running(*this);
     CommitPendingEdit();
     if (documentPath.empty()) {
         SaveDocumentAs();
@@ -144,6 +160,7 @@ void TimeSheetApp::SaveDocument()
 
 bool TimeSheetApp::SaveDocumentAs()
 {
+    const RunningCommand running(*this);
     CommitPendingEdit();
     const std::optional<std::string> path = m_platform.AskSaveFileName();
     if (!path)
@@ -180,6 +197,9 @@ bool TimeSheetApp::SaveDocumentTo(const std::string& path)
 
 void TimeSheetApp::RestoreBackup()
 {
+    if (RefuseWhileBusy(kRestoreTitle))
+        return;
+    const RunningCommand running(*this);
     CommitPendingEdit();
     const std::vector<BackupEntry> entries = ListBackups(BackupDirectory());
     if (entries.empty()) {
@@ -213,7 +233,7 @@ void TimeSheetApp::LoadOptions()
     } else if (CannotBeRead(result.status)) {
         // The file would be overwritten at closing: move it aside first.
         optionsUnreadable = true;
-        const KeepResult kept = KeepUnreadableFile(path, DateStamp(m_platform.Today()));
+        const KeepResult kept = KeepUnreadableFile(path, TodayStamp());
         std::string text = result.message + " Das Programm arbeitet mit den Standardeinstellungen weiter.";
         if (kept.ok) {
             optionsKeptAs = kept.keptAs;
@@ -228,54 +248,9 @@ void TimeSheetApp::LoadOptions()
     UpdateCaption();
 }
 
-void TimeSheetApp::SaveOptions()
-{
-    const WriteResult result = WriteOptions();
-    if (!result.ok)
-        m_platform.ShowError(kOptionsTitle, result.message);
-}
-
-WriteResult TimeSheetApp::WriteOptions()
-{
-    const std::string folder = DataDirectory(false);
-    const std::string path = folder + kOptionsFileName;
-    // The folder's own reason, not the "not found" of the file inside it.
-    if (const std::string reason = CreateDataDirectory(folder); !reason.empty())
-        return {false, "Die Datei „" + path + "“ konnte nicht gespeichert werden. " + reason + "."};
-    if (optionsUnreadable) {
-        std::error_code ignored;
-        if (std::filesystem::exists(path, ignored)) {
-            const KeepResult kept = KeepUnreadableFile(path, DateStamp(m_platform.Today()));
-            if (!kept.ok)
-                return {false, kept.message + " Die Einstellungen wurden deshalb nicht gespeichert."};
-            optionsKeptAs = kept.keptAs;
-        }
-        optionsUnreadable = false;
-    }
-    const std::uint64_t generation = changeGeneration;
-    WriteResult result = SaveDocumentFile(path, settings, store, printerCodes);
-    if (result.ok) {
-        m_savedGeneration = generation;
-        m_autosaveFailureShown = false;
-    }
-    return result;
-}
-
-void TimeSheetApp::Autosave()
-{
-    if (changeGeneration == m_savedGeneration)
-        return;
-    const WriteResult result = WriteOptions();
-    if (result.ok || m_autosaveFailureShown)
-        return;
-    m_autosaveFailureShown = true;
-    m_platform.ShowError(kOptionsTitle, result.message +
-                                            " Das Programm versucht es nach jeder weiteren Änderung erneut und meldet "
-                                            "sich erst wieder, wenn es zwischendurch gelungen ist.");
-}
-
 bool TimeSheetApp::Close()
 {
+    const RunningCommand running(*this);
     CommitPendingEdit();
     const WriteResult result = WriteOptions();
     if (result.ok)
@@ -292,10 +267,12 @@ bool TimeSheetApp::Close()
     return false;
 }
 
-WriteResult TimeSheetApp::EndSession()
+std::string TimeSheetApp::TodayStamp()
 {
-    CommitPendingEdit();
-    return WriteOptions();
+    const CalendarDate today = m_platform.Today();
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", today.year, today.month, today.day);
+    return text;
 }
 
 void TimeSheetApp::UpdateCaption()
