@@ -2,6 +2,7 @@
 #include "persistence/DataDirectory.h"
 #include "persistence/OptionsFile.h"
 #include "ui/GermanTranslations.h"
+#include "ui/KeyEdit.h"
 #include "ui/SingleInstance.h"
 #include "ui/SystemRegionalFormat.h"
 #include "ui/TMainForm.h"
@@ -28,15 +29,17 @@ namespace {
 // "getippt" on standard output says they are in.
 void TypeTestKeys(TMainForm& window)
 {
-    const QString keys = qEnvironmentVariable("RERARERAVEDED_TEST_KEYS");
-    if (keys.isEmpty())
+    if (!qEnvironmentVariableIsSet("RERARERAVEDED_TEST_KEYS"))
         return;
+    const QString keys = qEnvironmentVariable("RERARERAVEDED_TEST_KEYS");
+    // Through the page's key editor, as typed keys go.
     QTimer::singleShot(0, &window, [&window, keys] {
+        KeyEdit& editor = *window.KeyEditor();
         for (const QChar c : keys) {
             if (c == u'\t')
-                window.App().PressDialogKey(VK_TAB);
+                editor.onDialogKey(VK_TAB);
             else
-                window.App().TypeCharacter(c.unicode());
+                editor.onKeyPress(c.unicode());
         }
         std::puts("getippt");
         std::fflush(stdout);

@@ -49,10 +49,14 @@ private slots:
     void ReturnOnAQuestionOfLossKeepsTheData_data();
     void ReturnOnAQuestionOfLossKeepsTheData();
     void AutosaveWritesWithoutClosing();
+    void AutosaveRunsUnderAnOpenDialog();
+    void ADamagedSettingsFileIsToldOverTheWindow();
     void SecondSaveKeepsABackupThatRestoreOpens();
     void CommandLinePathKeepsItsBytes();
     void SecondProgramFindsTheFirstAndHandsOverTheDocument();
+    void TerminationSignalWritesWhatWasTyped_data();
     void TerminationSignalWritesWhatWasTyped();
+    void TypingLeftOpenSurvivesAKill();
 
 private:
     std::unique_ptr<TMainForm> Start(std::vector<std::string> args = {});
@@ -62,6 +66,9 @@ private:
     std::string StdPath(const QString& name) const { return QFile::encodeName(Path(name)).toStdString(); }
     std::string OptionsPath() const { return StdPath(QStringLiteral("data/PELVORN/Rerareraveded/options.dat")); }
     static TTimeCell CellInFile(const std::string& path, int year, int month, int row, int column);
+    // The test build of the program on the offscreen platform, with its own
+    // data folder under `name`, typing `keys`; true once they are in.
+    bool StartProgram(QProcess& program, const QString& name, const QString& keys);
 
     QTemporaryDir m_dir;
     std::vector<std::string> m_questions;
@@ -272,6 +279,52 @@ void NothingLostTest::AutosaveWritesWithoutClosing()
     QVERIFY(form->close());
 }
 
+void NothingLostTest::AutosaveRunsUnderAnOpenDialog()
+{
+    auto form = Start();
+    QVERIFY(form);
+    QVERIFY(ClickCell(*form, 0, 60));
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("0745"));
+    // "Über..." left open: the autosave writes all the same.
+    bool writtenWhileOpen = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        QWidget* about = QApplication::activeModalWidget();
+        QVERIFY(about);
+        QTRY_COMPARE_WITH_TIMEOUT(CellInFile(OptionsPath(), 2024, 3, 60, 0).time, 7.75 / 24,
+                                  TMainForm::kAutosaveDelayMs + 3000);
+        writtenWhileOpen = QApplication::activeModalWidget() == about;
+        about->close();
+    });
+    Trigger(*form, "ber1");
+    QVERIFY(writtenWhileOpen);
+    QVERIFY(m_errors.empty());
+    QVERIFY(form->close());
+}
+
+void NothingLostTest::ADamagedSettingsFileIsToldOverTheWindow()
+{
+    QVERIFY(QDir().mkpath(Path(QStringLiteral("data/PELVORN/Rerareraveded"))));
+    QFile damaged(QFile::decodeName(QByteArray::fromStdString(OptionsPath())));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("kein gueltiger Inhalt");
+    damaged.close();
+    // Created without the test's hooks: a box before the window would block here.
+    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    bool visibleWhenTold = false;
+    form->platform().hooks.error = [&](const std::string&, const std::string& text) {
+        visibleWhenTold = form->isVisible();
+        m_errors.push_back(text);
+    };
+    QVERIFY(m_errors.empty());
+    form->show();
+    QTRY_COMPARE(m_errors.size(), 1u);
+    QVERIFY(visibleWhenTold);
+    QVERIFY2(m_errors[0].find("options.dat") != std::string::npos, m_errors[0].c_str());
+    QVERIFY(form->close());
+    QDir(Path(QStringLiteral("data/PELVORN/Rerareraveded")))
+        .removeRecursively();  // the damaged file's kept copy goes too
+}
+
 void NothingLostTest::SecondSaveKeepsABackupThatRestoreOpens()
 {
     const QString backups = Path(QStringLiteral("data/PELVORN/Rerareraveded/Sicherungen"));
@@ -366,20 +419,17 @@ void NothingLostTest::SecondProgramFindsTheFirstAndHandsOverTheDocument()
     QVERIFY(afterCrash.Claim());
 }
 
-void NothingLostTest::TerminationSignalWritesWhatWasTyped()
+bool NothingLostTest::StartProgram(QProcess& program, const QString& name, const QString& keys)
 {
-    // The real program: "0830" into the first "Von" cell of today's month, then
-    // to the remark column and "Feierabend" left open; then SIGTERM.
-    const QString data = Path(QStringLiteral("signal-data"));
-    QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("signal-config")));
-    env.insert(QStringLiteral("RERARERAVEDED_TEST_KEYS"), QStringLiteral("0830\t\t\t\t\t\t\tFeierabend"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), Path(name + QStringLiteral("-data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(name + QStringLiteral("-config")));
+    env.insert(QStringLiteral("RERARERAVEDED_TEST_KEYS"), keys);
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(RERA_APP_PATH), {});
-    QVERIFY(program.waitForStarted());
+    if (!program.waitForStarted())
+        return false;
     QByteArray output;
     QElapsedTimer waited;
     waited.start();
@@ -387,12 +437,31 @@ void NothingLostTest::TerminationSignalWritesWhatWasTyped()
         program.waitForReadyRead(200);
         output += program.readAllStandardOutput();
     }
-    QVERIFY2(output.contains("getippt"), (output + program.readAllStandardError()).constData());
-    QCOMPARE(program.state(), QProcess::Running);
+    if (!output.contains("getippt"))
+        qWarning() << output << program.readAllStandardError();
+    return output.contains("getippt") && program.state() == QProcess::Running;
+}
+
+void NothingLostTest::TerminationSignalWritesWhatWasTyped_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int{SIGTERM};
+    QTest::newRow("SIGQUIT") << int{SIGQUIT};
+}
+
+void NothingLostTest::TerminationSignalWritesWhatWasTyped()
+{
+    QFETCH(int, signal);
+    // The real program: "0830" into the first "Von" cell of today's month, then
+    // to the remark column and "Feierabend" left open; then the signal.
+    const QString name = QStringLiteral("signal-%1").arg(signal);
+    QProcess program;
+    QVERIFY(StartProgram(program, name, QStringLiteral("0830\t\t\t\t\t\t\tFeierabend")));
     const QDate today = QDate::currentDate();
+    const QString data = Path(name + QStringLiteral("-data"));
     const std::string options = QFile::encodeName(data).toStdString() + "/PELVORN/Rerareraveded/options.dat";
 
-    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signal), 0);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
@@ -401,6 +470,29 @@ void NothingLostTest::TerminationSignalWritesWhatWasTyped()
     QCOMPARE(doc.store.Data(today.year(), today.month(), 0, 0).time, 8.5 / 24);
     QCOMPARE(doc.store.Data2(today.year(), today.month(), 0).Text(), std::string_view("Feierabend"));
     QVERIFY(!QFile::exists(data + QStringLiteral("/PELVORN/Rerareraveded/rerareraveded.lock")));
+}
+
+void NothingLostTest::TypingLeftOpenSurvivesAKill()
+{
+    // A remark typed and left open for longer than the autosave waits, then
+    // kill -9: the next start has it.
+    QProcess first;
+    QVERIFY(StartProgram(first, QStringLiteral("kill"), QStringLiteral("\t\t\t\t\t\t\tZahnarzt um 10")));
+    const QString folder = Path(QStringLiteral("kill-data/PELVORN/Rerareraveded"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + QStringLiteral("/offene-eingabe.dat")),
+                             TMainForm::kAutosaveDelayMs + 5000);
+    QCOMPARE(::kill(static_cast<pid_t>(first.processId()), SIGKILL), 0);
+    QVERIFY(first.waitForFinished(20000));
+
+    QProcess next;
+    QVERIFY(StartProgram(next, QStringLiteral("kill"), {}));
+    QCOMPARE(::kill(static_cast<pid_t>(next.processId()), SIGTERM), 0);
+    QVERIFY(next.waitForFinished(20000));
+    const QDate today = QDate::currentDate();
+    Document doc;
+    QCOMPARE(LoadOptionsFile(QFile::encodeName(folder).toStdString() + "/options.dat", doc).status, ReadStatus::Read);
+    QCOMPARE(doc.store.Data2(today.year(), today.month(), 0).Text(), std::string_view("Zahnarzt um 10"));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/offene-eingabe.dat")));
 }
 
 QTEST_MAIN(NothingLostTest)
