@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
@@ -44,7 +45,7 @@ void CsvExportCommand::Run()
         return;
     const std::string csv =
         MonthsCsv(m_app.store, m_app.settings, year, *wholeYear ? 1 : month, *wholeYear ? 12 : month);
-    const WriteResult written = SaveExportFile(path->toStdString(), csv);
+    const WriteResult written = SaveExportFile(QFile::encodeName(*path).toStdString(), csv);
     if (!written.ok)
         m_app.platform().ShowError(kTitle.toStdString(), written.message);
 }

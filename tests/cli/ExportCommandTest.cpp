@@ -228,12 +228,12 @@ TEST_F(ExportCommandTest, EveryTargetIsTreatedAsADocumentIs)
             SCOPED_TRACE(std::string(command) + ": " + row.name);
             TempFolder dir;
             const std::string target = dir.Path("out.csv");
-            row.make(dir, target);
+            ASSERT_TRUE(row.make(dir, target));
             const std::string args = std::string(command) == "export"
                                          ? "export " + File() + " --month 2024-03 --out " + Quote(target)
                                          : "convert " + File() + " " + Quote(target);
             const CliRun run = RunCli(args, "2>&1");
-            ExpectSaveTargetOutcome(row, dir, target, run.exitCode == 0, run.out);
+            EXPECT_EQ(SaveTargetProblems(row, dir, target, run.exitCode == 0, run.out), "");
             if (run.exitCode != 0) {
                 EXPECT_EQ(run.exitCode, 1);
             }

@@ -1,3 +1,4 @@
+#include "core/persistence/SaveTargets.h"
 #include "persistence/OptionsFile.h"
 
 #include "cli/RunCli.h"
@@ -102,3 +103,18 @@ TEST_F(RenderCommandTest, RefusesBadArgumentsAndMissingFiles)
 }
 
 }  // namespace
+
+// A page goes out like every file the program writes.
+TEST_F(RenderCommandTest, EveryTargetIsTreatedAsADocumentIs)
+{
+    for (const char* extension : {".png", ".pdf"}) {
+        for (const SaveTarget& row : SaveTargets()) {
+            SCOPED_TRACE(std::string(extension) + ": " + row.name);
+            TempFolder folder;
+            const std::string target = folder.Path(std::string("out") + extension);
+            ASSERT_TRUE(row.make(folder, target));
+            const CliRun run = RunCli("render " + Quoted(document) + " --month 2024-03 --out " + Quote(target), "2>&1");
+            EXPECT_EQ(SaveTargetProblems(row, folder, target, run.exitCode == 0, run.out), "");
+        }
+    }
+}

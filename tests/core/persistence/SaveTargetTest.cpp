@@ -52,9 +52,9 @@ TEST(SaveTargetTest, OnlyARegularWritableFileIsReplaced)
             SCOPED_TRACE(std::string(writerName) + ": " + row.name);
             TempFolder dir;
             const std::string target = dir.Path("doc.stz");
-            row.make(dir, target);
+            ASSERT_TRUE(row.make(dir, target));
             const WriteResult result = write(target);
-            ExpectSaveTargetOutcome(row, dir, target, result.ok, result.message);
+            EXPECT_EQ(SaveTargetProblems(row, dir, target, result.ok, result.message), "");
         }
     }
 }
@@ -65,7 +65,7 @@ TEST(SaveTargetTest, ANewFileNeverReplacesAnything)
         SCOPED_TRACE(row.name);
         TempFolder dir;
         const std::string target = dir.Path("copy.stz");
-        row.make(dir, target);
+        ASSERT_TRUE(row.make(dir, target));
         std::error_code ignored;
         const auto typeBefore = std::filesystem::symlink_status(target, ignored).type();
         // Only a free name, or the one a dangling link gives, takes the new file.
