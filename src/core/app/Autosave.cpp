@@ -89,7 +89,10 @@ void TimeSheetApp::Autosave()
     }
     // 1. Serialise here, where nothing can change the store meanwhile;
     // 2. write on the writer's thread; 3. CollectAutosave takes the result.
+    // The buffer of the last write is reused: a large document then costs no
+    // fresh memory, which is slow to fault in.
     MemoryByteSink bytes;
+    std::swap(bytes.Bytes(), m_serialised);
     WriteDocument(bytes, settings, store, printerCodes);
     m_writingGeneration = changeGeneration;
     m_optionsWriter.Start(path, std::move(bytes.Bytes()), [this] { m_platform.Post([this] { CollectAutosave(); }); });
@@ -107,7 +110,7 @@ void TimeSheetApp::CollectAutosave()
 
 std::optional<WriteResult> TimeSheetApp::TakeAutosaveResult()
 {
-    std::optional<WriteResult> result = m_optionsWriter.Take();
+    std::optional<WriteResult> result = m_optionsWriter.Take(&m_serialised);
     if (result)
         AfterOptionsWritten(m_writingGeneration, *result);
     return result;

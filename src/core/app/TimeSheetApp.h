@@ -297,5 +297,6 @@ private:
     std::uint64_t m_savedGeneration = 0;    // changeGeneration "options.dat" holds
     std::uint64_t m_writingGeneration = 0;  // the one the writer is writing
     BackgroundFileWriter m_optionsWriter;
-    std::string m_typingRecord;  // the record on disk; empty: none
+    std::vector<std::byte> m_serialised;  // the buffer the autosave serialises into
+    std::string m_typingRecord;           // the record on disk; empty: none
 };

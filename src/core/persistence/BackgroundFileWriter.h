@@ -27,11 +27,14 @@ public:
     // A write was started and its result not yet taken.
     bool Pending() const { return m_pending; }
     // Waits for the write started last and answers its result, once;
-    // nullopt when there is none to take.
-    std::optional<WriteResult> Take();
+    // nullopt when there is none to take. `reuse`, when given, gets the
+    // bytes' buffer back, emptied: the next document is serialised into
+    // memory already at hand.
+    std::optional<WriteResult> Take(std::vector<std::byte>* reuse = nullptr);
 
 private:
     std::thread m_thread;
+    std::vector<std::byte> m_bytes;
     WriteResult m_result;
     bool m_pending = false;
 };
