@@ -89,7 +89,8 @@ int main(int argc, char** argv)
         const QByteArray document = args.empty() ? QByteArray() : QByteArray::fromStdString(args[0]);
         if (instance.HandOver(document)) {
             if (!args.empty())
-                std::printf("Das Dokument „%s“ wurde an das laufende Programm übergeben.\n", args[0].c_str());
+                std::printf("Das Dokument „%s“ wurde an das laufende Programm übergeben.\n",
+                            SingleInstance::AbsolutePath(document).constData());
             return 0;
         }
         QString text = QStringLiteral("Rerareraveded läuft bereits.");

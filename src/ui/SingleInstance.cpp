@@ -45,8 +45,9 @@ bool IsOwnUser(long user)
     return user == static_cast<long>(::getuid());
 }
 
-// `path` made absolute against the working folder, as bytes.
-QByteArray AbsolutePath(const QByteArray& path)
+}  // namespace
+
+QByteArray SingleInstance::AbsolutePath(const QByteArray& path)
 {
     if (path.isEmpty() || path.startsWith('/'))
         return path;
@@ -58,8 +59,6 @@ QByteArray AbsolutePath(const QByteArray& path)
         absolute += '/';
     return absolute + path;
 }
-
-}  // namespace
 
 SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent) : QObject(parent), m_folder(dataFolder) {}
 

@@ -37,6 +37,9 @@ public:
     bool HandOver(const QByteArray& path);
     // Where the socket lies.
     QString SocketPath() const;
+    // `path` made absolute against this program's working folder, as bytes;
+    // what HandOver hands over.
+    static QByteArray AbsolutePath(const QByteArray& path);
 
 signals:
     // An absolute path, or empty: come to the front.

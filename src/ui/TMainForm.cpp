@@ -545,6 +545,12 @@ void TMainForm::BringToFront()
         showNormal();
     raise();
     activateWindow();
+    // A dialog open over the window stays over it: without a window manager
+    // nothing else keeps it there.
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
 }
 
 bool TMainForm::IsFree() const

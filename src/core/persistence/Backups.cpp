@@ -152,8 +152,9 @@ std::string DocumentFolder(const std::string& folder, const std::string& fullPat
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(PathHash(fullPath)));
     name += std::string("-") + hash;
+    const std::string base = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
     for (int n = 1; n < 100; ++n) {
-        const std::string candidate = folder + "/" + name + (n == 1 ? "" : "-" + std::to_string(n));
+        const std::string candidate = base + "/" + name + (n == 1 ? "" : "-" + std::to_string(n));
         if (reason = CreateDataDirectory(candidate); !reason.empty())
             return {};
         const std::string origin = candidate + "/" + kOriginName;
