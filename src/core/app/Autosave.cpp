@@ -76,11 +76,9 @@ WriteResult TimeSheetApp::WriteOptions()
 
 void TimeSheetApp::Autosave()
 {
-    // Its end asks for another round when changes are left.
-    if (m_optionsWriter.Pending())
-        return;
     UpdatePendingTyping();
-    if (changeGeneration == m_savedGeneration)
+    // A write still in flight asks for another round when it ends.
+    if (m_optionsWriter.Pending() || changeGeneration == m_savedGeneration)
         return;
     std::string path;
     if (const WriteResult refused = PrepareOptionsFile(path); !refused.ok) {

@@ -209,8 +209,9 @@ public:
 // Whether the files hold the same bytes; false when either cannot be read.
 bool SameContent(const std::string& a, const std::string& b)
 {
-    std::error_code error;
-    if (std::filesystem::file_size(a, error) != std::filesystem::file_size(b, error) || error)
+    std::error_code errorA;
+    std::error_code errorB;
+    if (std::filesystem::file_size(a, errorA) != std::filesystem::file_size(b, errorB) || errorA || errorB)
         return false;
     const OpenFile first(a);
     const OpenFile second(b);
@@ -320,9 +321,8 @@ std::vector<BackupEntry> ListBackups(const std::string& folder)
         std::error_code entryError;
         if (!entry.is_directory(entryError))
             continue;
+        // Without its record the copies are still offered, their folder unknown.
         const std::string origin = ReadSmallFile((entry.path() / kOriginName).string());
-        if (origin.empty())
-            continue;
         const std::string documentFolder = std::filesystem::path(origin).parent_path().string();
         for (auto& copy : CopiesIn(entry.path(), documentFolder))
             found.push_back(std::move(copy));

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,16 +193,12 @@ TEST(BackupsTest, AFailedCopySaysWhy)
     const std::string doc = dir.Path("a.stz");
     WriteBytes(doc, std::string(5000, 'a'));
     const std::string backups = dir.Path("Sicherungen");
-    // As the programs do: the limit fails the write instead of killing us.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const BackupResult result = BackupDocument(doc, backups);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    BackupResult result;
+    {
+        const ScopedFileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.Active());
+        result = BackupDocument(doc, backups);
+    }
 
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.message.find("Die Datei wird zu groß"), std::string::npos) << result.message;

@@ -8,11 +8,9 @@
 
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -140,16 +138,12 @@ TEST(SaveTargetTest, FileSizeLimitGivesAMessageAndLeavesNoTempFile)
     TempFolder dir;
     const std::string target = dir.Path("big.stz");
     WriteBytes(target, "alt");
-    // As the programs do: the limit fails the write instead of killing us.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const WriteResult result = SaveDocumentFile(target, Document{});
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    WriteResult result;
+    {
+        const ScopedFileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.Active());
+        result = SaveDocumentFile(target, Document{});
+    }
 
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(Contains(result.message, "Die Datei wird zu groß")) << result.message;
