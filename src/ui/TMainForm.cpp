@@ -545,12 +545,14 @@ void TMainForm::BringToFront()
         showNormal();
     raise();
     activateWindow();
-    // A dialog open over the window stays over it: without a window manager
-    // nothing else keeps it there.
+    // A dialog or menu open over the window stays over it: without a window
+    // manager nothing else keeps it there.
     if (QWidget* dialog = QApplication::activeModalWidget()) {
         dialog->raise();
         dialog->activateWindow();
     }
+    if (QWidget* menu = QApplication::activePopupWidget())
+        menu->raise();
 }
 
 bool TMainForm::IsFree() const
