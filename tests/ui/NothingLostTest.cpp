@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -52,6 +53,7 @@ private slots:
     void AutosaveRunsUnderAnOpenDialog();
     void ADamagedSettingsFileIsToldOverTheWindow();
     void SecondSaveKeepsABackupThatRestoreOpens();
+    void SavesKeepTheDistinctVersionsOfEachDocument();
     void CommandLinePathKeepsItsBytes();
     void SecondProgramFindsTheFirstAndHandsOverTheDocument();
     void TerminationSignalWritesWhatWasTyped_data();
@@ -361,6 +363,64 @@ void NothingLostTest::SecondSaveKeepsABackupThatRestoreOpens()
     QCOMPARE(app.store.Data(2024, 3, 50, 0).time, 6.0 / 24);
     QVERIFY(app.documentPath.empty());
     QVERIFY(form->close());
+}
+
+void NothingLostTest::SavesKeepTheDistinctVersionsOfEachDocument()
+{
+    const std::string backups = StdPath(QStringLiteral("data/PELVORN/Rerareraveded/Sicherungen"));
+    std::filesystem::remove_all(backups);
+    QVERIFY(QDir().mkpath(Path(QStringLiteral("eins"))));
+    QVERIFY(QDir().mkpath(Path(QStringLiteral("zwei"))));
+    auto form = Start();
+    QVERIFY(form);
+    // Three versions of eins/A.stz: two copies.
+    m_fileName = StdPath(QStringLiteral("eins/A.stz"));
+    for (const char* typed : {"0800", "0900", "1000"}) {
+        QVERIFY(ClickCell(*form, 0, 70));
+        QTest::keyClicks(form->KeyEditor(), QString::fromLatin1(typed));
+        Trigger(*form, form->App().documentPath.empty() ? "Speichernunter1" : "Speichern1");
+    }
+    QCOMPARE(ListBackups(backups).size(), 2u);
+    // Ten saves without a change: one copy more (of 10:00), no more.
+    for (int again = 0; again < 10; ++again)
+        Trigger(*form, "Speichern1");
+    QCOMPARE(ListBackups(backups).size(), 3u);
+    // Ten refused saves keep nothing and push out nothing.
+    QVERIFY(QFile::setPermissions(Path(QStringLiteral("eins/A.stz")), QFile::ReadOwner));
+    QVERIFY(ClickCell(*form, 0, 70));
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("1100"));
+    for (int refused = 0; refused < 10; ++refused)
+        Trigger(*form, "Speichern1");
+    QCOMPARE(m_errors.size(), 10u);
+    QCOMPARE(ListBackups(backups).size(), 3u);
+
+    // A.stz in another folder keeps copies of its own; the list tells them
+    // apart by folder and exact size.
+    m_fileName = StdPath(QStringLiteral("zwei/A.stz"));
+    Trigger(*form, "Speichernunter1");
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("1200"));
+    Trigger(*form, "Speichern1");
+    const std::vector<BackupEntry> kept = ListBackups(backups);
+    QCOMPARE(kept.size(), 4u);
+    QStringList folders;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<BackupDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        for (int i = 0; i < dialog->List()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = dialog->List()->topLevelItem(i);
+            folders.append(item->text(1));
+            QCOMPARE(item->text(3), QLocale(QLocale::German, QLocale::Germany)
+                                            .toString(static_cast<qulonglong>(kept[static_cast<std::size_t>(i)].size)) +
+                                        QStringLiteral(" Bytes"));
+        }
+        dialog->reject();
+    });
+    Trigger(*form, "Sicherungwiederherstellen1");
+    QCOMPARE(folders, (QStringList{Path(QStringLiteral("zwei")), Path(QStringLiteral("eins")),
+                                   Path(QStringLiteral("eins")), Path(QStringLiteral("eins"))}));
+    m_answer = Answer::No;
+    QVERIFY(form->close());
+    std::filesystem::remove_all(backups);
 }
 
 void NothingLostTest::CommandLinePathKeepsItsBytes()

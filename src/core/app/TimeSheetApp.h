@@ -110,8 +110,8 @@ public:
     // commits a pending edit and writes "options.dat". Never asks.
     WriteResult EndSession();
     // The program ends at once (its display is gone): writes "options.dat"
-    // and keeps typing not yet committed in its record, touching neither the
-    // page nor the platform.
+    // and keeps typing not yet committed in its record; draws nothing and
+    // shows nothing.
     WriteResult SaveForExit();
 
     // --- page -----------------------------------------------------------------

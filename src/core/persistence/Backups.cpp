@@ -94,9 +94,22 @@ BackupResult Failure(const std::string& path, const std::string& reason)
     return {false, "Von " + Quoted(path) + " konnte keine Sicherung angelegt werden: " + reason + "."};
 }
 
-bool Newer(const BackupEntry& a, int na, const BackupEntry& b, int nb)
+// One copy as found on disk, with what orders it among the others.
+struct FoundCopy {
+    BackupEntry entry;
+    int number = 1;
+    std::filesystem::file_time_type copied;  // when the copy itself was written
+};
+
+// Newest version first; versions of the same second in the order they were
+// copied, also across documents.
+bool Newer(const FoundCopy& a, const FoundCopy& b)
 {
-    return a.stamp != b.stamp ? a.stamp > b.stamp : na > nb;
+    if (a.entry.stamp != b.entry.stamp)
+        return a.entry.stamp > b.entry.stamp;
+    if (a.copied != b.copied)
+        return a.copied > b.copied;
+    return a.number > b.number;
 }
 
 // The file in each document's subfolder that names the document's full path.
@@ -234,10 +247,10 @@ bool SameContent(const std::string& a, const std::string& b)
         readError);
 }
 
-// The copies in the document folder `dir` with their numbers, newest first.
-std::vector<std::pair<BackupEntry, int>> CopiesIn(const std::filesystem::path& dir, const std::string& documentFolder)
+// The copies in the document folder `dir`, newest first.
+std::vector<FoundCopy> CopiesIn(const std::filesystem::path& dir, const std::string& documentFolder)
 {
-    std::vector<std::pair<BackupEntry, int>> found;
+    std::vector<FoundCopy> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
         const std::optional<BackupName> name = ParseName(entry.path().filename().string());
@@ -250,10 +263,9 @@ std::vector<std::pair<BackupEntry, int>> CopiesIn(const std::filesystem::path& d
         stamp[16] = ':';
         found.push_back(
             {BackupEntry{entry.path().string(), name->document, documentFolder, stamp, entry.file_size(entryError)},
-             name->number});
+             name->number, entry.last_write_time(entryError)});
     }
-    std::sort(found.begin(), found.end(),
-              [](const auto& a, const auto& b) { return Newer(a.first, a.second, b.first, b.second); });
+    std::sort(found.begin(), found.end(), Newer);
     return found;
 }
 
@@ -273,8 +285,8 @@ BackupResult BackupDocument(const std::string& path, const std::string& folder, 
     // 1. Nothing to keep when the newest copy is this version; 2. name the
     // copy after the version's time; 3. copy; 4. drop the oldest.
     const std::string document = std::filesystem::path(fullPath).filename().string();
-    std::vector<std::pair<BackupEntry, int>> copies = CopiesIn(dir, std::string());
-    if (!copies.empty() && SameContent(path, copies.front().first.path))
+    std::vector<FoundCopy> copies = CopiesIn(dir, std::string());
+    if (!copies.empty() && SameContent(path, copies.front().entry.path))
         return {};
     std::tm local{};
     const std::time_t modified = info.st_mtime;
@@ -308,14 +320,14 @@ BackupResult BackupDocument(const std::string& path, const std::string& folder, 
     copies = CopiesIn(dir, std::string());
     std::error_code error;
     for (std::size_t i = static_cast<std::size_t>(std::max(keep, 1)); i < copies.size(); ++i)
-        std::filesystem::remove(copies[i].first.path, error);  // a copy too many is harmless
+        std::filesystem::remove(copies[i].entry.path, error);  // a copy too many is harmless
     return {};
 }
 
 std::vector<BackupEntry> ListBackups(const std::string& folder)
 {
     // Copies by document path in subfolders; older ones by name alone.
-    std::vector<std::pair<BackupEntry, int>> found = CopiesIn(folder, std::string());
+    std::vector<FoundCopy> found = CopiesIn(folder, std::string());
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         std::error_code entryError;
@@ -327,10 +339,9 @@ std::vector<BackupEntry> ListBackups(const std::string& folder)
         for (auto& copy : CopiesIn(entry.path(), documentFolder))
             found.push_back(std::move(copy));
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return Newer(a.first, a.second, b.first, b.second); });
+    std::sort(found.begin(), found.end(), Newer);
     std::vector<BackupEntry> result;
-    for (auto& [entry, number] : found)
-        result.push_back(std::move(entry));
+    for (FoundCopy& copy : found)
+        result.push_back(std::move(copy.entry));
     return result;
 }
