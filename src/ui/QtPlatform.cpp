@@ -3,6 +3,7 @@
 #include "app/TimeSheetApp.h"
 #include "ui/BackupDialog.h"
 #include "ui/KeyEdit.h"
+#include "ui/NoticeBar.h"
 #include "ui/PaintBoxView.h"
 #include "ui/QtPageCanvas.h"
 #include "ui/TMainForm.h"
@@ -115,14 +116,14 @@ Answer QtPlatform::AskChoice(const std::string& title, const std::string& text, 
     box.setText(ToQString(text));
     box.setIcon(QMessageBox::Warning);
     QPushButton* yesButton = box.addButton(ToQString(yes), QMessageBox::AcceptRole);
-    QPushButton* noButton = box.addButton(ToQString(no), QMessageBox::DestructiveRole);
+    QPushButton* noButton = no.empty() ? nullptr : box.addButton(ToQString(no), QMessageBox::DestructiveRole);
     QPushButton* cancelButton = box.addButton(ToQString(cancel), QMessageBox::RejectRole);
     box.setDefaultButton(cancelButton);
     box.setEscapeButton(cancelButton);
     box.exec();
     if (box.clickedButton() == yesButton)
         return Answer::Yes;
-    if (box.clickedButton() == noButton)
+    if (noButton && box.clickedButton() == noButton)
         return Answer::No;
     return Answer::Cancel;
 }
@@ -143,7 +144,37 @@ void QtPlatform::ShowError(const std::string& title, const std::string& text)
         hooks.error(title, text);
         return;
     }
+    if (!m_window.isVisible()) {
+        m_waitingErrors.emplace_back(title, text);
+        return;
+    }
     QMessageBox::critical(&m_window, ToQString(title), ToQString(text));
+}
+
+void QtPlatform::ShowWaitingErrors()
+{
+    for (const auto& [title, text] : std::exchange(m_waitingErrors, {}))
+        ShowError(title, text);
+}
+
+void QtPlatform::ShowNotice(const std::string& key, const std::string& text, std::optional<NoticeButton> button)
+{
+    if (button)
+        m_window.Notices()->Show(ToQString(key), ToQString(text), ToQString(button->caption),
+                                 std::move(button->action));
+    else
+        m_window.Notices()->Show(ToQString(key), ToQString(text));
+}
+
+void QtPlatform::HideNotice(const std::string& key)
+{
+    m_window.Notices()->Hide(ToQString(key));
+}
+
+void QtPlatform::Post(std::function<void()> task)
+{
+    // Queued to the window's thread; dropped if the window is gone by then.
+    QMetaObject::invokeMethod(&m_window, std::move(task), Qt::QueuedConnection);
 }
 
 void QtPlatform::ScrollIntoView(const CellRect& rect, int keepLeft)

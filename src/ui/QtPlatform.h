@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QFileDialog;
 class QPrintPreviewDialog;
@@ -60,6 +63,13 @@ public:
     Answer AskChoice(const std::string& title, const std::string& text, const std::string& yes, const std::string& no,
                      const std::string& cancel) override;
     std::optional<std::string> AskBackupFile(const std::vector<BackupEntry>& entries) override;
+    void ShowNotice(const std::string& key, const std::string& text, std::optional<NoticeButton> button) override;
+    void HideNotice(const std::string& key) override;
+    void Post(std::function<void()> task) override;
+
+    // Error boxes asked for before the window was on screen (a damaged
+    // "options.dat" at start) wait for it: they show over it, not alone.
+    void ShowWaitingErrors();
 
     // The printer of the window; its page sets the page size on screen too.
     QPrinter& PrinterDevice();
@@ -81,4 +91,5 @@ private:
     std::int32_t m_appliedOrientation = 0;
     QString m_caption;
     bool m_unsaved = false;
+    std::vector<std::pair<std::string, std::string>> m_waitingErrors;  // title, text
 };

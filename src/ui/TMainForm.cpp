@@ -6,6 +6,7 @@
 #include "text/TextFormats.h"
 #include "ui/DocumentDrop.h"
 #include "ui/KeyEdit.h"
+#include "ui/NoticeBar.h"
 #include "ui/PageFonts.h"
 #include "ui/PaintBoxView.h"
 #include "ui/PdfExport.h"
@@ -101,6 +102,8 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(BuildMonthBar());
+    m_notices = new NoticeBar;
+    layout->addWidget(m_notices);
     m_pageControl = new QTabWidget;
     m_pageControl->setObjectName(QStringLiteral("PageControl1"));
     m_pageControl->setFocusPolicy(Qt::NoFocus);
@@ -163,24 +166,25 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     m_aboutBox = new TAboutBox(this);
     RestoreFormState();
 
-    // Autosave: at most kAutosaveDelayMs after the first unsaved change, so a
-    // crash costs seconds; never on the keystroke itself.
+    // Autosave: at most kAutosaveDelayMs after the first unsaved change or
+    // keystroke, so a crash costs seconds; never on the keystroke itself. It
+    // runs under dialogs and menus too: nothing changes the store while the
+    // document is serialised, and a failure shows in the notice bar.
     m_autosave = new QTimer(this);
     m_autosave->setSingleShot(true);
     m_autosave->setInterval(kAutosaveDelayMs);
-    connect(m_autosave, &QTimer::timeout, this, [this] {
-        // Not under an open dialog or menu: its report would stack on top, and
-        // the command behind it may be about to change the store.
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-            m_autosave->start();
-            return;
-        }
-        m_app->Autosave();
-    });
+    connect(m_autosave, &QTimer::timeout, this, [this] { m_app->Autosave(); });
     m_app->onChange = [this] {
         if (!m_autosave->isActive() && !m_sessionEnded)
             m_autosave->start();
     };
+    // Typing a crash left behind came back at Start and is not written yet.
+    m_autosave->start();
+
+    m_handOverRetry = new QTimer(this);
+    m_handOverRetry->setSingleShot(true);
+    m_handOverRetry->setInterval(kHandOverRetryMs);
+    connect(m_handOverRetry, &QTimer::timeout, this, [this] { OpenWaitingDocuments(); });
 }
 
 TMainForm::~TMainForm()
@@ -398,9 +402,18 @@ QWidget* TMainForm::BuildSheetPage()
     // KeyEditor lies behind the scroll area: never seen, always holding the focus.
     m_keyedit = new KeyEdit(sheet);
     m_keyedit->setGeometry(0, 0, 8, 8);
-    m_keyedit->onKeyDown = [this](int key, bool ctrl, bool shift) { m_app->PressKey(key, ctrl, shift); };
-    m_keyedit->onKeyPress = [this](char16_t c) { m_app->TypeCharacter(c); };
-    m_keyedit->onDialogKey = [this](int key) { m_app->PressDialogKey(key); };
+    m_keyedit->onKeyDown = [this](int key, bool ctrl, bool shift) {
+        m_app->PressKey(key, ctrl, shift);
+        AfterInput();
+    };
+    m_keyedit->onKeyPress = [this](char16_t c) {
+        m_app->TypeCharacter(c);
+        AfterInput();
+    };
+    m_keyedit->onDialogKey = [this](int key) {
+        m_app->PressDialogKey(key);
+        AfterInput();
+    };
 
     m_scrollBox = new QScrollArea;
     m_scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
@@ -426,6 +439,7 @@ QWidget* TMainForm::BuildSheetPage()
                                   : button == Qt::MiddleButton ? MouseButton::Middle
                                                                : MouseButton::Left;
         m_app->PressOnPage(which, at.x(), at.y());
+        AfterInput();
     };
     m_paintBox->onMove = [this](QPoint at) {
         const PointerShape shape = m_app->MoveOverPage(at.x(), at.y());
@@ -674,12 +688,16 @@ void TMainForm::showEvent(QShowEvent* event)
     if (firstShow)
         AfterLoad();
     SyncMonthBar();
-    if (!firstShow || m_args.empty())
+    if (!firstShow)
         return;
-    // Queued: a message about the document then has the window behind it.
+    // Queued: a message then has the window behind it. The messages of the
+    // start come first, then the document named on the command line.
     QMetaObject::invokeMethod(
         this,
         [this] {
+            m_platform->ShowWaitingErrors();
+            if (m_args.empty())
+                return;
             m_app->OpenCommandLineDocument(m_args.front());
             AfterLoad();
         },
@@ -733,14 +751,74 @@ void TMainForm::EndSession()
     m_app->EndSession();
 }
 
-void TMainForm::OpenHandedOver(const std::string& path)
+void TMainForm::SaveForExit()
+{
+    if (m_sessionEnded)
+        return;
+    m_sessionEnded = true;
+    m_app->SaveForExit();
+}
+
+void TMainForm::AfterInput()
+{
+    if (m_app->TypingRecordStale() && !m_autosave->isActive() && !m_sessionEnded)
+        m_autosave->start();
+}
+
+void TMainForm::BringToFront()
 {
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
-    m_app->OpenDocument(path);
+    // A dialog or menu open over the window stays over it: without a window
+    // manager nothing else keeps it there.
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
+    if (QWidget* menu = QApplication::activePopupWidget())
+        menu->raise();
+}
+
+bool TMainForm::IsFree() const
+{
+    return !m_app->IsBusy() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+}
+
+void TMainForm::OpenHandedOver(const std::string& path)
+{
+    BringToFront();
+    if (path.empty())
+        return;
+    m_waitingDocuments.push_back(path);
+    OpenWaitingDocuments();
+}
+
+void TMainForm::OpenWaitingDocuments()
+{
+    const QString notice = QStringLiteral("handover");
+    if (m_waitingDocuments.empty() || m_sessionEnded) {
+        m_notices->Hide(notice);
+        return;
+    }
+    // A dialog or a command may be about to write into the store: the
+    // document replacing it waits, and says so.
+    if (!IsFree()) {
+        m_notices->Show(notice, QStringLiteral("Die übergebene Datei „%1“ wird geöffnet, sobald der offene Dialog "
+                                               "geschlossen ist.")
+                                    .arg(QFile::decodeName(QByteArray::fromStdString(m_waitingDocuments.front()))));
+        m_handOverRetry->start();
+        return;
+    }
+    m_notices->Hide(notice);
+    const std::string path = m_waitingDocuments.front();
+    m_waitingDocuments.erase(m_waitingDocuments.begin());
+    BringToFront();
+    m_app->OpenHandedOverDocument(path);
     AfterLoad();
+    if (!m_waitingDocuments.empty())
+        m_handOverRetry->start();
 }
 
 void TMainForm::RestoreFormState()
@@ -860,8 +938,8 @@ void TMainForm::SaveMonthAsPdf()
     if (!path)
         return;
     m_platform->ApplyPrinterCodes(*m_app);
-    if (!WritePdf(*path, m_platform->PrinterDevice(), PrintedSheet()))
-        m_platform->ShowError("Rerareraveded", "Die Datei " + path->toStdString() + " kann nicht geschrieben werden.");
+    if (const WriteResult written = WritePdf(*path, m_platform->PrinterDevice(), PrintedSheet()); !written.ok)
+        m_platform->ShowError("Als PDF speichern", written.message);
     m_app->RepaintPage();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 class KeyEdit;
+class NoticeBar;
 class PaintBoxView;
 class QAction;
 class QDateEdit;
@@ -59,6 +60,7 @@ public:
     TAboutBox* AboutBox() const { return m_aboutBox; }
     WorkingTimeLawPage* LawPage() const { return m_lawPage; }
     QDockWidget* LawFindingsDock() const { return m_lawDock; }
+    NoticeBar* Notices() const { return m_notices; }
 
     // The month bar follows the core's picker and page number.
     void SyncMonthBar();
@@ -75,11 +77,17 @@ public:
     // The session ends (a signal, logging out): writes what closing writes,
     // without asking; the window then closes without writing again.
     void EndSession();
-    // A document handed over by a second start: "Öffnen" with its question.
+    // The program ends at once (its display is gone): writes "options.dat"
+    // and keeps what is being typed, touching no widget.
+    void SaveForExit();
+    // A second start hands over a document (an absolute path; empty: none).
+    // The window comes to the front; the document waits until no dialog,
+    // menu or command is open, then "Öffnen" asks, naming it.
     void OpenHandedOver(const std::string& path);
     // Writes "options.dat" this long after the first unsaved change.
     static constexpr int kAutosaveDelayMs = 3000;
-    QTimer* AutosaveTimer() const { return m_autosave; }
+    // How often a waiting document looks whether the window is free.
+    static constexpr int kHandOverRetryMs = 250;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -121,12 +129,23 @@ private:
     // After each page shown: the count and the list follow the core's findings.
     void ShowLawFindings();
     void RefreshYearPageIfShown();
+    // After a key or press on the page: typing the record is behind on is
+    // written soon.
+    void AfterInput();
+    void BringToFront();
+    // No dialog, menu or command waits for the user: the store may be replaced.
+    bool IsFree() const;
+    // Opens the documents handed over, once the window is free.
+    void OpenWaitingDocuments();
 
     std::unique_ptr<QtPlatform> m_platform;
     std::unique_ptr<TimeSheetApp> m_app;
     std::vector<std::string> m_args;
     QTimer* m_autosave = nullptr;
     bool m_sessionEnded = false;
+    NoticeBar* m_notices = nullptr;
+    std::vector<std::string> m_waitingDocuments;  // handed over, not yet opened
+    QTimer* m_handOverRetry = nullptr;
 
     QWidget* m_monthBar = nullptr;
     QDateEdit* m_picker = nullptr;

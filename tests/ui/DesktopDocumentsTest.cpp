@@ -94,7 +94,7 @@ QString DesktopDocumentsTest::MakeDocument(const QString& name, double wage)
     Document doc;
     doc.settings.pay.hourlyWage = wage;
     const QString path = Path(name);
-    if (!SaveOptionsFile(QFile::encodeName(path).toStdString(), doc).ok)
+    if (!SaveDocumentFile(QFile::encodeName(path).toStdString(), doc).ok)
         qWarning() << "cannot write" << path;
     return path;
 }

@@ -37,9 +37,11 @@ void TimeSheetApp::Start()
     settings.colours.titleRow = defaults.colours.titleRow;
     settings.holidayTicks = defaults.holidayTicks;
     holidayTexts = DefaultHolidayTexts();
-    // 3. An empty store, then whatever "options.dat" holds.
+    // 3. An empty store, then whatever "options.dat" holds, and typing a
+    //    crash left behind.
     store.Clear();
     LoadOptions();
+    RecoverPendingTyping();
     // 4. This year's dates behind the ticked holidays, whatever became of the
     //    settings file: a damaged one leaves the defaults, which need them too.
     holidayTexts = RenameFeitertage(holidayTexts, settings.holidayTicks, m_platform.Today().year, m_format);
