@@ -221,7 +221,7 @@ std::string ResolveLinks(const std::string& path)
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
             return resolved;
         const std::string link(target.data(), static_cast<std::size_t>(n));
-        resolved = link.front() == '/' ? link : FolderOf(resolved) + "/" + link;
+        resolved = link.front() == '/' ? link : FolderOf(resolved).append("/").append(link);
     }
     // More links than the kernel follows: CheckReplaceable refuses this path.
     return resolved;

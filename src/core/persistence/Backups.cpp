@@ -164,10 +164,10 @@ std::string DocumentFolder(const std::string& folder, const std::string& fullPat
     std::string name = std::filesystem::path(fullPath).filename().string().substr(0, 100);
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(PathHash(fullPath)));
-    name += std::string("-") + hash;
+    name.append("-").append(hash);
     const std::string base = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
     for (int n = 1; n < 100; ++n) {
-        const std::string candidate = base + "/" + name + (n == 1 ? "" : "-" + std::to_string(n));
+        std::string candidate = base + "/" + name + (n == 1 ? "" : "-" + std::to_string(n));
         if (reason = CreateDataDirectory(candidate); !reason.empty())
             return {};
         const std::string origin = candidate + "/" + kOriginName;
@@ -341,6 +341,7 @@ std::vector<BackupEntry> ListBackups(const std::string& folder)
     }
     std::sort(found.begin(), found.end(), Newer);
     std::vector<BackupEntry> result;
+    result.reserve(found.size());
     for (FoundCopy& copy : found)
         result.push_back(std::move(copy.entry));
     return result;
