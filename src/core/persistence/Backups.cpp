@@ -167,7 +167,8 @@ std::string DocumentFolder(const std::string& folder, const std::string& fullPat
     name.append("-").append(hash);
     const std::string base = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
     for (int n = 1; n < 100; ++n) {
-        std::string candidate = base + "/" + name;
+        std::string candidate = base;
+        candidate.append("/").append(name);
         if (n > 1)
             candidate.append("-").append(std::to_string(n));
         if (reason = CreateDataDirectory(candidate); !reason.empty())
