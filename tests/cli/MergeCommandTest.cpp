@@ -82,8 +82,9 @@ TEST(MergeCommandTest, MergesCellByCellAndReportsConflictsAsJson)
         }
         const TTimeCell& cell = ReadOut(out).store.Data(2026, 7, 20, 0);
         EXPECT_EQ(cell.isset != 0, row.written.has_value());
-        if (row.written)
+        if (row.written) {
             EXPECT_EQ(cell.time * 24, *row.written);
+        }
     }
 }
 

@@ -28,6 +28,7 @@ struct Machine {
         app.dataDir = dir.Path("data-" + host);
         app.programDir = dir.Path("prog-" + host) + "/";
         app.lockOwner = {"anna", host, 4242, "2026-07-03T08:12:00"};
+        platform.today = {kYear, kMonth, 3};
         app.picker = {kYear, kMonth, 3};
         app.RepaintPage();
         app.RepaintPage();
@@ -243,6 +244,7 @@ TEST_F(TwoMachinesTest, AConflictCopyIsFoundMergedAndPutAway)
     const std::string copy = dir.Path("shared/zeit.sync-conflict-20260703-101500-ABCDEF7.stz");
     ASSERT_TRUE(SaveDocumentFile(copy, homeVersion).ok);
     office.TypeVon(4, u"0700");
+    office.TakeQuestionTitles();
 
     office.platform.answers = {Answer::Yes};  // "Zusammenführen"
     office.app.SaveDocument();
@@ -259,4 +261,24 @@ TEST_F(TwoMachinesTest, AConflictCopyIsFoundMergedAndPutAway)
     for (const BackupEntry& entry : ListBackupsOf(document, office.app.BackupDirectory()))
         kept = kept || VonHours(StoreOnDisk(entry.path), 6) == 9.5;
     EXPECT_TRUE(kept) << "the merged copy is among the backups";
+
+    // At "Öffnen" too, in Nextcloud's form, on a machine without backups of
+    // it: each difference is a conflict. The result is saved at once.
+    Document laterVersion;
+    ASSERT_EQ(LoadOptionsFile(document, laterVersion).status, ReadStatus::Read);
+    laterVersion.store.MutableData(kYear, kMonth, 7 * 10, 0) = {10.0 / 24, 0, 1, 0};
+    const std::string nextcloudCopy = dir.Path("shared/zeit (conflicted copy 2026-07-04 101500).stz");
+    ASSERT_TRUE(SaveDocumentFile(nextcloudCopy, laterVersion).ok);
+    office.app.NewDocument();
+    home.platform.answers = {Answer::Yes, Answer::Yes};
+    home.platform.mergeChoices = {std::vector<MergeSide>{MergeSide::Theirs}};
+    home.app.OpenDocument(document);
+    EXPECT_EQ(home.TakeQuestionTitles(), (std::vector<std::string>{"Datei Öffnen", "Konfliktkopien"}));
+    ASSERT_EQ(home.platform.mergeConflicts.size(), 1u);
+    ASSERT_EQ(home.platform.mergeConflicts[0].size(), 1u);
+    EXPECT_FALSE(home.platform.mergeConflicts[0][0].base);
+    EXPECT_EQ(VonHours(StoreOnDisk(document), 8), 10);
+    EXPECT_EQ(VonHours(StoreOnDisk(document), 6), 9.5);
+    EXPECT_FALSE(std::filesystem::exists(nextcloudCopy));
+    EXPECT_FALSE(home.app.HasUnsavedChanges());
 }

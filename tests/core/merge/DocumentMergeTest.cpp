@@ -72,7 +72,7 @@ TEST(DocumentMergeTest, EachCellTakesTheSideThatChangedItAndOnlyDifferentChanges
         {"both changed a remark", 7, Text("alt"), Text("mein"), Text("ihr"), Text("mein"),
          std::vector<std::string>{"remark", "alt", "mein", "ihr"}},
         {"carry-over changed differently", kCarryOverColumn, CarryOver(0), CarryOver(5), CarryOver(-2.5),
-         CarryOver(5), std::vector<std::string>{"carry_over", "00:00", "05:00", "-02:30"}},
+         CarryOver(5), std::vector<std::string>{"carry_over", "0:00", "5:00", "-2:30"}},
         // Without a base nobody knows who changed what.
         {"no base: every difference", 0, std::nullopt, kEmpty, Time(9), kEmpty,
          std::vector<std::string>{"von1", "", "", "09:00"}},
