@@ -82,7 +82,7 @@ void DocumentOnDiskTest::TheConflictDialogChoosesPerLineOrAllAtOnce()
     dialog.List()->setCurrentItem(dialog.List()->topLevelItem(1));
     QTest::keyClick(dialog.List(), Qt::Key_Space);
     QVERIFY((dialog.Chosen() == std::vector<MergeSide>{MergeSide::Theirs, MergeSide::Mine, MergeSide::Theirs}));
-    QCOMPARE(dialog.List()->topLevelItem(0)->text(0).contains(QStringLiteral("3")), true);
+    QCOMPARE(dialog.List()->topLevelItem(0)->text(0), QStringLiteral("03.07.2026"));
 
     dialog.findChild<QPushButton*>(QStringLiteral("AllMine"))->click();
     QVERIFY(dialog.Chosen() == allMine);
