@@ -37,7 +37,8 @@ struct Machine {
     // Types `text` into "Von" of the first row of `day`; four digits store it.
     void TypeVon(int day, const std::u16string& text, int column = 0)
     {
-        const CellRect r = app.cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>((day - 1) * 10 + 1)];
+        const CellRect r =
+            app.cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>((day - 1) * 10 + 1)];
         ASSERT_FALSE(r.IsZero());
         app.PressOnPage(MouseButton::Left, r.Left + 3, r.Top + 3);
         for (const char16_t c : text)

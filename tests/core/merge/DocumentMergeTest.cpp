@@ -54,7 +54,7 @@ TEST(DocumentMergeTest, EachCellTakesTheSideThatChangedItAndOnlyDifferentChanges
         std::optional<CellValue> base;  // nullopt: merged without a base
         CellValue mine;
         CellValue theirs;
-        CellValue merged;                          // with every conflict still at mine's
+        CellValue merged;                                  // with every conflict still at mine's
         std::optional<std::vector<std::string>> conflict;  // field, base, mine, theirs
     };
     const std::vector<Case> cases = {
@@ -71,8 +71,8 @@ TEST(DocumentMergeTest, EachCellTakesTheSideThatChangedItAndOnlyDifferentChanges
         {"theirs wrote a ticket", 6, kEmpty, kEmpty, Text("T-7"), Text("T-7"), std::nullopt},
         {"both changed a remark", 7, Text("alt"), Text("mein"), Text("ihr"), Text("mein"),
          std::vector<std::string>{"remark", "alt", "mein", "ihr"}},
-        {"carry-over changed differently", kCarryOverColumn, CarryOver(0), CarryOver(5), CarryOver(-2.5),
-         CarryOver(5), std::vector<std::string>{"carry_over", "0:00", "5:00", "-2:30"}},
+        {"carry-over changed differently", kCarryOverColumn, CarryOver(0), CarryOver(5), CarryOver(-2.5), CarryOver(5),
+         std::vector<std::string>{"carry_over", "0:00", "5:00", "-2:30"}},
         // Without a base nobody knows who changed what.
         {"no base: every difference", 0, std::nullopt, kEmpty, Time(9), kEmpty,
          std::vector<std::string>{"von1", "", "", "09:00"}},
@@ -138,10 +138,10 @@ TEST(DocumentMergeTest, SettingsMergeOneByOneAndConflictsNameTheSetting)
     Version base;
     Version mine;
     Version theirs;
-    mine.settings.pay.hourlyWage = 40;    // both, differently: a conflict
+    mine.settings.pay.hourlyWage = 40;  // both, differently: a conflict
     theirs.settings.pay.hourlyWage = 45;
     theirs.settings.vacationDaysPerYear = 28;  // theirs alone
-    mine.printer.orientation = 2;           // mine alone
+    mine.printer.orientation = 2;              // mine alone
     const std::vector<DocumentParts> bases{base.Parts()};
     DocumentMerge merge = MergeDocuments(bases, mine.Parts(), theirs.Parts(), RegionalFormat::German());
 
