@@ -265,6 +265,31 @@ void ApplyQFont(const QFont& font, const QFont& shown, FontSetting& setting)
 
 }  // namespace
 
+QString SettingCaption(std::string_view name)
+{
+    // A caption without the colon of a label or the dots of a button.
+    const auto plain = [](const char* text) {
+        QString caption = QString::fromUtf8(text).trimmed();
+        while (caption.endsWith(u':') || caption.endsWith(u'…'))
+            caption.chop(1);
+        return caption;
+    };
+    // A control beside another has no label of its own: it is that one's value.
+    const char* label = "";
+    for (const SettingDecl& decl : kSettings) {
+        if (*decl.label != '\0')
+            label = decl.label;
+        if (decl.setting == name)
+            return plain(label);
+    }
+    for (const FontDecl& decl : kFonts)
+        if (decl.setting == name)
+            return plain(decl.caption);
+    if (name == "holidayTicks")
+        return QStringLiteral("Feiertage");
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
     : QObject(pageControl), m_app(app), m_pageControl(pageControl)
 {

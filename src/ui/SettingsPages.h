@@ -3,15 +3,22 @@
 #include <QObject>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 class QColor;
+class QString;
 class QFont;
 class QGridLayout;
 class QListWidget;
 class QTabWidget;
 class QWidget;
 class TimeSheetApp;
+
+// How the settings pages name the setting `name` ("Stundenlohn",
+// "Schriftart Tabelle", "Feiertage"); not always one setting's alone. The
+// name itself when no page shows it.
+QString SettingCaption(std::string_view name);
 
 // The five settings pages. Each control shows one field of the core's
 // TSettings and writes it back on every change; the month page picks the

@@ -1,5 +1,6 @@
 #include "sheet/MonthXlsx.h"
 
+#include "sheet/CellTexts.h"
 #include "sheet/ComputeMonth.h"
 #include "sheet/YearOverview.h"
 #include "text/TextFormats.h"
@@ -224,11 +225,6 @@ private:
     const Formats& m_formats;
     std::vector<int> m_widths;
 };
-
-std::string StoredText(const TTextCell& cell)
-{
-    return cell.isset != 0 ? Win1252ToUtf8(cell.Text()) : "";
-}
 
 // One month: 1. header; 2. the shown rows; 3. "Überstunden:" and "Summe:";
 // 4. the lines below them; 5. the ticket table.
