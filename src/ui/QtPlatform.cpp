@@ -7,6 +7,7 @@
 #include "ui/NoticeBar.h"
 #include "ui/PaintBoxView.h"
 #include "ui/QtPageCanvas.h"
+#include "ui/RecordedPage.h"
 #include "ui/TMainForm.h"
 #include "ui/TUeberStundenForm.h"
 
@@ -272,7 +273,7 @@ std::unique_ptr<PageCanvas> QtPlatform::CreateScreenCanvas(int width, int height
 void QtPlatform::PresentScreenCanvas(PageCanvas& canvas)
 {
     // Only canvases of CreateScreenCanvas come back here.
-    m_window.PageView()->Present(static_cast<QtImageCanvas&>(canvas).Image());
+    m_window.PageView()->Present(static_cast<RecordedPageCanvas&>(canvas));
     m_window.SyncMonthBar();
 }
 
