@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 
 #include "cli/LoadDocument.h"
+#include "sheet/CellTexts.h"
 #include "sheet/ComputeMonth.h"
 #include "text/TextFormats.h"
 #include "text/Win1252.h"
@@ -59,22 +60,9 @@ std::optional<ReportArgs> ParseArgs(const std::vector<std::string>& args, std::o
     return parsed;
 }
 
-// A time cell as the page draws it: empty, "hh:nn", or the code's text.
-std::string CellText(const TTimeCell& cell, const RegionalFormat& format)
-{
-    static constexpr const char* kCodeTexts[] = {"", "U", "K", "F", "\xC3\x9C", "HU", "P", "Z", "A"};
-    if (!cell.isset)
-        return "";
-    if (cell.code == kCodeTime)
-        return FormatTimeOfDay(cell.time, format);
-    if (cell.code >= kCodeUrlaub && cell.code <= kCodeA)
-        return kCodeTexts[cell.code];
-    return "";  // a code no editing command writes: the page has no text for it
-}
-
 Json TextOrNull(const TTextCell& cell)
 {
-    if (!cell.isset)
+    if (!cell.isSet)
         return nullptr;
     return Win1252ToUtf8(cell.Text());
 }
@@ -99,14 +87,14 @@ Json MonthReport(const TimeStore& store, const TSettings& settings, int year, in
     for (const RowResult& row : result.rows) {
         Json cells = Json::array();
         for (int c = 0; c < kTimeColumns; ++c)
-            cells.push_back(CellText(store.Data(year, month, row.row, c), format));
+            cells.push_back(TimeCellText(store.Data(year, month, row.row, c), format));
         rows.push_back({{"row", row.row},
                         {"day", row.day},
                         {"weekday", row.weekday},
                         {"day_state", row.dayState},
                         {"cells", std::move(cells)},
-                        {"ticket", TextOrNull(store.Data3(year, month, row.row))},
-                        {"remark", TextOrNull(store.Data2(year, month, row.row))},
+                        {"ticket", TextOrNull(store.Ticket(year, month, row.row))},
+                        {"remark", TextOrNull(store.Remark(year, month, row.row))},
                         {"time_days", row.time},
                         {"factor", row.factor},
                         {"amount", row.amount},

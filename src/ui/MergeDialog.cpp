@@ -5,6 +5,7 @@
 #include "text/RegionalFormat.h"
 #include "text/TextFormats.h"
 #include "ui/SettingsPages.h"
+#include "text/CalendarNames.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -21,9 +22,6 @@ namespace {
 
 enum Column { kDate, kField, kBase, kMine, kTheirs };
 
-constexpr std::array<const char*, 12> kMonthNames = {"Januar",    "Februar", "März",     "April",
-                                                     "Mai",       "Juni",    "Juli",     "August",
-                                                     "September", "Oktober", "November", "Dezember"};
 
 QString FieldCaption(const MergeConflict& conflict)
 {
@@ -48,7 +46,8 @@ QString DateText(const MergeConflict& conflict, const RegionalFormat& format)
         return QStringLiteral("Einstellung");
     const CellAddress& at = *conflict.at;
     if (at.column == kCarryOverColumn)
-        return QString::fromUtf8(kMonthNames[static_cast<std::size_t>(at.month - 1)]) + QLatin1Char(' ') +
+        return QString::fromUtf8(kMonthNames[static_cast<std::size_t>(at.month - 1)].data(),
+                                 static_cast<qsizetype>(kMonthNames[static_cast<std::size_t>(at.month - 1)].size())) + QLatin1Char(' ') +
                QString::number(at.year);
     return QString::fromStdString(FormatShortDate(at.year, at.month, at.row / kRowsPerDay + 1, format));
 }

@@ -172,7 +172,7 @@ const SettingDeclaration& Declared(std::string_view name)
 constexpr double kNumberLimit = 1e9;
 constexpr double kMillisecondsPerDay = 86400000.0;
 
-QTime TimeOfDay(double days)
+QTime ClockTime(double days)
 {
     // Only the time of day counts; whole days (and the sign of the fraction) drop.
     double fraction = days - std::floor(days);
@@ -378,7 +378,7 @@ QWidget* SettingsPages::BuildPage(int page)
                 edit->setFixedWidth(80);
                 Bind(
                     edit, &QTimeEdit::timeChanged, std::get<SettingField<double>>(setting.field).of,
-                    [](QTime t) { return Days(t); }, [](QTimeEdit* w, double v) { w->setTime(TimeOfDay(v)); });
+                    [](QTime t) { return Days(t); }, [](QTimeEdit* w, double v) { w->setTime(ClockTime(v)); });
                 control = edit;
                 break;
             }

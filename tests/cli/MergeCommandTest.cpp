@@ -81,7 +81,7 @@ TEST(MergeCommandTest, MergesCellByCellAndReportsConflictsAsJson)
             continue;
         }
         const TTimeCell& cell = ReadOut(out).store.Data(2026, 7, 20, 0);
-        EXPECT_EQ(cell.isset != 0, row.written.has_value());
+        EXPECT_EQ(cell.isSet != 0, row.written.has_value());
         if (row.written) {
             EXPECT_EQ(cell.time * 24, *row.written);
         }

@@ -19,13 +19,13 @@ constexpr std::array<std::string_view, 9> kFieldNames = {"von1", "bis1",   "von2
 bool SameValue(int column, const CellValue& a, const CellValue& b)
 {
     if (column < kTimeColumns) {
-        if (a.time.isset != b.time.isset)
+        if (a.time.isSet != b.time.isSet)
             return false;
-        return a.time.isset == 0 ||
+        return a.time.isSet == 0 ||
                (a.time.code == b.time.code && std::memcmp(&a.time.time, &b.time.time, sizeof a.time.time) == 0);
     }
     if (column == kTicketColumn || column == kRemarkColumn)
-        return a.isset == b.isset && (a.isset == 0 || a.text == b.text);
+        return a.isSet == b.isSet && (a.isSet == 0 || a.text == b.text);
     return std::memcmp(&a.hours, &b.hours, sizeof a.hours) == 0;
 }
 
@@ -34,7 +34,7 @@ std::string ValueText(int column, const CellValue& value, const RegionalFormat& 
     if (column < kTimeColumns)
         return TimeCellText(value.time, format);
     if (column == kTicketColumn || column == kRemarkColumn)
-        return value.isset != 0 ? Win1252ToUtf8(value.text) : "";
+        return value.isSet != 0 ? Win1252ToUtf8(value.text) : "";
     return FormatHoursMinutes(value.hours);
 }
 
@@ -84,8 +84,8 @@ private:
     {
         for (int row = 0; row < kRowCount; ++row) {
             // An extra row either side shows stays shown: what is in it counts.
-            const bool shown = m_mine.store.Data(year, month, row, 1).rowshown != 0 ||
-                               m_theirs.store.Data(year, month, row, 1).rowshown != 0;
+            const bool shown = m_mine.store.Data(year, month, row, 1).rowShown != 0 ||
+                               m_theirs.store.Data(year, month, row, 1).rowShown != 0;
             for (int column = 0; column <= kRemarkColumn; ++column)
                 MergeCell({year, month, row, column}, shown);
         }
@@ -97,10 +97,10 @@ private:
         CellValue mine = ReadCell(m_mine.store, at);
         CellValue theirs = ReadCell(m_theirs.store, at);
         const bool holdsShown = at.column == 1;
-        const bool showChanges = holdsShown && (mine.time.rowshown != 0) != shown;
+        const bool showChanges = holdsShown && (mine.time.rowShown != 0) != shown;
         if (holdsShown) {
-            mine.time.rowshown = shown ? 1 : 0;
-            theirs.time.rowshown = mine.time.rowshown;
+            mine.time.rowShown = shown ? 1 : 0;
+            theirs.time.rowShown = mine.time.rowShown;
         }
         if (SameValue(at.column, mine, theirs)) {
             if (showChanges)

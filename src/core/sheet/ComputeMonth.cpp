@@ -16,8 +16,8 @@ namespace {
 
 using RowCells = std::array<TTimeCell, kTimeColumns>;
 
-// The value minus its whole days.
-double TimeOfDay(double value)
+// The value minus its whole days; the sign stays.
+double WithoutWholeDays(double value)
 {
     return value - std::trunc(value);
 }
@@ -31,11 +31,11 @@ struct RowRules {
 
     explicit RowRules(const TSettings& settings)
         : s(settings),
-          breaks{TimeOfDay(settings.breaks[0]), TimeOfDay(settings.breaks[1]), TimeOfDay(settings.breaks[2]),
-                 TimeOfDay(settings.breaks[3]), TimeOfDay(settings.breaks[4]), TimeOfDay(settings.breaks[5]),
-                 TimeOfDay(settings.breaks[6])},
-          nightStart(TimeOfDay(settings.night.start)),
-          nightEnd(TimeOfDay(settings.night.end))
+          breaks{WithoutWholeDays(settings.breaks[0]), WithoutWholeDays(settings.breaks[1]), WithoutWholeDays(settings.breaks[2]),
+                 WithoutWholeDays(settings.breaks[3]), WithoutWholeDays(settings.breaks[4]), WithoutWholeDays(settings.breaks[5]),
+                 WithoutWholeDays(settings.breaks[6])},
+          nightStart(WithoutWholeDays(settings.night.start)),
+          nightEnd(WithoutWholeDays(settings.night.end))
     {
     }
 };
@@ -66,8 +66,8 @@ double Overlap(double s, double e, double a, double b)
 // over it) against the night windows (split likewise).
 double PairNightTime(double von, double bis, double start, double end)
 {
-    von = TimeOfDay(von);
-    bis = TimeOfDay(bis);
+    von = WithoutWholeDays(von);
+    bis = WithoutWholeDays(bis);
     std::array<std::array<double, 2>, 2> pieces{};
     int pieceCount = 0;
     if (von > bis) {
@@ -179,7 +179,7 @@ RowCore ComputeRowCore(const RowCells& cells, int weekday, int dayState, const R
             const TTimeCell& bis = cells[static_cast<std::size_t>(2 * i + 1)];
             double span = 0;
             double nightFactor = 1.0;
-            if (von.isset && bis.isset) {
+            if (von.isSet && bis.isSet) {
                 // Whatever code the cells carry, their stored times count. A
                 // pair ending before it starts runs over midnight; equal
                 // times give 0, not a whole day.
@@ -281,20 +281,15 @@ void ApplyOvertime(RowResult& row, std::int32_t c5, const TSettings& s, const Re
         row.hasOvertime = true;
         row.overtime = delta;
         row.overtimeText = FormatTimeOfDay(delta, format);
-    } else if (s.overtime.deductShortfall && ((row.time != 0 && c5 == kCodeTime) || c5 == kCodeA)) {
+    } else if (s.overtime.deductShortfall && ((row.time != 0 && c5 == kCodeTime) || c5 == kCodeOvertimeTimeOff)) {
         row.hasOvertime = true;
         row.overtime = delta;
         row.overtimeText = "-" + FormatTimeOfDay(delta, format);
-    } else if (s.overtime.deductShortfall && row.time != 0 && c5 == kCodeZ) {
+    } else if (s.overtime.deductShortfall && row.time != 0 && c5 == kCodeDeductionAsOvertime) {
         row.hasOvertime = true;
         row.overtime = row.time;
         row.overtimeText = FormatTimeOfDay(row.time, format);
     }
-}
-
-bool IsRowShown(const MonthData* data, int row)
-{
-    return row % kRowsPerDay == 0 || (data && data->data[static_cast<std::size_t>(row)][1].rowshown == 1);
 }
 
 struct DayCounts {
@@ -380,7 +375,7 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
     totals.vacationLeft = settings.vacationDaysPerYear - totals.vacationYear;
 
     // 2: the carry-over is in hours, the account in days.
-    result.carryOverHours = store.Ueberdata(year, month);
+    result.carryOverHours = store.CarryOverHours(year, month);
     result.overtimeAccount = result.carryOverHours / 24;
 
     // 3: a month never written reads as zeros.
@@ -425,8 +420,8 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
         if (row.hasOvertime)
             result.overtimeAccount += row.overtime;
 
-        const TTextCell& ticket = cells.data3[index];
-        if (ticket.isset && !ticket.Text().empty()) {
+        const TTextCell& ticket = cells.tickets[index];
+        if (ticket.isSet && !ticket.Text().empty()) {
             const std::string_view name = ticket.Text();
             const auto it = std::find_if(result.tickets.begin(), result.tickets.end(),
                                          [name](const TicketTotal& t) { return t.name == name; });
@@ -436,8 +431,8 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
                 result.tickets.push_back({std::string(name), core.time});
         }
 
-        const TTextCell& remark = cells.data2[index];
-        if (remark.isset) {
+        const TTextCell& remark = cells.remarks[index];
+        if (remark.isSet) {
             if (const auto number = ParseRemarkNumber(remark.Text(), format.decimalSeparator))
                 totals.remarkSum += *number;
         }

@@ -4,6 +4,7 @@
 #include "sheet/ComputeMonth.h"
 #include "text/CsvField.h"
 #include "text/TextFormats.h"
+#include "text/CalendarNames.h"
 
 #include <array>
 #include <cassert>
@@ -13,7 +14,6 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kHeader = "Datum;Tag;Von;Bis;Von;Bis;Von;Bis;Std;Faktor;Betrag;Ü.Std;Ticket;Bemerkungen";
-constexpr std::array<std::string_view, 7> kWeekdays = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
 
 void AppendMonth(std::string& csv, const TimeStore& store, const TSettings& settings, int year, int month)
 {
@@ -23,15 +23,15 @@ void AppendMonth(std::string& csv, const TimeStore& store, const TSettings& sett
     for (const RowResult& row : result.rows) {
         std::array<std::string, 14> fields;
         fields[0] = FormatShortDate(year, month, row.day, german);
-        fields[1] = kWeekdays[static_cast<std::size_t>(row.weekday) % kWeekdays.size()];
+        fields[1] = kWeekdayNames[static_cast<std::size_t>(row.weekday) % kWeekdayNames.size()];
         for (int c = 0; c < kTimeColumns; ++c)
             fields[static_cast<std::size_t>(2 + c)] = TimeCellText(store.Data(year, month, row.row, c), german);
         fields[8] = FormatTimeOfDay(row.time, german);
         fields[9] = FormatTwoDecimals(row.factor, german);
         fields[10] = FormatTwoDecimals(row.amount, german);
         fields[11] = row.hasOvertime ? row.overtimeText : "";
-        fields[12] = StoredText(store.Data3(year, month, row.row));
-        fields[13] = StoredText(store.Data2(year, month, row.row));
+        fields[12] = StoredText(store.Ticket(year, month, row.row));
+        fields[13] = StoredText(store.Remark(year, month, row.row));
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i > 0)
                 csv += ';';

@@ -5,6 +5,7 @@
 #include "sheet/YearOverview.h"
 #include "text/TextFormats.h"
 #include "text/Win1252.h"
+#include "text/CalendarNames.h"
 
 #include <xlsxwriter.h>
 
@@ -25,11 +26,6 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kMonthNames = {"Januar",    "Februar", "März",     "April",
-                                                          "Mai",       "Juni",    "Juli",     "August",
-                                                          "September", "Oktober", "November", "Dezember"};
-constexpr std::array<std::string_view, 7> kWeekdays = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-constexpr std::array<std::string_view, 9> kCodeTexts = {"", "U", "K", "F", "Ü", "HU", "P", "Z", "A"};
 constexpr std::array<std::string_view, 14> kMonthTitles = {"Datum",  "Tag",   "Von",    "Bis",        "Von",
                                                            "Bis",    "Von",   "Bis",    "Std",        "Faktor",
                                                            "Betrag", "Ü.Std", "Ticket", "Bemerkungen"};
@@ -92,7 +88,7 @@ double RowDuration(double days)
 }
 
 // A time of day of a time cell, as the page shows it.
-double TimeOfDay(double days)
+double ShownTimeOfDay(double days)
 {
     const double duration = RowDuration(std::fmod(std::fabs(days), 1.0));
     return duration >= 1 ? 0 : duration;
@@ -242,26 +238,26 @@ bool WriteMonth(lxw_workbook* book, const Formats& f, const TimeStore& store, co
     lxw_row_t r = 1;
     for (const RowResult& row : result.rows) {
         sheet.Date(r, kDate, year, month, row.day);
-        sheet.Text(r, kWeekday, std::string(kWeekdays[static_cast<std::size_t>(row.weekday) % kWeekdays.size()]),
+        sheet.Text(r, kWeekday, std::string(kWeekdayNames[static_cast<std::size_t>(row.weekday) % kWeekdayNames.size()]),
                    f.text);
         for (int c = 0; c < kTimeColumns; ++c) {
             const TTimeCell& cell = store.Data(year, month, row.row, c);
             const auto col = static_cast<lxw_col_t>(kFirstTime + c);
-            if (cell.isset == 0)
+            if (cell.isSet == 0)
                 continue;
             if (cell.code == kCodeTime)
-                sheet.Number(r, col, TimeOfDay(cell.time), f.time, FormatTimeOfDay(cell.time, german));
-            else if (cell.code > 0 && cell.code < static_cast<int>(kCodeTexts.size()))
-                sheet.Text(r, col, std::string(kCodeTexts[static_cast<std::size_t>(cell.code)]), f.text);
+                sheet.Number(r, col, ShownTimeOfDay(cell.time), f.time, FormatTimeOfDay(cell.time, german));
+            else if (cell.code > 0 && cell.code < static_cast<int>(kDayCodeTexts.size()))
+                sheet.Text(r, col, std::string(kDayCodeTexts[static_cast<std::size_t>(cell.code)]), f.text);
         }
         sheet.Number(r, kHours, RowDuration(row.time), f.duration, hoursText(row.time));
         sheet.Number(r, kFactor, TwoDecimals(row.factor), f.twoDecimals, FormatTwoDecimals(row.factor, german));
         sheet.Number(r, kAmount, TwoDecimals(row.amount), f.twoDecimals, FormatTwoDecimals(row.amount, german));
         if (row.hasOvertime && !row.overtimeText.empty())
             sheet.Number(r, kOvertime, RowDuration(row.overtime), f.duration, row.overtimeText);
-        if (const std::string ticket = StoredText(store.Data3(year, month, row.row)); !ticket.empty())
+        if (const std::string ticket = StoredText(store.Ticket(year, month, row.row)); !ticket.empty())
             sheet.Text(r, kTicket, ticket, f.text);
-        if (const std::string remark = StoredText(store.Data2(year, month, row.row)); !remark.empty())
+        if (const std::string remark = StoredText(store.Remark(year, month, row.row)); !remark.empty())
             sheet.Text(r, kRemark, remark, f.text);
         ++r;
     }

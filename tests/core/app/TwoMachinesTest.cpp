@@ -62,7 +62,7 @@ struct Machine {
 double VonHours(const TimeStore& store, int day)
 {
     const TTimeCell& cell = store.Data(kYear, kMonth, (day - 1) * 10, 0);
-    return cell.isset ? cell.time * 24 : -1;
+    return cell.isSet ? cell.time * 24 : -1;
 }
 
 TimeStore StoreOnDisk(const std::string& path)

@@ -27,7 +27,7 @@ CellValue Time(double hours)
 CellValue Text(const std::string& text)
 {
     CellValue value;
-    value.isset = 1;
+    value.isSet = 1;
     value.text = text;
     return value;
 }
@@ -120,7 +120,7 @@ TEST(DocumentMergeTest, AnExtraRowShownOnEitherSideStaysShown)
     Version mine;
     Version theirs;
     // Theirs showed the second row of day 3 and typed into it; mine typed day 1.
-    theirs.store.MutableData(2026, 7, kRow + 1, 1).rowshown = 1;
+    theirs.store.MutableData(2026, 7, kRow + 1, 1).rowShown = 1;
     theirs.store.MutableData(2026, 7, kRow + 1, 0) = {7.0 / 24, 1, 1, 0};
     mine.store.MutableData(2026, 7, 0, 0) = {6.0 / 24, 0, 1, 0};
     const std::vector<DocumentParts> bases{base.Parts()};
@@ -128,7 +128,7 @@ TEST(DocumentMergeTest, AnExtraRowShownOnEitherSideStaysShown)
 
     EXPECT_TRUE(merge.conflicts.empty());
     ApplyCellWrites(merge, mine.store);
-    EXPECT_EQ(mine.store.Data(2026, 7, kRow + 1, 1).rowshown, 1);
+    EXPECT_EQ(mine.store.Data(2026, 7, kRow + 1, 1).rowShown, 1);
     EXPECT_EQ(mine.store.Data(2026, 7, kRow + 1, 0).time, 7.0 / 24);
     EXPECT_EQ(mine.store.Data(2026, 7, 0, 0).time, 6.0 / 24);
 }
