@@ -143,7 +143,7 @@ void PartialRepaintTest::EveryEditLooksAsTheWholePageDrawnAnew_data()
         row(
             "the carry-over",
             [](TMainForm& form) {
-                form.App().store.SetUeberdata(kYear, kMonth, 123.25);
+                form.App().store.SetCarryOverHours(kYear, kMonth, 123.25);
                 Repaint(form);
             },
             false);
