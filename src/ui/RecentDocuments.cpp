@@ -23,7 +23,7 @@ QString MenuText(const QString& text)
 RecentDocuments::RecentDocuments(QMenu& fileMenu, QObject* parent) : QObject(parent)
 {
     m_menu = fileMenu.addMenu(QStringLiteral("&Zuletzt geöffnet"));
-    m_menu->setObjectName(QStringLiteral("Zuletztgeffnet1"));
+    m_menu->setObjectName(QStringLiteral("recentDocumentsMenu"));
     m_menu->setToolTipsVisible(true);
     connect(m_menu, &QMenu::aboutToShow, this, &RecentDocuments::Refresh);
     Refresh();

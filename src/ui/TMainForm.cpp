@@ -234,15 +234,15 @@ void TMainForm::BuildMenu()
     const QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
     saveAs->setShortcuts(saveAsKeys.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}
                                               : saveAsKeys);
-    add(file, "Sicherungwiederherstellen1", QStringLiteral("Sicherung &wiederherstellen…"),
+    add(file, "restoreBackupAction", QStringLiteral("Sicherung &wiederherstellen…"),
         [this] { RestoreBackup(); });
     auto* spreadsheetExport = new SpreadsheetExportCommand(*m_app, this);
-    add(file, "Exportieren1", QStringLiteral("E&xportieren…"), [spreadsheetExport] { spreadsheetExport->Run(); });
+    add(file, "exportAction", QStringLiteral("E&xportieren…"), [spreadsheetExport] { spreadsheetExport->Run(); });
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
     add(file, "Druckereinrichten1", QStringLiteral("D&rucker einrichten…"), [this] { SetUpPrinter(); });
     QAction* print = add(file, "Drucken1", QStringLiteral("&Drucken…"), [this] { PrintMonth(); });
     print->setShortcut(QKeySequence::Print);
-    add(file, "Druckvorschau1", QStringLiteral("Druck&vorschau…"), [this] { PreviewMonth(); });
+    add(file, "printPreviewAction", QStringLiteral("Druck&vorschau…"), [this] { PreviewMonth(); });
     add(file, "AlsPdfSpeichern1", QStringLiteral("Als &PDF speichern…"), [this] { SaveMonthAsPdf(); });
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     QAction* quit = add(file, "Beenden1", QStringLiteral("&Beenden"), [this] { close(); });
@@ -250,9 +250,9 @@ void TMainForm::BuildMenu()
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
     edit->setObjectName(QStringLiteral("Bearbeiten1"));
-    m_undoAction = add(edit, "Rckgngig1", QStringLiteral("&Rückgängig"), [this] { m_app->Undo(); });
+    m_undoAction = add(edit, "undoAction", QStringLiteral("&Rückgängig"), [this] { m_app->Undo(); });
     m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m_redoAction = add(edit, "Wiederholen1", QStringLiteral("&Wiederholen"), [this] { m_app->Redo(); });
+    m_redoAction = add(edit, "redoAction", QStringLiteral("&Wiederholen"), [this] { m_app->Redo(); });
     m_redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     // Shown only: on the month page KeyEditor takes the keys to the core.
     m_undoAction->setShortcutContext(Qt::WidgetShortcut);
@@ -263,7 +263,7 @@ void TMainForm::BuildMenu()
     UpdateEditMenu(false);
 
     m_viewMenu = bar->addMenu(QStringLiteral("&Ansicht"));
-    m_viewMenu->setObjectName(QStringLiteral("Ansicht1"));
+    m_viewMenu->setObjectName(QStringLiteral("viewMenu"));
 
     QMenu* functions = bar->addMenu(QStringLiteral("&Funktionen"));
     functions->setObjectName(QStringLiteral("Funktionen1"));

@@ -30,12 +30,12 @@ ZoomCommands::ZoomCommands(QMenu& menu, QScrollArea& area, PaintBoxView& page)
     : QObject(&page), m_area(area), m_page(page)
 {
     // "+" lies on a shifted key on some layouts, hence Ctrl+= as well.
-    QAction* in = AddCommand(menu, "Vergroessern1", QStringLiteral("&Vergrößern"),
+    QAction* in = AddCommand(menu, "zoomInAction", QStringLiteral("&Vergrößern"),
                              {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     QAction* out =
-        AddCommand(menu, "Verkleinern1", QStringLiteral("Ver&kleinern"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+        AddCommand(menu, "zoomOutAction", QStringLiteral("Ver&kleinern"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     QAction* reset =
-        AddCommand(menu, "Originalgroesse1", QStringLiteral("&Originalgröße"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
+        AddCommand(menu, "zoomResetAction", QStringLiteral("&Originalgröße"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
     connect(in, &QAction::triggered, this, [this] { Step(1); });
     connect(out, &QAction::triggered, this, [this] { Step(-1); });
     connect(reset, &QAction::triggered, this, [this] { ZoomTo(100, m_area.viewport()->rect().center()); });

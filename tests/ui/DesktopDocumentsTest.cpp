@@ -101,7 +101,7 @@ QString DesktopDocumentsTest::MakeDocument(const QString& name, double wage)
 
 QMenu* DesktopDocumentsTest::RecentMenu(TMainForm& form)
 {
-    auto* menu = form.findChild<QMenu*>(QStringLiteral("Zuletztgeffnet1"));
+    auto* menu = form.findChild<QMenu*>(QStringLiteral("recentDocumentsMenu"));
     if (menu)
         emit menu->aboutToShow();  // as when the user opens it
     return menu;
@@ -306,7 +306,7 @@ void DesktopDocumentsTest::CaptionMarksChangesNotYetSaved()
 
     Trigger(*form, "Speichern1");
     QCOMPARE(shown(), named);
-    Trigger(*form, "Rckgngig1");
+    Trigger(*form, "undoAction");
     QCOMPARE(shown(), named + QLatin1Char('*'));
     form->close();
 }

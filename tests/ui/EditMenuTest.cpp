@@ -73,8 +73,8 @@ void EditMenuTest::KeysUndoAndRedoTypingAndTheMenuFollows()
     auto form = Start();
     QVERIFY(form);
     TimeSheetApp& app = form->App();
-    QAction* undo = Action(*form, "Rckgngig1");
-    QAction* redo = Action(*form, "Wiederholen1");
+    QAction* undo = Action(*form, "undoAction");
+    QAction* redo = Action(*form, "redoAction");
     QVERIFY(undo && redo);
     QVERIFY(!undo->isEnabled());
     QVERIFY(!redo->isEnabled());
@@ -125,14 +125,14 @@ void EditMenuTest::UndoFromTheMenuShowsTheMonthOfTheChange()
     picker->setDate(QDate(2025, 9, 1));
     form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
 
-    Action(*form, "Rckgngig1")->trigger();
+    Action(*form, "undoAction")->trigger();
     QCOMPARE(app.store.Data(2025, 6, 30, 1).isSet, 0);
     QCOMPARE(picker->date().month(), 6);
     QCOMPARE(app.shownMonth, 6);
     QCOMPARE(app.currentColumn, 1);
     QCOMPARE(app.currentRow, 30);
     QCOMPARE(form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), 0);
-    Action(*form, "Wiederholen1")->trigger();
+    Action(*form, "redoAction")->trigger();
     QCOMPARE(app.store.Data(2025, 6, 30, 1).time, 17.25 / 24);
     form->close();
 }
@@ -153,7 +153,7 @@ void EditMenuTest::UndoWhileTypingSaysItDropsTheTyping()
     auto* menu = form->findChild<QMenu*>(QStringLiteral("Bearbeiten1"));
     QTest::keyClick(form->KeyEditor(), Qt::Key_B, Qt::AltModifier);
     QTRY_VERIFY(menu->isVisible());
-    QAction* undo = Action(*form, "Rckgngig1");
+    QAction* undo = Action(*form, "undoAction");
     QCOMPARE(undo->text(), QStringLiteral("&Rückgängig: Eingabe verwerfen"));
     QVERIFY(undo->isEnabled());
     QTest::keyClick(menu, Qt::Key_R);  // its letter

@@ -359,7 +359,7 @@ void NothingLostTest::SecondSaveKeepsABackupThatRestoreOpens()
     });
     m_answer = Answer::Yes;
     m_questions.clear();
-    Trigger(*form, "Sicherungwiederherstellen1");
+    Trigger(*form, "restoreBackupAction");
     QCOMPARE(m_questions, std::vector<std::string>{"Datei Öffnen"});
     QCOMPARE(app.store.Data(2024, 3, 50, 0).time, 6.0 / 24);
     QVERIFY(app.documentPath.empty());
@@ -416,7 +416,7 @@ void NothingLostTest::SavesKeepTheDistinctVersionsOfEachDocument()
         }
         dialog->reject();
     });
-    Trigger(*form, "Sicherungwiederherstellen1");
+    Trigger(*form, "restoreBackupAction");
     QCOMPARE(folders, (QStringList{Path(QStringLiteral("zwei")), Path(QStringLiteral("eins")),
                                    Path(QStringLiteral("eins")), Path(QStringLiteral("eins"))}));
     m_answer = Answer::No;

@@ -259,7 +259,7 @@ void PrintingTest::PreviewShowsTheSheetsThatArePrinted()
         dialog.printer()->setOutputFileName(previewed);
         emit dialog.paintRequested(dialog.printer());
     };
-    QAction* command = form->findChild<QAction*>(QStringLiteral("Druckvorschau1"));
+    QAction* command = form->findChild<QAction*>(QStringLiteral("printPreviewAction"));
     QVERIFY(command);
     QCOMPARE(command->text(), QStringLiteral("Druck&vorschau…"));
     command->trigger();

@@ -48,7 +48,7 @@ void SaveTargetsTest::EveryWriterOfTheWindowRefusesWhatADocumentRefuses_data()
     QTest::newRow("Speichern unter") << QStringLiteral("Speichernunter1");
     QTest::newRow("Als PDF speichern, Monat") << QStringLiteral("AlsPdfSpeichern1");
     QTest::newRow("Als PDF speichern, Jahr") << QStringLiteral("YearPdfButton");
-    QTest::newRow("Exportieren") << QStringLiteral("Exportieren1");
+    QTest::newRow("Exportieren") << QStringLiteral("exportAction");
 }
 
 void SaveTargetsTest::EveryWriterOfTheWindowRefusesWhatADocumentRefuses()

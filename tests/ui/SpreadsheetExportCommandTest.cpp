@@ -46,7 +46,7 @@ void SpreadsheetExportCommandTest::ExportsTheShownMonthOrItsYear()
     form.App().PickMonth({2024, 3, 15});
 
     auto* command = form.findChild<SpreadsheetExportCommand*>(QStringLiteral("SpreadsheetExport"));
-    auto* action = form.findChild<QAction*>(QStringLiteral("Exportieren1"));
+    auto* action = form.findChild<QAction*>(QStringLiteral("exportAction"));
     QVERIFY(command && action);
     QCOMPARE(action->text(), QStringLiteral("E&xportieren…"));
     bool wholeYear = false;
