@@ -105,7 +105,7 @@ Answer QtPlatform::Ask(const std::string& title, const std::string& text, Messag
 }
 
 Answer QtPlatform::AskChoice(const std::string& title, const std::string& text, const std::string& yes,
-                             const std::string& no, const std::string& cancel)
+                             const std::string& no, const std::string& cancel, Answer onReturn)
 {
     if (hooks.ask)
         return hooks.ask(title, text);
@@ -117,7 +117,7 @@ Answer QtPlatform::AskChoice(const std::string& title, const std::string& text, 
     QPushButton* yesButton = box.addButton(ToQString(yes), QMessageBox::AcceptRole);
     QPushButton* noButton = box.addButton(ToQString(no), QMessageBox::DestructiveRole);
     QPushButton* cancelButton = box.addButton(ToQString(cancel), QMessageBox::RejectRole);
-    box.setDefaultButton(cancelButton);
+    box.setDefaultButton(onReturn == Answer::Yes ? yesButton : onReturn == Answer::No ? noButton : cancelButton);
     box.setEscapeButton(cancelButton);
     box.exec();
     if (box.clickedButton() == yesButton)

@@ -52,7 +52,7 @@ public:
     std::optional<std::string> AskOpenFileName() override;
     std::optional<std::string> AskSaveFileName() override;
     Answer AskChoice(const std::string& title, const std::string& text, const std::string& yes, const std::string& no,
-                     const std::string& cancel) override;
+                     const std::string& cancel, Answer onReturn) override;
     std::optional<std::string> AskBackupFile(const std::vector<BackupEntry>& entries) override;
 
     // The printer of the window; its page sets the page size on screen too.

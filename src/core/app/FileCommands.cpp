@@ -41,6 +41,14 @@ ReadResult ReadInto(TimeSheetApp& app, const std::string& path, bool undoable)
     return result;
 }
 
+// A file that was read may still have something to tell: an ignored
+// extension block, settings changed by another program.
+void ShowNotice(Platform& platform, const std::string& title, const ReadResult& result)
+{
+    if (result.status == ReadStatus::Read && !result.notice.empty())
+        platform.ShowError(title, result.notice);
+}
+
 bool CannotBeRead(ReadStatus status)
 {
     return status != ReadStatus::Read && status != ReadStatus::NotFound;
@@ -86,6 +94,7 @@ ReadStatus TimeSheetApp::LoadDocumentFile(const std::string& path)
     if (result.status == ReadStatus::Read) {
         NoteChange();
         RepaintPage();
+        ShowNotice(m_platform, kOpenTitle, result);
     } else if (CannotBeRead(result.status)) {
         m_platform.ShowError(kOpenTitle, result.message + kNothingChanged);
     }
@@ -128,6 +137,7 @@ void TimeSheetApp::OpenAfterQuestion(const std::string& path)
     if (result.status == ReadStatus::Read)
         NoteChange();
     RepaintPage();
+    ShowNotice(m_platform, kOpenTitle, result);
 }
 
 void TimeSheetApp::SaveDocument()
@@ -194,6 +204,7 @@ void TimeSheetApp::RestoreBackup()
     UpdateCaption();
     NoteChange();
     RepaintPage();
+    ShowNotice(m_platform, kRestoreTitle, result);
 }
 
 void TimeSheetApp::LoadOptions()
@@ -202,6 +213,7 @@ void TimeSheetApp::LoadOptions()
     const ReadResult result = ReadInto(*this, path, false);
     if (result.status == ReadStatus::Read) {
         RepaintPage();
+        ShowNotice(m_platform, kOptionsTitle, result);
     } else if (CannotBeRead(result.status)) {
         // The file would be overwritten at closing: move it aside first.
         optionsUnreadable = true;
@@ -273,7 +285,7 @@ bool TimeSheetApp::Close()
     if (result.ok)
         return true;
     switch (m_platform.AskChoice(kCloseTitle, result.message + kCloseQuestion, "Speichern unter...", "Trotzdem beenden",
-                                 "Nicht beenden")) {
+                                 "Nicht beenden", Answer::Cancel)) {
         case Answer::Yes:
             return SaveDocumentAs();
         case Answer::No:

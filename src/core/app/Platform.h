@@ -71,10 +71,11 @@ public:
     virtual std::optional<std::string> AskSaveFileName() = 0;
 
     // A question whose three buttons carry the given captions and answer Yes,
-    // No and Cancel; Return and Escape both answer Cancel, the safe choice.
-    // A platform without named buttons asks the plain question.
+    // No and Cancel; Escape answers Cancel, Return `onReturn` (Cancel where a
+    // wrong answer costs data). A platform without named buttons asks the
+    // plain question.
     virtual Answer AskChoice(const std::string& title, const std::string& text, const std::string& /*yes*/,
-                             const std::string& /*no*/, const std::string& /*cancel*/)
+                             const std::string& /*no*/, const std::string& /*cancel*/, Answer /*onReturn*/)
     {
         return Ask(title, text, MessageIcon::Error);
     }

@@ -2,7 +2,7 @@
 
 #include "app/Platform.h"
 #include "editing/UndoHistory.h"
-#include "settings/TSettings.h"
+#include "settings/SettingsVersions.h"
 #include "sheet/CellCoors.h"
 #include "sheet/LawCheckChoice.h"
 #include "sheet/YearOverview.h"
@@ -12,12 +12,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class PageCanvas;
 enum class ReadStatus;
 enum class CellMove;
+struct SettingDeclaration;
 struct WriteResult;
 
 // Windows virtual-key codes that the page's key handler knows.
@@ -52,7 +55,8 @@ public:
 
     // --- store and settings -------------------------------------------------
     TimeStore store;
-    TSettings settings;
+    // Each month is computed, drawn and checked with the version valid in it.
+    SettingsVersions settings;
     PrinterCodes printerCodes;
     // Display texts of the holiday list; RenameFeitertage puts dates behind them.
     std::array<std::string, kHolidayCount> holidayTexts;
@@ -116,9 +120,34 @@ public:
     void RepaintPage();
     void ShowSumOfAllMonths();  // "Stunden aller Monate addieren..."
 
+    // --- versions of the settings ---------------------------------------------
+    // The picker's month, within the time sheet: the settings pages show and
+    // change the version valid in it.
+    SettingsMonth ShownSettingsMonth() const;
+    std::size_t ShownVersion() const;
+    // A change of `setting` on the settings pages: it goes to the version of
+    // the shown month. When that version also holds earlier months, the user
+    // is asked once per change whether it holds from this month on (a new
+    // version, the default) or for the version's whole period. False when the
+    // user cancelled: nothing changed. The caller notes the change.
+    bool ChangeSetting(const SettingDeclaration& setting, const std::function<void(TSettings&)>& change);
+    // Whether ChangeSetting would ask about a change of `setting` now.
+    bool ChangeAsks(const SettingDeclaration& setting) const;
+    // The change of a setting is over (its control was left): the next one
+    // asks again.
+    void EndSettingChange() { m_wholePeriodFor.reset(); }
+    // "Neue Gültigkeit ab diesem Monat…": a version from the shown month on,
+    // a copy of the one valid then; nothing when one starts then already.
+    void AddVersionFromShownMonth();
+    // Removes a version after asking; its months take the settings of the one
+    // before (of the first: the one after).
+    void RemoveVersion(std::size_t index);
+
     // --- working-time law check ----------------------------------------------
     // The user's choices on "Arbeitszeitgesetz"; not part of the document.
     LawCheckChoice lawCheck;
+    // The law and Land of the choice in the picker's month.
+    ResolvedLawCheck ResolvedLawCheckOfShownMonth() const;
     // The findings of the month last drawn on screen, and the "Datum" cells of
     // their days on the page shown (by day 1..31, zero when not drawn).
     std::vector<LawFinding> lawFindings;
@@ -258,6 +287,15 @@ private:
     void OpenAfterQuestion(const std::string& path);
     // Keeps the previous version, then writes the document to `path`.
     bool SaveDocumentTo(const std::string& path);
+
+    // The setting whose change the user let hold for the whole period of
+    // version `index` in month `month`; no question while it goes on.
+    struct WholePeriodAnswer {
+        std::string_view setting;
+        std::size_t index = 0;
+        SettingsMonth month;
+    };
+    std::optional<WholePeriodAnswer> m_wholePeriodFor;
 
     Platform& m_platform;
     RegionalFormat m_format;

@@ -183,7 +183,7 @@ ReadResult LoadOptionsFile(const std::string& path, Document& doc)
     return result;
 }
 
-WriteResult SaveOptionsFile(const std::string& path, const TSettings& settings, const TimeStore& store,
+WriteResult SaveOptionsFile(const std::string& path, const SettingsVersions& settings, const TimeStore& store,
                             const PrinterCodes& printer)
 {
     const std::string target = ResolveLink(path);

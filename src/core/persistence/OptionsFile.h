@@ -20,7 +20,7 @@ struct WriteResult {
 // the old file stays as it was and the temporary file is removed. A target
 // that is there but is no regular file (a device, a pipe, a folder), is read-
 // only or is a loop of symbolic links is refused with the German reason.
-WriteResult SaveOptionsFile(const std::string& path, const TSettings& settings, const TimeStore& store,
+WriteResult SaveOptionsFile(const std::string& path, const SettingsVersions& settings, const TimeStore& store,
                             const PrinterCodes& printer);
 WriteResult SaveOptionsFile(const std::string& path, const Document& doc);
 
