@@ -69,7 +69,7 @@ protected:
             for (int extra = 1; extra < rowsPerDay; ++extra)
                 store.MutableData(2026, month, 10 * (day - 1) + extra, 1).rowshown = 1;
         const fs::path path = dir / ("monat-" + std::to_string(month) + ".stz");
-        EXPECT_TRUE(SaveOptionsFile(path.string(), settings, store, PrinterCodes{}).ok);
+        EXPECT_TRUE(SaveOptionsFile(path.string(), SettingsVersions(settings), store, PrinterCodes{}).ok);
         return path;
     }
 

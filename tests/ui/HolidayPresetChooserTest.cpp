@@ -81,7 +81,7 @@ void HolidayPresetChooserTest::ALandTicksItsDaysAndAHandTickMakesItOwn()
     QCOMPARE(Box(*form)->currentText(), QStringLiteral("Eigene Auswahl"));
 
     Choose(*form, QStringLiteral("Bayern"));
-    QVERIFY(form->App().settings.holidayTicks == FindHolidayPreset("BY")->ticks);
+    QVERIFY(form->App().settings.Single().holidayTicks == FindHolidayPreset("BY")->ticks);
     QCOMPARE(Entry(list, HolidayPosition("Maria Himmelfahrt"))->checkState(), Qt::Checked);
     QCOMPARE(Entry(list, HolidayPosition("Valentinstag"))->checkState(), Qt::Unchecked);
     QCOMPARE(Entry(list, HolidayPosition("Reformationstag"))->checkState(), Qt::Unchecked);
@@ -93,7 +93,7 @@ void HolidayPresetChooserTest::ALandTicksItsDaysAndAHandTickMakesItOwn()
                                           "einmalig: Tag der Befreiung (8. Mai 2020 und 8. Mai 2025)"));
 
     Entry(list, HolidayPosition("Nikolaus"))->setCheckState(Qt::Checked);  // by hand
-    QVERIFY(form->App().settings.holidayTicks[HolidayPosition("Nikolaus")]);
+    QVERIFY(form->App().settings.Single().holidayTicks[HolidayPosition("Nikolaus")]);
     QCOMPARE(Box(*form)->currentText(), QStringLiteral("Eigene Auswahl"));
     QVERIFY(note->text().isEmpty());
     QCOMPARE(QSettings().value(QStringLiteral("SettingsPages/FeiertagePreset")).toString(), QString());

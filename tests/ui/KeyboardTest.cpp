@@ -398,7 +398,7 @@ void KeyboardTest::TimeSettingsTakeWhatIsTyped()
     QCOMPARE(beeped, beeps);
 
     // The setting holds it, as the month page reads it.
-    const TSettings& settings = form->App().settings;
+    const TSettings& settings = form->App().settings.Single();
     const double days = control == QStringLiteral("DateTimePicker9")
                             ? settings.night.start
                             : settings.breaks[static_cast<std::size_t>(control.mid(14).toInt() - 2)];

@@ -209,7 +209,7 @@ void MainWindowTest::ControlsShowLoadedSettingsWithoutChangingThem()
 {
     auto form = Start();
     QVERIFY(form);
-    TSettings& settings = form->App().settings;
+    TSettings& settings = form->App().settings.Single();
     // Values a file may hold that the controls cannot show exactly.
     settings.pay.hourlyWage = 12.345;
     settings.breaks[0] = 1 + 0.5 / 24;       // a whole day too: only the time of day shows
@@ -295,7 +295,7 @@ void MainWindowTest::DataSettingsAndPlacementComeBackAfterARestart()
         QVERIFY(ClickCell(*form, 1, 40));
         QTest::keyClicks(form->KeyEditor(), QStringLiteral("1745"));
         form->findChild<QDoubleSpinBox*>(QStringLiteral("KrankEd"))->setValue(7.5);
-        QCOMPARE(form->App().settings.pay.sickDayHours, 7.5);
+        QCOMPARE(form->App().settings.Single().pay.sickDayHours, 7.5);
 
         m_rec = {};
         m_rec.fileName = document.toStdString();
@@ -310,7 +310,7 @@ void MainWindowTest::DataSettingsAndPlacementComeBackAfterARestart()
     auto form = Start();
     QVERIFY(form);
     QCOMPARE(form->App().store.Data(2024, 3, 40, 1).time, 17.75 / 24);
-    QCOMPARE(form->App().settings.pay.sickDayHours, 7.5);
+    QCOMPARE(form->App().settings.Single().pay.sickDayHours, 7.5);
     QCOMPARE(form->findChild<QDoubleSpinBox*>(QStringLiteral("KrankEd"))->value(), 7.5);
     QCOMPARE(form->geometry(), placement);
     QCOMPARE(form->windowTitle(), QStringLiteral("PELVORN Rerareraveded 1.0"));

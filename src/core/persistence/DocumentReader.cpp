@@ -646,6 +646,11 @@ ReadResult ReadDocument(ByteSource& source, Document& doc)
                    staging);
         if (reader.Failed())
             return {ReadStatus::Damaged, Damaged(reader.Failure() + " (Abschnitt „" + ctx.section + "“)")};
+        // What only the extension block keeps is not kept from before: a file
+        // without a block has none of it.
+        for (const SettingDeclaration& setting : SettingDeclarations())
+            if (setting.section == SettingsSection::ExtensionBlock)
+                setting.Reset(sections);
         staging.settings = SettingsVersions(std::move(sections));
         std::string notice;
         // Bytes left after every section: the extension block, or what

@@ -2,6 +2,7 @@
 
 #include "settings/TSettings.h"
 
+#include <cassert>
 #include <compare>
 #include <cstddef>
 #include <span>
@@ -56,6 +57,12 @@ public:
     {
         change(m_versions[index].settings);
         ShareDocumentSettings(index);
+    }
+    // The settings of a document with just one version, to change in place.
+    TSettings& Single()
+    {
+        assert(m_versions.size() == 1);
+        return m_versions.front().settings;
     }
     // Changes every version.
     template <typename Change>

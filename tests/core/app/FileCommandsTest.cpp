@@ -31,7 +31,7 @@ protected:
     std::string SaveDocument(const std::string& name, double lohn = 33)
     {
         Document doc;
-        doc.settings.pay.hourlyWage = lohn;
+        doc.settings.Single().pay.hourlyWage = lohn;
         doc.store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
         doc.printer = PrinterCodes{11, 2};
         const std::string path = dir.Path(name);
@@ -41,13 +41,13 @@ protected:
 
     void PutInMemory()
     {
-        app.settings.pay.hourlyWage = 12;
+        app.settings.Single().pay.hourlyWage = 12;
         app.store.MutableData(2030, 1, 0, 0) = {0.25, 0, 1, 0};
     }
 
     void ExpectMemoryUnchanged()
     {
-        EXPECT_EQ(app.settings.pay.hourlyWage, 12);
+        EXPECT_EQ(app.settings.Single().pay.hourlyWage, 12);
         EXPECT_EQ(app.store.Data(2030, 1, 0, 0).time, 0.25);
         EXPECT_EQ(app.store.Data(2024, 3, 30, 0).isset, 0);
     }
@@ -91,7 +91,7 @@ TEST_F(FileCommandsTest, OpenReplacesStoreSettingsAndPrinterAndNamesTheDocument)
     platform.openFileNames = {path};
     app.ChooseAndOpenDocument();
 
-    EXPECT_EQ(app.settings.pay.hourlyWage, 33);
+    EXPECT_EQ(app.settings.Single().pay.hourlyWage, 33);
     EXPECT_EQ(app.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
     EXPECT_EQ(app.store.Data(2030, 1, 0, 0).isset, 0);
     EXPECT_EQ(app.printerCodes, (PrinterCodes{11, 2}));
@@ -153,13 +153,13 @@ TEST_F(FileCommandsTest, SaveWithoutANameIsSaveAs)
     EXPECT_EQ(platform.LastCaption(), kCaption + " - [" + path + "]");
 
     // Now "Speichern" writes there without a dialog and keeps the caption.
-    app.settings.pay.hourlyWage = 44;
+    app.settings.Single().pay.hourlyWage = 44;
     const std::size_t captions = platform.captions.size();
     app.SaveDocument();
     EXPECT_EQ(platform.captions.size(), captions);
     Document doc;
     ASSERT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
-    EXPECT_EQ(doc.settings.pay.hourlyWage, 44);
+    EXPECT_EQ(doc.settings.Single().pay.hourlyWage, 44);
     EXPECT_TRUE(platform.errors.empty());
 }
 
@@ -196,7 +196,7 @@ TEST_F(FileCommandsTest, SettingsFileComesBackAtTheNextStart)
     TimeSheetApp next(platform2, RegionalFormat::German());
     next.dataDir = dir.Path("data");
     next.LoadOptions();
-    EXPECT_EQ(next.settings.pay.hourlyWage, 12);
+    EXPECT_EQ(next.settings.Single().pay.hourlyWage, 12);
     EXPECT_EQ(next.store.Data(2030, 1, 0, 0).time, 0.25);
     EXPECT_TRUE(platform2.errors.empty());
 }
@@ -227,14 +227,14 @@ TEST_F(FileCommandsTest, DocumentOnTheCommandLineIsReadAtTheFirstShowingOnly)
 {
     const std::string path = SaveDocument("cmd.stz", 55);
     app.Show({path, "ignored.stz"});
-    EXPECT_EQ(app.settings.pay.hourlyWage, 55);
+    EXPECT_EQ(app.settings.Single().pay.hourlyWage, 55);
     EXPECT_EQ(app.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
     EXPECT_EQ(app.documentPath, path);
     EXPECT_EQ(platform.LastCaption(), kCaption + " - [" + path + "]");
 
-    app.settings.pay.hourlyWage = 1;
+    app.settings.Single().pay.hourlyWage = 1;
     app.Show({path});
-    EXPECT_EQ(app.settings.pay.hourlyWage, 1);
+    EXPECT_EQ(app.settings.Single().pay.hourlyWage, 1);
 }
 
 TEST_F(FileCommandsTest, CommandLineDocumentThatCannotBeReadIsReported)
