@@ -1,7 +1,9 @@
-// What autosave costs: "options.dat" written atomically (temporary file,
-// flush to disk, rename) after a change, for a store with one full month and
-// for one with every month full; and the keystroke that commits a time with
-// the change hook set, as the window sets it.
+// What autosave costs the window: the document serialised after a change, for
+// a store with one full month and for one with every month full, while the
+// file itself (temporary file, flush to disk, rename) is written on the
+// writer's thread, outside the timing; the same with the write waited for, the
+// whole cost; and the keystroke that commits a time with the change hook set,
+// as the window sets it.
 
 #include "BenchPlatform.h"
 #include "CountingCanvas.h"
@@ -27,7 +29,8 @@ std::string DataFolder()
     return (std::filesystem::temp_directory_path() / ("rera-bench-autosave-" + std::to_string(::getpid()))).string();
 }
 
-void Autosave(benchmark::State& state, const TimeStore& store)
+// `toDisk`: the timing includes waiting for the file to be written.
+void Autosave(benchmark::State& state, const TimeStore& store, bool toDisk)
 {
     BenchPlatform platform;
     TimeSheetApp app(platform, RegionalFormat::German());
@@ -36,6 +39,11 @@ void Autosave(benchmark::State& state, const TimeStore& store)
     for (auto _ : state) {
         app.NoteChange();
         app.Autosave();
+        if (!toDisk)
+            state.PauseTiming();
+        app.CollectAutosave();
+        if (!toDisk)
+            state.ResumeTiming();
     }
     const auto bytes = std::filesystem::file_size(app.dataDir + "/" + kOptionsFileName);
     state.counters["file_bytes"] = static_cast<double>(bytes);
@@ -48,15 +56,21 @@ void BM_AutosaveOneFullMonth(benchmark::State& state)
 {
     TimeStore store;
     FillFullMonth(store, 2024, 3);
-    Autosave(state, store);
+    Autosave(state, store, false);
 }
 BENCHMARK(BM_AutosaveOneFullMonth)->Unit(benchmark::kMillisecond);
 
 void BM_AutosaveEveryMonthFull(benchmark::State& state)
 {
-    Autosave(state, EveryMonthFull());
+    Autosave(state, EveryMonthFull(), false);
 }
-BENCHMARK(BM_AutosaveEveryMonthFull)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AutosaveEveryMonthFull)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_AutosaveEveryMonthFullToDisk(benchmark::State& state)
+{
+    Autosave(state, EveryMonthFull(), true);
+}
+BENCHMARK(BM_AutosaveEveryMonthFullToDisk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The fourth digit of 0830 or 0831, each one a change: commit, the change
 // hook, repaint. The write itself

@@ -5,6 +5,7 @@
 #include "sheet/PageCanvas.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,4 +35,8 @@ public:
     std::optional<std::pair<int, int>> AskCarryOver(int, int) override { return std::nullopt; }
     std::optional<std::string> AskOpenFileName() override { return std::nullopt; }
     std::optional<std::string> AskSaveFileName() override { return std::nullopt; }
+    void ShowNotice(const std::string&, const std::string&, std::optional<NoticeButton>) override { ++errors; }
+    void HideNotice(const std::string&) override {}
+    // The benchmarks take the autosave's result themselves (CollectAutosave).
+    void Post(std::function<void()>) override {}
 };

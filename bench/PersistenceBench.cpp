@@ -138,7 +138,7 @@ void SaveFullToFile(benchmark::State& state)
     const Document& doc = FullDocument();
     const std::string path = TempPath("rera-bench-full.stz");
     for (auto _ : state)
-        if (!SaveOptionsFile(path, doc).ok)
+        if (!SaveDocumentFile(path, doc).ok)
             state.SkipWithError("save failed");
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FullBytes().size()));
 }
@@ -146,7 +146,7 @@ void SaveFullToFile(benchmark::State& state)
 void LoadFullFromFile(benchmark::State& state)
 {
     const std::string path = TempPath("rera-bench-full.stz");
-    SaveOptionsFile(path, FullDocument());
+    SaveDocumentFile(path, FullDocument());
     for (auto _ : state) {
         Document doc;
         if (LoadOptionsFile(path, doc).status != ReadStatus::Read)
@@ -162,7 +162,7 @@ void LoadFullFromFile(benchmark::State& state)
 void LoadFullFromFileFreshHeap(benchmark::State& state)
 {
     const std::string path = TempPath("rera-bench-full.stz");
-    SaveOptionsFile(path, FullDocument());
+    SaveDocumentFile(path, FullDocument());
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<Document>();
@@ -182,7 +182,7 @@ void LoadFullFromFileFreshHeap(benchmark::State& state)
 void PlainReadOfTheSameFile(benchmark::State& state)
 {
     const std::string path = TempPath("rera-bench-full.stz");
-    SaveOptionsFile(path, FullDocument());
+    SaveDocumentFile(path, FullDocument());
     std::vector<std::byte> buffer(FullBytes().size());
     for (auto _ : state) {
         const int fd = ::open(path.c_str(), O_RDONLY);
@@ -202,7 +202,7 @@ void PlainReadOfTheSameFile(benchmark::State& state)
 void LoadTypicalYearFromFile(benchmark::State& state)
 {
     const std::string path = TempPath("rera-bench-year.stz");
-    SaveOptionsFile(path, TypicalYear());
+    SaveDocumentFile(path, TypicalYear());
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
     for (auto _ : state) {
         Document doc;

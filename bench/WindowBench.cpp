@@ -71,10 +71,13 @@ void KeystrokeToRepaint(benchmark::State& state)
     QCoreApplication::processEvents();
     const CalendarDate today = form.App().picker;
     FillMonth(form.App().store, today.year, today.month);
+    // At the zoom in percent the argument names; the page is drawn that big.
+    form.PageView()->SetZoom(static_cast<int>(state.range(0)));
     // The remark of the first day: every character repaints the page.
     form.App().RepaintPage();
     const CellRect& cell = form.App().cellcoors[7][1];
-    const QPointF at((cell.Left + cell.Right) / 2.0, (cell.Top + cell.Bottom) / 2.0);
+    const QPointF at(
+        form.PageView()->Zoom().ToView(QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2)));
     QMouseEvent press(QEvent::MouseButtonPress, at, form.PageView()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(form.PageView(), &press);
@@ -92,6 +95,6 @@ void KeystrokeToRepaint(benchmark::State& state)
     if (!form.App().isEditing)
         state.SkipWithError("the remark was not being edited");
 }
-BENCHMARK(KeystrokeToRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeystrokeToRepaint)->Arg(100)->Arg(200)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

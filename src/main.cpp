@@ -2,6 +2,7 @@
 #include "persistence/DataDirectory.h"
 #include "persistence/OptionsFile.h"
 #include "ui/GermanTranslations.h"
+#include "ui/KeyEdit.h"
 #include "ui/SingleInstance.h"
 #include "ui/SystemRegionalFormat.h"
 #include "ui/TMainForm.h"
@@ -16,29 +17,44 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Tests of the whole program type through the core: each character of
-// RERARERAVEDED_TEST_KEYS as a key press, a tab as Tab. "getippt" on standard
-// output says they are in.
+#ifdef RERA_TEST_KEYS
+// Only the test build of the program (never the one installed): each
+// character of RERARERAVEDED_TEST_KEYS as a key press, a tab as Tab.
+// "getippt" on standard output says they are in.
 void TypeTestKeys(TMainForm& window)
 {
-    const QString keys = qEnvironmentVariable("RERARERAVEDED_TEST_KEYS");
-    if (keys.isEmpty())
+    if (!qEnvironmentVariableIsSet("RERARERAVEDED_TEST_KEYS"))
         return;
+    const QString keys = qEnvironmentVariable("RERARERAVEDED_TEST_KEYS");
+    // Through the page's key editor, as typed keys go.
     QTimer::singleShot(0, &window, [&window, keys] {
+        KeyEdit& editor = *window.KeyEditor();
         for (const QChar c : keys) {
             if (c == u'\t')
-                window.App().PressDialogKey(VK_TAB);
+                editor.onDialogKey(VK_TAB);
             else
-                window.App().TypeCharacter(c.unicode());
+                editor.onKeyPress(c.unicode());
         }
         std::puts("getippt");
         std::fflush(stdout);
     });
+}
+#endif
+
+// The window while the event loop runs. A lost display connection ends the
+// program from inside the loop with exit(): what is in memory is written then.
+TMainForm* g_runningWindow = nullptr;
+
+void SaveBeforeExit()
+{
+    if (g_runningWindow)
+        g_runningWindow->SaveForExit();
 }
 
 QString Quoted(const std::string& path)
@@ -68,10 +84,17 @@ int main(int argc, char** argv)
     const std::string programDir = QCoreApplication::applicationDirPath().toStdString() + "/";
     SingleInstance instance(QFile::decodeName(QByteArray::fromStdString(GetProgramDir(false, programDir))));
     if (!instance.Claim()) {
+        // The running program comes to the front and asks about the document
+        // itself; a message here would lie over its question.
+        const QByteArray document = args.empty() ? QByteArray() : QByteArray::fromStdString(args[0]);
+        if (instance.HandOver(document)) {
+            if (!args.empty())
+                std::printf("Das Dokument „%s“ wurde an das laufende Programm übergeben.\n",
+                            SingleInstance::AbsolutePath(document).constData());
+            return 0;
+        }
         QString text = QStringLiteral("Rerareraveded läuft bereits.");
-        if (!args.empty() && instance.HandOver(QByteArray::fromStdString(args[0])))
-            text += QStringLiteral(" Das Dokument %1 wurde an das laufende Programm übergeben.").arg(Quoted(args[0]));
-        else if (!args.empty())
+        if (!args.empty())
             text +=
                 QStringLiteral(" Bitte öffnen Sie das Dokument %1 dort mit „Datei > Öffnen...“.").arg(Quoted(args[0]));
         QMessageBox::information(nullptr, QStringLiteral("Rerareraveded"), text);
@@ -96,6 +119,12 @@ int main(int argc, char** argv)
     });
 
     window.show();
+#ifdef RERA_TEST_KEYS
     TypeTestKeys(window);
-    return QApplication::exec();
+#endif
+    g_runningWindow = &window;
+    std::atexit(SaveBeforeExit);
+    const int result = QApplication::exec();
+    g_runningWindow = nullptr;
+    return result;
 }

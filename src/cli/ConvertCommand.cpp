@@ -17,7 +17,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& /*out*/, std:
     Document doc;
     if (!LoadDocumentForCli(args[0], doc, err))
         return 1;
-    const WriteResult written = SaveOptionsFile(args[1], doc);
+    const WriteResult written = SaveDocumentFile(args[1], doc);
     if (!written.ok) {
         err << "rerareraveded-cli: " << written.message << "\n";
         return 1;

@@ -2,11 +2,13 @@
 
 #include "cli/Command.h"
 #include "cli/LoadDocument.h"
+#include "persistence/ExportFile.h"
 #include "sheet/DrawMonth.h"
 #include "ui/PageFonts.h"
 #include "ui/PrintToDevice.h"
 #include "ui/QtPageCanvas.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
@@ -21,6 +23,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -156,6 +159,16 @@ DrawInput PrintInput(const TimeStore& store, const TSettings& settings, const Re
     return in;
 }
 
+// The finished page goes out like every file the program writes.
+bool WriteOut(const std::string& path, const QBuffer& bytes, std::ostream& err)
+{
+    const WriteResult written =
+        SaveExportFile(path, std::string_view(bytes.data().constData(), static_cast<std::size_t>(bytes.size())));
+    if (!written.ok)
+        err << "rerareraveded-cli render: " << written.message << "\n";
+    return written.ok;
+}
+
 bool RenderPng(const Document& doc, const RenderArgs& a, std::ostream& err)
 {
     // The printer's page at 600 dpi, seen at screen resolution.
@@ -171,16 +184,20 @@ bool RenderPng(const Document& doc, const RenderArgs& a, std::ostream& err)
         QtPageCanvas canvas(image, kScreenPixelsPerInch);
         DrawMonthPage(canvas, PrintInput(doc.store, doc.settings.For(a.year, a.month), a, width, height, kScreenPixelsPerInch));
     }
-    if (!image.save(QString::fromStdString(a.out), "PNG")) {
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!image.save(&png, "PNG")) {
         err << "rerareraveded-cli render: " << a.out << " kann nicht geschrieben werden\n";
         return false;
     }
-    return true;
+    return WriteOut(a.out, png, err);
 }
 
 bool RenderPdf(const Document& doc, const RenderArgs& a, std::ostream& err)
 {
-    QPdfWriter writer(QString::fromStdString(a.out));
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
     writer.setTitle(QStringLiteral("Rerareraveded"));
     writer.setCreator(QStringLiteral("Rerareraveded"));
     writer.setPageLayout(PaperOf(doc));
@@ -195,7 +212,7 @@ bool RenderPdf(const Document& doc, const RenderArgs& a, std::ostream& err)
         err << "rerareraveded-cli render: " << a.out << " kann nicht geschrieben werden\n";
         return false;
     }
-    return true;
+    return WriteOut(a.out, pdf, err);
 }
 
 int Render(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err)

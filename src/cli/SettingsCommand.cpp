@@ -302,7 +302,7 @@ int RunSettings(const std::vector<std::string>& args, std::ostream& out, std::os
         document.settings.Edit(index, [&](TSettings& s) {
             ApplyHolidayPreset(*parsed->preset, s.holidayTicks, s.ownHolidays);
         });
-    const WriteResult written = SaveOptionsFile(parsed->out, document);
+    const WriteResult written = SaveDocumentFile(parsed->out, document);
     if (!written.ok) {
         err << "rerareraveded-cli: " << written.message << "\n";
         return 1;

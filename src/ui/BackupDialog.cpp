@@ -5,24 +5,33 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-QString Describe(const BackupEntry& entry)
+QString FromBytes(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// Document, folder, time, size: the columns of one copy. The size in bytes,
+// so that two versions a few bytes apart can be told apart.
+QStringList Describe(const BackupEntry& entry)
 {
     const QLocale german(QLocale::German, QLocale::Germany);
     const QDateTime when =
         QDateTime::fromString(QString::fromStdString(entry.stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString date = when.isValid() ? german.toString(when, QStringLiteral("dd.MM.yyyy HH:mm:ss"))
                                         : QString::fromStdString(entry.stamp);
-    return QStringLiteral("%1    %2    %3")
-        .arg(QFile::decodeName(QByteArray::fromStdString(entry.document)), date,
-             german.formattedDataSize(static_cast<qint64>(entry.size), 1, QLocale::DataSizeTraditionalFormat));
+    const QString folder =
+        entry.documentFolder.empty() ? QStringLiteral("(unbekannt)") : FromBytes(entry.documentFolder);
+    return {FromBytes(entry.document), folder, date,
+            german.toString(static_cast<qulonglong>(entry.size)) + QStringLiteral(" Bytes")};
 }
 
 }  // namespace
@@ -33,26 +42,33 @@ BackupDialog::BackupDialog(const std::vector<BackupEntry>& entries, QWidget* par
     setWindowTitle(QStringLiteral("Sicherung wiederherstellen"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Frühere Fassungen gespeicherter Dokumente, die neueste zuerst:")));
-    m_list = new QListWidget;
+    m_list = new QTreeWidget;
     m_list->setObjectName(QStringLiteral("BackupList"));
+    m_list->setRootIsDecorated(false);
+    m_list->setHeaderLabels(
+        {QStringLiteral("Dokument"), QStringLiteral("Ordner"), QStringLiteral("Stand"), QStringLiteral("Größe")});
     for (const BackupEntry& entry : entries) {
-        auto* item = new QListWidgetItem(Describe(entry), m_list);
-        item->setData(Qt::UserRole, QByteArray::fromStdString(entry.path));
+        auto* item = new QTreeWidgetItem(m_list, Describe(entry));
+        item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(1, item->text(1));
+        item->setData(0, Qt::UserRole, QByteArray::fromStdString(entry.path));
     }
-    m_list->setCurrentRow(0);
+    m_list->setCurrentItem(m_list->topLevelItem(0));
+    for (int column = 0; column < m_list->columnCount(); ++column)
+        m_list->resizeColumnToContents(column);
     layout->addWidget(m_list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    resize(520, 320);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
+    resize(720, 340);
 }
 
 std::optional<std::string> BackupDialog::Chosen() const
 {
-    const QListWidgetItem* item = m_list->currentItem();
+    const QTreeWidgetItem* item = m_list->currentItem();
     if (!item)
         return std::nullopt;
-    return item->data(Qt::UserRole).toByteArray().toStdString();
+    return item->data(0, Qt::UserRole).toByteArray().toStdString();
 }

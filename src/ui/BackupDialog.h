@@ -6,19 +6,20 @@
 #include <string>
 #include <vector>
 
-class QListWidget;
+class QTreeWidget;
 struct BackupEntry;
 
 // "Sicherung wiederherstellen": the kept versions of documents, newest first,
-// with date and size; answers the chosen copy's path.
+// with the document's folder, the version's time and its exact size; answers
+// the chosen copy's path.
 class BackupDialog : public QDialog {
     Q_OBJECT
 public:
     BackupDialog(const std::vector<BackupEntry>& entries, QWidget* parent = nullptr);
 
     std::optional<std::string> Chosen() const;
-    QListWidget* List() const { return m_list; }
+    QTreeWidget* List() const { return m_list; }
 
 private:
-    QListWidget* m_list = nullptr;
+    QTreeWidget* m_list = nullptr;
 };

@@ -36,6 +36,8 @@ void RegisterPageFonts()
     if (registered)
         return;
     registered = true;
+    // Qt's limit of cached glyph sizes stays as it is: raised, glyphs above
+    // 64 device pixels draw nothing on an image.
     // A missing file leaves fontconfig's substitute; the page is still drawn.
     for (const char* file : kWineFontFiles)
         QFontDatabase::addApplicationFont(QString::fromLatin1(file));

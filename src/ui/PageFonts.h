@@ -4,8 +4,9 @@ struct FontSetting;
 class QFont;
 
 // Makes the faces of the default fonts drawable: Wine's "Tahoma" and
-// "MS Sans Serif" lie in a folder fontconfig does not scan. Needs a running
-// GUI application; calling it again does nothing.
+// "MS Sans Serif" lie in a folder fontconfig does not scan; and large glyphs
+// cached, when called before any text is drawn. Needs a running GUI
+// application; calling it again does nothing.
 void RegisterPageFonts();
 
 // The font that shows a stored font setting on this system: the stored face

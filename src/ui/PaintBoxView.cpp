@@ -1,9 +1,14 @@
 #include "ui/PaintBoxView.h"
 
+#include "ui/QtPageCanvas.h"
+
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+
+#include <cmath>
+#include <utility>
 
 PaintBoxView::PaintBoxView(QWidget* parent) : QWidget(parent)
 {
@@ -13,11 +18,50 @@ PaintBoxView::PaintBoxView(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+void PaintBoxView::SetPageSize(int width, int height)
+{
+    m_pageSize = QSize(width, height);
+    ApplySize();
+}
+
+bool PaintBoxView::SetZoom(int percent)
+{
+    if (!m_zoom.SetPercent(percent))
+        return false;
+    ApplySize();
+    return true;
+}
+
+void PaintBoxView::ApplySize()
+{
+    setFixedSize(m_zoom.ViewSize(m_pageSize));
+    if (parentWidget())
+        parentWidget()->setFixedSize(width() + 2 * x(), height() + 2 * y());
+    MarkStale();
+}
+
+QSize PaintBoxView::ImageSize(QSize view) const
+{
+    const qreal ratio = devicePixelRatioF();
+    return {static_cast<int>(std::ceil(view.width() * ratio)), static_cast<int>(std::ceil(view.height() * ratio))};
+}
+
+std::unique_ptr<QtImageCanvas> PaintBoxView::CreateCanvas(int width, int height, int pixelsPerInch)
+{
+    const QSize size = ImageSize(m_zoom.ViewSize(QSize(width, height)));
+    // The shown image is drawn over when it fits: the screen gets it again
+    // only when the page is finished, and a fresh one costs more than the
+    // drawing once it is large (a zoomed page on a dense screen: 50 MB).
+    QImage buffer = m_image.size() == size ? std::exchange(m_image, QImage()) : QImage(size, QImage::Format_RGB32);
+    m_stale = true;
+    return std::make_unique<QtImageCanvas>(std::move(buffer), pixelsPerInch, m_zoom.Factor(), devicePixelRatioF());
+}
+
 void PaintBoxView::Present(const QImage& image)
 {
     m_image = image;
     // An image of another size is the empty pass of a resize; the view paints again.
-    if (m_image.size() == size())
+    if (m_image.size() == ImageSize(size()) && m_image.devicePixelRatio() == devicePixelRatioF())
         m_stale = false;
     if (!m_inRepaint)
         update();
@@ -36,7 +80,7 @@ bool PaintBoxView::event(QEvent* event)
     if (event->type() != QEvent::ToolTip || !toolTipAt)
         return QWidget::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString text = toolTipAt(help->pos());
+    const QString text = toolTipAt(m_zoom.ToPage(help->pos()));
     if (text.isEmpty()) {
         QToolTip::hideText();
         event->ignore();
@@ -48,6 +92,9 @@ bool PaintBoxView::event(QEvent* event)
 
 void PaintBoxView::paintEvent(QPaintEvent* event)
 {
+    // On a screen of another pixel ratio the page is drawn anew for it.
+    if (m_image.devicePixelRatio() != devicePixelRatioF())
+        m_stale = true;
     if (m_stale && !m_inRepaint && onRepaint) {
         m_inRepaint = true;
         onRepaint();
@@ -55,17 +102,18 @@ void PaintBoxView::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
-    painter.drawImage(event->rect(), m_image, event->rect());
+    // One image pixel to one device pixel: the image carries the ratio.
+    painter.drawImage(QPointF(0, 0), m_image);
 }
 
 void PaintBoxView::mousePressEvent(QMouseEvent* event)
 {
     if (onPress)
-        onPress(event->button(), event->position().toPoint());
+        onPress(event->button(), m_zoom.ToPage(event->position()));
 }
 
 void PaintBoxView::mouseMoveEvent(QMouseEvent* event)
 {
     if (onMove)
-        onMove(event->position().toPoint());
+        onMove(m_zoom.ToPage(event->position()));
 }

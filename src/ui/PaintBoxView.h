@@ -1,13 +1,19 @@
 #pragma once
 
+#include "ui/PageZoom.h"
+
 #include <QImage>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+class QtImageCanvas;
 
 // PageView: shows the last finished page image in one piece and passes
-// presses and moves on. When it has no current image (first show, a new
-// size, a changed setting) it asks for a repaint before it paints.
+// presses and moves on, in page units. When it has no current image (first
+// show, a new size or zoom, a changed setting) it asks for a repaint before it
+// paints. Its parent is the workspace around the page and takes its size.
 class PaintBoxView : public QWidget {
 public:
     explicit PaintBoxView(QWidget* parent = nullptr);
@@ -19,6 +25,15 @@ public:
     std::function<void()> onPresented;
     // The tooltip of a point of the page; empty: none.
     std::function<QString(QPoint)> toolTipAt;
+
+    // The page's size in page units; the view is that size at its zoom.
+    void SetPageSize(int width, int height);
+    const PageZoom& Zoom() const { return m_zoom; }
+    // Answers whether the zoom changed; the page is drawn again at the new one.
+    bool SetZoom(int percent);
+    // An off-screen page of `width` × `height` page units at the view's zoom
+    // and device pixel ratio: drawn at that resolution, shown without scaling.
+    std::unique_ptr<QtImageCanvas> CreateCanvas(int width, int height, int pixelsPerInch);
 
     // A finished page; it is shown at once.
     void Present(const QImage& image);
@@ -33,7 +48,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void ApplySize();
+    // The image in device pixels that covers a view of this size.
+    QSize ImageSize(QSize view) const;
+
     QImage m_image;
+    QSize m_pageSize{1, 1};
+    PageZoom m_zoom;
     bool m_stale = true;
     bool m_inRepaint = false;
 };

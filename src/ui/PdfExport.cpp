@@ -1,8 +1,11 @@
 #include "ui/PdfExport.h"
 
+#include "persistence/ExportFile.h"
 #include "ui/PrintToDevice.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -10,6 +13,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
+
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -56,12 +62,18 @@ std::optional<QString> AskPdfFileName(QWidget* parent, int year, int month,
     return chosen;
 }
 
-bool WritePdf(const QString& path, const QPrinter& printer, const DrawSheet& draw)
+WriteResult WritePdf(const QString& path, const QPrinter& printer, const DrawSheet& draw)
 {
-    QPdfWriter writer(path);
+    const std::string file = QFile::encodeName(path).toStdString();
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
     writer.setTitle(QStringLiteral("Rerareraveded"));
     writer.setCreator(QStringLiteral("Rerareraveded"));
     writer.setPageLayout(printer.pageLayout());
     writer.setResolution(printer.resolution());
-    return PrintToDevice(writer, printer.resolution(), draw) > 0;
+    if (PrintToDevice(writer, printer.resolution(), draw) == 0)
+        return {false,
+                "Die Datei „" + file + "“ konnte nicht gespeichert werden: Die Seiten ließen sich nicht zeichnen.", 0};
+    return SaveExportFile(file, std::string_view(pdf.data().constData(), static_cast<std::size_t>(pdf.size())));
 }

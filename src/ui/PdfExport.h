@@ -1,5 +1,6 @@
 #pragma once
 
+#include "persistence/AtomicFile.h"
 #include "sheet/PrintSheets.h"
 
 #include <functional>
@@ -18,5 +19,6 @@ std::optional<QString> AskPdfFileName(QWidget* parent, int year, int month,
                                       const std::function<std::optional<std::string>(const std::string&)>& hook);
 
 // Writes the sheets to a PDF exactly as `printer` would print them: its paper,
-// orientation and resolution. False when the file cannot be written.
-bool WritePdf(const QString& path, const QPrinter& printer, const DrawSheet& draw);
+// orientation and resolution. The PDF is made in memory and written like every
+// file of the program (SaveExportFile); the message says why it failed.
+WriteResult WritePdf(const QString& path, const QPrinter& printer, const DrawSheet& draw);

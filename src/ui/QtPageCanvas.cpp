@@ -15,8 +15,10 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 struct QtPageCanvas::State {
     int pixelsPerInch = 96;
@@ -29,6 +31,7 @@ struct QtPageCanvas::State {
     std::uint32_t fontColor = 0xFF000008u;
     std::uint32_t penColor = 0;
     int penWidth = 1;
+    double devicePixelsPerUnit = 1;
     std::uint32_t brushColor = 0x00FFFFFFu;
     bool brushClear = false;
     bool transparentText = false;
@@ -83,7 +86,9 @@ QColor ToQColor(std::uint32_t color)
 double Ink(const QFont& font)
 {
     const int size = std::max(1, font.pixelSize());
-    QImage image(8 * size, 2 * size, QImage::Format_Grayscale8);
+    // Not a grayscale image: Qt's glyph cache draws nothing into one once
+    // large glyphs are cached.
+    QImage image(8 * size, 2 * size, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
@@ -93,9 +98,9 @@ double Ink(const QFont& font)
     }
     double ink = 0;
     for (int y = 0; y < image.height(); ++y) {
-        const uchar* line = image.constScanLine(y);
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            ink += 255 - line[x];
+            ink += 255 - qGreen(line[x]);
     }
     return ink;
 }
@@ -150,17 +155,27 @@ void QtPageCanvas::End()
         m_ownPainter->end();
 }
 
-detail::OwnedImage::OwnedImage(int width, int height)
-    : image(std::make_unique<QImage>(std::max(1, width), std::max(1, height), QImage::Format_RGB32))
+detail::OwnedImage::OwnedImage(QImage buffer, double devicePixelRatio)
+    : image(std::make_unique<QImage>(std::move(buffer)))
 {
     image->fill(Qt::white);
+    // A painter on the image scales by the ratio by itself.
+    image->setDevicePixelRatio(devicePixelRatio);
 }
 
 detail::OwnedImage::~OwnedImage() = default;
 
-QtImageCanvas::QtImageCanvas(int width, int height, int pixelsPerInch)
-    : detail::OwnedImage(width, height), QtPageCanvas(*image, pixelsPerInch)
+QtImageCanvas::QtImageCanvas(int width, int height, int pixelsPerInch, double scale, double devicePixelRatio)
+    : QtImageCanvas(QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32), pixelsPerInch, scale,
+                    devicePixelRatio)
 {
+}
+
+QtImageCanvas::QtImageCanvas(QImage buffer, int pixelsPerInch, double scale, double devicePixelRatio)
+    : detail::OwnedImage(std::move(buffer), devicePixelRatio), QtPageCanvas(*image, pixelsPerInch)
+{
+    Painter().scale(scale, scale);
+    SetDevicePixelsPerUnit(scale * devicePixelRatio);
 }
 
 const QImage& QtImageCanvas::Image()
@@ -267,6 +282,21 @@ void QtPageCanvas::SetPenWidth(int width)
     m_state->penWidth = std::max(1, width);
 }
 
+void QtPageCanvas::SetDevicePixelsPerUnit(double scale)
+{
+    m_state->devicePixelsPerUnit = scale;
+}
+
+double QtPageCanvas::PenWidth() const
+{
+    const double scale = m_state->devicePixelsPerUnit;
+    if (scale == 1)
+        return m_state->penWidth;
+    // Zoomed, a line is a whole number of device pixels wide, the same for
+    // every rule wherever it falls; a fraction would come out 1 or 2 wide.
+    return std::max(1.0, std::round(m_state->penWidth * scale)) / scale;
+}
+
 void QtPageCanvas::SetBrushColor(std::uint32_t color)
 {
     m_state->brushColor = color;
@@ -286,7 +316,7 @@ void QtPageCanvas::Rectangle(int x1, int y1, int x2, int y2)
         std::swap(y1, y2);
     if (x2 - x1 < 1 || y2 - y1 < 1 || !m_painter->isActive())
         return;
-    QPen pen(ToQColor(m_state->penColor), m_state->penWidth);
+    QPen pen(ToQColor(m_state->penColor), PenWidth());
     pen.setJoinStyle(Qt::MiterJoin);
     m_painter->setPen(pen);
     if (m_state->brushClear)
@@ -320,7 +350,7 @@ void QtPageCanvas::LineTo(int x, int y)
         ex -= x > x0 ? 1 : -1;
     if (dy >= dx)
         ey -= y > y0 ? 1 : -1;
-    QPen pen(ToQColor(m_state->penColor), m_state->penWidth);
+    QPen pen(ToQColor(m_state->penColor), PenWidth());
     pen.setCapStyle(m_state->penWidth == 1 ? Qt::SquareCap : Qt::FlatCap);
     m_painter->setPen(pen);
     if (ex == x0 && ey == y0)

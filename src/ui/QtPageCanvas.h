@@ -46,8 +46,14 @@ public:
     // nothing. A borrowed painter stays with its owner.
     void End();
 
+protected:
+    // Device pixels per page unit when the painter scales the page.
+    void SetDevicePixelsPerUnit(double scale);
+
 private:
     void FontChanged();
+    // The pen's width in page units.
+    double PenWidth() const;
 
     struct State;
     std::unique_ptr<QPainter> m_ownPainter;
@@ -57,7 +63,7 @@ private:
 
 namespace detail {
 struct OwnedImage {
-    OwnedImage(int width, int height);
+    OwnedImage(QImage buffer, double devicePixelRatio);
     ~OwnedImage();
     std::unique_ptr<QImage> image;
 };
@@ -67,7 +73,12 @@ struct OwnedImage {
 // screen paint draws on before it shows the page in one piece.
 class QtImageCanvas : private detail::OwnedImage, public QtPageCanvas {
 public:
-    QtImageCanvas(int width, int height, int pixelsPerInch);
+    // `width` × `height` device pixels. The page is laid out at `pixelsPerInch`
+    // and drawn `scale` × `devicePixelRatio` times as large: every line and
+    // glyph at the image's own resolution, none of it a scaled bitmap.
+    QtImageCanvas(int width, int height, int pixelsPerInch, double scale = 1, double devicePixelRatio = 1);
+    // The same on `buffer`, an RGB32 image whose pixels are drawn over.
+    QtImageCanvas(QImage buffer, int pixelsPerInch, double scale, double devicePixelRatio);
     // The finished image; painting ends first.
     const QImage& Image();
 };

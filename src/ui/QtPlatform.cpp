@@ -3,6 +3,7 @@
 #include "app/TimeSheetApp.h"
 #include "ui/BackupDialog.h"
 #include "ui/KeyEdit.h"
+#include "ui/NoticeBar.h"
 #include "ui/PaintBoxView.h"
 #include "ui/QtPageCanvas.h"
 #include "ui/TMainForm.h"
@@ -115,14 +116,14 @@ Answer QtPlatform::AskChoice(const std::string& title, const std::string& text, 
     box.setText(ToQString(text));
     box.setIcon(QMessageBox::Warning);
     QPushButton* yesButton = box.addButton(ToQString(yes), QMessageBox::AcceptRole);
-    QPushButton* noButton = box.addButton(ToQString(no), QMessageBox::DestructiveRole);
+    QPushButton* noButton = no.empty() ? nullptr : box.addButton(ToQString(no), QMessageBox::DestructiveRole);
     QPushButton* cancelButton = box.addButton(ToQString(cancel), QMessageBox::RejectRole);
     box.setDefaultButton(onReturn == Answer::Yes ? yesButton : onReturn == Answer::No ? noButton : cancelButton);
     box.setEscapeButton(cancelButton);
     box.exec();
     if (box.clickedButton() == yesButton)
         return Answer::Yes;
-    if (box.clickedButton() == noButton)
+    if (noButton && box.clickedButton() == noButton)
         return Answer::No;
     return Answer::Cancel;
 }
@@ -143,21 +144,54 @@ void QtPlatform::ShowError(const std::string& title, const std::string& text)
         hooks.error(title, text);
         return;
     }
+    if (!m_window.isVisible()) {
+        m_waitingErrors.emplace_back(title, text);
+        return;
+    }
     QMessageBox::critical(&m_window, ToQString(title), ToQString(text));
+}
+
+void QtPlatform::ShowWaitingErrors()
+{
+    for (const auto& [title, text] : std::exchange(m_waitingErrors, {}))
+        ShowError(title, text);
+}
+
+void QtPlatform::ShowNotice(const std::string& key, const std::string& text, std::optional<NoticeButton> button)
+{
+    if (button)
+        m_window.Notices()->Show(ToQString(key), ToQString(text), ToQString(button->caption),
+                                 std::move(button->action));
+    else
+        m_window.Notices()->Show(ToQString(key), ToQString(text));
+}
+
+void QtPlatform::HideNotice(const std::string& key)
+{
+    m_window.Notices()->Hide(ToQString(key));
+}
+
+void QtPlatform::Post(std::function<void()> task)
+{
+    // Queued to the window's thread; dropped if the window is gone by then.
+    QMetaObject::invokeMethod(&m_window, std::move(task), Qt::QueuedConnection);
 }
 
 void QtPlatform::ScrollIntoView(const CellRect& rect, int keepLeft)
 {
     QScrollArea* area = m_window.PageScrollArea();
-    const QPoint origin = m_window.PageView()->pos();  // the page sits 3 units in
+    const PaintBoxView* page = m_window.PageView();
+    const QPoint origin = page->pos();  // the page sits 3 pixels in
     QScrollBar* h = area->horizontalScrollBar();
     QScrollBar* v = area->verticalScrollBar();
     const QSize visible = area->viewport()->size();
+    const QRect cell = page->Zoom().ToView(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right, rect.Bottom)));
+    const int keepFrom = page->Zoom().ToView(QPoint(keepLeft, 0)).x();
     // The cell with the date columns to its left where the view is wide
     // enough; otherwise the cell alone.
-    const int left = rect.Right - keepLeft + 1 <= visible.width() ? std::min(keepLeft, rect.Left) : rect.Left;
-    h->setValue(ScrollPosition(h->value(), visible.width(), left + origin.x(), rect.Right + origin.x()));
-    v->setValue(ScrollPosition(v->value(), visible.height(), rect.Top + origin.y(), rect.Bottom + origin.y()));
+    const int left = cell.right() - keepFrom + 1 <= visible.width() ? std::min(keepFrom, cell.left()) : cell.left();
+    h->setValue(ScrollPosition(h->value(), visible.width(), left + origin.x(), cell.right() + origin.x()));
+    v->setValue(ScrollPosition(v->value(), visible.height(), cell.top() + origin.y(), cell.bottom() + origin.y()));
 }
 
 bool QtPlatform::ScrollBy(int dx, int dy)
@@ -165,9 +199,10 @@ bool QtPlatform::ScrollBy(int dx, int dy)
     QScrollArea* area = m_window.PageScrollArea();
     QScrollBar* h = area->horizontalScrollBar();
     QScrollBar* v = area->verticalScrollBar();
+    const PageZoom& zoom = m_window.PageView()->Zoom();
     const QPoint before(h->value(), v->value());
-    h->setValue(h->value() + dx);
-    v->setValue(v->value() + dy);
+    h->setValue(h->value() + zoom.ToViewLength(dx));
+    v->setValue(v->value() + zoom.ToViewLength(dy));
     return QPoint(h->value(), v->value()) != before;
 }
 
@@ -179,26 +214,42 @@ void QtPlatform::FocusKeyEdit()
 void QtPlatform::OpenRowMenu(int pageX, int pageY)
 {
     // popup, not exec: the command runs after the press has been handled.
-    m_window.PageMenu()->popup(m_window.PageView()->mapToGlobal(QPoint(pageX, pageY)));
+    const PaintBoxView* page = m_window.PageView();
+    m_window.PageMenu()->popup(page->mapToGlobal(page->Zoom().ToView(QPoint(pageX, pageY))));
 }
 
 void QtPlatform::SetCaption(const std::string& caption)
 {
-    m_window.setWindowTitle(ToQString(caption));
+    m_caption = ToQString(caption);
+    ShowCaption();
+}
+
+void QtPlatform::ShowUnsavedChanges(bool unsaved)
+{
+    m_unsaved = unsaved;
+    ShowCaption();
+}
+
+void QtPlatform::ShowCaption()
+{
+    // Qt shows "*" at the placeholder "[*]" while the window is modified; a
+    // "[*]" of a file name stays text when written twice.
+    QString title = m_caption;
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    if (m_unsaved)
+        title += QStringLiteral("[*]");
+    m_window.setWindowTitle(title);
+    m_window.setWindowModified(m_unsaved);
 }
 
 void QtPlatform::ResizePaintBox(int width, int height)
 {
-    PaintBoxView* box = m_window.PageView();
-    box->setFixedSize(width, height);
-    const QPoint origin = box->pos();
-    box->parentWidget()->setFixedSize(width + 2 * origin.x(), height + 2 * origin.y());
-    box->MarkStale();
+    m_window.PageView()->SetPageSize(width, height);
 }
 
 std::unique_ptr<PageCanvas> QtPlatform::CreateScreenCanvas(int width, int height)
 {
-    return std::make_unique<QtImageCanvas>(width, height, ScreenPixelsPerInch());
+    return m_window.PageView()->CreateCanvas(width, height, ScreenPixelsPerInch());
 }
 
 void QtPlatform::PresentScreenCanvas(PageCanvas& canvas)
@@ -284,8 +335,9 @@ QPrinter& QtPlatform::PrinterDevice()
     return *m_printer;
 }
 
-void QtPlatform::TakePrinterCodes(TimeSheetApp& app)
+bool QtPlatform::TakePrinterCodes(TimeSheetApp& app)
 {
+    const PrinterCodes before = app.printerCodes;
     const QPageLayout layout = m_printer->pageLayout();
     const int windowsId = layout.pageSize().windowsId();
     if (windowsId > 0)
@@ -293,6 +345,7 @@ void QtPlatform::TakePrinterCodes(TimeSheetApp& app)
     app.printerCodes.orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
     m_appliedPaper = app.printerCodes.paperSize;
     m_appliedOrientation = app.printerCodes.orientation;
+    return app.printerCodes != before;
 }
 
 void QtPlatform::ApplyPrinterCodes(const TimeSheetApp& app)

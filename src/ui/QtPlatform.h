@@ -2,10 +2,16 @@
 
 #include "app/Platform.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QFileDialog;
+class QPrintPreviewDialog;
 class QPrinter;
 class TMainForm;
 class TimeSheetApp;
@@ -27,6 +33,8 @@ public:
         std::function<std::optional<std::pair<int, int>>(int hours, int minutes)> carryOver;
         // Stands in for the print dialog: may set up the printer, answers OK.
         std::function<bool(QPrinter& printer)> printDialog;
+        // Stands in for showing the print preview.
+        std::function<void(QPrintPreviewDialog& dialog)> printPreview;
         // Stands in for the file dialog of "Als PDF speichern…": gets the proposed path.
         std::function<std::optional<std::string>(const std::string& proposed)> pdfFileName;
         // Picks from the kept versions; `ask` answers the three-way questions.
@@ -42,6 +50,7 @@ public:
     void FocusKeyEdit() override;
     void OpenRowMenu(int pageX, int pageY) override;
     void SetCaption(const std::string& caption) override;
+    void ShowUnsavedChanges(bool unsaved) override;
     void ResizePaintBox(int width, int height) override;
     std::unique_ptr<PageCanvas> CreateScreenCanvas(int width, int height) override;
     void PresentScreenCanvas(PageCanvas& canvas) override;
@@ -54,15 +63,24 @@ public:
     Answer AskChoice(const std::string& title, const std::string& text, const std::string& yes, const std::string& no,
                      const std::string& cancel, Answer onReturn) override;
     std::optional<std::string> AskBackupFile(const std::vector<BackupEntry>& entries) override;
+    void ShowNotice(const std::string& key, const std::string& text, std::optional<NoticeButton> button) override;
+    void HideNotice(const std::string& key) override;
+    void Post(std::function<void()> task) override;
+
+    // Error boxes asked for before the window was on screen (a damaged
+    // "options.dat" at start) wait for it: they show over it, not alone.
+    void ShowWaitingErrors();
 
     // The printer of the window; its page sets the page size on screen too.
     QPrinter& PrinterDevice();
-    // After a printer dialog: the document keeps the paper and orientation codes.
-    void TakePrinterCodes(TimeSheetApp& app);
+    // After a printer dialog: the document keeps the paper and orientation
+    // codes. Answers whether they changed.
+    bool TakePrinterCodes(TimeSheetApp& app);
     // Before drawing: paper and orientation codes read from a document go to the printer.
     void ApplyPrinterCodes(const TimeSheetApp& app);
 
 private:
+    void ShowCaption();
     // The file dialogs start in the folder of the current document, "Speichern
     // unter" with its name as well.
     void StartAtDocument(QFileDialog& dialog, bool withName) const;
@@ -71,4 +89,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::int32_t m_appliedPaper = 0;
     std::int32_t m_appliedOrientation = 0;
+    QString m_caption;
+    bool m_unsaved = false;
+    std::vector<std::pair<std::string, std::string>> m_waitingErrors;  // title, text
 };

@@ -6,23 +6,71 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QTimer>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kHandOverTimeoutMs = 3000;
 
+// $XDG_RUNTIME_DIR when it is what it should be: an absolute folder of this
+// user that no one else may enter. Empty otherwise.
+QString PrivateRuntimeFolder()
+{
+    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (!folder.startsWith('/') || ::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
+        return {};
+    return QFile::decodeName(folder);
+}
+
+// The user on the other end of a connected local socket; -1 when unknown.
+long PeerUser(qintptr descriptor)
+{
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (descriptor < 0 || ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return -1;
+    return static_cast<long>(credentials.uid);
+}
+
+bool IsOwnUser(long user)
+{
+    return user == static_cast<long>(::getuid());
+}
+
 }  // namespace
+
+QByteArray SingleInstance::AbsolutePath(const QByteArray& path)
+{
+    if (path.isEmpty() || path.startsWith('/'))
+        return path;
+    std::vector<char> folder(PATH_MAX + 1);
+    if (!::getcwd(folder.data(), folder.size()))
+        return path;
+    QByteArray absolute(folder.data());
+    if (!absolute.endsWith('/'))
+        absolute += '/';
+    return absolute + path;
+}
 
 SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent) : QObject(parent), m_folder(dataFolder) {}
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::ServerName() const
+QString SingleInstance::SocketPath() const
 {
+    const QString runtime = PrivateRuntimeFolder();
+    if (runtime.isEmpty())
+        return QDir(m_folder).filePath(QStringLiteral("rerareraveded.sock"));
     const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(m_folder), QCryptographicHash::Sha1);
-    return QStringLiteral("rerareraveded-") + QString::fromLatin1(hash.toHex().left(16));
+    return QDir(runtime).filePath(QStringLiteral("rerareraveded-") + QString::fromLatin1(hash.toHex().left(16)));
 }
 
 bool SingleInstance::Claim()
@@ -34,32 +82,79 @@ bool SingleInstance::Claim()
     if (!m_lock->tryLock(0))
         return m_lock->error() != QLockFile::LockFailedError;
     m_server = new QLocalServer(this);
-    QLocalServer::removeServer(ServerName());  // left by a crash; the lock says it is ours
-    if (!m_server->listen(ServerName()))
+    // The socket only the owner may use; a socket left by a crash goes, the
+    // lock says it is ours.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(SocketPath());
+    if (!m_server->listen(SocketPath()))
         return true;  // documents cannot be handed over; the program still runs alone
     connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            auto buffer = std::make_shared<QByteArray>();
-            connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] { buffer->append(socket->readAll()); });
-            connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
-                buffer->append(socket->readAll());
-                socket->deleteLater();
-                if (!buffer->isEmpty())
-                    emit DocumentHandedOver(*buffer);
-            });
-        }
+        while (QLocalSocket* socket = m_server->nextPendingConnection())
+            Accept(socket);
     });
     return true;
 }
 
+void SingleInstance::Accept(QLocalSocket* socket)
+{
+    // Another user, whatever the socket's permissions let through, is not heard.
+    if (!IsOwnUser(PeerUser(socket->socketDescriptor()))) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    struct Message {
+        QByteArray bytes;
+        bool dropped = false;  // too long, or too slow
+    };
+    auto message = std::make_shared<Message>();
+    const auto drop = [socket, message] {
+        message->dropped = true;
+        message->bytes.clear();
+        socket->abort();
+    };
+    auto* timeout = new QTimer(socket);
+    timeout->setSingleShot(true);
+    connect(timeout, &QTimer::timeout, socket, drop);
+    timeout->start(kMessageTimeoutMs);
+    // One path at most: more is dropped with the connection, never kept.
+    const auto take = [socket, message, drop] {
+        if (message->dropped)
+            return;
+        message->bytes.append(socket->read(kMaxMessageBytes + 1 - message->bytes.size()));
+        if (message->bytes.size() > kMaxMessageBytes)
+            drop();
+    };
+    connect(socket, &QLocalSocket::readyRead, socket, take);
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket, message, take] {
+        take();
+        socket->deleteLater();
+        // Dropped, or not a path: nothing reaches the window.
+        const QByteArray& path = message->bytes;
+        if (message->dropped || path.contains('\0') || (!path.isEmpty() && !path.startsWith('/')))
+            return;
+        emit DocumentHandedOver(path);
+    });
+}
+
 bool SingleInstance::HandOver(const QByteArray& path)
 {
-    QLocalSocket socket;
-    socket.connectToServer(ServerName());
-    if (!socket.waitForConnected(kHandOverTimeoutMs))
+    const QByteArray message = AbsolutePath(path);
+    if (message.size() > kMaxMessageBytes)
         return false;
-    socket.write(path);
-    if (!socket.waitForBytesWritten(kHandOverTimeoutMs))
+    // Only a socket of this user: another one who took the name first never
+    // learns the path.
+    const QString socketPath = SocketPath();
+    struct stat info {};
+    if (::lstat(QFile::encodeName(socketPath).constData(), &info) != 0 || !S_ISSOCK(info.st_mode) ||
+        !IsOwnUser(static_cast<long>(info.st_uid)))
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(kHandOverTimeoutMs) || !IsOwnUser(PeerUser(socket.socketDescriptor())))
+        return false;
+    socket.write(message);
+    if (!message.isEmpty() && !socket.waitForBytesWritten(kHandOverTimeoutMs))
         return false;
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)

@@ -4,17 +4,26 @@
 #include <QObject>
 #include <QString>
 
+#include <climits>
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 class QLockFile;
 
 // One running program per data folder: a lock file in the folder says who
-// runs, a local socket named after the folder takes documents from a second
-// start. A lock left by a crashed program is taken over.
+// runs, a local socket takes documents from a second start. The socket lies in
+// a place of the user's own ($XDG_RUNTIME_DIR, else the data folder), open to
+// the owner only, and both ends check that the other one is the same user. A
+// lock left by a crashed program is taken over, with its socket.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
+    // The longest message: one path.
+    static constexpr int kMaxMessageBytes = PATH_MAX;
+    // A connection that has not finished its message by then is dropped.
+    static constexpr int kMessageTimeoutMs = 5000;
+
     explicit SingleInstance(const QString& dataFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
@@ -22,15 +31,22 @@ public:
     // listens for documents. A folder that cannot hold a lock (read-only)
     // counts as free: nothing can be written there by either program.
     bool Claim();
-    // In a second program: hands the document's path (bytes) to the running
-    // one. True when it was delivered.
+    // In a second program: hands the document's path (bytes; empty: none,
+    // only bring the window to the front) to the running one, made absolute
+    // against this program's working folder. True when it was delivered.
     bool HandOver(const QByteArray& path);
+    // Where the socket lies.
+    QString SocketPath() const;
+    // `path` made absolute against this program's working folder, as bytes;
+    // what HandOver hands over.
+    static QByteArray AbsolutePath(const QByteArray& path);
 
 signals:
+    // An absolute path, or empty: come to the front.
     void DocumentHandedOver(const QByteArray& path);
 
 private:
-    QString ServerName() const;
+    void Accept(QLocalSocket* socket);
 
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;

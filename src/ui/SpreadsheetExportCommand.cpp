@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
@@ -46,13 +47,14 @@ void SpreadsheetExportCommand::Run()
     if (!path)
         return;
     std::string error;
-    const std::string bytes = SpreadsheetBytes(SpreadsheetKindOf(path->toStdString()), m_app.store, m_app.settings,
-                                               year, *wholeYear ? 1 : month, *wholeYear ? 12 : month, error);
+    const std::string target = QFile::encodeName(*path).toStdString();
+    const std::string bytes = SpreadsheetBytes(SpreadsheetKindOf(target), m_app.store, m_app.settings, year,
+                                               *wholeYear ? 1 : month, *wholeYear ? 12 : month, error);
     if (bytes.empty()) {
         m_app.platform().ShowError(kTitle.toStdString(), error);
         return;
     }
-    const WriteResult written = SaveExportFile(path->toStdString(), bytes);
+    const WriteResult written = SaveExportFile(target, bytes);
     if (!written.ok)
         m_app.platform().ShowError(kTitle.toStdString(), written.message);
 }

@@ -4,18 +4,22 @@
 #include "persistence/OptionsFile.h"
 #include "sheet/DrawMonth.h"
 #include "text/TextFormats.h"
+#include "ui/DocumentDrop.h"
 #include "ui/KeyEdit.h"
+#include "ui/NoticeBar.h"
 #include "ui/PageFonts.h"
 #include "ui/PaintBoxView.h"
 #include "ui/PdfExport.h"
 #include "ui/PrintToDevice.h"
 #include "ui/QtPlatform.h"
+#include "ui/RecentDocuments.h"
 #include "ui/SettingsPages.h"
 #include "ui/SpreadsheetExportCommand.h"
 #include "ui/TAboutBox.h"
 #include "ui/TUeberStundenForm.h"
 #include "ui/WorkingTimeLawPage.h"
 #include "ui/YearPage.h"
+#include "ui/ZoomCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +36,7 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -97,6 +102,8 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(BuildMonthBar());
+    m_notices = new NoticeBar;
+    layout->addWidget(m_notices);
     m_pageControl = new QTabWidget;
     m_pageControl->setObjectName(QStringLiteral("PageControl1"));
     m_pageControl->setFocusPolicy(Qt::NoFocus);
@@ -115,6 +122,11 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
     BuildLawFindings();
+    new ZoomCommands(*m_viewMenu, *m_scrollBox, *m_paintBox);
+    new DocumentDrop(*this, [this](const std::string& path) {
+        activateWindow();
+        OpenGivenDocument(path);
+    });
 
     // Settings take effect at the next drawing of the page; the sheet page
     // keeps the focus on KeyEditor whenever it is shown.
@@ -155,24 +167,25 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     m_aboutBox = new TAboutBox(this);
     RestoreFormState();
 
-    // Autosave: at most kAutosaveDelayMs after the first unsaved change, so a
-    // crash costs seconds; never on the keystroke itself.
+    // Autosave: at most kAutosaveDelayMs after the first unsaved change or
+    // keystroke, so a crash costs seconds; never on the keystroke itself. It
+    // runs under dialogs and menus too: nothing changes the store while the
+    // document is serialised, and a failure shows in the notice bar.
     m_autosave = new QTimer(this);
     m_autosave->setSingleShot(true);
     m_autosave->setInterval(kAutosaveDelayMs);
-    connect(m_autosave, &QTimer::timeout, this, [this] {
-        // Not under an open dialog or menu: its report would stack on top, and
-        // the command behind it may be about to change the store.
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-            m_autosave->start();
-            return;
-        }
-        m_app->Autosave();
-    });
+    connect(m_autosave, &QTimer::timeout, this, [this] { m_app->Autosave(); });
     m_app->onChange = [this] {
         if (!m_autosave->isActive() && !m_sessionEnded)
             m_autosave->start();
     };
+    // Typing a crash left behind came back at Start and is not written yet.
+    m_autosave->start();
+
+    m_handOverRetry = new QTimer(this);
+    m_handOverRetry->setSingleShot(true);
+    m_handOverRetry->setInterval(kHandOverRetryMs);
+    connect(m_handOverRetry, &QTimer::timeout, this, [this] { OpenWaitingDocuments(); });
 }
 
 TMainForm::~TMainForm()
@@ -201,6 +214,12 @@ void TMainForm::BuildMenu()
     newDocument->setShortcut(QKeySequence::New);
     QAction* open = add(file, "ffnen1", QStringLiteral("Ö&ffnen…"), [this] { ChooseAndOpenDocument(); });
     open->setShortcut(QKeySequence::Open);
+    m_recent = new RecentDocuments(*file, this);
+    m_recent->onOpen = [this](const std::string& path) { OpenGivenDocument(path); };
+    m_recent->onNote = [this](const std::string& title, const std::string& text) {
+        m_platform->ShowError(title, text);
+    };
+    m_app->onDocumentUsed = [this](const std::string& path) { m_recent->Add(path); };
     QAction* save = add(file, "Speichern1", QStringLiteral("&Speichern"), [this] { m_app->SaveDocument(); });
     save->setShortcut(QKeySequence::Save);
     QAction* saveAs =
@@ -217,6 +236,7 @@ void TMainForm::BuildMenu()
     add(file, "Druckereinrichten1", QStringLiteral("D&rucker einrichten…"), [this] { SetUpPrinter(); });
     QAction* print = add(file, "Drucken1", QStringLiteral("&Drucken…"), [this] { PrintMonth(); });
     print->setShortcut(QKeySequence::Print);
+    add(file, "Druckvorschau1", QStringLiteral("Druck&vorschau…"), [this] { PreviewMonth(); });
     add(file, "AlsPdfSpeichern1", QStringLiteral("Als &PDF speichern…"), [this] { SaveMonthAsPdf(); });
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     QAction* quit = add(file, "Beenden1", QStringLiteral("&Beenden"), [this] { close(); });
@@ -235,6 +255,9 @@ void TMainForm::BuildMenu()
     // when it opens.
     connect(edit, &QMenu::aboutToShow, this, [this] { UpdateEditMenu(m_app->isEditing); });
     UpdateEditMenu(false);
+
+    m_viewMenu = bar->addMenu(QStringLiteral("&Ansicht"));
+    m_viewMenu->setObjectName(QStringLiteral("Ansicht1"));
 
     QMenu* functions = bar->addMenu(QStringLiteral("&Funktionen"));
     functions->setObjectName(QStringLiteral("Funktionen1"));
@@ -380,9 +403,18 @@ QWidget* TMainForm::BuildSheetPage()
     // KeyEditor lies behind the scroll area: never seen, always holding the focus.
     m_keyedit = new KeyEdit(sheet);
     m_keyedit->setGeometry(0, 0, 8, 8);
-    m_keyedit->onKeyDown = [this](int key, bool ctrl, bool shift) { m_app->PressKey(key, ctrl, shift); };
-    m_keyedit->onKeyPress = [this](char16_t c) { m_app->TypeCharacter(c); };
-    m_keyedit->onDialogKey = [this](int key) { m_app->PressDialogKey(key); };
+    m_keyedit->onKeyDown = [this](int key, bool ctrl, bool shift) {
+        m_app->PressKey(key, ctrl, shift);
+        AfterInput();
+    };
+    m_keyedit->onKeyPress = [this](char16_t c) {
+        m_app->TypeCharacter(c);
+        AfterInput();
+    };
+    m_keyedit->onDialogKey = [this](int key) {
+        m_app->PressDialogKey(key);
+        AfterInput();
+    };
 
     m_scrollBox = new QScrollArea;
     m_scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
@@ -408,6 +440,7 @@ QWidget* TMainForm::BuildSheetPage()
                                   : button == Qt::MiddleButton ? MouseButton::Middle
                                                                : MouseButton::Left;
         m_app->PressOnPage(which, at.x(), at.y());
+        AfterInput();
     };
     m_paintBox->onMove = [this](QPoint at) {
         const PointerShape shape = m_app->MoveOverPage(at.x(), at.y());
@@ -659,12 +692,16 @@ void TMainForm::showEvent(QShowEvent* event)
     if (firstShow)
         AfterLoad();
     SyncMonthBar();
-    if (!firstShow || m_args.empty())
+    if (!firstShow)
         return;
-    // Queued: a message about the document then has the window behind it.
+    // Queued: a message then has the window behind it. The messages of the
+    // start come first, then the document named on the command line.
     QMetaObject::invokeMethod(
         this,
         [this] {
+            m_platform->ShowWaitingErrors();
+            if (m_args.empty())
+                return;
             m_app->OpenCommandLineDocument(m_args.front());
             AfterLoad();
         },
@@ -718,14 +755,74 @@ void TMainForm::EndSession()
     m_app->EndSession();
 }
 
-void TMainForm::OpenHandedOver(const std::string& path)
+void TMainForm::SaveForExit()
+{
+    if (m_sessionEnded)
+        return;
+    m_sessionEnded = true;
+    m_app->SaveForExit();
+}
+
+void TMainForm::AfterInput()
+{
+    if (m_app->TypingRecordStale() && !m_autosave->isActive() && !m_sessionEnded)
+        m_autosave->start();
+}
+
+void TMainForm::BringToFront()
 {
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
-    m_app->OpenDocument(path);
+    // A dialog or menu open over the window stays over it: without a window
+    // manager nothing else keeps it there.
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
+    if (QWidget* menu = QApplication::activePopupWidget())
+        menu->raise();
+}
+
+bool TMainForm::IsFree() const
+{
+    return !m_app->IsBusy() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+}
+
+void TMainForm::OpenHandedOver(const std::string& path)
+{
+    BringToFront();
+    if (path.empty())
+        return;
+    m_waitingDocuments.push_back(path);
+    OpenWaitingDocuments();
+}
+
+void TMainForm::OpenWaitingDocuments()
+{
+    const QString notice = QStringLiteral("handover");
+    if (m_waitingDocuments.empty() || m_sessionEnded) {
+        m_notices->Hide(notice);
+        return;
+    }
+    // A dialog or a command may be about to write into the store: the
+    // document replacing it waits, and says so.
+    if (!IsFree()) {
+        m_notices->Show(notice, QStringLiteral("Die übergebene Datei „%1“ wird geöffnet, sobald der offene Dialog "
+                                               "geschlossen ist.")
+                                    .arg(QFile::decodeName(QByteArray::fromStdString(m_waitingDocuments.front()))));
+        m_handOverRetry->start();
+        return;
+    }
+    m_notices->Hide(notice);
+    const std::string path = m_waitingDocuments.front();
+    m_waitingDocuments.erase(m_waitingDocuments.begin());
+    BringToFront();
+    m_app->OpenHandedOverDocument(path);
     AfterLoad();
+    if (!m_waitingDocuments.empty())
+        m_handOverRetry->start();
 }
 
 void TMainForm::RestoreFormState()
@@ -764,6 +861,12 @@ void TMainForm::ChooseAndOpenDocument()
     AfterLoad();
 }
 
+void TMainForm::OpenGivenDocument(const std::string& path)
+{
+    m_app->OpenDocument(path);
+    AfterLoad();
+}
+
 void TMainForm::RestoreBackup()
 {
     m_app->RestoreBackup();
@@ -783,12 +886,43 @@ void TMainForm::PrintMonth()
         if (dialog.exec() != QDialog::Accepted)
             return;
     }
-    m_platform->TakePrinterCodes(*m_app);
-    m_app->NoteChange();  // the document keeps the printer's paper
+    // The document keeps the printer's paper.
+    if (m_platform->TakePrinterCodes(*m_app))
+        m_app->NoteChange();
+    PrintSheetsOn(printer);
+    // The cell geometry describes the screen page again at once.
+    m_app->RepaintPage();
+}
+
+void TMainForm::PrintSheetsOn(QPrinter& printer)
+{
     printer.setDocName(QStringLiteral("Rerareraveded"));
     // A failed job has already been reported by the printing system.
     PrintToDevice(printer, printer.resolution(), PrintedSheet());
-    // The cell geometry describes the screen page again at once.
+}
+
+void TMainForm::PreviewMonth()
+{
+    m_app->CommitPendingEdit();
+    QPrinter& printer = m_platform->PrinterDevice();
+    m_platform->ApplyPrinterCodes(*m_app);
+    {
+        QPrintPreviewDialog dialog(&printer, this);
+        dialog.setObjectName(QStringLiteral("PrintPreviewDialog1"));
+        dialog.setWindowTitle(QStringLiteral("Druckvorschau"));
+        // Big enough to read a sheet without zooming first.
+        const QRect available = screen()->availableGeometry();
+        dialog.resize(available.width() * 4 / 5, available.height() * 9 / 10);
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                [this](QPrinter* shown) { PrintSheetsOn(*shown); });
+        if (m_platform->hooks.printPreview)
+            m_platform->hooks.printPreview(dialog);
+        else
+            dialog.exec();
+    }
+    // Paper chosen in the preview stays with the document, as after "Drucken…".
+    if (m_platform->TakePrinterCodes(*m_app))
+        m_app->NoteChange();
     m_app->RepaintPage();
 }
 
@@ -808,8 +942,8 @@ void TMainForm::SaveMonthAsPdf()
     if (!path)
         return;
     m_platform->ApplyPrinterCodes(*m_app);
-    if (!WritePdf(*path, m_platform->PrinterDevice(), PrintedSheet()))
-        m_platform->ShowError("Rerareraveded", "Die Datei " + path->toStdString() + " kann nicht geschrieben werden.");
+    if (const WriteResult written = WritePdf(*path, m_platform->PrinterDevice(), PrintedSheet()); !written.ok)
+        m_platform->ShowError("Als PDF speichern", written.message);
     m_app->RepaintPage();
 }
 
@@ -819,8 +953,8 @@ void TMainForm::SetUpPrinter()
     QPageSetupDialog dialog(&m_platform->PrinterDevice(), this);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     dialog.exec();  // whatever the answer, the page takes the printer's size
-    m_platform->TakePrinterCodes(*m_app);
-    m_app->NoteChange();
+    if (m_platform->TakePrinterCodes(*m_app))
+        m_app->NoteChange();
     m_app->RepaintPage();
 }
 

@@ -11,11 +11,13 @@
 #include <vector>
 
 class KeyEdit;
+class NoticeBar;
 class PaintBoxView;
 class QAction;
 class QDateEdit;
 class QDockWidget;
 class QMenu;
+class QPrinter;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
@@ -23,6 +25,7 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QtPlatform;
+class RecentDocuments;
 class SettingsPages;
 class TAboutBox;
 class TUeberStundenForm;
@@ -57,12 +60,14 @@ public:
     TAboutBox* AboutBox() const { return m_aboutBox; }
     WorkingTimeLawPage* LawPage() const { return m_lawPage; }
     QDockWidget* LawFindingsDock() const { return m_lawDock; }
+    NoticeBar* Notices() const { return m_notices; }
 
     // The month bar follows the core's picker and page number.
     void SyncMonthBar();
 
     // Menu and button handlers that need Qt dialogs.
     void PrintMonth();             // "Datei > Drucken…"
+    void PreviewMonth();           // "Datei > Druckvorschau…"
     void SetUpPrinter();           // "Datei > Drucker einrichten…"
     void SaveMonthAsPdf();         // "Datei > Als PDF speichern…"
     void ShowAbout();              // "Über…"
@@ -72,11 +77,17 @@ public:
     // The session ends (a signal, logging out): writes what closing writes,
     // without asking; the window then closes without writing again.
     void EndSession();
-    // A document handed over by a second start: "Öffnen" with its question.
+    // The program ends at once (its display is gone): writes "options.dat"
+    // and keeps what is being typed, touching no widget.
+    void SaveForExit();
+    // A second start hands over a document (an absolute path; empty: none).
+    // The window comes to the front; the document waits until no dialog,
+    // menu or command is open, then "Öffnen" asks, naming it.
     void OpenHandedOver(const std::string& path);
     // Writes "options.dat" this long after the first unsaved change.
     static constexpr int kAutosaveDelayMs = 3000;
-    QTimer* AutosaveTimer() const { return m_autosave; }
+    // How often a waiting document looks whether the window is free.
+    static constexpr int kHandOverRetryMs = 250;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -103,6 +114,10 @@ private:
     void AfterLoad();
     // Draws one printed sheet of the shown month; answers the sheet count.
     DrawSheet PrintedSheet();
+    // Prints every sheet of the month on `printer`, for paper or preview alike.
+    void PrintSheetsOn(QPrinter& printer);
+    // "Öffnen" of a given file, with its question.
+    void OpenGivenDocument(const std::string& path);
     // Keys go to the month page again after the month bar had them.
     void GiveFocusBackToPage();
     // First start, no saved placement: as wide as the page, up to 90 % of
@@ -114,12 +129,23 @@ private:
     // After each page shown: the count and the list follow the core's findings.
     void ShowLawFindings();
     void RefreshYearPageIfShown();
+    // After a key or press on the page: typing the record is behind on is
+    // written soon.
+    void AfterInput();
+    void BringToFront();
+    // No dialog, menu or command waits for the user: the store may be replaced.
+    bool IsFree() const;
+    // Opens the documents handed over, once the window is free.
+    void OpenWaitingDocuments();
 
     std::unique_ptr<QtPlatform> m_platform;
     std::unique_ptr<TimeSheetApp> m_app;
     std::vector<std::string> m_args;
     QTimer* m_autosave = nullptr;
     bool m_sessionEnded = false;
+    NoticeBar* m_notices = nullptr;
+    std::vector<std::string> m_waitingDocuments;  // handed over, not yet opened
+    QTimer* m_handOverRetry = nullptr;
 
     QWidget* m_monthBar = nullptr;
     QDateEdit* m_picker = nullptr;
@@ -132,6 +158,8 @@ private:
     QAction* m_sumAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    RecentDocuments* m_recent = nullptr;
     bool m_sumChecked = false;
     SettingsPages* m_settings = nullptr;
     TUeberStundenForm* m_ueberStundenForm = nullptr;

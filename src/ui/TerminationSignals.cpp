@@ -11,7 +11,7 @@ namespace {
 
 int g_pipe[2] = {-1, -1};  // [0] written by the handler, [1] read by the loop
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 extern "C" void OnTerminationSignal(int signalNumber)
 {

@@ -4,7 +4,7 @@
 
 class QSocketNotifier;
 
-// SIGTERM, SIGHUP and SIGINT arrive as a Qt signal in the event loop. The
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT arrive as a Qt signal in the event loop. The
 // handler only writes the signal's number into a socket pair (async-signal-
 // safe); the loop reads it and emits Received. One instance per program.
 class TerminationSignals : public QObject {

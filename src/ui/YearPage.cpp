@@ -117,7 +117,7 @@ void YearPage::SavePdf()
         return;
     // The PDF takes the printer's paper, so it looks like the printed sheet.
     const QPrinter& printer = m_platform.PrinterDevice();
-    if (!WritePdf(*path, printer, YearSheet(m_app, printer.width(), printer.height())))
-        m_platform.ShowError("Als PDF speichern",
-                             "Die Datei „" + path->toStdString() + "“ konnte nicht geschrieben werden.");
+    if (const WriteResult written = WritePdf(*path, printer, YearSheet(m_app, printer.width(), printer.height()));
+        !written.ok)
+        m_platform.ShowError("Als PDF speichern", written.message);
 }

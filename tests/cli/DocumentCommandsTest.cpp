@@ -17,7 +17,7 @@ TEST(ConvertCommandTest, WritesWhatItReadInTheCurrentLayout)
     Document doc;
     doc.settings.Single().name = u"Jörg";
     doc.store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
-    ASSERT_TRUE(SaveOptionsFile(dir.Path("in.stz"), doc).ok);
+    ASSERT_TRUE(SaveDocumentFile(dir.Path("in.stz"), doc).ok);
 
     const CliRun run = RunCli("convert " + Quote(dir.Path("in.stz")) + " " + Quote(dir.Path("out.stz")), "2>&1");
     ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -47,7 +47,7 @@ TEST(HolidaysFileTest, TicksComeFromTheFile)
     Document doc;
     doc.settings.Single().holidayTicks.fill(false);
     doc.settings.Single().holidayTicks[HolidayPosition("Mariä Empfängnis")] = true;
-    ASSERT_TRUE(SaveOptionsFile(dir.Path("t.stz"), doc).ok);
+    ASSERT_TRUE(SaveDocumentFile(dir.Path("t.stz"), doc).ok);
 
     const CliRun run = RunCli("holidays 2024 " + Quote(dir.Path("t.stz")), "2>&1");
     ASSERT_EQ(run.exitCode, 0) << run.out;

@@ -1,4 +1,4 @@
-#include "core/persistence/TempFolder.h"
+#include "core/persistence/SaveTargets.h"
 #include "persistence/OptionsFile.h"
 
 #include "cli/RunCli.h"
@@ -126,7 +126,7 @@ protected:
         SetText(m_store.MutableData2(2024, 3, 50), "zwei\r\nZeilen \xC4rger");
         SetTime(m_store, 2024, 7, 0, 0, 22);
         SetTime(m_store, 2024, 7, 0, 1, 6);
-        const WriteResult written = SaveOptionsFile(m_folder.Path("month.stz"), SettingsVersions(m_settings), m_store, PrinterCodes{});
+        const WriteResult written = SaveDocumentFile(m_folder.Path("month.stz"), SettingsVersions(m_settings), m_store, PrinterCodes{});
         ASSERT_TRUE(written.ok) << written.message;
     }
 
@@ -217,4 +217,26 @@ TEST_F(ExportCommandTest, RejectsBadArgumentsAndUnwritableTargets)
         RunCli("export " + File() + " --month 2024-03 --out " + Quote(m_folder.Path("missing/x.csv")), "2>&1");
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.out.find("konnte nicht gespeichert werden"), std::string::npos) << unwritable.out;
+}
+
+// The export and convert write like every other writer: a pipe, a device or a
+// read-only file stays what it is, and the exit code says so.
+TEST_F(ExportCommandTest, EveryTargetIsTreatedAsADocumentIs)
+{
+    for (const char* command : {"export", "convert"}) {
+        for (const SaveTarget& row : SaveTargets()) {
+            SCOPED_TRACE(std::string(command) + ": " + row.name);
+            TempFolder dir;
+            const std::string target = dir.Path("out.csv");
+            ASSERT_TRUE(row.make(dir, target));
+            const std::string args = std::string(command) == "export"
+                                         ? "export " + File() + " --month 2024-03 --out " + Quote(target)
+                                         : "convert " + File() + " " + Quote(target);
+            const CliRun run = RunCli(args, "2>&1");
+            EXPECT_EQ(SaveTargetProblems(row, dir, target, run.exitCode == 0, run.out), "");
+            if (run.exitCode != 0) {
+                EXPECT_EQ(run.exitCode, 1);
+            }
+        }
+    }
 }

@@ -1,3 +1,4 @@
+#include "core/persistence/SaveTargets.h"
 #include "persistence/OptionsFile.h"
 
 #include "cli/RunCli.h"
@@ -44,7 +45,7 @@ protected:
         TimeStore store;
         store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
         store.MutableData(2024, 3, 30, 1) = {16.5 / 24, 0, 1, 0};
-        ASSERT_TRUE(SaveOptionsFile(document.string(), SettingsVersions(settings), store, PrinterCodes{}).ok);
+        ASSERT_TRUE(SaveDocumentFile(document.string(), SettingsVersions(settings), store, PrinterCodes{}).ok);
     }
 
     void TearDown() override
@@ -93,8 +94,9 @@ TEST_F(RenderCommandTest, SpeaksOnlyForItself)
         const CliRun failed = RunShell(env + "'" + RERA_CLI_PATH + "' render " + doc + " --month 2024-03 --out " +
                                        Quoted(dir / name) + " 2>&1");
         EXPECT_EQ(failed.exitCode, 1);
-        EXPECT_EQ(failed.out,
-                  "rerareraveded-cli render: " + (dir / name).string() + " kann nicht geschrieben werden\n");
+        EXPECT_EQ(failed.out, "rerareraveded-cli render: Die Datei „" + (dir / name).string() +
+                                  "“ konnte nicht gespeichert werden: Datei oder Ordner nicht gefunden. Eine "
+                                  "vorhandene Datei dieses Namens ist unverändert.\n");
     }
 }
 
@@ -121,3 +123,18 @@ TEST_F(RenderCommandTest, RefusesBadArgumentsAndMissingFiles)
 }
 
 }  // namespace
+
+// A page goes out like every file the program writes.
+TEST_F(RenderCommandTest, EveryTargetIsTreatedAsADocumentIs)
+{
+    for (const char* extension : {".png", ".pdf"}) {
+        for (const SaveTarget& row : SaveTargets()) {
+            SCOPED_TRACE(std::string(extension) + ": " + row.name);
+            TempFolder folder;
+            const std::string target = folder.Path(std::string("out") + extension);
+            ASSERT_TRUE(row.make(folder, target));
+            const CliRun run = RunCli("render " + Quoted(document) + " --month 2024-03 --out " + Quote(target), "2>&1");
+            EXPECT_EQ(SaveTargetProblems(row, folder, target, run.exitCode == 0, run.out), "");
+        }
+    }
+}

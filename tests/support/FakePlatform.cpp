@@ -68,3 +68,32 @@ std::optional<std::string> FakePlatform::AskSaveFileName()
 {
     return PopOr(saveFileNames, std::optional<std::string>{});
 }
+
+void FakePlatform::ShowNotice(const std::string& key, const std::string& text, std::optional<NoticeButton> button)
+{
+    ++noticesShown;
+    notices[key] = {text, std::move(button)};
+}
+
+void FakePlatform::Post(std::function<void()> task)
+{
+    const std::lock_guard<std::mutex> lock(m_postedMutex);
+    m_posted.push_back(std::move(task));
+}
+
+int FakePlatform::RunPosted()
+{
+    int count = 0;
+    for (;;) {
+        std::function<void()> task;
+        {
+            const std::lock_guard<std::mutex> lock(m_postedMutex);
+            if (m_posted.empty())
+                return count;
+            task = std::move(m_posted.front());
+            m_posted.pop_front();
+        }
+        task();
+        ++count;
+    }
+}

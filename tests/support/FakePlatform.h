@@ -4,7 +4,10 @@
 #include "support/RecordingCanvas.h"
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,10 +36,17 @@ public:
     int focusCount = 0;
     std::vector<std::pair<int, int>> rowMenus;
     std::vector<std::string> captions;
+    bool unsavedShown = false;                       // the caption's mark of unsaved changes
     std::vector<std::pair<int, int>> paintBoxSizes;  // every ResizePaintBox
     std::vector<std::pair<int, int>> canvasSizes;     // every CreateScreenCanvas
     std::vector<RecordingCanvas> presented;            // every presented canvas, copied
     std::vector<std::pair<int, int>> carryOverAsked;
+    struct Notice {
+        std::string text;
+        std::optional<NoticeButton> button;
+    };
+    std::map<std::string, Notice> notices;  // shown now, by key
+    int noticesShown = 0;                   // every ShowNotice
 
     // --- what the outside world answers ----------------------------------------
     std::deque<Answer> answers;  // empty: Yes
@@ -51,6 +61,8 @@ public:
     bool viewScrolls = true;  // false: the view is at the end of its range
 
     const std::string& LastCaption() const;
+    // Runs what was posted from other threads, in order; answers how many.
+    int RunPosted();
     // The last presented page; fails the test when nothing was presented.
     const RecordingCanvas& LastPresented() const;
 
@@ -66,6 +78,7 @@ public:
     void FocusKeyEdit() override { ++focusCount; }
     void OpenRowMenu(int pageX, int pageY) override { rowMenus.emplace_back(pageX, pageY); }
     void SetCaption(const std::string& caption) override { captions.push_back(caption); }
+    void ShowUnsavedChanges(bool unsaved) override { unsavedShown = unsaved; }
     void ResizePaintBox(int width, int height) override { paintBoxSizes.emplace_back(width, height); }
     std::unique_ptr<PageCanvas> CreateScreenCanvas(int width, int height) override;
     void PresentScreenCanvas(PageCanvas& canvas) override;
@@ -75,4 +88,11 @@ public:
     std::optional<std::pair<int, int>> AskCarryOver(int hours, int minutes) override;
     std::optional<std::string> AskOpenFileName() override;
     std::optional<std::string> AskSaveFileName() override;
+    void ShowNotice(const std::string& key, const std::string& text, std::optional<NoticeButton> button) override;
+    void HideNotice(const std::string& key) override { notices.erase(key); }
+    void Post(std::function<void()> task) override;
+
+private:
+    std::mutex m_postedMutex;
+    std::deque<std::function<void()>> m_posted;
 };

@@ -28,6 +28,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QtTest>
 
 #include <map>
@@ -367,7 +368,8 @@ void MainWindowTest::MissingCommandLineDocumentStartsSilently()
     const QString missing = Path(QStringLiteral("neu.stz"));
     auto form = Start({missing, Path(QStringLiteral("second.stz"))});
     QVERIFY(form);
-    QTRY_COMPARE(form->windowTitle(), QStringLiteral("PELVORN Rerareraveded 1.0 - [%1]").arg(missing));
+    // Named, and with data its file does not hold yet: there is no file.
+    QTRY_COMPARE(form->windowHandle()->title(), QStringLiteral("PELVORN Rerareraveded 1.0 - [%1]*").arg(missing));
     QVERIFY(m_rec.errors.empty());
     // The first cell of today's month is current.
     QCOMPARE(form->App().currentColumn, 0);

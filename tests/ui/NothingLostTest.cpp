@@ -16,10 +16,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
+#include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <signal.h>
@@ -48,10 +50,15 @@ private slots:
     void ReturnOnAQuestionOfLossKeepsTheData_data();
     void ReturnOnAQuestionOfLossKeepsTheData();
     void AutosaveWritesWithoutClosing();
+    void AutosaveRunsUnderAnOpenDialog();
+    void ADamagedSettingsFileIsToldOverTheWindow();
     void SecondSaveKeepsABackupThatRestoreOpens();
+    void SavesKeepTheDistinctVersionsOfEachDocument();
     void CommandLinePathKeepsItsBytes();
     void SecondProgramFindsTheFirstAndHandsOverTheDocument();
+    void TerminationSignalWritesWhatWasTyped_data();
     void TerminationSignalWritesWhatWasTyped();
+    void TypingLeftOpenSurvivesAKill();
 
 private:
     std::unique_ptr<TMainForm> Start(std::vector<std::string> args = {});
@@ -61,6 +68,9 @@ private:
     std::string StdPath(const QString& name) const { return QFile::encodeName(Path(name)).toStdString(); }
     std::string OptionsPath() const { return StdPath(QStringLiteral("data/PELVORN/Rerareraveded/options.dat")); }
     static TTimeCell CellInFile(const std::string& path, int year, int month, int row, int column);
+    // The test build of the program on the offscreen platform, with its own
+    // data folder under `name`, typing `keys`; true once they are in.
+    bool StartProgram(QProcess& program, const QString& name, const QString& keys);
 
     QTemporaryDir m_dir;
     std::vector<std::string> m_questions;
@@ -169,7 +179,7 @@ void NothingLostTest::OpenDoesNotCarryTheEditIntoTheOpenedDocument()
 {
     Document other;
     other.store.MutableData(2024, 3, 20, 0) = {19.75 / 24, 0, 1, 0};
-    QVERIFY(SaveOptionsFile(StdPath(QStringLiteral("other.stz")), other).ok);
+    QVERIFY(SaveDocumentFile(StdPath(QStringLiteral("other.stz")), other).ok);
 
     auto form = Start();
     QVERIFY(form);
@@ -271,6 +281,52 @@ void NothingLostTest::AutosaveWritesWithoutClosing()
     QVERIFY(form->close());
 }
 
+void NothingLostTest::AutosaveRunsUnderAnOpenDialog()
+{
+    auto form = Start();
+    QVERIFY(form);
+    QVERIFY(ClickCell(*form, 0, 60));
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("0745"));
+    // "Über..." left open: the autosave writes all the same.
+    bool writtenWhileOpen = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        QWidget* about = QApplication::activeModalWidget();
+        QVERIFY(about);
+        QTRY_COMPARE_WITH_TIMEOUT(CellInFile(OptionsPath(), 2024, 3, 60, 0).time, 7.75 / 24,
+                                  TMainForm::kAutosaveDelayMs + 3000);
+        writtenWhileOpen = QApplication::activeModalWidget() == about;
+        about->close();
+    });
+    Trigger(*form, "ber1");
+    QVERIFY(writtenWhileOpen);
+    QVERIFY(m_errors.empty());
+    QVERIFY(form->close());
+}
+
+void NothingLostTest::ADamagedSettingsFileIsToldOverTheWindow()
+{
+    QVERIFY(QDir().mkpath(Path(QStringLiteral("data/PELVORN/Rerareraveded"))));
+    QFile damaged(QFile::decodeName(QByteArray::fromStdString(OptionsPath())));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("kein gueltiger Inhalt");
+    damaged.close();
+    // Created without the test's hooks: a box before the window would block here.
+    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    bool visibleWhenTold = false;
+    form->platform().hooks.error = [&](const std::string&, const std::string& text) {
+        visibleWhenTold = form->isVisible();
+        m_errors.push_back(text);
+    };
+    QVERIFY(m_errors.empty());
+    form->show();
+    QTRY_COMPARE(m_errors.size(), 1u);
+    QVERIFY(visibleWhenTold);
+    QVERIFY2(m_errors[0].find("options.dat") != std::string::npos, m_errors[0].c_str());
+    QVERIFY(form->close());
+    QDir(Path(QStringLiteral("data/PELVORN/Rerareraveded")))
+        .removeRecursively();  // the damaged file's kept copy goes too
+}
+
 void NothingLostTest::SecondSaveKeepsABackupThatRestoreOpens()
 {
     const QString backups = Path(QStringLiteral("data/PELVORN/Rerareraveded/Sicherungen"));
@@ -281,22 +337,23 @@ void NothingLostTest::SecondSaveKeepsABackupThatRestoreOpens()
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("0600"));
     m_fileName = StdPath(QStringLiteral("year.stz"));
     Trigger(*form, "Speichernunter1");
-    const QStringList ofYear{QStringLiteral("year_*")};
-    QVERIFY(QDir(backups).entryList(ofYear, QDir::Files).isEmpty());
+    QVERIFY(ListBackups(backups.toStdString()).empty());
 
     QVERIFY(ClickCell(*form, 0, 50));
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("0900"));
     Trigger(*form, "Speichern1");
-    const QStringList kept = QDir(backups).entryList(ofYear, QDir::Files);
-    QCOMPARE(kept.size(), 1);
-    QVERIFY2(kept[0].startsWith(QStringLiteral("year_")), qPrintable(kept[0]));
+    const std::vector<BackupEntry> kept = ListBackups(backups.toStdString());
+    QCOMPARE(kept.size(), 1u);
+    QCOMPARE(kept[0].document, std::string("year.stz"));
     QCOMPARE(CellInFile(*m_fileName, 2024, 3, 50, 0).time, 9.0 / 24);
 
     // The real list, newest first: the copy of year.stz; then the Öffnen question.
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [this] {
         auto* dialog = qobject_cast<BackupDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        QVERIFY(dialog->List()->currentItem()->text().contains(QStringLiteral("year.stz")));
+        const QTreeWidgetItem* item = dialog->List()->currentItem();
+        QCOMPARE(item->text(0), QStringLiteral("year.stz"));
+        QCOMPARE(item->text(1), QFileInfo(QString::fromStdString(*m_fileName)).absolutePath());
         dialog->accept();
     });
     m_answer = Answer::Yes;
@@ -308,6 +365,64 @@ void NothingLostTest::SecondSaveKeepsABackupThatRestoreOpens()
     QVERIFY(form->close());
 }
 
+void NothingLostTest::SavesKeepTheDistinctVersionsOfEachDocument()
+{
+    const std::string backups = StdPath(QStringLiteral("data/PELVORN/Rerareraveded/Sicherungen"));
+    std::filesystem::remove_all(backups);
+    QVERIFY(QDir().mkpath(Path(QStringLiteral("eins"))));
+    QVERIFY(QDir().mkpath(Path(QStringLiteral("zwei"))));
+    auto form = Start();
+    QVERIFY(form);
+    // Three versions of eins/A.stz: two copies.
+    m_fileName = StdPath(QStringLiteral("eins/A.stz"));
+    for (const char* typed : {"0800", "0900", "1000"}) {
+        QVERIFY(ClickCell(*form, 0, 70));
+        QTest::keyClicks(form->KeyEditor(), QString::fromLatin1(typed));
+        Trigger(*form, form->App().documentPath.empty() ? "Speichernunter1" : "Speichern1");
+    }
+    QCOMPARE(ListBackups(backups).size(), 2u);
+    // Ten saves without a change: one copy more (of 10:00), no more.
+    for (int again = 0; again < 10; ++again)
+        Trigger(*form, "Speichern1");
+    QCOMPARE(ListBackups(backups).size(), 3u);
+    // Ten refused saves keep nothing and push out nothing.
+    QVERIFY(QFile::setPermissions(Path(QStringLiteral("eins/A.stz")), QFile::ReadOwner));
+    QVERIFY(ClickCell(*form, 0, 70));
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("1100"));
+    for (int refused = 0; refused < 10; ++refused)
+        Trigger(*form, "Speichern1");
+    QCOMPARE(m_errors.size(), 10u);
+    QCOMPARE(ListBackups(backups).size(), 3u);
+
+    // A.stz in another folder keeps copies of its own; the list tells them
+    // apart by folder and exact size.
+    m_fileName = StdPath(QStringLiteral("zwei/A.stz"));
+    Trigger(*form, "Speichernunter1");
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("1200"));
+    Trigger(*form, "Speichern1");
+    const std::vector<BackupEntry> kept = ListBackups(backups);
+    QCOMPARE(kept.size(), 4u);
+    QStringList folders;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<BackupDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        for (int i = 0; i < dialog->List()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = dialog->List()->topLevelItem(i);
+            folders.append(item->text(1));
+            QCOMPARE(item->text(3), QLocale(QLocale::German, QLocale::Germany)
+                                            .toString(static_cast<qulonglong>(kept[static_cast<std::size_t>(i)].size)) +
+                                        QStringLiteral(" Bytes"));
+        }
+        dialog->reject();
+    });
+    Trigger(*form, "Sicherungwiederherstellen1");
+    QCOMPARE(folders, (QStringList{Path(QStringLiteral("zwei")), Path(QStringLiteral("eins")),
+                                   Path(QStringLiteral("eins")), Path(QStringLiteral("eins"))}));
+    m_answer = Answer::No;
+    QVERIFY(form->close());
+    std::filesystem::remove_all(backups);
+}
+
 void NothingLostTest::CommandLinePathKeepsItsBytes()
 {
     // "Jänner" in Latin-1: not valid UTF-8.
@@ -315,7 +430,7 @@ void NothingLostTest::CommandLinePathKeepsItsBytes()
     QVERIFY(QDir().mkpath(Path(QStringLiteral("bytes"))));
     Document doc;
     doc.store.MutableData(2024, 1, 0, 0) = {0.25, 0, 1, 0};
-    QVERIFY(SaveOptionsFile(path, doc).ok);
+    QVERIFY(SaveDocumentFile(path, doc).ok);
 
     auto form = Start({path});
     QVERIFY(form);
@@ -364,20 +479,17 @@ void NothingLostTest::SecondProgramFindsTheFirstAndHandsOverTheDocument()
     QVERIFY(afterCrash.Claim());
 }
 
-void NothingLostTest::TerminationSignalWritesWhatWasTyped()
+bool NothingLostTest::StartProgram(QProcess& program, const QString& name, const QString& keys)
 {
-    // The real program: "0830" into the first "Von" cell of today's month, then
-    // to the remark column and "Feierabend" left open; then SIGTERM.
-    const QString data = Path(QStringLiteral("signal-data"));
-    QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("signal-config")));
-    env.insert(QStringLiteral("RERARERAVEDED_TEST_KEYS"), QStringLiteral("0830\t\t\t\t\t\t\tFeierabend"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), Path(name + QStringLiteral("-data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(name + QStringLiteral("-config")));
+    env.insert(QStringLiteral("RERARERAVEDED_TEST_KEYS"), keys);
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(RERA_APP_PATH), {});
-    QVERIFY(program.waitForStarted());
+    if (!program.waitForStarted())
+        return false;
     QByteArray output;
     QElapsedTimer waited;
     waited.start();
@@ -385,12 +497,31 @@ void NothingLostTest::TerminationSignalWritesWhatWasTyped()
         program.waitForReadyRead(200);
         output += program.readAllStandardOutput();
     }
-    QVERIFY2(output.contains("getippt"), (output + program.readAllStandardError()).constData());
-    QCOMPARE(program.state(), QProcess::Running);
+    if (!output.contains("getippt"))
+        qWarning() << output << program.readAllStandardError();
+    return output.contains("getippt") && program.state() == QProcess::Running;
+}
+
+void NothingLostTest::TerminationSignalWritesWhatWasTyped_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int{SIGTERM};
+    QTest::newRow("SIGQUIT") << int{SIGQUIT};
+}
+
+void NothingLostTest::TerminationSignalWritesWhatWasTyped()
+{
+    QFETCH(int, signal);
+    // The real program: "0830" into the first "Von" cell of today's month, then
+    // to the remark column and "Feierabend" left open; then the signal.
+    const QString name = QStringLiteral("signal-%1").arg(signal);
+    QProcess program;
+    QVERIFY(StartProgram(program, name, QStringLiteral("0830\t\t\t\t\t\t\tFeierabend")));
     const QDate today = QDate::currentDate();
+    const QString data = Path(name + QStringLiteral("-data"));
     const std::string options = QFile::encodeName(data).toStdString() + "/PELVORN/Rerareraveded/options.dat";
 
-    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), signal), 0);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
@@ -399,6 +530,29 @@ void NothingLostTest::TerminationSignalWritesWhatWasTyped()
     QCOMPARE(doc.store.Data(today.year(), today.month(), 0, 0).time, 8.5 / 24);
     QCOMPARE(doc.store.Data2(today.year(), today.month(), 0).Text(), std::string_view("Feierabend"));
     QVERIFY(!QFile::exists(data + QStringLiteral("/PELVORN/Rerareraveded/rerareraveded.lock")));
+}
+
+void NothingLostTest::TypingLeftOpenSurvivesAKill()
+{
+    // A remark typed and left open for longer than the autosave waits, then
+    // kill -9: the next start has it.
+    QProcess first;
+    QVERIFY(StartProgram(first, QStringLiteral("kill"), QStringLiteral("\t\t\t\t\t\t\tZahnarzt um 10")));
+    const QString folder = Path(QStringLiteral("kill-data/PELVORN/Rerareraveded"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + QStringLiteral("/offene-eingabe.dat")),
+                             TMainForm::kAutosaveDelayMs + 5000);
+    QCOMPARE(::kill(static_cast<pid_t>(first.processId()), SIGKILL), 0);
+    QVERIFY(first.waitForFinished(20000));
+
+    QProcess next;
+    QVERIFY(StartProgram(next, QStringLiteral("kill"), {}));
+    QCOMPARE(::kill(static_cast<pid_t>(next.processId()), SIGTERM), 0);
+    QVERIFY(next.waitForFinished(20000));
+    const QDate today = QDate::currentDate();
+    Document doc;
+    QCOMPARE(LoadOptionsFile(QFile::encodeName(folder).toStdString() + "/options.dat", doc).status, ReadStatus::Read);
+    QCOMPARE(doc.store.Data2(today.year(), today.month(), 0).Text(), std::string_view("Zahnarzt um 10"));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/offene-eingabe.dat")));
 }
 
 QTEST_MAIN(NothingLostTest)

@@ -20,8 +20,12 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +42,7 @@ private slots:
     void SheetsAreThoseOfTheLayoutAtThePrintingResolution_data();
     void SheetsAreThoseOfTheLayoutAtThePrintingResolution();
     void PrintAndPdfCommandWriteTheSameSheets();
+    void PreviewShowsTheSheetsThatArePrinted();
     void DefaultPageFitsA4WithTheFacesItNames();
     void FontButtonsKeepTheStoredFaceAndSetTheColour();
     void FontDialogOkWithoutAChangeKeepsEveryField();
@@ -68,6 +73,23 @@ int PdfPages(const QString& path)
         return -1;
     const QByteArray bytes = file.readAll();
     return static_cast<int>(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"));
+}
+
+// The sheets of a PDF as pdftoppm draws them, in order; empty when the
+// program is missing.
+QList<QImage> PdfSheets(const QString& path)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        return {};
+    const QString prefix = path + QStringLiteral("-blatt");
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), path, prefix});
+    const QFileInfo info(prefix);
+    QList<QImage> sheets;
+    for (const QString& name :
+         QDir(info.absolutePath()).entryList({info.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
+        sheets << QImage(info.absolutePath() + QLatin1Char('/') + name);
+    return sheets;
 }
 
 }  // namespace
@@ -204,6 +226,54 @@ void PrintingTest::PrintAndPdfCommandWriteTheSameSheets()
     pdf->trigger();
     QCOMPARE(QString::fromStdString(proposed.back()), Path(QStringLiteral("export/Arbeitszeit_2026-12.pdf")));
     form->close();
+}
+
+void PrintingTest::PreviewShowsTheSheetsThatArePrinted()
+{
+    auto form = Start();
+    QVERIFY(form);
+    TimeSheetApp& app = form->App();
+    ShowRows(app.store, 2026, 12, 3);
+    form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2026, 12, 5));
+    app.PressOnPage(MouseButton::Left, app.cellcoors[0][1].Left + 1, app.cellcoors[0][1].Top + 1);
+    const CellCoors screen = app.cellcoors;
+
+    const QString printed = Path(QStringLiteral("gedruckt.pdf"));
+    form->platform().hooks.printDialog = [&printed](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    form->findChild<QAction*>(QStringLiteral("Drucken1"))->trigger();
+    QVERIFY(PdfPages(printed) >= 2);
+
+    // The preview shows as many sheets, and its own printing puts on paper
+    // exactly what "Drucken..." did.
+    const QString previewed = Path(QStringLiteral("vorschau.pdf"));
+    int shown = 0;
+    form->platform().hooks.printPreview = [&](QPrintPreviewDialog& dialog) {
+        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        QVERIFY(preview);
+        preview->updatePreview();
+        shown = preview->pageCount();
+        dialog.printer()->setOutputFileName(previewed);
+        emit dialog.paintRequested(dialog.printer());
+    };
+    QAction* command = form->findChild<QAction*>(QStringLiteral("Druckvorschau1"));
+    QVERIFY(command);
+    QCOMPARE(command->text(), QStringLiteral("Druck&vorschau…"));
+    command->trigger();
+    QCOMPARE(shown, PdfPages(printed));
+    // The page on screen takes clicks again where it did before.
+    QVERIFY(app.cellcoors == screen);
+    QVERIFY(!app.HasUnsavedChanges());
+    form->close();
+
+    const QList<QImage> sheets = PdfSheets(printed);
+    if (sheets.isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QCOMPARE(sheets.size(), shown);
+    QVERIFY(PdfSheets(previewed) == sheets);
 }
 
 void PrintingTest::DefaultPageFitsA4WithTheFacesItNames()

@@ -21,6 +21,7 @@ private slots:
     void ImageCanvasHandsOverAFinishedImage();
     void BoldIsClearlyDarker_data();
     void BoldIsClearlyDarker();
+    void LargeTextIsDrawn();
 };
 
 namespace {
@@ -235,6 +236,25 @@ void QtPageCanvasTest::BoldIsClearlyDarker()
     };
     const double ratio = ink(true) / ink(false);
     QVERIFY2(ratio > 1.3 && ratio < 1.8, qPrintable(QString::number(ratio)));
+}
+
+void QtPageCanvasTest::LargeTextIsDrawn()
+{
+    // A title on a zoomed page of a dense screen, or on a sheet at printer
+    // resolution, has glyphs of well over 64 device pixels.
+    RegisterPageFonts();
+    for (const int points : {8, 48, 96, 150}) {
+        QtImageCanvas canvas(4 * points, 2 * points, 96);
+        canvas.SetFont({u"Liberation Sans", points});
+        canvas.SetBold(true);
+        canvas.TextOut(0, 0, "Summe");
+        const QImage& image = canvas.Image();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        QVERIFY2(dark > points * points / 20, qPrintable(QStringLiteral("%1 pt: %2").arg(points).arg(dark)));
+    }
 }
 
 QTEST_MAIN(QtPageCanvasTest)

@@ -323,25 +323,35 @@ void TimeSheetApp::TryToSetEditRes()
         return;
     }
     assert(currentColumn >= 0 && currentColumn <= kRemarkColumn && currentRow >= 0 && currentRow < kRowCount);
+    if (!StoreTyped(shownYear, shownMonth, currentRow, currentColumn, editBuffer, false)) {
+        m_platform.Beep();
+    }
+}
+
+bool TimeSheetApp::StoreTyped(int year, int month, int row, int column, const std::u16string& buffer, bool showRow)
+{
     const ChangeScope change(*this);
-    if (currentColumn == kRemarkColumn || currentColumn == kTicketColumn) {
-        TTextCell& entry = currentColumn == kRemarkColumn ? store.MutableData2(shownYear, shownMonth, currentRow)
-                                                          : store.MutableData3(shownYear, shownMonth, currentRow);
-        entry.SetText(Utf16ToWin1252(editBuffer));
+    if (showRow && row % kRowsPerDay != 0 && store.Data(year, month, row, 1).rowshown != 1) {
+        store.MutableData(year, month, row, 1).rowshown = 1;
+    }
+    if (column == kRemarkColumn || column == kTicketColumn) {
+        TTextCell& entry =
+            column == kRemarkColumn ? store.MutableData2(year, month, row) : store.MutableData3(year, month, row);
+        entry.SetText(Utf16ToWin1252(buffer));
         entry.isset = 1;
         history.Name("Eingabe " + TextForName(entry.Text()));
-        return;
+        return true;
     }
-    const std::optional<double> time = ParseTimeBuffer(editBuffer);
+    const std::optional<double> time = ParseTimeBuffer(buffer);
     if (!time) {
-        m_platform.Beep();
-        return;
+        return false;
     }
-    TTimeCell& cell = store.MutableData(shownYear, shownMonth, currentRow, currentColumn);
+    TTimeCell& cell = store.MutableData(year, month, row, column);
     cell.time = *time;
     cell.isset = 1;
     cell.code = kCodeTime;
     history.Name("Eingabe " + FormatTimeOfDay(*time, m_format));
+    return true;
 }
 
 void TimeSheetApp::InsertRow()
@@ -364,6 +374,7 @@ void TimeSheetApp::DeleteRow()
         m_platform.Beep();
         return;
     }
+    const RunningCommand running(*this);
     const ChangeScope change(*this);
     history.Name("Zeile entfernen");
     if (const std::optional<int> row = LastShownExtraRow(store, shownYear, shownMonth, currentRow)) {

@@ -15,6 +15,8 @@ constexpr const char* kOpenQuestion =
     "Wenn die aktuellen Daten noch nicht gespeichert wurden, dann gehen diese beim Öffnen einer anderen Datei "
     "verloren! Trotzdem öffnen?";
 constexpr const char* kSaveTitle = "Speichern";
+constexpr const char* kSaveWithoutBackup =
+    "\n\nWird trotzdem gespeichert, ist die bisherige Fassung der Datei danach nicht mehr vorhanden.";
 constexpr const char* kOptionsTitle = "Einstellungen";
 constexpr const char* kNothingChanged = " Die Daten im Programm sind unverändert.";
 constexpr const char* kRestoreTitle = "Sicherung wiederherstellen";
@@ -22,6 +24,11 @@ constexpr const char* kCloseTitle = "Daten nicht gespeichert";
 constexpr const char* kCloseQuestion =
     "\n\nBeim Beenden gehen die Daten dieser Sitzung verloren, wenn sie nicht an einem anderen Ort gespeichert "
     "werden. Wollen Sie sie mit „Speichern unter...“ in eine eigene Datei speichern?";
+
+std::string Quoted(const std::string& path)
+{
+    return "„" + path + "“";
+}
 
 // Reads `path` and, only when the whole file was read, puts its content into
 // the app; with `undoable` the document before stays in the undo history. No
@@ -31,8 +38,9 @@ ReadResult ReadInto(TimeSheetApp& app, const std::string& path, bool undoable)
     Document doc{app.settings, TimeStore{}, std::nullopt};
     ReadResult result = LoadOptionsFile(path, doc);
     if (result.status == ReadStatus::Read) {
-        if (undoable)
-            app.KeepDocumentForUndo("Öffnen " + std::filesystem::path(path).filename().string());
+        if (undoable && !app.KeepDocumentForUndo("Öffnen " + std::filesystem::path(path).filename().string()))
+            return {ReadStatus::Unreadable,
+                    "Die Datei " + Quoted(path) + " kann erst nach der laufenden Änderung geöffnet werden."};
         app.settings = std::move(doc.settings);
         app.store = std::move(doc.store);
         if (doc.printer)
@@ -52,13 +60,6 @@ void ShowNotice(Platform& platform, const std::string& title, const ReadResult& 
 bool CannotBeRead(ReadStatus status)
 {
     return status != ReadStatus::Read && status != ReadStatus::NotFound;
-}
-
-std::string DateStamp(const CalendarDate& date)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
 }
 
 }  // namespace
@@ -83,12 +84,14 @@ std::string TimeSheetApp::BackupDirectory() const
 void TimeSheetApp::NoteChange()
 {
     ++changeGeneration;
+    ShowUnsavedMark();
     if (onChange)
         onChange();
 }
 
 ReadStatus TimeSheetApp::LoadDocumentFile(const std::string& path)
 {
+    const RunningCommand running(*this);
     CommitPendingEdit();
     const ReadResult result = ReadInto(*this, path, true);
     if (result.status == ReadStatus::Read) {
@@ -105,43 +108,65 @@ void TimeSheetApp::ChooseAndOpenDocument()
 {
     // 1. Commit into the document it was typed for; 2. ask; 3. pick the file;
     // 4. read it; 5. name it; 6. repaint.
+    if (RefuseWhileBusy(kOpenTitle))
+        return;
+    const RunningCommand running(*this);
     CommitPendingEdit();
     if (m_platform.Ask(kOpenTitle, kOpenQuestion, MessageIcon::Error) != Answer::Yes)
         return;
     const std::optional<std::string> path = m_platform.AskOpenFileName();
     if (!path)
         return;
-    OpenAfterQuestion(*path);
+    OpenAfterQuestion(*path, true);
+}
+
+void TimeSheetApp::OpenHandedOverDocument(const std::string& path)
+{
+    OpenNamedDocument(path, "Ein weiterer Start des Programms möchte die Datei " + Quoted(path) + " öffnen.\n\n");
 }
 
 void TimeSheetApp::OpenDocument(const std::string& path)
 {
-    CommitPendingEdit();
-    if (m_platform.Ask(kOpenTitle, kOpenQuestion, MessageIcon::Error) != Answer::Yes)
-        return;
-    OpenAfterQuestion(path);
+    OpenNamedDocument(path, "Die Datei " + Quoted(path) + " öffnen.\n\n");
 }
 
-void TimeSheetApp::OpenAfterQuestion(const std::string& path)
+void TimeSheetApp::OpenNamedDocument(const std::string& path, const std::string& questionHead)
+{
+    if (RefuseWhileBusy(kOpenTitle))
+        return;
+    const RunningCommand running(*this);
+    CommitPendingEdit();
+    // Nothing to ask about a file that is not there.
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+        m_platform.ShowError(kOpenTitle, "Die Datei " + Quoted(path) + " wurde nicht gefunden." + kNothingChanged);
+        return;
+    }
+    if (m_platform.Ask(kOpenTitle, questionHead + kOpenQuestion, MessageIcon::Error) != Answer::Yes)
+        return;
+    OpenAfterQuestion(path, false);
+}
+
+void TimeSheetApp::OpenAfterQuestion(const std::string& path, bool missingStartsNew)
 {
     const ReadResult result = ReadInto(*this, path, true);
     // A file that is there but unreadable does not become the document:
     // "Speichern" would otherwise overwrite it. A missing one starts a new
-    // document under that name.
-    if (CannotBeRead(result.status)) {
+    // document under that name, where the user chose the name.
+    if (CannotBeRead(result.status) || (result.status == ReadStatus::NotFound && !missingStartsNew)) {
         m_platform.ShowError(kOpenTitle, result.message + kNothingChanged);
         return;
     }
-    documentPath = path;
-    UpdateCaption();
     if (result.status == ReadStatus::Read)
         NoteChange();
+    NameDocument(path, result.status == ReadStatus::Read);
     RepaintPage();
     ShowNotice(m_platform, kOpenTitle, result);
 }
 
 void TimeSheetApp::SaveDocument()
 {
+    const RunningCommand running(*this);
     CommitPendingEdit();
     if (documentPath.empty()) {
         SaveDocumentAs();
@@ -152,6 +177,7 @@ void TimeSheetApp::SaveDocument()
 
 bool TimeSheetApp::SaveDocumentAs()
 {
+    const RunningCommand running(*this);
     CommitPendingEdit();
     const std::optional<std::string> path = m_platform.AskSaveFileName();
     if (!path)
@@ -167,21 +193,56 @@ bool TimeSheetApp::SaveDocumentAs()
 
 bool TimeSheetApp::SaveDocumentTo(const std::string& path)
 {
-    // The version on disk is kept first; without a copy the user still wants
-    // the data in memory saved, and is told.
+    // 1. Only a write that can go ahead keeps the version on disk, so that a
+    // refused save never pushes out an older copy. 2. Keep it; without a
+    // copy the user decides. 3. Write.
+    if (const WriteResult refused = CheckReplaceable(path); !refused.ok) {
+        m_platform.ShowError(kSaveTitle, refused.message);
+        return false;
+    }
     const BackupResult backup = BackupDocument(path, BackupDirectory());
-    const WriteResult result = SaveOptionsFile(path, settings, store, printerCodes);
+    if (!backup.ok && m_platform.AskChoice(kSaveTitle, backup.message + kSaveWithoutBackup, "Trotzdem speichern", "",
+                                           "Abbrechen", Answer::Cancel) != Answer::Yes)
+        return false;
+    const WriteResult result = SaveDocumentFile(path, settings, store, printerCodes);
     if (!result.ok) {
         m_platform.ShowError(kSaveTitle, result.message);
         return false;
     }
-    if (!backup.ok)
-        m_platform.ShowError(kSaveTitle, backup.message + " Die Datei wurde trotzdem gespeichert.");
+    m_documentGeneration = changeGeneration;
+    ShowUnsavedMark();
+    if (onDocumentUsed)
+        onDocumentUsed(path);
     return true;
+}
+
+void TimeSheetApp::NameDocument(const std::string& path, bool read)
+{
+    documentPath = path;
+    m_documentGeneration = read ? std::optional<std::uint64_t>(changeGeneration) : std::nullopt;
+    UpdateCaption();
+    if (read && onDocumentUsed)
+        onDocumentUsed(path);
+}
+
+bool TimeSheetApp::HasUnsavedChanges() const
+{
+    return !documentPath.empty() && m_documentGeneration != changeGeneration;
+}
+
+void TimeSheetApp::ShowUnsavedMark()
+{
+    if (HasUnsavedChanges() == m_unsavedShown)
+        return;
+    m_unsavedShown = !m_unsavedShown;
+    m_platform.ShowUnsavedChanges(m_unsavedShown);
 }
 
 void TimeSheetApp::RestoreBackup()
 {
+    if (RefuseWhileBusy(kRestoreTitle))
+        return;
+    const RunningCommand running(*this);
     CommitPendingEdit();
     const std::vector<BackupEntry> entries = ListBackups(BackupDirectory());
     if (entries.empty()) {
@@ -217,7 +278,7 @@ void TimeSheetApp::LoadOptions()
     } else if (CannotBeRead(result.status)) {
         // The file would be overwritten at closing: move it aside first.
         optionsUnreadable = true;
-        const KeepResult kept = KeepUnreadableFile(path, DateStamp(m_platform.Today()));
+        const KeepResult kept = KeepUnreadableFile(path, TodayStamp());
         std::string text = result.message + " Das Programm arbeitet mit den Standardeinstellungen weiter.";
         if (kept.ok) {
             optionsKeptAs = kept.keptAs;
@@ -232,54 +293,9 @@ void TimeSheetApp::LoadOptions()
     UpdateCaption();
 }
 
-void TimeSheetApp::SaveOptions()
-{
-    const WriteResult result = WriteOptions();
-    if (!result.ok)
-        m_platform.ShowError(kOptionsTitle, result.message);
-}
-
-WriteResult TimeSheetApp::WriteOptions()
-{
-    const std::string folder = DataDirectory(false);
-    const std::string path = folder + kOptionsFileName;
-    // The folder's own reason, not the "not found" of the file inside it.
-    if (const std::string reason = CreateDataDirectory(folder); !reason.empty())
-        return {false, "Die Datei „" + path + "“ konnte nicht gespeichert werden. " + reason + "."};
-    if (optionsUnreadable) {
-        std::error_code ignored;
-        if (std::filesystem::exists(path, ignored)) {
-            const KeepResult kept = KeepUnreadableFile(path, DateStamp(m_platform.Today()));
-            if (!kept.ok)
-                return {false, kept.message + " Die Einstellungen wurden deshalb nicht gespeichert."};
-            optionsKeptAs = kept.keptAs;
-        }
-        optionsUnreadable = false;
-    }
-    const std::uint64_t generation = changeGeneration;
-    WriteResult result = SaveOptionsFile(path, settings, store, printerCodes);
-    if (result.ok) {
-        m_savedGeneration = generation;
-        m_autosaveFailureShown = false;
-    }
-    return result;
-}
-
-void TimeSheetApp::Autosave()
-{
-    if (changeGeneration == m_savedGeneration)
-        return;
-    const WriteResult result = WriteOptions();
-    if (result.ok || m_autosaveFailureShown)
-        return;
-    m_autosaveFailureShown = true;
-    m_platform.ShowError(kOptionsTitle, result.message +
-                                            " Das Programm versucht es nach jeder weiteren Änderung erneut und meldet "
-                                            "sich erst wieder, wenn es zwischendurch gelungen ist.");
-}
-
 bool TimeSheetApp::Close()
 {
+    const RunningCommand running(*this);
     CommitPendingEdit();
     const WriteResult result = WriteOptions();
     if (result.ok)
@@ -296,13 +312,16 @@ bool TimeSheetApp::Close()
     return false;
 }
 
-WriteResult TimeSheetApp::EndSession()
+std::string TimeSheetApp::TodayStamp()
 {
-    CommitPendingEdit();
-    return WriteOptions();
+    const CalendarDate today = m_platform.Today();
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", today.year, today.month, today.day);
+    return text;
 }
 
 void TimeSheetApp::UpdateCaption()
 {
     m_platform.SetCaption(documentPath.empty() ? mainCaption : mainCaption + " - [" + documentPath + "]");
+    ShowUnsavedMark();
 }

@@ -36,9 +36,11 @@ void TimeSheetApp::Start()
         s.holidayTicks = defaults.holidayTicks;
     });
     holidayTexts = DefaultHolidayTexts();
-    // 3. An empty store, then whatever "options.dat" holds.
+    // 3. An empty store, then whatever "options.dat" holds, and typing a
+    //    crash left behind.
     store.Clear();
     LoadOptions();
+    RecoverPendingTyping();
     // 4. This year's dates behind the ticked holidays, whatever became of the
     //    settings file: a damaged one leaves the defaults, which need them too.
     const CalendarDate today = m_platform.Today();
@@ -68,6 +70,5 @@ void TimeSheetApp::OpenCommandLineDocument(const std::string& path)
     const ReadStatus status = LoadDocumentFile(path);
     if (status != ReadStatus::Read && status != ReadStatus::NotFound)
         return;
-    documentPath = path;
-    UpdateCaption();
+    NameDocument(path, status == ReadStatus::Read);
 }

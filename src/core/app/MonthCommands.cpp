@@ -62,6 +62,9 @@ void TimeSheetApp::ChangePage(int page)
 
 void TimeSheetApp::NewDocument()
 {
+    if (RefuseWhileBusy("Neue Datei"))
+        return;
+    const RunningCommand running(*this);
     // A pending edit belongs to the data it was typed for, even if that is
     // about to go.
     CommitPendingEdit();
@@ -73,7 +76,8 @@ void TimeSheetApp::NewDocument()
     if (answer != Answer::Yes) {
         return;
     }
-    KeepDocumentForUndo("Neu");
+    if (!KeepDocumentForUndo("Neu"))
+        return;
     store.Clear();
     NoteChange();
     RepaintPage();
@@ -83,6 +87,7 @@ void TimeSheetApp::NewDocument()
 
 void TimeSheetApp::EnterCarryOver()
 {
+    const RunningCommand running(*this);
     CommitPendingEdit();
     shownYear = std::clamp(picker.year, kFirstYear, kLastYear);
     shownMonth = picker.month;

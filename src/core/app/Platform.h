@@ -2,6 +2,7 @@
 
 #include "sheet/CellCoors.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,12 @@ enum class MessageIcon { Error, Question, Information };
 enum class PointerShape { Arrow, IBeam };
 enum class MouseButton { Left, Right, Middle };
 
+// The one button of a notice: its caption and what it does.
+struct NoticeButton {
+    std::string caption;
+    std::function<void()> action;
+};
+
 // Everything the application core needs from the outside world. The Qt window
 // implements it; tests use a fake. Texts are UTF-8.
 class Platform {
@@ -50,6 +57,9 @@ public:
     virtual void FocusKeyEdit() = 0;
     virtual void OpenRowMenu(int pageX, int pageY) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
+    // The named document holds changes that its file does not have yet; the
+    // caption shows it. Never true while no document is named.
+    virtual void ShowUnsavedChanges(bool /*unsaved*/) {}
 
     // The page view: its size follows the page; an image is drawn off screen
     // and shown in one piece.
@@ -71,14 +81,24 @@ public:
     virtual std::optional<std::string> AskSaveFileName() = 0;
 
     // A question whose three buttons carry the given captions and answer Yes,
-    // No and Cancel; Escape answers Cancel, Return `onReturn` (Cancel where a
-    // wrong answer costs data). A platform without named buttons asks the
-    // plain question.
+    // No and Cancel (an empty `no`: two buttons); Escape answers Cancel,
+    // Return `onReturn` (Cancel where a wrong answer costs data). A platform
+    // without named buttons asks the plain question.
     virtual Answer AskChoice(const std::string& title, const std::string& text, const std::string& /*yes*/,
                              const std::string& /*no*/, const std::string& /*cancel*/, Answer /*onReturn*/)
     {
         return Ask(title, text, MessageIcon::Error);
     }
+    // A notice in a bar above the page that never takes the focus: `text`
+    // and, when given, one button. `key` names it: showing it again replaces
+    // its text, HideNotice removes it; notices of other keys stay.
+    virtual void ShowNotice(const std::string& key, const std::string& text, std::optional<NoticeButton> button) = 0;
+    virtual void HideNotice(const std::string& key) = 0;
+
+    // Runs `task` soon on the thread the core runs on; may be called from any
+    // thread (a file written in the background says it is done).
+    virtual void Post(std::function<void()> task) = 0;
+
     // Picks one of the kept versions of documents (newest first); nullopt
     // when cancelled. Answers the copy's path.
     virtual std::optional<std::string> AskBackupFile(const std::vector<BackupEntry>& /*entries*/)

@@ -2,6 +2,7 @@
 
 #include "app/Platform.h"
 #include "editing/UndoHistory.h"
+#include "persistence/BackgroundFileWriter.h"
 #include "settings/SettingsVersions.h"
 #include "sheet/CellCoors.h"
 #include "sheet/LawCheckChoice.h"
@@ -21,7 +22,6 @@ class PageCanvas;
 enum class ReadStatus;
 enum class CellMove;
 struct SettingDeclaration;
-struct WriteResult;
 
 // Windows virtual-key codes that the page's key handler knows.
 enum VirtualKey : int {
@@ -112,6 +112,10 @@ public:
     // The session ends without a chance to ask (a signal, logging out):
     // commits a pending edit and writes "options.dat". Never asks.
     WriteResult EndSession();
+    // The program ends at once (its display is gone): writes "options.dat"
+    // and keeps typing not yet committed in its record; draws nothing and
+    // shows nothing.
+    WriteResult SaveForExit();
 
     // --- page -----------------------------------------------------------------
     // Lays out, computes and draws one page of the picker's month.
@@ -177,8 +181,12 @@ public:
 
     // --- files ------------------------------------------------------------------
     void ChooseAndOpenDocument();  // "Datei > Öffnen..."
-    // "Öffnen" of a given file (one handed over by a second start): the same
-    // question first.
+    // A document handed over by a second start, its path absolute: "Öffnen"
+    // with its question, which names the file. A file that is not there is
+    // reported and never becomes the document's name.
+    void OpenHandedOverDocument(const std::string& path);
+    // "Öffnen" of a given file (the recent list, a drop): the same question
+    // first, naming the file; a file that is not there is reported.
     void OpenDocument(const std::string& path);
     void SaveDocument();  // "Datei > Speichern"
     // "Datei > Speichern unter...": answers whether the document was written.
@@ -190,10 +198,30 @@ public:
     void SaveOptions();
     // Writes "options.dat" into the data directory, creating it; shows nothing.
     WriteResult WriteOptions();
-    // Writes "options.dat" when something changed since it was last written.
-    // A failure is shown once, then again only after a write succeeded.
+    // Writes "options.dat" when something changed since it was last written:
+    // the document is serialised here and written on a thread of its own, so
+    // the window never waits for the disk. Typing not yet committed goes into
+    // a small record beside it, which survives a crash. A failure shows as a
+    // notice with "Speichern unter…", which goes once a write succeeds.
     void Autosave();
+    // The caption names the document and marks its unsaved changes.
+    // Takes the result of the autosave write once it has ended (the platform
+    // is asked to call this then), waiting for it if need be. Asks for
+    // another round through onChange when changes are left.
+    void CollectAutosave();
+    // The record of typing does not match the edit any more: a key changed
+    // the buffer or ended the edit. The window then runs Autosave soon.
+    bool TypingRecordStale() const;
+    // At start, after "options.dat": typing a crash left in its record is
+    // stored as Enter would store it, and a notice says so.
+    void RecoverPendingTyping();
     void UpdateCaption();
+    // A document is named and has changed since "Öffnen", "Speichern" or
+    // "Speichern unter..." read or wrote its file.
+    bool HasUnsavedChanges() const;
+    // Told the path of every document read or written by a file command,
+    // for the list of recent documents; may stay empty.
+    std::function<void(const std::string& path)> onDocumentUsed;
     // Reads a document into the store, the settings and the printer codes, all
     // or nothing, and repaints after a read. A file that exists but cannot be
     // read is reported through ShowError; a missing one silently (NotFound).
@@ -213,7 +241,8 @@ public:
     // --- changes --------------------------------------------------------------
     // Counts committed changes of the store, the settings and the printer
     // codes; never a keystroke that only grows the edit buffer. onChange, when
-    // set, hears every one (autosave, undo).
+    // set, hears every one (autosave, undo), and an autosave that ended with
+    // changes left.
     std::uint64_t changeGeneration = 0;
     std::function<void()> onChange;
     void NoteChange();
@@ -248,10 +277,29 @@ public:
     // stored is committed first, as a new change.
     void Redo();
     // Before a command replaces the whole document: keeps it as an undo step
-    // named `name`; the store is left empty.
-    void KeepDocumentForUndo(std::string name);
+    // named `name`; the store is left empty. False, and nothing kept or
+    // emptied, while a step is open: the store must not be replaced then.
+    bool KeepDocumentForUndo(std::string name);
+
+    // True while a command waits for the user (a question, a dialog) or a step
+    // of the undo history is open: the store must not be replaced now, or what
+    // the command writes would land in another document. The window holds a
+    // handed-over document back until this is false.
+    bool IsBusy() const { return m_commandsRunning > 0 || history.IsOpen(); }
 
 private:
+    // A command that may wait for the user; IsBusy() while it runs.
+    struct RunningCommand {
+        explicit RunningCommand(TimeSheetApp& owner) : app(owner) { ++app.m_commandsRunning; }
+        ~RunningCommand() { --app.m_commandsRunning; }
+        RunningCommand(const RunningCommand&) = delete;
+        RunningCommand& operator=(const RunningCommand&) = delete;
+        TimeSheetApp& app;
+    };
+    // A command that replaces the whole document, reached inside another one
+    // (through a nested event loop), says so and does not run.
+    bool RefuseWhileBusy(const char* title);
+
     // The store writes of one user action make one undo step; scopes nest.
     struct ChangeScope {
         explicit ChangeScope(TimeSheetApp& owner) : app(owner) { app.BeginChange(); }
@@ -283,10 +331,23 @@ private:
     void MoveSelection(CellMove move);
     void ClearCurrentCell();
     void StepMonth(int delta);
-    // Reads `path` as "Öffnen" does after its question.
-    void OpenAfterQuestion(const std::string& path);
+    // Reads `path` as "Öffnen" does after its question; a missing file starts
+    // a new document by that name only with `missingStartsNew`.
+    void OpenNamedDocument(const std::string& path, const std::string& questionHead);
+    void OpenAfterQuestion(const std::string& path, bool missingStartsNew);
     // Keeps the previous version, then writes the document to `path`.
     bool SaveDocumentTo(const std::string& path);
+    // The document takes the name `path`; `read`: its file holds what the
+    // store holds, otherwise there is no such file yet.
+    void NameDocument(const std::string& path, bool read);
+    // Tells the platform when HasUnsavedChanges turned.
+    void ShowUnsavedMark();
+    // Stores a typed text or time into the cell as Enter does, in one undo
+    // step; `showRow` also shows an extra row that is hidden. False for a
+    // time that cannot be read.
+    bool StoreTyped(int year, int month, int row, int column, const std::u16string& buffer, bool showRow);
+    // "YYYY-MM-DD" of today.
+    std::string TodayStamp();
 
     // The setting whose change the user let hold for the whole period of
     // version `index` in month `month`; no question while it goes on.
@@ -297,8 +358,26 @@ private:
     };
     std::optional<WholePeriodAnswer> m_wholePeriodFor;
 
+    // "options.dat": its folder made and a damaged one moved aside; false
+    // with the message when that fails.
+    WriteResult PrepareOptionsFile(std::string& path);
+    std::optional<WriteResult> TakeAutosaveResult();
+    void AfterOptionsWritten(std::uint64_t generation, const WriteResult& result);
+    void ReportAutosave(const WriteResult& result);
+    // The record of the pending edit; empty when nothing is being typed.
+    std::string PendingTypingRecord() const;
+    // Writes the record of the pending edit when it changed; removes it when
+    // the edit ended and "options.dat" holds everything.
+    void UpdatePendingTyping();
+    void RemovePendingTyping();
     Platform& m_platform;
     RegionalFormat m_format;
-    std::uint64_t m_savedGeneration = 0;  // changeGeneration "options.dat" holds
-    bool m_autosaveFailureShown = false;
+    std::optional<std::uint64_t> m_documentGeneration;  // changeGeneration the document's file holds
+    bool m_unsavedShown = false;
+    int m_commandsRunning = 0;
+    std::uint64_t m_savedGeneration = 0;    // changeGeneration "options.dat" holds
+    std::uint64_t m_writingGeneration = 0;  // the one the writer is writing
+    BackgroundFileWriter m_optionsWriter;
+    std::vector<std::byte> m_serialised;  // the buffer the autosave serialises into
+    std::string m_typingRecord;           // the record on disk; empty: none
 };

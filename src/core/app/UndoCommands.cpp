@@ -1,7 +1,6 @@
 // "Bearbeiten": undo and redo, and how the other commands make their steps.
 #include "app/TimeSheetApp.h"
 
-#include <cassert>
 #include <cstddef>
 #include <utility>
 
@@ -38,17 +37,32 @@ DocumentRefs TimeSheetApp::LiveDocument()
     return DocumentRefs{store, settings, printerCodes, documentPath};
 }
 
-void TimeSheetApp::KeepDocumentForUndo(std::string name)
+bool TimeSheetApp::KeepDocumentForUndo(std::string name)
 {
+    if (history.IsOpen())
+        return false;
     history.AddDocument(std::move(name), CurrentPlace(),
                         DocumentState{std::move(store), settings, printerCodes, documentPath});
     if (onHistoryChanged)
         onHistoryChanged(HistoryChange::Recorded);
+    return true;
+}
+
+bool TimeSheetApp::RefuseWhileBusy(const char* title)
+{
+    if (!IsBusy())
+        return false;
+    m_platform.ShowError(title, "Das geht erst, wenn die laufende Änderung oder der offene Dialog abgeschlossen ist.");
+    return true;
 }
 
 void TimeSheetApp::Undo()
 {
-    assert(!history.IsOpen());
+    // Only from the keyboard or the menu, never inside another command.
+    if (IsBusy()) {
+        m_platform.Beep();
+        return;
+    }
     if (isEditing) {
         isEditing = false;
         RepaintPage();
@@ -60,7 +74,10 @@ void TimeSheetApp::Undo()
 
 void TimeSheetApp::Redo()
 {
-    assert(!history.IsOpen());
+    if (IsBusy()) {
+        m_platform.Beep();
+        return;
+    }
     if (isEditing)
         CommitEdit();
     if (const std::optional<UndoneStep> step = history.Redo(LiveDocument()))

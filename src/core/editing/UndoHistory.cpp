@@ -1,6 +1,5 @@
 #include "editing/UndoHistory.h"
 
-#include <cassert>
 #include <utility>
 
 void UndoHistory::Begin(const UndoPlace& place)
@@ -14,15 +13,13 @@ void UndoHistory::Begin(const UndoPlace& place)
 
 void UndoHistory::Name(std::string name)
 {
-    assert(m_depth > 0);
-    if (m_openName.empty())
+    if (m_depth > 0 && m_openName.empty())
         m_openName = std::move(name);
 }
 
 bool UndoHistory::End(const TimeStore& store)
 {
-    assert(m_depth > 0);
-    if (--m_depth > 0)
+    if (m_depth == 0 || --m_depth > 0)
         return false;
     std::vector<CellChange> changes = m_journal.Finish(store);
     if (changes.empty())
@@ -35,14 +32,16 @@ bool UndoHistory::End(const TimeStore& store)
     return true;
 }
 
-void UndoHistory::AddDocument(std::string name, const UndoPlace& place, DocumentState before)
+bool UndoHistory::AddDocument(std::string name, const UndoPlace& place, DocumentState&& before)
 {
-    assert(m_depth == 0);
+    if (m_depth > 0)
+        return false;
     Step step;
     step.name = std::move(name);
     step.place = place;
     step.document = std::make_unique<DocumentState>(std::move(before));
     Add(std::move(step));
+    return true;
 }
 
 void UndoHistory::Measure(Step& step)
@@ -97,8 +96,7 @@ void UndoHistory::Trade(Step& step, DocumentRefs doc)
 
 std::optional<UndoneStep> UndoHistory::Undo(DocumentRefs doc)
 {
-    assert(m_depth == 0);
-    if (!CanUndo())
+    if (m_depth > 0 || !CanUndo())
         return std::nullopt;
     Step& step = m_steps[--m_done];
     if (step.document) {
@@ -112,8 +110,7 @@ std::optional<UndoneStep> UndoHistory::Undo(DocumentRefs doc)
 
 std::optional<UndoneStep> UndoHistory::Redo(DocumentRefs doc)
 {
-    assert(m_depth == 0);
-    if (!CanRedo())
+    if (m_depth > 0 || !CanRedo())
         return std::nullopt;
     Step& step = m_steps[m_done++];
     if (step.document) {

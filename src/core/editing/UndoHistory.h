@@ -67,15 +67,18 @@ public:
     // Opens a step made at `place`, or joins the open one: steps nest, and
     // the outermost End closes it.
     void Begin(const UndoPlace& place);
-    // Names the open step for the menu ("Eingabe 08:30"); the first name stays.
+    // Names the open step for the menu ("Eingabe 08:30"); the first name
+    // stays. Nothing when no step is open.
     void Name(std::string name);
     // Closes one level. True when this closed a step that changed the store
-    // and so was added.
+    // and so was added; false, and nothing done, when no step is open.
     bool End(const TimeStore& store);
     bool IsOpen() const { return m_depth > 0; }
 
     // Adds a step that takes back a whole document: `before` is what it was.
-    void AddDocument(std::string name, const UndoPlace& place, DocumentState before);
+    // False, and nothing added, inside an open step: a whole document cannot
+    // be part of one.
+    bool AddDocument(std::string name, const UndoPlace& place, DocumentState&& before);
 
     bool CanUndo() const { return m_done > 0; }
     bool CanRedo() const { return m_done < m_steps.size(); }
@@ -83,9 +86,11 @@ public:
     std::string UndoName() const;
     std::string RedoName() const;
 
-    // Takes back the newest done step in `doc`; nullopt when there is none.
+    // Takes back the newest done step in `doc`; nullopt when there is none
+    // or a step is open.
     std::optional<UndoneStep> Undo(DocumentRefs doc);
-    // Does the newest undone step again; nullopt when there is none.
+    // Does the newest undone step again; nullopt when there is none or a
+    // step is open.
     std::optional<UndoneStep> Redo(DocumentRefs doc);
 
     std::size_t StepCount() const { return m_steps.size(); }

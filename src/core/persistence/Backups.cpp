@@ -1,14 +1,21 @@
 #include "persistence/Backups.h"
 
+#include "persistence/AtomicFile.h"
+#include "persistence/ByteSink.h"
 #include "persistence/DataDirectory.h"
 #include "persistence/detail/SystemError.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -87,9 +94,179 @@ BackupResult Failure(const std::string& path, const std::string& reason)
     return {false, "Von " + Quoted(path) + " konnte keine Sicherung angelegt werden: " + reason + "."};
 }
 
-bool Newer(const BackupEntry& a, int na, const BackupEntry& b, int nb)
+// One copy as found on disk, with what orders it among the others.
+struct FoundCopy {
+    BackupEntry entry;
+    int number = 1;
+    std::filesystem::file_time_type copied;  // when the copy itself was written
+};
+
+// Newest version first; versions of the same second in the order they were
+// copied, also across documents.
+bool Newer(const FoundCopy& a, const FoundCopy& b)
 {
-    return a.stamp != b.stamp ? a.stamp > b.stamp : na > nb;
+    if (a.entry.stamp != b.entry.stamp)
+        return a.entry.stamp > b.entry.stamp;
+    if (a.copied != b.copied)
+        return a.copied > b.copied;
+    return a.number > b.number;
+}
+
+// The file in each document's subfolder that names the document's full path.
+constexpr const char* kOriginName = ".dokument";
+
+// A stable 64-bit hash (FNV-1a) of the document's path, for its folder name.
+std::uint64_t PathHash(const std::string& path)
+{
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : path) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3u;
+    }
+    return hash;
+}
+
+// The full path of the file a save to `path` replaces: links followed, made
+// absolute against the working folder, "." and ".." taken out.
+std::string FullPath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(ResolveLinks(path), error);
+    return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
+
+// Reads the whole small file `path`; empty when it cannot be read.
+std::string ReadSmallFile(const std::string& path)
+{
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (text.size() < 65536 && (n = ::read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    return text;
+}
+
+bool WriteBytes(ByteSink& sink, const std::string& bytes)
+{
+    return sink.Write(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size());
+}
+
+// The subfolder of `folder` for the document at `fullPath`, named after the
+// document and its path's hash, with the path written in it. Returns the
+// folder, or an empty text and `reason`.
+std::string DocumentFolder(const std::string& folder, const std::string& fullPath, std::string& reason)
+{
+    // Room in a file name for the hash and a number.
+    std::string name = std::filesystem::path(fullPath).filename().string().substr(0, 100);
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(PathHash(fullPath)));
+    name += std::string("-") + hash;
+    const std::string base = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+    for (int n = 1; n < 100; ++n) {
+        const std::string candidate = base + "/" + name + (n == 1 ? "" : "-" + std::to_string(n));
+        if (reason = CreateDataDirectory(candidate); !reason.empty())
+            return {};
+        const std::string origin = candidate + "/" + kOriginName;
+        const std::string recorded = ReadSmallFile(origin);
+        if (recorded == fullPath)
+            return candidate;
+        if (!recorded.empty())
+            continue;  // another path with the same hash
+        const WriteResult written =
+            CreateFileAtomically(origin, [&](ByteSink& sink) { return WriteBytes(sink, fullPath); });
+        if (written.ok || (written.error == EEXIST && ReadSmallFile(origin) == fullPath))
+            return candidate;
+        reason = detail::SystemErrorText(written.error ? written.error : EIO);
+        return {};
+    }
+    reason = detail::SystemErrorText(EEXIST);
+    return {};
+}
+
+// Reads `fd` to the end; false and errno in `error` when reading fails.
+bool ReadAll(int fd, const std::function<bool(const char*, std::size_t)>& take, int& error)
+{
+    std::vector<char> buffer(std::size_t{1} << 16);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errno;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!take(buffer.data(), static_cast<std::size_t>(n)))
+            return false;
+    }
+}
+
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const int fd;
+};
+
+// Whether the files hold the same bytes; false when either cannot be read.
+bool SameContent(const std::string& a, const std::string& b)
+{
+    std::error_code errorA;
+    std::error_code errorB;
+    if (std::filesystem::file_size(a, errorA) != std::filesystem::file_size(b, errorB) || errorA || errorB)
+        return false;
+    const OpenFile first(a);
+    const OpenFile second(b);
+    if (first.fd < 0 || second.fd < 0)
+        return false;
+    std::vector<char> other(std::size_t{1} << 16);
+    int readError = 0;
+    return ReadAll(
+        first.fd,
+        [&](const char* data, std::size_t size) {
+            std::size_t done = 0;
+            while (done < size) {
+                const ssize_t n = ::read(second.fd, other.data(), std::min(other.size(), size - done));
+                if (n <= 0 || std::memcmp(data + done, other.data(), static_cast<std::size_t>(n)) != 0)
+                    return false;
+                done += static_cast<std::size_t>(n);
+            }
+            return true;
+        },
+        readError);
+}
+
+// The copies in the document folder `dir`, newest first.
+std::vector<FoundCopy> CopiesIn(const std::filesystem::path& dir, const std::string& documentFolder)
+{
+    std::vector<FoundCopy> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        const std::optional<BackupName> name = ParseName(entry.path().filename().string());
+        std::error_code entryError;
+        if (!name || !entry.is_regular_file(entryError))
+            continue;
+        std::string stamp = name->stamp;
+        stamp[10] = ' ';
+        stamp[13] = ':';
+        stamp[16] = ':';
+        found.push_back(
+            {BackupEntry{entry.path().string(), name->document, documentFolder, stamp, entry.file_size(entryError)},
+             name->number, entry.last_write_time(entryError)});
+    }
+    std::sort(found.begin(), found.end(), Newer);
+    return found;
 }
 
 }  // namespace
@@ -99,61 +276,72 @@ BackupResult BackupDocument(const std::string& path, const std::string& folder, 
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};  // nothing there to keep
-    if (const std::string reason = CreateDataDirectory(folder); !reason.empty())
+    const std::string fullPath = FullPath(path);
+    std::string reason;
+    const std::string dir = DocumentFolder(folder, fullPath, reason);
+    if (dir.empty())
         return Failure(path, reason);
 
-    // 1. Name the copy after the version's time; 2. copy; 3. drop the oldest.
+    // 1. Nothing to keep when the newest copy is this version; 2. name the
+    // copy after the version's time; 3. copy; 4. drop the oldest.
+    const std::string document = std::filesystem::path(fullPath).filename().string();
+    std::vector<FoundCopy> copies = CopiesIn(dir, std::string());
+    if (!copies.empty() && SameContent(path, copies.front().entry.path))
+        return {};
     std::tm local{};
     const std::time_t modified = info.st_mtime;
     ::localtime_r(&modified, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    const std::string document = std::filesystem::path(path).filename().string();
-    const std::filesystem::path dir(folder);
-    std::error_code error;
     for (int number = 1;; ++number) {
-        const std::filesystem::path copy = dir / NameFor(document, stamp, number);
-        if (std::filesystem::exists(copy, error))
+        const OpenFile source(path);
+        if (source.fd < 0)
+            return Failure(path, detail::SystemErrorText(errno));
+        int readError = 0;
+        const WriteResult written =
+            CreateFileAtomically(dir + "/" + NameFor(document, stamp, number), [&](ByteSink& sink) {
+                return ReadAll(
+                    source.fd,
+                    [&sink](const char* data, std::size_t size) {
+                        return sink.Write(reinterpret_cast<const std::byte*>(data), size);
+                    },
+                    readError);
+            });
+        if (written.ok)
+            break;
+        if (written.error == EEXIST && number < 1000)
             continue;
-        if (!std::filesystem::copy_file(path, copy, std::filesystem::copy_options::none, error)) {
-            std::filesystem::remove(copy, error);  // a partial copy is no backup; failing here is harmless
-            return Failure(path, detail::SystemErrorText(error ? error.value() : EIO));
-        }
-        break;
+        // The copy's own reason: the file that could not be read, or the
+        // copy that could not be written.
+        if (readError != 0)
+            return Failure(path, detail::SystemErrorText(readError));
+        return Failure(path, detail::SystemErrorText(written.error));
     }
-    std::vector<std::pair<BackupEntry, int>> same;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-        const std::optional<BackupName> name = ParseName(entry.path().filename().string());
-        if (name && name->document == document)
-            same.push_back({BackupEntry{entry.path().string(), name->document, name->stamp, 0}, name->number});
-    }
-    std::sort(same.begin(), same.end(),
-              [](const auto& a, const auto& b) { return Newer(a.first, a.second, b.first, b.second); });
-    for (std::size_t i = static_cast<std::size_t>(std::max(keep, 1)); i < same.size(); ++i)
-        std::filesystem::remove(same[i].first.path, error);  // a copy too many is harmless
+    copies = CopiesIn(dir, std::string());
+    std::error_code error;
+    for (std::size_t i = static_cast<std::size_t>(std::max(keep, 1)); i < copies.size(); ++i)
+        std::filesystem::remove(copies[i].entry.path, error);  // a copy too many is harmless
     return {};
 }
 
 std::vector<BackupEntry> ListBackups(const std::string& folder)
 {
-    std::vector<std::pair<BackupEntry, int>> found;
+    // Copies by document path in subfolders; older ones by name alone.
+    std::vector<FoundCopy> found = CopiesIn(folder, std::string());
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::optional<BackupName> name = ParseName(entry.path().filename().string());
-        std::error_code sizeError;
-        if (!name || !entry.is_regular_file(sizeError))
+        std::error_code entryError;
+        if (!entry.is_directory(entryError))
             continue;
-        std::string stamp = name->stamp;
-        stamp[10] = ' ';
-        stamp[13] = ':';
-        stamp[16] = ':';
-        found.push_back(
-            {BackupEntry{entry.path().string(), name->document, stamp, entry.file_size(sizeError)}, name->number});
+        // Without its record the copies are still offered, their folder unknown.
+        const std::string origin = ReadSmallFile((entry.path() / kOriginName).string());
+        const std::string documentFolder = std::filesystem::path(origin).parent_path().string();
+        for (auto& copy : CopiesIn(entry.path(), documentFolder))
+            found.push_back(std::move(copy));
     }
-    std::sort(found.begin(), found.end(),
-              [](const auto& a, const auto& b) { return Newer(a.first, a.second, b.first, b.second); });
+    std::sort(found.begin(), found.end(), Newer);
     std::vector<BackupEntry> result;
-    for (auto& [entry, number] : found)
-        result.push_back(std::move(entry));
+    for (FoundCopy& copy : found)
+        result.push_back(std::move(copy.entry));
     return result;
 }

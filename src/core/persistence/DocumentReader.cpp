@@ -57,6 +57,28 @@ bool CheckFinite(ByteReader& r, double value)
     return false;
 }
 
+// Finite numbers beyond what any writer of the format could store are damage
+// too: they would overflow every sum made of them. A typed time is a fraction
+// of one day; the carry-over dialog takes two signed 32-bit whole numbers,
+// hours and minutes, so its hours stay within 2^31 · (1 + 1/60).
+constexpr double kMaxCellTimeDays = 100;
+constexpr double kMaxCarryOverHours = 2.2e9;
+
+bool CheckWithin(ByteReader& r, double value, double limit, const char* what)
+{
+    if (!CheckFinite(r, value))
+        return false;
+    if (std::fabs(value) <= limit)
+        return true;
+    r.Fail(std::string(what) + " liegt außerhalb jedes möglichen Bereichs");
+    return false;
+}
+
+bool CheckCellTime(ByteReader& r, double days)
+{
+    return CheckWithin(r, days, kMaxCellTimeDays, "eine Zeit");
+}
+
 double ReadNumber(ByteReader& r)
 {
     const double value = r.ReadDouble();
@@ -272,7 +294,7 @@ void ReadTimeBlock(ByteReader& r, TimeStore& store)
                         cell.time = ByteReader::LoadDouble(p);
                         cell.code = static_cast<std::int32_t>(ByteReader::LoadU32(p + 8));
                         p += 12;
-                        if (!CheckFinite(r, cell.time))
+                        if (!CheckCellTime(r, cell.time))
                             return;
                     }
                     if (!month)
@@ -367,7 +389,7 @@ void ReadCarryOver(ByteReader& r, TimeStore& store)
     for (int y = kFirstYear; p && y <= kLastYear; ++y)
         for (int m = 1; m <= 12; ++m, p += sizeof(double)) {
             const double hours = ByteReader::LoadDouble(p);
-            if (!CheckFinite(r, hours))
+            if (!CheckWithin(r, hours, kMaxCarryOverHours, "ein Übertrag"))
                 return;
             store.SetUeberdata(y, m, hours);
         }
@@ -438,7 +460,7 @@ void ReadOldTimeBlock(ByteReader& r, TimeStore& store)
                 if (!isset && code == 0 && ByteReader::LoadU32(p) == 0 && ByteReader::LoadU32(p + 4) == 0)
                     continue;
                 // The time of a cleared cell is never read; only a set one must be a number.
-                if (isset && !CheckFinite(r, time))
+                if (isset && !CheckCellTime(r, time))
                     return;
                 const auto day = static_cast<int>(i / kTimeColumns);
                 const auto column = static_cast<int>(i % kTimeColumns);

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 using namespace detail;
 
@@ -24,34 +24,36 @@ namespace {
 // After the first refused write everything else is dropped.
 class BufferedWriter {
 public:
-    explicit BufferedWriter(ByteSink& sink) : m_sink(sink) { m_buffer.reserve(kCapacity); }
+    explicit BufferedWriter(ByteSink& sink) : m_sink(sink), m_buffer(std::make_unique<std::byte[]>(kCapacity)) {}
 
     bool Ok() const { return m_ok; }
 
     bool Flush()
     {
-        if (m_ok && !m_buffer.empty()) {
+        if (m_ok && m_size > 0) {
             if (m_checksummed)
-                m_crc = Crc32(m_crc, m_buffer);
-            m_ok = m_sink.Write(m_buffer.data(), m_buffer.size());
+                m_crc = Crc32(m_crc, {m_buffer.get(), m_size});
+            m_ok = m_sink.Write(m_buffer.get(), m_size);
         }
-        m_buffer.clear();
+        m_size = 0;
         return m_ok;
     }
 
     // From now on the bytes written go into Checksum().
     void StartChecksum() { m_checksummed = true; }
     // The CRC-32 of every byte since StartChecksum, the buffer's included.
-    std::uint32_t Checksum() { return Crc32(m_crc, m_buffer); }
+    std::uint32_t Checksum() { return Crc32(m_crc, {m_buffer.get(), m_size}); }
 
-    // Room for `size` more bytes at the end of the buffer.
+    // Room for `size` more bytes at the end of the buffer, at most kCapacity;
+    // the caller fills all of them. The hot path of a large store: no
+    // clearing, no growing.
     std::byte* Reserve(std::size_t size)
     {
-        if (m_buffer.size() + size > kCapacity)
+        if (m_size + size > kCapacity)
             Flush();
-        const std::size_t at = m_buffer.size();
-        m_buffer.resize(at + size);
-        return m_buffer.data() + at;
+        std::byte* at = m_buffer.get() + m_size;
+        m_size += size;
+        return at;
     }
 
     void Byte(std::uint8_t value) { *Reserve(1) = static_cast<std::byte>(value); }
@@ -139,7 +141,8 @@ private:
     static constexpr std::size_t kCapacity = 256 * 1024;
 
     ByteSink& m_sink;
-    std::vector<std::byte> m_buffer;
+    std::unique_ptr<std::byte[]> m_buffer;
+    std::size_t m_size = 0;
     bool m_ok = true;
     bool m_checksummed = false;
     std::uint32_t m_crc = 0;

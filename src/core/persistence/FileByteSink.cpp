@@ -13,7 +13,8 @@ bool FileByteSink::Write(const std::byte* data, std::size_t size)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            m_error = detail::SystemErrorText(n < 0 ? errno : EIO);
+            m_errorNumber = n < 0 ? errno : EIO;
+            m_error = detail::SystemErrorText(m_errorNumber);
             return false;
         }
         done += static_cast<std::size_t>(n);

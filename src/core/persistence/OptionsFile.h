@@ -1,5 +1,6 @@
 #pragma once
 
+#include "persistence/AtomicFile.h"
 #include "persistence/Document.h"
 #include "persistence/DocumentReader.h"
 
@@ -9,20 +10,12 @@
 // The message of a failure names the path and the reason, in German.
 ReadResult LoadOptionsFile(const std::string& path, Document& doc);
 
-struct WriteResult {
-    bool ok = true;
-    // On failure: what went wrong, in German, with the path.
-    std::string message;
-};
-
-// Writes the current layout to `path` atomically: a temporary file in the same
-// folder is written, flushed to disk and renamed over `path`. On any failure
-// the old file stays as it was and the temporary file is removed. A target
-// that is there but is no regular file (a device, a pipe, a folder), is read-
-// only or is a loop of symbolic links is refused with the German reason.
-WriteResult SaveOptionsFile(const std::string& path, const SettingsVersions& settings, const TimeStore& store,
-                            const PrinterCodes& printer);
-WriteResult SaveOptionsFile(const std::string& path, const Document& doc);
+// Writes a document or "options.dat", the current layout, to `path` through
+// WriteFileAtomically: on any failure the old file stays as it was, and a
+// target that is no regular file the user may write is refused.
+WriteResult SaveDocumentFile(const std::string& path, const SettingsVersions& settings, const TimeStore& store,
+                             const PrinterCodes& printer);
+WriteResult SaveDocumentFile(const std::string& path, const Document& doc);
 
 struct KeepResult {
     bool ok = false;

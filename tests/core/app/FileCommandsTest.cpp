@@ -2,13 +2,19 @@
 
 #include "core/persistence/FileBuilder.h"
 #include "core/persistence/TempFolder.h"
+#include "persistence/Backups.h"
 #include "persistence/DocumentReader.h"
 #include "persistence/OptionsFile.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -35,7 +41,7 @@ protected:
         doc.store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
         doc.printer = PrinterCodes{11, 2};
         const std::string path = dir.Path(name);
-        EXPECT_TRUE(SaveOptionsFile(path, doc).ok);
+        EXPECT_TRUE(SaveDocumentFile(path, doc).ok);
         return path;
     }
 
@@ -285,5 +291,223 @@ TEST_F(FileCommandsTest, HolidayDatesFollowWhateverBecameOfTheSettingsFile)
         start.Start();
         EXPECT_EQ(fresh.errors.size(), row.content ? 1u : 0u);
         EXPECT_TRUE(Contains(start.holidayTexts[0], "(01.01.2024)")) << start.holidayTexts[0];
+    }
+}
+
+TEST_F(FileCommandsTest, CaptionMarksChangesThatTheNamedDocumentsFileLacks)
+{
+    const std::string a = SaveDocument("a.stz");
+    const std::string b = dir.Path("b.stz");
+    std::vector<std::string> used;
+    app.onDocumentUsed = [&used](const std::string& path) { used.push_back(path); };
+    app.Show({});
+    const auto type = [this](std::u16string_view keys) {
+        for (const char16_t c : keys)
+            app.TypeCharacter(c);
+    };
+
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        bool unsaved;
+        std::optional<std::string> caption;  // after the program's name; none: unchanged
+    };
+    const std::vector<Step> steps = {
+        {"a change without a document", [&] { type(u"0830"); }, false, std::nullopt},
+        {"opened",
+         [&] {
+             platform.openFileNames = {a};
+             app.ChooseAndOpenDocument();
+         },
+         false, " - [" + a + "]"},
+        {"a typed digit is no change yet", [&] { type(u"09"); }, false, std::nullopt},
+        {"its commit is", [&] { type(u"15"); }, true, std::nullopt},
+        {"saved", [&] { app.SaveDocument(); }, false, std::nullopt},
+        {"a changed setting",
+         [&] {
+             app.settings.pay.hourlyWage = 50;
+             app.NoteChange();
+         },
+         true, std::nullopt},
+        {"a failed save keeps the mark",
+         [&] {
+             platform.saveFileNames = {dir.Path("a.stz/x.stz")};
+             app.SaveDocumentAs();
+         },
+         true, std::nullopt},
+        {"saved under another name",
+         [&] {
+             platform.saveFileNames = {b};
+             app.SaveDocumentAs();
+         },
+         false, " - [" + b + "]"},
+        {"undone", [&] { app.Undo(); }, true, std::nullopt},
+        {"a name without a file",
+         [&] {
+             platform.openFileNames = {dir.Path("neu.stz")};
+             app.ChooseAndOpenDocument();
+         },
+         true, " - [" + dir.Path("neu.stz") + "]"},
+        {"new: no document, no mark", [&] { app.NewDocument(); }, false, ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::string before = platform.LastCaption();
+        step.run();
+        EXPECT_EQ(app.HasUnsavedChanges(), step.unsaved);
+        EXPECT_EQ(platform.unsavedShown, step.unsaved);
+        EXPECT_EQ(platform.LastCaption(), step.caption ? kCaption + *step.caption : before);
+    }
+    // Read or written, never a name without a file or a failed write.
+    EXPECT_EQ(used, (std::vector<std::string>{a, a, b}));
+}
+
+TEST_F(FileCommandsTest, RefusedSavesKeepNoCopyAndPushOutNone)
+{
+    // Three versions saved: two copies kept, of version 1 and 2.
+    const std::string path = dir.Path("a.stz");
+    app.documentPath = path;
+    for (int version = 1; version <= 3; ++version) {
+        app.settings.pay.hourlyWage = version;
+        app.SaveDocument();
+    }
+    ASSERT_EQ(ListBackups(app.BackupDirectory()).size(), 2u);
+
+    // Ten saves without a change add one copy, of version 3, and no more.
+    for (int again = 0; again < 10; ++again)
+        app.SaveDocument();
+    ASSERT_EQ(ListBackups(app.BackupDirectory()).size(), 3u);
+
+    // Ten refused saves (read-only) keep nothing, so they push out nothing.
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    app.settings.pay.hourlyWage = 4;
+    for (int refused = 0; refused < 10; ++refused)
+        app.SaveDocument();
+    EXPECT_EQ(platform.errors.size(), 10u);
+    const std::vector<BackupEntry> kept = ListBackups(app.BackupDirectory());
+    ASSERT_EQ(kept.size(), 3u);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        Document doc;
+        ASSERT_EQ(LoadOptionsFile(kept[i].path, doc).status, ReadStatus::Read);
+        EXPECT_EQ(doc.settings.pay.hourlyWage, 3 - static_cast<double>(i));
+    }
+}
+
+TEST_F(FileCommandsTest, ASaveWithoutItsCopyIsTheUsersChoice)
+{
+    const std::string path = dir.Path("a.stz");
+    app.documentPath = path;
+    app.settings.pay.hourlyWage = 1;
+    app.SaveDocument();
+    // A file where the folder of the copies should be.
+    std::filesystem::create_directories(dir.Path("data"));
+    WriteBytes(dir.Path("data/Sicherungen"), "kein Ordner");
+    app.settings.pay.hourlyWage = 2;
+
+    platform.answers = {Answer::Cancel};
+    app.SaveDocument();
+    ASSERT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(platform.questions[0].title, "Speichern");
+    EXPECT_TRUE(Contains(platform.questions[0].text, "keine Sicherung")) << platform.questions[0].text;
+    EXPECT_TRUE(Contains(platform.questions[0].text, "kein Ordner")) << platform.questions[0].text;
+    Document doc;
+    ASSERT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
+    EXPECT_EQ(doc.settings.pay.hourlyWage, 1) << "Abbrechen leaves the file";
+
+    platform.answers = {Answer::Yes};
+    app.SaveDocument();
+    ASSERT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
+    EXPECT_EQ(doc.settings.pay.hourlyWage, 2) << "Trotzdem speichern writes it";
+    EXPECT_TRUE(platform.errors.empty());
+}
+
+TEST_F(FileCommandsTest, AHandedOverDocumentIsNamedInTheQuestionAndAMissingOneIsReported)
+{
+    PutInMemory();
+    const std::string path = SaveDocument("handed.stz");
+    app.OpenHandedOverDocument(path);
+    ASSERT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(platform.questions[0].title, "Datei Öffnen");
+    EXPECT_TRUE(Contains(platform.questions[0].text, "„" + path + "“")) << platform.questions[0].text;
+    EXPECT_EQ(app.documentPath, path);
+    EXPECT_EQ(app.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
+
+    // Not there: said so, nothing asked, the name and the data stay.
+    PutInMemory();
+    const std::string missing = dir.Path("nirgends.stz");
+    app.OpenHandedOverDocument(missing);
+    EXPECT_EQ(platform.questions.size(), 1u);
+    ASSERT_EQ(platform.errors.size(), 1u);
+    EXPECT_TRUE(Contains(platform.errors[0].text, "„" + missing + "“ wurde nicht gefunden")) << platform.errors[0].text;
+    EXPECT_EQ(app.documentPath, path);
+    EXPECT_EQ(app.store.Data(2030, 1, 0, 0).time, 0.25);
+}
+
+// A document replaced from inside a command that waits for the user would
+// take what the command writes next. Nothing may do that: the store stays,
+// the command ends in the document it began in, nothing aborts.
+TEST_F(FileCommandsTest, NothingReplacesTheDocumentWhileACommandWaitsForTheUser)
+{
+    class Reentrant : public FakePlatform {
+    public:
+        std::function<void()> meanwhile;
+        Answer Ask(const std::string& title, const std::string& text, MessageIcon icon) override
+        {
+            RunMeanwhile();
+            return FakePlatform::Ask(title, text, icon);
+        }
+        std::optional<std::pair<int, int>> AskCarryOver(int hours, int minutes) override
+        {
+            RunMeanwhile();
+            return FakePlatform::AskCarryOver(hours, minutes);
+        }
+        void RunMeanwhile()
+        {
+            if (auto run = std::exchange(meanwhile, nullptr))
+                run();
+        }
+    };
+    const std::string other = SaveDocument("other.stz");
+    struct Row {
+        const char* name;
+        std::function<void(TimeSheetApp&)> replace;
+    };
+    const std::vector<Row> rows = {
+        {"a handed-over document", [&](TimeSheetApp& a) { a.OpenHandedOverDocument(other); }},
+        {"Neu", [](TimeSheetApp& a) { a.NewDocument(); }},
+        {"Öffnen", [](TimeSheetApp& a) { a.ChooseAndOpenDocument(); }},
+        {"Rückgängig", [](TimeSheetApp& a) { a.Undo(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Reentrant reentrant;
+        TimeSheetApp busy(reentrant, RegionalFormat::German());
+        busy.dataDir = dir.Path("data");
+        busy.picker = {2024, 12, 1};
+        busy.RepaintPage();
+        busy.RepaintPage();
+        // 3 December, a second row with 07:00 typed into it, then Ctrl+Delete.
+        const CellRect& third = busy.cellcoors[0][21];
+        busy.PressOnPage(MouseButton::Left, third.Left + 3, third.Top + 3);
+        busy.InsertRow();
+        busy.PressKey(VK_DOWN, false);
+        ASSERT_EQ(busy.currentRow, 21);
+        for (const char16_t c : std::u16string(u"0700"))
+            busy.TypeCharacter(c);
+        reentrant.meanwhile = [&] { row.replace(busy); };
+        reentrant.openFileNames = {other};
+        reentrant.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+        busy.DeleteRow();
+        EXPECT_EQ(busy.documentPath, "");
+        EXPECT_EQ(busy.store.Data(2024, 12, 21, 1).rowshown, 0) << "the row question was answered Yes";
+        EXPECT_EQ(busy.store.Data(2024, 3, 30, 0).isset, 0) << "the other document never came in";
+
+        // The carry-over dialog: what it enters lands in this document.
+        reentrant.meanwhile = [&] { row.replace(busy); };
+        reentrant.carryOverAnswers = {std::pair{5, 30}};
+        busy.EnterCarryOver();
+        EXPECT_EQ(busy.store.Ueberdata(2024, 12), 5.5);
+        EXPECT_EQ(busy.store.Data(2024, 3, 30, 0).isset, 0);
+        EXPECT_FALSE(busy.IsBusy());
     }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -52,7 +53,7 @@ protected:
         Document doc;
         doc.store.MutableData(kYear, kMonth, 0, 0) = {time, 0, 1, 0};
         const std::string path = dir.Path("other.stz");
-        EXPECT_TRUE(SaveOptionsFile(path, doc).ok);
+        EXPECT_TRUE(SaveDocumentFile(path, doc).ok);
         return path;
     }
 
@@ -195,15 +196,19 @@ TEST_F(ClosingTest, UnwritableDataFolderKeepsTheWindowUnlessTheUserLetsGo)
     EXPECT_TRUE(app.Close());
 }
 
-TEST_F(ClosingTest, AutosaveWritesOnlyAfterAChangeAndReportsAFailureOnce)
+TEST_F(ClosingTest, AutosaveWritesOnlyAfterAChangeAndShowsAFailureWithoutABox)
 {
     const std::string options = dir.Path("data/options.dat");
-    app.Autosave();
+    const auto autosave = [this] {
+        app.Autosave();
+        app.CollectAutosave();  // the write ends on its own thread
+    };
+    autosave();
     EXPECT_FALSE(std::filesystem::exists(options)) << "nothing changed, nothing written";
 
     Type(u"0830");  // complete: committed by itself
     EXPECT_FALSE(std::filesystem::exists(options)) << "the keystroke itself never writes";
-    app.Autosave();
+    autosave();
     EXPECT_EQ(CellInFile(options).time, 8.5 / 24);
 
     // Typing into the buffer is no change yet.
@@ -211,22 +216,50 @@ TEST_F(ClosingTest, AutosaveWritesOnlyAfterAChangeAndReportsAFailureOnce)
     Type(u"09");
     EXPECT_EQ(app.changeGeneration, generation);
 
-    // A data folder that goes away: one message, however many changes follow.
+    // A data folder that goes away: a notice with "Speichern unter…", no box.
     app.dataDir = dir.Path("data/options.dat/below");
     for (const char16_t* text : {u"1000", u"1100", u"1200"}) {
         Type(text);
         app.PressKey(VK_DOWN, false);
-        app.Autosave();
+        autosave();
     }
-    EXPECT_EQ(platform.errors.size(), 1u);
-    // Once it works again, a later failure is told again.
+    EXPECT_TRUE(platform.errors.empty());
+    ASSERT_EQ(platform.notices.count("autosave"), 1u);
+    const FakePlatform::Notice& notice = platform.notices["autosave"];
+    EXPECT_NE(notice.text.find("kein Ordner"), std::string::npos) << notice.text;
+    ASSERT_TRUE(notice.button);
+    EXPECT_EQ(notice.button->caption, "Speichern unter…");
+    // Its button is "Speichern unter…".
+    platform.saveFileNames = {dir.Path("rescued.stz")};
+    notice.button->action();
+    EXPECT_EQ(CellInFile(dir.Path("rescued.stz")).isset, 1);
+    // Once it works again, the notice goes.
     app.dataDir = dir.Path("data");
     Type(u"1300");
+    autosave();
+    EXPECT_EQ(platform.notices.count("autosave"), 0u);
+}
+
+// The write runs on its own thread and tells the platform when it is done;
+// a change meanwhile gets its own round.
+TEST_F(ClosingTest, AutosaveEndsOnTheWindowsThreadAndAsksForAnotherRound)
+{
+    const std::string options = dir.Path("data/options.dat");
+    int rounds = 0;
+    app.onChange = [&rounds] { ++rounds; };
+    Type(u"0830");
+    EXPECT_EQ(rounds, 1);
     app.Autosave();
-    app.dataDir = dir.Path("data/options.dat/below");
-    Type(u"1400");
+    Type(u"0900");  // a change while the file is written
+    EXPECT_EQ(rounds, 2);
+    app.Autosave();  // still writing: waits for its round
+    for (int waited = 0; platform.RunPosted() == 0 && waited < 500; ++waited)
+        ::usleep(10000);
+    EXPECT_EQ(rounds, 3) << "the end of the write asks for another round";
+    EXPECT_EQ(CellInFile(options).time, 8.5 / 24);
     app.Autosave();
-    EXPECT_EQ(platform.errors.size(), 2u);
+    app.CollectAutosave();
+    EXPECT_EQ(CellInFile(options).time, 9.0 / 24);
 }
 
 TEST_F(ClosingTest, RestoreOffersTheKeptVersionsAndOpensOneUnnamed)
@@ -265,6 +298,98 @@ TEST_F(ClosingTest, RestoreOffersTheKeptVersionsAndOpensOneUnnamed)
     EXPECT_EQ(picking.questions[0].title, "Datei Öffnen");
     EXPECT_EQ(restoring.store.Data(kYear, kMonth, 0, 0).time, 7.0 / 24);
     EXPECT_EQ(restoring.documentPath, "");
+}
+
+// Typing left pending for seconds, then a crash: the record beside
+// "options.dat" brings it back at the next start, as Enter would have stored it.
+TEST_F(ClosingTest, TypingLeftPendingComesBackAfterACrash)
+{
+    struct Row {
+        const char* name;
+        int tabs;  // from the first "Von" cell
+        std::u16string typed;
+        bool stored;
+        const char* notice;
+    };
+    const std::vector<Row> rows = {
+        {"a remark", 7, u"Zahnarzt um 10", true, "„Zahnarzt um 10“ (Bemerkungen am 01.03.2024)"},
+        {"a ticket", 6, u"T-42", true, "„T-42“ (Ticket am 01.03.2024)"},
+        // As Enter would: a time half typed is read as far as it goes, or dropped.
+        {"a time not finished", 0, u"074", true, "„07:4“ (Von am 01.03.2024)"},
+        {"a time that cannot be read", 0, u"25", false, "„25:“ (Von am 01.03.2024) ist keine Uhrzeit"},
+    };
+    const std::string record = dir.Path("data/offene-eingabe.dat");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(dir.Path("data"));
+        {
+            FakePlatform crashing;
+            TimeSheetApp first(crashing, RegionalFormat::German());
+            first.dataDir = dir.Path("data");
+            first.picker = {kYear, kMonth, 15};
+            first.RepaintPage();
+            first.RepaintPage();
+            const CellRect& cell = first.cellcoors[0][1];
+            first.PressOnPage(MouseButton::Left, cell.Left + 3, cell.Top + 3);
+            for (int tab = 0; tab < row.tabs; ++tab)
+                first.PressDialogKey(VK_TAB);
+            for (const char16_t c : row.typed)
+                first.TypeCharacter(c);
+            EXPECT_TRUE(first.TypingRecordStale());
+            first.Autosave();
+            first.CollectAutosave();
+            EXPECT_TRUE(first.isEditing) << "the autosave never ends the user's edit";
+            EXPECT_FALSE(first.TypingRecordStale());
+            EXPECT_TRUE(std::filesystem::exists(record));
+        }  // gone without closing: a crash
+        FakePlatform platform2;
+        TimeSheetApp next(platform2, RegionalFormat::German());
+        next.dataDir = dir.Path("data");
+        next.Start();
+        const TimeStore& store = next.store;
+        const bool stored = row.tabs == 7   ? store.Data2(kYear, kMonth, 0).isset == 1
+                            : row.tabs == 6 ? store.Data3(kYear, kMonth, 0).isset == 1
+                                            : store.Data(kYear, kMonth, 0, 0).isset == 1;
+        EXPECT_EQ(stored, row.stored);
+        ASSERT_EQ(platform2.notices.count("recovered-typing"), 1u);
+        EXPECT_NE(platform2.notices["recovered-typing"].text.find(row.notice), std::string::npos)
+            << platform2.notices["recovered-typing"].text;
+        if (row.stored) {
+            EXPECT_TRUE(next.history.CanUndo()) << "taken back like any typing";
+            // The record stays until "options.dat" holds what it brought.
+            EXPECT_TRUE(std::filesystem::exists(record));
+        }
+        next.Autosave();
+        next.CollectAutosave();
+        EXPECT_FALSE(std::filesystem::exists(record));
+    }
+}
+
+TEST_F(ClosingTest, TypingDroppedWithEscapeTakesItsRecordAlong)
+{
+    const std::string record = dir.Path("data/offene-eingabe.dat");
+    for (int tab = 0; tab < 7; ++tab)
+        app.PressDialogKey(VK_TAB);
+    Type(u"verworfen");
+    app.Autosave();
+    ASSERT_TRUE(std::filesystem::exists(record));
+    app.PressKey(VK_ESCAPE, false);
+    EXPECT_TRUE(app.TypingRecordStale());
+    app.Autosave();
+    EXPECT_FALSE(std::filesystem::exists(record));
+
+    // Typing that ends with Enter: the record goes with the autosave that
+    // writes the remark into "options.dat".
+    Type(u"behalten");
+    app.Autosave();
+    ASSERT_TRUE(std::filesystem::exists(record));
+    app.PressKey(VK_RETURN, false);
+    app.Autosave();
+    app.CollectAutosave();
+    EXPECT_FALSE(std::filesystem::exists(record));
+    Document doc;
+    ASSERT_EQ(LoadOptionsFile(dir.Path("data/options.dat"), doc).status, ReadStatus::Read);
+    EXPECT_EQ(doc.store.Data2(kYear, kMonth, 0).Text(), std::string_view("behalten"));
 }
 
 }  // namespace

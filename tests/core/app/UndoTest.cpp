@@ -284,7 +284,7 @@ TEST_F(UndoDocumentTest, NeuAndOpenAreTakenBackWholeWithSettingsAndName)
     other.store.SetUeberdata(2031, 5, 4);
     other.printer = PrinterCodes{11, 2};
     const std::string path = dir.Path("other.stz");
-    ASSERT_TRUE(SaveOptionsFile(path, other).ok);
+    ASSERT_TRUE(SaveDocumentFile(path, other).ok);
 
     Type(u"0830");
     app.store.SetUeberdata(kYear, kMonth, 2.5);
@@ -337,7 +337,7 @@ TEST_F(UndoDocumentTest, CommandLineDocumentCanBeTakenBack)
     Document other;
     other.store.MutableData(2031, 5, 0, 0) = {0.5, 0, 1, 0};
     const std::string path = dir.Path("start.stz");
-    ASSERT_TRUE(SaveOptionsFile(path, other).ok);
+    ASSERT_TRUE(SaveDocumentFile(path, other).ok);
     app.store.MutableData(2020, 1, 0, 0) = {0.25, 0, 1, 0};
     const TimeStore before = app.store;
 

@@ -269,9 +269,9 @@ TEST_P(LayoutTest, DamageLeavesTheDocumentUnchanged)
     }
 }
 
-TEST_P(LayoutTest, NonFiniteNumbersAreDamageNamingTheSection)
+TEST_P(LayoutTest, NumbersNoWriterCouldStoreAreDamageNamingTheSection)
 {
-    // A NaN or an infinity would spoil every total of every page.
+    // A NaN, an infinity or an absurd size would spoil every total of every page.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Row {
@@ -279,16 +279,32 @@ TEST_P(LayoutTest, NonFiniteNumbersAreDamageNamingTheSection)
         std::function<void(TSettings&)> change;
         double from, to;  // a number of the file replaced by another
         const char* section;
+        const char* reason;  // nullptr: the file reads
     };
     constexpr double kVon = 8.0 / 24;  // the first cell of 4 March 2024
+    constexpr const char* kNoNumber = "keine Zahl";
+    constexpr const char* kBeyond = "außerhalb jedes möglichen Bereichs";
     const std::vector<Row> rows = {
-        {"a number of section 4", [&](TSettings& s) { s.pay.hourlyWage = nan; }, kVon, kVon, "Einstellungen"},
-        {"minus infinity", [&](TSettings& s) { s.layout.marginMm = -inf; }, kVon, kVon, "Einstellungen"},
-        {"a time picker", [&](TSettings& s) { s.breaks[0] = inf; }, kVon, kVon, "Pause Montag"},
-        {"a section behind an end test", [&](TSettings& s) { s.night.factor = nan; }, kVon, kVon, "Nachtstunden"},
-        {"the time of a set cell", [](TSettings&) {}, kVon, nan, "Zeiten"},
+        {"a number of section 4", [&](TSettings& s) { s.pay.hourlyWage = nan; }, kVon, kVon, "Einstellungen",
+         kNoNumber},
+        {"minus infinity", [&](TSettings& s) { s.layout.marginMm = -inf; }, kVon, kVon, "Einstellungen", kNoNumber},
+        {"a time picker", [&](TSettings& s) { s.breaks[0] = inf; }, kVon, kVon, "Pause Montag", kNoNumber},
+        {"a section behind an end test", [&](TSettings& s) { s.night.factor = nan; }, kVon, kVon, "Nachtstunden",
+         kNoNumber},
+        {"the time of a set cell", [](TSettings&) {}, kVon, nan, "Zeiten", kNoNumber},
+        {"a cell time of 1e308 days", [](TSettings&) {}, kVon, 1e308, "Zeiten", kBeyond},
+        {"a cell time of -1e308 days", [](TSettings&) {}, kVon, -1e308, "Zeiten", kBeyond},
+        {"a cell time past 100 days", [](TSettings&) {}, kVon, 100.5, "Zeiten", kBeyond},
+        {"a cell time of 99 days still reads", [](TSettings&) {}, kVon, 99.0, "Zeiten", nullptr},
         // March 2024's carry-over; the setting of the same value moves aside.
-        {"a carry-over", [](TSettings& s) { s.pay.sundayFactor = 2.25; }, 2.5, inf, "Übertrag"},
+        {"a carry-over", [](TSettings& s) { s.pay.sundayFactor = 2.25; }, 2.5, inf, "Übertrag", kNoNumber},
+        {"a carry-over of -1e308 hours", [](TSettings& s) { s.pay.sundayFactor = 2.25; }, 2.5, -1e308, "Übertrag",
+         kBeyond},
+        // The most the carry-over dialog can enter: INT_MAX hours and INT_MAX minutes.
+        {"the largest carry-over typed still reads", [](TSettings& s) { s.pay.sundayFactor = 2.25; }, 2.5,
+         2147483647 + 2147483647 / 60.0, "Übertrag", nullptr},
+        {"the smallest one too", [](TSettings& s) { s.pay.sundayFactor = 2.25; }, 2.5,
+         -2147483648.0 - 2147483648.0 / 60.0, "Übertrag", nullptr},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -299,8 +315,12 @@ TEST_P(LayoutTest, NonFiniteNumbersAreDamageNamingTheSection)
         Document doc = FilledDocument();
         const Document before = doc;
         const ReadResult result = Read(b, doc);
+        if (!row.reason) {
+            EXPECT_EQ(result.status, ReadStatus::Read) << result.message;
+            continue;
+        }
         EXPECT_EQ(result.status, ReadStatus::Damaged);
-        EXPECT_NE(result.message.find("keine Zahl"), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find(row.reason), std::string::npos) << result.message;
         EXPECT_NE(result.message.find(row.section), std::string::npos) << result.message;
         EXPECT_EQ(doc.settings, before.settings);
         EXPECT_TRUE(doc.store == before.store);

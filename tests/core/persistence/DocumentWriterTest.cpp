@@ -31,7 +31,7 @@ TimeStore SampleStore()
     store.MutableData3(2050, 6, 101).isset = 1;
     store.MutableData3(2050, 6, 101).SetText(std::string(255, '\x9D'));
     store.SetUeberdata(2000, 1, -12.5);
-    store.SetUeberdata(2100, 12, 1e300);
+    store.SetUeberdata(2100, 12, 2147483647 + 2147483647 / 60.0);  // the most the dialog enters
     return store;
 }
 

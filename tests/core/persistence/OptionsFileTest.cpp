@@ -34,7 +34,7 @@ TEST(OptionsFileTest, SavedFileLoadsBack)
     TempFolder dir;
     const Document saved = SampleDocument();
     const std::string path = dir.Path("zeit.stz");
-    const WriteResult written = SaveOptionsFile(path, saved);
+    const WriteResult written = SaveDocumentFile(path, saved);
     ASSERT_TRUE(written.ok) << written.message;
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"zeit.stz"});  // no temporary file left
 
@@ -47,7 +47,7 @@ TEST(OptionsFileTest, SavedFileLoadsBack)
     // Saving again replaces the file.
     Document changed = saved;
     changed.settings.EditAll([](TSettings& s) { s.pay.hourlyWage = 99; });
-    ASSERT_TRUE(SaveOptionsFile(path, changed).ok);
+    ASSERT_TRUE(SaveDocumentFile(path, changed).ok);
     ASSERT_EQ(LoadOptionsFile(path, loaded).status, ReadStatus::Read);
     EXPECT_EQ(loaded.settings.Newest().pay.hourlyWage, 99);
 }
@@ -104,7 +104,7 @@ TEST(OptionsFileTest, FailedSaveKeepsWhatWasThereAndSaysWhy)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const WriteResult result = SaveOptionsFile(row.path, SampleDocument());
+        const WriteResult result = SaveDocumentFile(row.path, SampleDocument());
         EXPECT_FALSE(result.ok);
         EXPECT_TRUE(Contains(result.message, row.path)) << result.message;
         EXPECT_TRUE(Contains(result.message, row.reason)) << result.message;
@@ -120,7 +120,7 @@ TEST(OptionsFileTest, SavingThroughALinkReplacesTheLinkedFile)
     std::filesystem::create_directory(dir.Path("echt"));
     WriteBytes(dir.Path("echt/options.dat"), "old");
     std::filesystem::create_symlink("echt/options.dat", dir.Path("link.dat"));
-    ASSERT_TRUE(SaveOptionsFile(dir.Path("link.dat"), SampleDocument()).ok);
+    ASSERT_TRUE(SaveDocumentFile(dir.Path("link.dat"), SampleDocument()).ok);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("link.dat")));
     Document doc;
     EXPECT_EQ(LoadOptionsFile(dir.Path("echt/options.dat"), doc).status, ReadStatus::Read);
@@ -176,6 +176,6 @@ TEST(DataDirectoryTest, FallsBackToHomeThenToTheProgramFolder)
         const ScopedEnv xdg("XDG_DATA_HOME", dir.Path("file").c_str());
         const std::string path = GetProgramDir(true, "/opt/rera/");
         EXPECT_EQ(path, dir.Path("file/PELVORN/Rerareraveded/"));
-        EXPECT_FALSE(SaveOptionsFile(path + kOptionsFileName, SampleDocument()).ok);
+        EXPECT_FALSE(SaveDocumentFile(path + kOptionsFileName, SampleDocument()).ok);
     }
 }

@@ -1,17 +1,20 @@
 #include "persistence/OptionsFile.h"
 
-#include "core/persistence/TempFolder.h"
+#include "core/persistence/SaveTargets.h"
+#include "persistence/ByteSink.h"
+#include "persistence/ExportFile.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
-#include <csignal>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,66 +31,106 @@ void ExpectNoTempFiles(const TempFolder& dir)
         EXPECT_FALSE(Contains(name, ".rerareraveded-")) << name;
 }
 
+using Writer = std::function<WriteResult(const std::string& path)>;
+
+// Every writer of the core: documents and "options.dat", and exports.
+const std::vector<std::pair<const char*, Writer>>& Writers()
+{
+    static const std::vector<std::pair<const char*, Writer>> writers = {
+        {"document", [](const std::string& path) { return SaveDocumentFile(path, Document{}); }},
+        {"export", [](const std::string& path) { return SaveExportFile(path, "Datum;Von\r\n"); }},
+    };
+    return writers;
+}
+
 TEST(SaveTargetTest, OnlyARegularWritableFileIsReplaced)
 {
-    struct Row {
-        const char* name;
-        std::function<void(const TempFolder&, const std::string& target)> make;
-        const char* reason;  // empty: the save goes through
-        std::filesystem::file_type typeAfter;
-    };
-    using std::filesystem::file_type;
-    const std::vector<Row> rows = {
-        {"a pipe", [](const TempFolder&, const std::string& t) { ASSERT_EQ(::mkfifo(t.c_str(), 0644), 0); },
-         "Das ist keine gewöhnliche Datei", file_type::fifo},
-        {"a link to a pipe",
-         [](const TempFolder& d, const std::string& t) {
-             ASSERT_EQ(::mkfifo(d.Path("fifo").c_str(), 0644), 0);
-             std::filesystem::create_symlink(d.Path("fifo"), t);
-         },
-         "Das ist keine gewöhnliche Datei", file_type::symlink},
-        // A device must stay a device. Our own node, never a real one such
-        // as /dev/null: a regression would replace it for the whole machine.
-        {"a link to a device",
-         [](const TempFolder& d, const std::string& t) {
-             if (::mknod(d.Path("device").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
-                 ::mkfifo(d.Path("device").c_str(), 0644);  // no right to make devices: a pipe stands in
-             std::filesystem::create_symlink(d.Path("device"), t);
-         },
-         "Das ist keine gewöhnliche Datei", file_type::symlink},
-        {"a read-only file",
-         [](const TempFolder&, const std::string& t) {
-             WriteBytes(t, "alt");
-             ASSERT_EQ(::chmod(t.c_str(), 0444), 0);
-         },
-         "schreibgeschützt", file_type::regular},
-        {"a link loop",
-         [](const TempFolder& d, const std::string& t) {
-             std::filesystem::create_symlink(d.Path("loop"), t);
-             std::filesystem::create_symlink(t, d.Path("loop"));
-         },
-         "symbolische Verknüpfungen", file_type::symlink},
-        {"a folder", [](const TempFolder&, const std::string& t) { std::filesystem::create_directory(t); },
-         "Das ist ein Ordner", file_type::directory},
-        {"a dangling link: the file it names is made",
-         [](const TempFolder& d, const std::string& t) { std::filesystem::create_symlink(d.Path("new.stz"), t); }, "",
-         file_type::symlink},
-        {"a plain file", [](const TempFolder&, const std::string& t) { WriteBytes(t, "alt"); }, "", file_type::regular},
-    };
-    for (const Row& row : rows) {
+    for (const auto& [writerName, write] : Writers()) {
+        for (const SaveTarget& row : SaveTargets()) {
+            SCOPED_TRACE(std::string(writerName) + ": " + row.name);
+            TempFolder dir;
+            const std::string target = dir.Path("doc.stz");
+            ASSERT_TRUE(row.make(dir, target));
+            const WriteResult result = write(target);
+            EXPECT_EQ(SaveTargetProblems(row, dir, target, result.ok, result.message), "");
+        }
+    }
+}
+
+TEST(SaveTargetTest, ANewFileNeverReplacesAnything)
+{
+    for (const SaveTarget& row : SaveTargets()) {
         SCOPED_TRACE(row.name);
         TempFolder dir;
-        const std::string target = dir.Path("doc.stz");
-        row.make(dir, target);
-        const WriteResult result = SaveOptionsFile(target, Document{});
-        EXPECT_EQ(result.ok, *row.reason == '\0') << result.message;
-        EXPECT_TRUE(Contains(result.message, row.reason)) << result.message;
-        if (!result.ok) {
-            EXPECT_TRUE(Contains(result.message, target)) << result.message;
+        const std::string target = dir.Path("copy.stz");
+        ASSERT_TRUE(row.make(dir, target));
+        std::error_code ignored;
+        const auto typeBefore = std::filesystem::symlink_status(target, ignored).type();
+        // Only a free name, or the one a dangling link gives, takes the new file.
+        const bool free = typeBefore == std::filesystem::file_type::not_found ||
+                          (typeBefore == std::filesystem::file_type::symlink &&
+                           std::filesystem::status(target, ignored).type() == std::filesystem::file_type::not_found);
+        const WriteResult result = CreateFileAtomically(
+            target, [](ByteSink& sink) { return sink.Write(reinterpret_cast<const std::byte*>("neu"), 3); });
+        EXPECT_EQ(result.ok, free) << result.message;
+        if (!free) {
+            EXPECT_TRUE(Contains(result.message, "bereits vorhanden")) << result.message;
+            EXPECT_EQ(result.error, EEXIST);
         }
-        EXPECT_EQ(std::filesystem::symlink_status(target).type(), row.typeAfter);
+        const auto typeAfter = std::filesystem::symlink_status(target, ignored).type();
+        EXPECT_EQ(typeAfter, free && typeBefore == std::filesystem::file_type::not_found
+                                 ? std::filesystem::file_type::regular
+                                 : typeBefore);
+        if (result.ok) {
+            EXPECT_EQ(ReadBytes(target), "neu");
+        }
         ExpectNoTempFiles(dir);
     }
+}
+
+// A read-only file system in a mount namespace of our own (where the kernel
+// allows one): its files are refused with the disk's reason, not the file's.
+TEST(SaveTargetTest, AReadOnlyDiskHasItsOwnReason)
+{
+    TempFolder dir;
+    WriteBytes(dir.Path("result"), "");
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string outcome = "skip";
+        const std::string disk = dir.Path("disk");
+        std::filesystem::create_directory(disk);
+        // Root inside the namespace, as the one outside, so that only the
+        // disk refuses.
+        const auto mapRoot = [](const char* file, const std::string& line) {
+            return ::access(file, F_OK) != 0 || (WriteBytes(file, line), true);
+        };
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && mapRoot("/proc/self/setgroups", "deny") &&
+            mapRoot("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+            mapRoot("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") &&
+            ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            ::mount("tmpfs", disk.c_str(), "tmpfs", 0, nullptr) == 0) {
+            WriteBytes(disk + "/doc.stz", "alt");
+            if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0) {
+                outcome = SaveDocumentFile(disk + "/doc.stz", Document{}).message + "\n" +
+                          SaveDocumentFile(disk + "/new.stz", Document{}).message + "\n" + ReadBytes(disk + "/doc.stz");
+            }
+        }
+        WriteBytes(dir.Path("result"), outcome);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string outcome = ReadBytes(dir.Path("result"));
+    if (outcome == "skip")
+        GTEST_SKIP() << "no mount namespace here";
+    EXPECT_TRUE(Contains(outcome, "/doc.stz“ konnte nicht gespeichert werden: Der Datenträger ist schreibgeschützt"))
+        << outcome;
+    EXPECT_TRUE(Contains(outcome, "/new.stz“ konnte nicht gespeichert werden: Der Datenträger ist schreibgeschützt"))
+        << outcome;
+    EXPECT_TRUE(outcome.ends_with("\nalt")) << outcome;
 }
 
 TEST(SaveTargetTest, FileSizeLimitGivesAMessageAndLeavesNoTempFile)
@@ -95,16 +138,12 @@ TEST(SaveTargetTest, FileSizeLimitGivesAMessageAndLeavesNoTempFile)
     TempFolder dir;
     const std::string target = dir.Path("big.stz");
     WriteBytes(target, "alt");
-    // As the programs do: the limit fails the write instead of killing us.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const WriteResult result = SaveOptionsFile(target, Document{});
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    WriteResult result;
+    {
+        const ScopedFileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.Active());
+        result = SaveDocumentFile(target, Document{});
+    }
 
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(Contains(result.message, "Die Datei wird zu groß")) << result.message;

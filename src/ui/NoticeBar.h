@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+#include <functional>
+#include <map>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// A bar of notices above the page: each a line of text with an optional
+// button and a close button. It never takes the keyboard, so the user goes on
+// typing while it shows. Notices are kept by key: showing a key again
+// replaces its text, other keys stay; the bar hides when none is left.
+class NoticeBar : public QFrame {
+    Q_OBJECT
+public:
+    explicit NoticeBar(QWidget* parent = nullptr);
+
+    // `buttonText` empty: no button.
+    void Show(const QString& key, const QString& text, const QString& buttonText = {},
+              std::function<void()> onButton = {});
+    void Hide(const QString& key);
+    // The text shown under `key`; empty when there is none.
+    QString Text(const QString& key) const;
+    // The button shown under `key`, or nullptr.
+    QPushButton* Button(const QString& key) const;
+
+private:
+    struct Line {
+        QWidget* row = nullptr;
+        QLabel* label = nullptr;
+        QPushButton* button = nullptr;
+        std::function<void()> action;
+    };
+    std::map<QString, Line> m_lines;
+    QVBoxLayout* m_layout = nullptr;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+class PaintBoxView;
+class QMenu;
+class QPoint;
+class QScrollArea;
+
+// Zoom of the page on screen: "Vergrößern" (Ctrl+Plus), "Verkleinern"
+// (Ctrl+Minus), "Originalgröße" (Ctrl+0) and Ctrl+wheel over the page. The
+// point under the pointer (or the middle of the view) stays where it is; the
+// zoom is kept in the per-user settings store.
+class ZoomCommands : public QObject {
+    Q_OBJECT
+public:
+    // Adds the commands to `menu`; takes Ctrl+wheel on `area`'s viewport.
+    ZoomCommands(QMenu& menu, QScrollArea& area, PaintBoxView& page);
+
+    // Zooms to `percent` (clamped), keeping the page point under `anchor`, a
+    // point of the viewport, in place.
+    void ZoomTo(int percent, QPoint anchor);
+    // One step up (`direction` > 0) or down, about the middle of the view.
+    void Step(int direction);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QScrollArea& m_area;
+    PaintBoxView& m_page;
+    int m_wheelRemainder = 0;  // eighths of a degree not yet zoomed
+};
