@@ -325,7 +325,7 @@ TEST_F(FileCommandsTest, CaptionMarksChangesThatTheNamedDocumentsFileLacks)
         {"saved", [&] { app.SaveDocument(); }, false, std::nullopt},
         {"a changed setting",
          [&] {
-             app.settings.pay.hourlyWage = 50;
+             app.settings.Single().pay.hourlyWage = 50;
              app.NoteChange();
          },
          true, std::nullopt},
@@ -368,7 +368,7 @@ TEST_F(FileCommandsTest, RefusedSavesKeepNoCopyAndPushOutNone)
     const std::string path = dir.Path("a.stz");
     app.documentPath = path;
     for (int version = 1; version <= 3; ++version) {
-        app.settings.pay.hourlyWage = version;
+        app.settings.Single().pay.hourlyWage = version;
         app.SaveDocument();
     }
     ASSERT_EQ(ListBackups(app.BackupDirectory()).size(), 2u);
@@ -380,7 +380,7 @@ TEST_F(FileCommandsTest, RefusedSavesKeepNoCopyAndPushOutNone)
 
     // Ten refused saves (read-only) keep nothing, so they push out nothing.
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    app.settings.pay.hourlyWage = 4;
+    app.settings.Single().pay.hourlyWage = 4;
     for (int refused = 0; refused < 10; ++refused)
         app.SaveDocument();
     EXPECT_EQ(platform.errors.size(), 10u);
@@ -389,7 +389,7 @@ TEST_F(FileCommandsTest, RefusedSavesKeepNoCopyAndPushOutNone)
     for (std::size_t i = 0; i < kept.size(); ++i) {
         Document doc;
         ASSERT_EQ(LoadOptionsFile(kept[i].path, doc).status, ReadStatus::Read);
-        EXPECT_EQ(doc.settings.pay.hourlyWage, 3 - static_cast<double>(i));
+        EXPECT_EQ(doc.settings.Single().pay.hourlyWage, 3 - static_cast<double>(i));
     }
 }
 
@@ -397,12 +397,12 @@ TEST_F(FileCommandsTest, ASaveWithoutItsCopyIsTheUsersChoice)
 {
     const std::string path = dir.Path("a.stz");
     app.documentPath = path;
-    app.settings.pay.hourlyWage = 1;
+    app.settings.Single().pay.hourlyWage = 1;
     app.SaveDocument();
     // A file where the folder of the copies should be.
     std::filesystem::create_directories(dir.Path("data"));
     WriteBytes(dir.Path("data/Sicherungen"), "kein Ordner");
-    app.settings.pay.hourlyWage = 2;
+    app.settings.Single().pay.hourlyWage = 2;
 
     platform.answers = {Answer::Cancel};
     app.SaveDocument();
@@ -412,12 +412,12 @@ TEST_F(FileCommandsTest, ASaveWithoutItsCopyIsTheUsersChoice)
     EXPECT_TRUE(Contains(platform.questions[0].text, "kein Ordner")) << platform.questions[0].text;
     Document doc;
     ASSERT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
-    EXPECT_EQ(doc.settings.pay.hourlyWage, 1) << "Abbrechen leaves the file";
+    EXPECT_EQ(doc.settings.Single().pay.hourlyWage, 1) << "Abbrechen leaves the file";
 
     platform.answers = {Answer::Yes};
     app.SaveDocument();
     ASSERT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
-    EXPECT_EQ(doc.settings.pay.hourlyWage, 2) << "Trotzdem speichern writes it";
+    EXPECT_EQ(doc.settings.Single().pay.hourlyWage, 2) << "Trotzdem speichern writes it";
     EXPECT_TRUE(platform.errors.empty());
 }
 

@@ -82,8 +82,10 @@ TEST(DocumentWriterTest, RoundTripGivesTheSameStoreAndSettings)
 TEST(DocumentWriterTest, EveryFieldOfTheSettingsIsDeclared)
 {
     // ChangedSettings changes every field: copied declaration by declaration
-    // it comes out whole only when no field lacks its declaration.
-    const TSettings changed = ChangedSettings();
+    // it comes out whole only when no field lacks its declaration. The own
+    // holidays live in the extension block, so the sample leaves them out.
+    TSettings changed = ChangedSettings();
+    changed.ownHolidays.push_back({u"Firmentag", OwnHolidayKind::Fixed, 6, 12, 0, 2010, 2030, true});
     TSettings copied;
     for (const SettingDeclaration& setting : SettingDeclarations()) {
         SCOPED_TRACE(setting.name);
