@@ -5,8 +5,8 @@
 #include "holidays/HolidayPresets.h"
 #include "holidays/IsFeiertag.h"
 #include "settings/SettingsVersions.h"
-#include "text/Win1252.h"
 #include "text/TextFormats.h"
+#include "text/Win1252.h"
 
 #include <nlohmann/json.hpp>
 

@@ -19,8 +19,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kUsage =
-    "settings FILE [--from YYYY-MM [--set NAME=VALUE]... [--preset CODE] --out OUT]";
+constexpr const char* kUsage = "settings FILE [--from YYYY-MM [--set NAME=VALUE]... [--preset CODE] --out OUT]";
 
 std::string MonthText(const SettingsMonth& month)
 {
@@ -54,10 +53,14 @@ const char* KindName(OwnHolidayKind kind)
 
 Json OwnHolidayJson(const OwnHoliday& holiday)
 {
-    return {{"name", Utf16ToUtf8(holiday.name)}, {"kind", KindName(holiday.kind)},
-            {"month", holiday.month},            {"day", holiday.day},
-            {"easterOffset", holiday.easterOffset}, {"firstYear", holiday.firstYear},
-            {"lastYear", holiday.lastYear},      {"ticked", holiday.ticked}};
+    return {{"name", Utf16ToUtf8(holiday.name)},
+            {"kind", KindName(holiday.kind)},
+            {"month", holiday.month},
+            {"day", holiday.day},
+            {"easterOffset", holiday.easterOffset},
+            {"firstYear", holiday.firstYear},
+            {"lastYear", holiday.lastYear},
+            {"ticked", holiday.ticked}};
 }
 
 Json ValueJson(const SettingDeclaration& setting, const TSettings& s)
@@ -141,8 +144,8 @@ std::optional<double> ClockOf(const std::string& text)
     int hours = 0;
     int minutes = 0;
     char end = 0;
-    if (std::sscanf(text.c_str(), "%d:%d%c", &hours, &minutes, &end) != 2 || hours < 0 || hours > 23 ||
-        minutes < 0 || minutes > 59)
+    if (std::sscanf(text.c_str(), "%d:%d%c", &hours, &minutes, &end) != 2 || hours < 0 || hours > 23 || minutes < 0 ||
+        minutes > 59)
         return std::nullopt;
     return (hours * 60 + minutes) / 1440.0;
 }
@@ -252,7 +255,8 @@ std::optional<SettingsArgs> ParseArgs(const std::vector<std::string>& args, std:
             const SettingDeclaration* setting =
                 equals == std::string::npos ? nullptr : FindSettingDeclaration(assignment.substr(0, equals));
             if (setting == nullptr)
-                return fail("'" + assignment + "' nennt keine Einstellung (NAME=WERT, die Namen zeigt 'settings FILE')");
+                return fail("'" + assignment +
+                            "' nennt keine Einstellung (NAME=WERT, die Namen zeigt 'settings FILE')");
             parsed.values.emplace_back(setting, assignment.substr(equals + 1));
         } else if (arg == "--preset" && hasValue) {
             parsed.preset = FindHolidayPreset(args[++i]);
@@ -299,9 +303,8 @@ int RunSettings(const std::vector<std::string>& args, std::ostream& out, std::os
         }
     }
     if (parsed->preset != nullptr)
-        document.settings.Edit(index, [&](TSettings& s) {
-            ApplyHolidayPreset(*parsed->preset, s.holidayTicks, s.ownHolidays);
-        });
+        document.settings.Edit(
+            index, [&](TSettings& s) { ApplyHolidayPreset(*parsed->preset, s.holidayTicks, s.ownHolidays); });
     const WriteResult written = SaveDocumentFile(parsed->out, document);
     if (!written.ok) {
         err << "rerareraveded-cli: " << written.message << "\n";

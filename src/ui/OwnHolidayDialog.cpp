@@ -78,8 +78,8 @@ OwnHolidayDialog::OwnHolidayDialog(const OwnHoliday& start, QWidget* parent) : Q
     layout->addWidget(buttons);
 
     // Show the start: each rule's field keeps a sensible value of its own.
-    const bool validDay = start.month >= 1 && start.month <= 12 && start.day >= 1 &&
-                          QDate::isValid(kLeapYear, start.month, start.day);
+    const bool validDay =
+        start.month >= 1 && start.month <= 12 && start.day >= 1 && QDate::isValid(kLeapYear, start.month, start.day);
     m_dayOfYear->setDate(validDay ? QDate(kLeapYear, start.month, start.day) : QDate(kLeapYear, 1, 1));
     m_offset->setValue(start.easterOffset);
     const QDate once(start.firstYear, start.month, start.day);

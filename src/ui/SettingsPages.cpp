@@ -438,8 +438,8 @@ QWidget* SettingsPages::BuildPage(int page)
                 spin->setAlignment(Qt::AlignRight);
                 spin->setFixedWidth(90);
                 Bind<double>(
-                    spin, &QDoubleSpinBox::valueChanged, setting,
-                    [](double v) { return v; }, [](QDoubleSpinBox* w, double v) { w->setValue(v); });
+                    spin, &QDoubleSpinBox::valueChanged, setting, [](double v) { return v; },
+                    [](QDoubleSpinBox* w, double v) { w->setValue(v); });
                 control = spin;
                 break;
             }
@@ -449,8 +449,8 @@ QWidget* SettingsPages::BuildPage(int page)
                 spin->setAlignment(Qt::AlignRight);
                 spin->setFixedWidth(90);
                 Bind<std::int32_t>(
-                    spin, &QSpinBox::valueChanged, setting,
-                    [](int v) { return std::int32_t{v}; }, [](QSpinBox* w, std::int32_t v) { w->setValue(v); });
+                    spin, &QSpinBox::valueChanged, setting, [](int v) { return std::int32_t{v}; },
+                    [](QSpinBox* w, std::int32_t v) { w->setValue(v); });
                 control = spin;
                 break;
             }
@@ -458,16 +458,16 @@ QWidget* SettingsPages::BuildPage(int page)
                 auto* edit = new TimeSettingEdit;
                 edit->setFixedWidth(80);
                 Bind<double>(
-                    edit, &QTimeEdit::timeChanged, setting,
-                    [](QTime t) { return Days(t); }, [](QTimeEdit* w, double v) { w->setTime(TimeOfDay(v)); });
+                    edit, &QTimeEdit::timeChanged, setting, [](QTime t) { return Days(t); },
+                    [](QTimeEdit* w, double v) { w->setTime(TimeOfDay(v)); });
                 control = edit;
                 break;
             }
             case SettingEncoding::Flag: {
                 auto* check = new QCheckBox(label);
                 Bind<bool>(
-                    check, &QCheckBox::toggled, setting,
-                    [](bool on) { return on; }, [](QCheckBox* w, bool on) { w->setChecked(on); });
+                    check, &QCheckBox::toggled, setting, [](bool on) { return on; },
+                    [](QCheckBox* w, bool on) { w->setChecked(on); });
                 control = check;
                 break;
             }
@@ -476,8 +476,7 @@ QWidget* SettingsPages::BuildPage(int page)
                 // The header line takes a sentence; name and currency are short.
                 edit->setFixedWidth(decl.page == 1 ? 240 : 100);
                 Bind<std::u16string>(
-                    edit, &QLineEdit::textChanged, setting,
-                    [](const QString& text) { return text.toStdU16String(); },
+                    edit, &QLineEdit::textChanged, setting, [](const QString& text) { return text.toStdU16String(); },
                     [](QLineEdit* w, const std::u16string& text) { w->setText(QString::fromStdU16String(text)); });
                 control = edit;
                 break;
@@ -485,8 +484,7 @@ QWidget* SettingsPages::BuildPage(int page)
             case SettingEncoding::Colour: {
                 auto* box = new ColorComboBox;
                 Bind<std::uint32_t>(
-                    box, &ColorComboBox::ColorChanged, setting,
-                    [](std::uint32_t color) { return color; },
+                    box, &ColorComboBox::ColorChanged, setting, [](std::uint32_t color) { return color; },
                     [](ColorComboBox* w, std::uint32_t color) { w->SetColor(color); });
                 control = box;
                 break;
@@ -604,8 +602,8 @@ void SettingsPages::ShowVersions()
     m_validFrom->setText(QStringLiteral("Gültig ab: ") + MonthText(versions[shown].from));
     m_versionsMenu->clear();
     for (std::size_t i = 0; i < versions.Count(); ++i) {
-        QAction* remove = m_versionsMenu->addAction(QStringLiteral("Ab %1 (bis %2) entfernen…")
-                                                        .arg(MonthText(versions[i].from), MonthText(versions.Until(i))));
+        QAction* remove = m_versionsMenu->addAction(
+            QStringLiteral("Ab %1 (bis %2) entfernen…").arg(MonthText(versions[i].from), MonthText(versions.Until(i))));
         remove->setObjectName(QStringLiteral("GueltigkeitEntfernen%1").arg(i));
         remove->setEnabled(versions.Count() > 1);
         connect(remove, &QAction::triggered, this, [this, i] {
@@ -662,7 +660,8 @@ QWidget* SettingsPages::BuildHolidayGroup()
         const bool ticked = item->checkState() == Qt::Checked;
         const auto index = static_cast<std::size_t>(position);
         if (position < kHolidayCount) {
-            Change(nullptr, Declared("holidayTicks"), [index, ticked](TSettings& s) { s.holidayTicks[index] = ticked; });
+            Change(nullptr, Declared("holidayTicks"),
+                   [index, ticked](TSettings& s) { s.holidayTicks[index] = ticked; });
         } else {
             const std::size_t own = index - kHolidayCount;
             Change(nullptr, OwnHolidaysDeclaration(), [own, ticked](TSettings& s) {
@@ -696,8 +695,9 @@ QWidget* SettingsPages::BuildHolidayGroup()
     row->setContentsMargins(0, 0, 0, 0);
     auto* add = new QPushButton(QStringLiteral("Eigener &Feiertag…"));
     add->setObjectName(QStringLiteral("EigenerFeiertagBtn"));
-    add->setToolTip(QStringLiteral("Ein Feiertag, den die Liste nicht kennt: ein fester Tag, Tage nach Ostersonntag "
-                                   "oder ein einzelnes Datum"));
+    add->setToolTip(
+        QStringLiteral("Ein Feiertag, den die Liste nicht kennt: ein fester Tag, Tage nach Ostersonntag "
+                       "oder ein einzelnes Datum"));
     auto* change = new QPushButton(QStringLiteral("Ä&ndern…"));
     change->setObjectName(QStringLiteral("EigenerFeiertagAendernBtn"));
     auto* remove = new QPushButton(QStringLiteral("Ent&fernen"));

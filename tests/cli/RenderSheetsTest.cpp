@@ -146,7 +146,8 @@ TEST_F(RenderSheetsTest, EveryLineBelowTheTableIsOnASheetOnce)
         SCOPED_TRACE(c.name);
         const BusyMonth month = MakeBusyMonth(c.spec);
         const fs::path document = dir / "voll.stz";
-        ASSERT_TRUE(SaveDocumentFile(document.string(), SettingsVersions(month.settings), month.store, PrinterCodes{}).ok);
+        ASSERT_TRUE(
+            SaveDocumentFile(document.string(), SettingsVersions(month.settings), month.store, PrinterCodes{}).ok);
         const fs::path pdf = dir / "voll.pdf";
         ASSERT_EQ(
             RunCli("render " + Quote(document.string()) + " --month 2026-07 --out " + Quote(pdf.string())).exitCode, 0);

@@ -45,7 +45,8 @@ protected:
         const std::string change = " --set pay.hourlyWage=30 --set breaks.monday=01:00 --preset BY --out ";
         ASSERT_EQ(Cli("settings " + Quote(Path("plain")) + " --from 2026-07" + change + Quote(Path("raised"))).exitCode,
                   0);
-        ASSERT_EQ(Cli("settings " + Quote(Path("plain")) + " --from 2000-01" + change + Quote(Path("all"))).exitCode, 0);
+        ASSERT_EQ(Cli("settings " + Quote(Path("plain")) + " --from 2000-01" + change + Quote(Path("all"))).exitCode,
+                  0);
     }
 
     std::string Path(const std::string& name) const { return m_folder.Path(name + ".stz"); }
@@ -85,7 +86,8 @@ TEST_F(SettingsCommandTest, PrintsTheVersionsWithTheirMonthsAndValues)
     // A version changed again in place; an own holiday as JSON.
     const CliRun run = Cli("settings " + Quote(Path("raised")) +
                            " --from 2026-07 --set 'ownHolidays=[{\"name\":\"Firmentag\",\"month\":6,\"day\":12}]'"
-                           " --set name=Jörg --out " + Quote(Path("again")));
+                           " --set name=Jörg --out " +
+                           Quote(Path("again")));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const Json again = CliJson("settings", "again", "");
     ASSERT_EQ(again["versions"].size(), 2u);
@@ -107,11 +109,10 @@ TEST_F(SettingsCommandTest, RefusesWhatItCannotSet)
 {
     const std::string in = Quote(Path("plain"));
     const std::string out = " --out " + Quote(Path("x"));
-    for (const std::string& args : {in + " --from 2026-07 --set pay.nothing=1" + out,
-                                   in + " --from 2026-07 --set pay.hourlyWage=viel" + out,
-                                   in + " --from 2026-07 --set breaks.monday=25:00" + out,
-                                   in + " --from 2026-13 --set pay.hourlyWage=1" + out,
-                                   in + " --from 2026-07 --set pay.hourlyWage=1", in + " --set pay.hourlyWage=1" + out}) {
+    for (const std::string& args :
+         {in + " --from 2026-07 --set pay.nothing=1" + out, in + " --from 2026-07 --set pay.hourlyWage=viel" + out,
+          in + " --from 2026-07 --set breaks.monday=25:00" + out, in + " --from 2026-13 --set pay.hourlyWage=1" + out,
+          in + " --from 2026-07 --set pay.hourlyWage=1", in + " --set pay.hourlyWage=1" + out}) {
         SCOPED_TRACE(args);
         const CliRun run = Cli("settings " + args);
         EXPECT_EQ(run.exitCode, 2) << run.out;

@@ -99,8 +99,8 @@ void HolidayPresetChooserTest::ALandTicksItsDaysAndAHandTickMakesItOwn()
     QVERIFY(list->item(kHolidayCount)->text().startsWith(QStringLiteral("Internationaler Frauentag")));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(list->item(kHolidayCount + i)->checkState(), Qt::Checked);
-    QVERIFY(IsHoliday(form->App().settings.Single().holidayTicks, form->App().settings.Single().ownHolidays, 2025,
-                      5, 8));
+    QVERIFY(
+        IsHoliday(form->App().settings.Single().holidayTicks, form->App().settings.Single().ownHolidays, 2025, 5, 8));
 
     Entry(list, HolidayPosition("Nikolaus"))->setCheckState(Qt::Checked);  // by hand
     QVERIFY(form->App().settings.Single().holidayTicks[HolidayPosition("Nikolaus")]);

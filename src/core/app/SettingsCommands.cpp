@@ -47,8 +47,8 @@ bool TimeSheetApp::ChangeSetting(const SettingDeclaration& setting, const std::f
     const SettingsMonth from = settings[index].from;
     if (ChangeAsks(setting)) {
         const std::string period = MonthText(from) + " bis " + MonthText(settings.Until(index));
-        const std::string text = "Die Einstellungen dieses Monats gelten von " + period +
-                                 ".\n\nSoll die Änderung ab " + MonthText(month) +
+        const std::string text = "Die Einstellungen dieses Monats gelten von " + period + ".\n\nSoll die Änderung ab " +
+                                 MonthText(month) +
                                  " gelten (eine neue Gültigkeit; die Monate davor bleiben, wie sie sind) oder für den "
                                  "ganzen Zeitraum von " +
                                  period + "?";
@@ -88,7 +88,8 @@ void TimeSheetApp::RemoveVersion(std::size_t index)
         return;
     const SettingsMonth from = settings[index].from;
     const SettingsMonth until = settings.Until(index);
-    const std::string heir = index == 0 ? "ab " + MonthText(settings[1].from) : "ab " + MonthText(settings[index - 1].from);
+    const std::string heir =
+        index == 0 ? "ab " + MonthText(settings[1].from) : "ab " + MonthText(settings[index - 1].from);
     if (m_platform.Ask(kVersionTitle,
                        "Die Gültigkeit ab " + MonthText(from) + " entfernen? Die Monate " + MonthText(from) + " bis " +
                            MonthText(until) + " werden dann mit den Einstellungen " + heir + " berechnet.",

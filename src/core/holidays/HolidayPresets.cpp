@@ -62,8 +62,7 @@ const std::array<HolidayPreset, 17> kPresets{{
     // Gesetz über den Schutz der Sonn- und Feiertage (Feiertagsgesetz - FTG),
     // Art. 1: Mariä Himmelfahrt in the communities with a mainly Catholic
     // population, about 1,700 of 2,056, where most Bavarians live.
-    {"BY", "Bayern", German({"Heilige drei Könige", "Fronleichnam", "Maria Himmelfahrt", "Allerheiligen"}),
-     kBayernDays,
+    {"BY", "Bayern", German({"Heilige drei Könige", "Fronleichnam", "Maria Himmelfahrt", "Allerheiligen"}), kBayernDays,
      "Maria Himmelfahrt nur in überwiegend katholischen Gemeinden (angekreuzt)\n"
      "Augsburger Friedensfest nur in Augsburg (nicht angekreuzt)"},
     {"BE", "Berlin", German({}), kBerlinDays, ""},
@@ -90,7 +89,10 @@ const std::array<HolidayPreset, 17> kPresets{{
     {"SL", "Saarland", German({"Fronleichnam", "Maria Himmelfahrt", "Allerheiligen"}), {}, ""},
     // Gesetz über Sonn- und Feiertage im Freistaat Sachsen (SächsSFG), § 1:
     // Fronleichnam only in a few communities of the Landkreis Bautzen.
-    {"SN", "Sachsen", German({"Reformationstag", "Buß- u. Bettag"}), {},
+    {"SN",
+     "Sachsen",
+     German({"Reformationstag", "Buß- u. Bettag"}),
+     {},
      "Fronleichnam nur in einigen Gemeinden (nicht angekreuzt)"},
     // Gesetz über die Sonn- und Feiertage (FeiertG LSA), § 2
     {"ST", "Sachsen-Anhalt", German({"Heilige drei Könige", "Reformationstag"}), {}, ""},
@@ -102,11 +104,13 @@ const std::array<HolidayPreset, 17> kPresets{{
      "Fronleichnam nur in einigen Gemeinden (nicht angekreuzt)"},
     // Arbeitsruhegesetz (ARG), § 7 Abs. 2, and Feiertagsruhegesetz 1957, § 1;
     // Karfreitag is no public holiday since 2019.
-    {"AT", "Österreich",
+    {"AT",
+     "Österreich",
      Ticks({"Neujahr", "Heilige drei Könige", "Ostermontag", "Staatsfeiertag Österreich", "Christi Himmelfahrt",
             "Pfingstmontag", "Fronleichnam", "Maria Himmelfahrt", "Nationalfeiertag Österreich", "Allerheiligen",
             "Mariä Empfängnis", "Weihnachten"}),
-     {}, ""},
+     {},
+     ""},
 }};
 
 }  // namespace

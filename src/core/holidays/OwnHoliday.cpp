@@ -53,8 +53,8 @@ bool IsOwnHoliday(const std::vector<OwnHoliday>& holidays, int year, int month, 
     });
 }
 
-bool IsHoliday(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year,
-               int month, int day)
+bool IsHoliday(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year, int month,
+               int day)
 {
     return IsFeiertag(ticks, static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
                       static_cast<std::uint16_t>(day)) ||

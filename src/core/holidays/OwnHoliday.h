@@ -51,5 +51,5 @@ std::optional<HolidayDate> OwnHolidayDate(const OwnHoliday& holiday, int year);
 bool IsOwnHoliday(const std::vector<OwnHoliday>& holidays, int year, int month, int day);
 
 // A date by the list's calendar or an own entry: the day state's holiday.
-bool IsHoliday(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year,
-               int month, int day);
+bool IsHoliday(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year, int month,
+               int day);

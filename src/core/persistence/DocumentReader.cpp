@@ -572,7 +572,8 @@ std::string ReadExtension(ByteReader& r, std::uint64_t sectionBytes, SettingsVer
         if (!r.Rewind())
             return crc;
         for (std::uint64_t at = 0; at < sectionBytes;) {
-            const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(sectionBytes - at, ByteReader::kBufferSize));
+            const auto n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(sectionBytes - at, ByteReader::kBufferSize));
             const std::byte* p = r.Take(n);
             if (p == nullptr)
                 break;

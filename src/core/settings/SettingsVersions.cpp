@@ -75,9 +75,8 @@ bool SettingsVersions::Assign(std::vector<Version> versions)
 
 bool SettingsVersions::NeedsExtension() const
 {
-    return m_versions.size() > 1 || std::any_of(m_versions.begin(), m_versions.end(), [](const Version& v) {
-               return !v.settings.ownHolidays.empty();
-           });
+    return m_versions.size() > 1 || std::any_of(m_versions.begin(), m_versions.end(),
+                                                [](const Version& v) { return !v.settings.ownHolidays.empty(); });
 }
 
 void SettingsVersions::ShareDocumentSettings(std::size_t from)

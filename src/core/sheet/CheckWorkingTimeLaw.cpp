@@ -473,8 +473,8 @@ LawMonthSettings LawMonthSettingsOf(const TSettings& settings)
     return sheet;
 }
 
-std::uint32_t HolidayDaysOf(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own,
-                            int year, int month)
+std::uint32_t HolidayDaysOf(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year,
+                            int month)
 {
     std::uint32_t days = 0;
     for (int position = 0; position < kHolidayCount; ++position)

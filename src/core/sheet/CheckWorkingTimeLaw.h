@@ -48,8 +48,8 @@ LawMonthSettings LawMonthSettingsOf(const TSettings& settings);
 
 // The days of a month that the list's ticks and the ticked own holidays make
 // holidays, as LawMonthSettings::holidayDays.
-std::uint32_t HolidayDaysOf(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own,
-                            int year, int month);
+std::uint32_t HolidayDaysOf(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year,
+                            int month);
 
 struct LawCheckSettings {
     // The document's settings valid in a month (year, month), with the

@@ -10,4 +10,5 @@
 // CRLF, one header line, then one line per shown row in page order with the
 // texts the page draws (German dates and decimal commas), tickets and remarks
 // as stored.
-std::string MonthsCsv(const TimeStore& store, const SettingsVersions& settings, int year, int firstMonth, int lastMonth);
+std::string MonthsCsv(const TimeStore& store, const SettingsVersions& settings, int year, int firstMonth,
+                      int lastMonth);

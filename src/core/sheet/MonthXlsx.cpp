@@ -331,8 +331,7 @@ bool WriteMonth(lxw_workbook* book, const Formats& f, const TimeStore& store, co
 }
 
 // The year page's table: the twelve months and the totals line.
-bool WriteYear(lxw_workbook* book, const Formats& f, const TimeStore& store, const SettingsVersions& settings,
-               int year)
+bool WriteYear(lxw_workbook* book, const Formats& f, const TimeStore& store, const SettingsVersions& settings, int year)
 {
     const RegionalFormat german = RegionalFormat::German();
     SheetWriter sheet(book, "Jahr", f, kYearTitles.size());
@@ -402,8 +401,8 @@ private:
 
 }  // namespace
 
-std::string MonthsXlsx(const TimeStore& store, const SettingsVersions& settings, int year, int firstMonth, int lastMonth,
-                       std::string& error)
+std::string MonthsXlsx(const TimeStore& store, const SettingsVersions& settings, int year, int firstMonth,
+                       int lastMonth, std::string& error)
 {
     assert(year >= kFirstYear && year <= kLastYear && firstMonth >= 1 && firstMonth <= lastMonth && lastMonth <= 12);
     PrivateFolder folder;

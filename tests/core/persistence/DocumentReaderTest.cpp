@@ -372,7 +372,8 @@ TEST(DocumentReaderTest, ShortFilesKeepTheSettingsTheyLack)
         EXPECT_EQ(doc.printer.has_value(), row.printerRead);
         // Section 24 is missing: section 8 set the first 27 ticks, the last three keep theirs.
         for (std::size_t i = 0; i < 30; ++i)
-            EXPECT_EQ(doc.settings.Newest().holidayTicks[i], late || i < 27 ? fromFile.holidayTicks[i] : before.holidayTicks[i])
+            EXPECT_EQ(doc.settings.Newest().holidayTicks[i],
+                      late || i < 27 ? fromFile.holidayTicks[i] : before.holidayTicks[i])
                 << i;
     }
 }

@@ -31,8 +31,8 @@ ReadResult Read(const Bytes& bytes, Document& doc)
 
 std::size_t MarkerAt(const Bytes& bytes)
 {
-    const auto at = std::search(bytes.begin(), bytes.end(), detail::kExtensionMarker.begin(),
-                                detail::kExtensionMarker.end());
+    const auto at =
+        std::search(bytes.begin(), bytes.end(), detail::kExtensionMarker.begin(), detail::kExtensionMarker.end());
     return static_cast<std::size_t>(at - bytes.begin());
 }
 
@@ -147,13 +147,12 @@ TEST(ExtensionBlockTest, RecordsOfALaterVersionArePassedOver)
     Bytes bytes = Write(versions);
     const std::size_t marker = MarkerAt(bytes);
     const std::size_t head = marker + 8 + 12;
-    const Bytes record{std::byte{'X'}, std::byte{'T'}, std::byte{'R'}, std::byte{'A'}, std::byte{2}, std::byte{0},
-                       std::byte{0},   std::byte{0},   std::byte{7},   std::byte{9}};
+    const Bytes record{std::byte{'X'}, std::byte{'T'}, std::byte{'R'}, std::byte{'A'}, std::byte{2},
+                       std::byte{0},   std::byte{0},   std::byte{0},   std::byte{7},   std::byte{9}};
     bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(head), record.begin(), record.end());
     const std::uint32_t length = U32At(bytes, marker + 16) + static_cast<std::uint32_t>(record.size());
     PutU32(bytes, marker + 16, length);
-    PutU32(bytes, head + length,
-           detail::Crc32(0, std::span(bytes).subspan(marker, 20 + length)));
+    PutU32(bytes, head + length, detail::Crc32(0, std::span(bytes).subspan(marker, 20 + length)));
 
     Document doc;
     const ReadResult result = Read(bytes, doc);

@@ -601,8 +601,7 @@ TEST(CheckWorkingTimeLawTest, WhatIsNotCounted)
         LawCheckSettings settings;
         settings.monthSettings = [sheetSettings](int, int) { return sheetSettings; };
         std::vector<std::pair<int, int>> found;  // day, minutes
-        for (const LawFinding& f :
-             CheckWorkingTimeLaw(store, WithHolidays(settings, kDe), kDe, kMonday, tuesday))
+        for (const LawFinding& f : CheckWorkingTimeLaw(store, WithHolidays(settings, kDe), kDe, kMonday, tuesday))
             if (f.rule == LawRule::DeMax10)
                 found.emplace_back(f.date.day, *f.figures.workedMinutes);
         return found;
@@ -617,8 +616,7 @@ TEST(CheckWorkingTimeLawTest, TextsCarryTheFigures)
     TimeStore store;
     Sheet(store).Work({2026, 7, 2}, {{"14:00", "23:00"}}).Work({2026, 7, 3}, {{"07:00", "12:00"}, {"12:20", "15:50"}});
     std::vector<std::string> texts;
-    for (const LawFinding& f :
-         CheckWorkingTimeLaw(store, WithHolidays({}, kDe), kDe, {2026, 7, 3}, {2026, 7, 3}))
+    for (const LawFinding& f : CheckWorkingTimeLaw(store, WithHolidays({}, kDe), kDe, {2026, 7, 3}, {2026, 7, 3}))
         texts.push_back(std::string(InfoOf(f.rule).paragraph) + ": " + f.text);
     EXPECT_EQ(texts, (std::vector<std::string>{
                          "§ 4 ArbZG: 8:30 Std. gearbeitet, 0:20 Std. Pause, mindestens 0:30",
@@ -634,8 +632,7 @@ TEST(CheckWorkingTimeLawTest, RulesSwitchedOffAndNoLaw)
     EXPECT_EQ(CheckWorkingTimeLaw(store, WithHolidays(settings, kDe), kDe, kMonday, kMonday).size(), 3u);
     settings.ruleEnabled[static_cast<std::size_t>(LawRule::DeMax10)] = false;
     settings.ruleEnabled[static_cast<std::size_t>(LawRule::DeBlock6)] = false;
-    const std::vector<LawFinding> left =
-        CheckWorkingTimeLaw(store, WithHolidays(settings, kDe), kDe, kMonday, kMonday);
+    const std::vector<LawFinding> left = CheckWorkingTimeLaw(store, WithHolidays(settings, kDe), kDe, kMonday, kMonday);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].rule, LawRule::DePause);
     EXPECT_TRUE(
@@ -711,19 +708,19 @@ TEST(LawCheckChoiceTest, EachMonthTakesTheHolidaysAndBreaksOfItsVersion)
     });
     TimeStore store;
     Sheet sheet(store);
-    sheet.Work({2024, 5, 30}, {{"08:00", "12:00"}});   // Fronleichnam: Bayern's
-    sheet.Work({2024, 8, 15}, {{"08:00", "12:00"}});   // Mariä Himmelfahrt: Bayern's, not Berlin's
-    sheet.Work({2025, 3, 8}, {{"08:00", "12:00"}});    // a Saturday, Berlin's Frauentag
-    sheet.Work({2024, 6, 3}, {{"08:00", "14:20"}});    // Mondays of 6:20 without a gap:
-    sheet.Work({2024, 7, 1}, {{"08:00", "14:20"}});    // the flat break counts from July
+    sheet.Work({2024, 5, 30}, {{"08:00", "12:00"}});  // Fronleichnam: Bayern's
+    sheet.Work({2024, 8, 15}, {{"08:00", "12:00"}});  // Mariä Himmelfahrt: Bayern's, not Berlin's
+    sheet.Work({2025, 3, 8}, {{"08:00", "12:00"}});   // a Saturday, Berlin's Frauentag
+    sheet.Work({2024, 6, 3}, {{"08:00", "14:20"}});   // Mondays of 6:20 without a gap:
+    sheet.Work({2024, 7, 1}, {{"08:00", "14:20"}});   // the flat break counts from July
     const ResolvedLawCheck resolved = ResolveLawCheck({}, versions, 2025, 3);
     EXPECT_EQ(resolved.land, "BE");
     ASSERT_EQ(resolved.ownHolidays.size(), 3u);
     std::vector<std::pair<std::string, std::string>> found;
     for (const LawFinding& f : CheckWorkingTimeLaw(store, resolved.settings, resolved.law, {2024, 5, 1}, {2025, 3, 31}))
-        found.emplace_back(std::to_string(f.date.year) + "-" + std::to_string(f.date.month) + "-" +
-                               std::to_string(f.date.day),
-                           std::string(InfoOf(f.rule).id));
+        found.emplace_back(
+            std::to_string(f.date.year) + "-" + std::to_string(f.date.month) + "-" + std::to_string(f.date.day),
+            std::string(InfoOf(f.rule).id));
     EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
                          {"2024-5-30", "DE-9-holiday"},
                          {"2024-6-3", "DE-4-pause"},

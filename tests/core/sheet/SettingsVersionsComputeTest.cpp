@@ -94,16 +94,16 @@ TEST(SettingsVersionsComputeTest, ALandChangedMidYearGivesEachMonthItsHolidays)
     TSettings bayern = Paid();
     ApplyHolidayPreset(*FindHolidayPreset("BY"), bayern.holidayTicks, bayern.ownHolidays);
     SettingsVersions versions(bayern);
-    versions.Edit(versions.AddFrom({2026, 9}), [](TSettings& s) {
-        ApplyHolidayPreset(*FindHolidayPreset("BE"), s.holidayTicks, s.ownHolidays);
-    });
+    versions.Edit(versions.AddFrom({2026, 9}),
+                  [](TSettings& s) { ApplyHolidayPreset(*FindHolidayPreset("BE"), s.holidayTicks, s.ownHolidays); });
     struct Case {
         int month;
         int day;
         int state;
     };
     // Fronleichnam 2026 is 4 June, Allerheiligen a Sunday, Frauentag 2027 a Monday.
-    for (const Case c : std::array<Case, 4>{{{6, 4, kHoliday}, {1, 6, kHoliday}, {11, 1, kSunday}, {12, 25, kHoliday}}}) {
+    for (const Case c :
+         std::array<Case, 4>{{{6, 4, kHoliday}, {1, 6, kHoliday}, {11, 1, kSunday}, {12, 25, kHoliday}}}) {
         SCOPED_TRACE(c.month * 100 + c.day);
         EXPECT_EQ(GetDayState(versions.For(2026, c.month), 2026, c.month, c.day), c.state);
     }

@@ -228,7 +228,8 @@ std::string DecodeExtension(std::span<const std::byte> tail, const std::function
     for (std::size_t i = entries.size(); i-- > 0;) {
         const bool newest = i + 1 == entries.size();
         TSettings settings = newest ? versions.Newest() : read[i + 1].settings;
-        if (const std::optional<std::string> wrong = DecodeValues(entries[i].values, entries[i].count, newest, settings))
+        if (const std::optional<std::string> wrong =
+                DecodeValues(entries[i].values, entries[i].count, newest, settings))
             return Ignored("in der Gültigkeit ab " + MonthText(entries[i].from) + " ist " + *wrong);
         read[i] = {entries[i].from, std::move(settings)};
     }

@@ -17,9 +17,9 @@ namespace detail {
 
 // "RRVX", CR LF, Ctrl-Z, LF: text tools and transfers that mangle line ends
 // or stop at Ctrl-Z break it visibly.
-inline constexpr std::array<std::byte, 8> kExtensionMarker{
-    std::byte{'R'}, std::byte{'R'}, std::byte{'V'}, std::byte{'X'},
-    std::byte{'\r'}, std::byte{'\n'}, std::byte{0x1A}, std::byte{'\n'}};
+inline constexpr std::array<std::byte, 8> kExtensionMarker{std::byte{'R'},  std::byte{'R'},  std::byte{'V'},
+                                                           std::byte{'X'},  std::byte{'\r'}, std::byte{'\n'},
+                                                           std::byte{0x1A}, std::byte{'\n'}};
 constexpr std::int32_t kExtensionVersion = 1;
 
 // The common CRC-32 (zlib's) of `bytes`, going on from `crc` (0 to start).
