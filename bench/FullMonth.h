@@ -17,13 +17,13 @@ inline void FillFullMonth(TimeStore& store, int year, int month)
             data.data[row][static_cast<std::size_t>(2 * p)] = {(starts[p] + (k % 7) / 4.0) / 24, 0, 1, 0};
             data.data[row][static_cast<std::size_t>(2 * p + 1)] = {(starts[p] + 4 + (k % 5) / 4.0) / 24, 0, 1, 0};
         }
-        data.data[row][1].rowshown = 1;
-        data.data3[row].isset = 1;
-        data.data3[row].SetText("T-" + std::to_string(k % 12));
-        data.data2[row].isset = 1;
-        data.data2[row].SetText(k % 2 ? "+12,50" : "Besprechung");
+        data.data[row][1].rowShown = 1;
+        data.tickets[row].isSet = 1;
+        data.tickets[row].SetText("T-" + std::to_string(k % 12));
+        data.remarks[row].isSet = 1;
+        data.remarks[row].SetText(k % 2 ? "+12,50" : "Besprechung");
     }
-    store.SetUeberdata(year, month, 3.5);
+    store.SetCarryOverHours(year, month, 3.5);
 }
 
 // Every month of 2000..2100 full, built once per benchmark program.

@@ -35,14 +35,14 @@ const Document& FullDocument()
                     for (int c = 0; c < kTimeColumns; ++c)
                         month.data[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] = {(7.0 + c) / 24, 1, 1,
                                                                                                 0};
-                    TTextCell& remark = month.data2[static_cast<std::size_t>(k)];
-                    remark.isset = 1;
+                    TTextCell& remark = month.remarks[static_cast<std::size_t>(k)];
+                    remark.isSet = 1;
                     remark.SetText("Besprechung \xC4nderung");  // 20 characters
-                    TTextCell& ticket = month.data3[static_cast<std::size_t>(k)];
-                    ticket.isset = 1;
+                    TTextCell& ticket = month.tickets[static_cast<std::size_t>(k)];
+                    ticket.isSet = 1;
                     ticket.SetText("TICKET-2024-000123-X");
                 }
-                d.store.SetUeberdata(y, m, 1.5);
+                d.store.SetCarryOverHours(y, m, 1.5);
             }
         return d;
     }();
@@ -62,12 +62,12 @@ Document TypicalYear()
             for (int c = 0; c < 4; ++c)
                 d.store.MutableData(2024, m, row, c) = {(8.0 + 2.25 * c) / 24, 0, 1, 0};
             if (day % 3 == 0) {
-                d.store.MutableData3(2024, m, row).isset = 1;
-                d.store.MutableData3(2024, m, row).SetText("PRJ-4711");
+                d.store.MutableTicket(2024, m, row).isSet = 1;
+                d.store.MutableTicket(2024, m, row).SetText("PRJ-4711");
             }
             if (day % 10 == 0) {
-                d.store.MutableData2(2024, m, row).isset = 1;
-                d.store.MutableData2(2024, m, row).SetText("Arzt +15,50");
+                d.store.MutableRemark(2024, m, row).isSet = 1;
+                d.store.MutableRemark(2024, m, row).SetText("Arzt +15,50");
             }
         }
     return d;

@@ -63,18 +63,18 @@ std::optional<ReportArgs> ParseArgs(const std::vector<std::string>& args, std::o
 std::string CellText(const TTimeCell& cell, const RegionalFormat& format)
 {
     static constexpr const char* kCodeTexts[] = {"", "U", "K", "F", "\xC3\x9C", "HU", "P", "Z", "A"};
-    if (!cell.isset)
+    if (!cell.isSet)
         return "";
     if (cell.code == kCodeTime)
         return FormatTimeOfDay(cell.time, format);
-    if (cell.code >= kCodeUrlaub && cell.code <= kCodeA)
+    if (cell.code >= kCodeUrlaub && cell.code <= kCodeOvertimeTimeOff)
         return kCodeTexts[cell.code];
     return "";  // a code no editing command writes: the page has no text for it
 }
 
 Json TextOrNull(const TTextCell& cell)
 {
-    if (!cell.isset)
+    if (!cell.isSet)
         return nullptr;
     return Win1252ToUtf8(cell.Text());
 }
@@ -105,8 +105,8 @@ Json MonthReport(const TimeStore& store, const TSettings& settings, int year, in
                         {"weekday", row.weekday},
                         {"day_state", row.dayState},
                         {"cells", std::move(cells)},
-                        {"ticket", TextOrNull(store.Data3(year, month, row.row))},
-                        {"remark", TextOrNull(store.Data2(year, month, row.row))},
+                        {"ticket", TextOrNull(store.Ticket(year, month, row.row))},
+                        {"remark", TextOrNull(store.Remark(year, month, row.row))},
                         {"time_days", row.time},
                         {"factor", row.factor},
                         {"amount", row.amount},

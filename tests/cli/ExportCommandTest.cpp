@@ -27,14 +27,14 @@ void SetCodes(TimeStore& store, int year, int month, int row, DayCode code)
 {
     for (int c = 0; c < kTimeColumns; ++c) {
         TTimeCell& cell = store.MutableData(year, month, row, c);
-        cell.isset = 1;
+        cell.isSet = 1;
         cell.code = code;
     }
 }
 
 void SetText(TTextCell& cell, std::string_view bytes)
 {
-    cell.isset = 1;
+    cell.isSet = 1;
     cell.SetText(bytes);
 }
 
@@ -114,16 +114,16 @@ protected:
         m_settings.pay.hourlyWage = 12.5;
         SetTime(m_store, 2024, 3, 30, 0, 8);
         SetTime(m_store, 2024, 3, 30, 1, 18.25);
-        SetText(m_store.MutableData3(2024, 3, 30), "A-1; \"dringend\"");
-        SetText(m_store.MutableData2(2024, 3, 30), "=HYPERLINK(\"x\")");
+        SetText(m_store.MutableTicket(2024, 3, 30), "A-1; \"dringend\"");
+        SetText(m_store.MutableRemark(2024, 3, 30), "=HYPERLINK(\"x\")");
         SetTime(m_store, 2024, 3, 31, 0, 13);
         SetTime(m_store, 2024, 3, 31, 1, 15);
-        m_store.MutableData(2024, 3, 31, 1).rowshown = 1;
-        SetText(m_store.MutableData2(2024, 3, 31), "+12,50");
+        m_store.MutableData(2024, 3, 31, 1).rowShown = 1;
+        SetText(m_store.MutableRemark(2024, 3, 31), "+12,50");
         SetCodes(m_store, 2024, 3, 40, kCodeUrlaub);
         SetTime(m_store, 2024, 3, 50, 0, 9);
         SetTime(m_store, 2024, 3, 50, 1, 13);
-        SetText(m_store.MutableData2(2024, 3, 50), "zwei\r\nZeilen \xC4rger");
+        SetText(m_store.MutableRemark(2024, 3, 50), "zwei\r\nZeilen \xC4rger");
         SetTime(m_store, 2024, 7, 0, 0, 22);
         SetTime(m_store, 2024, 7, 0, 1, 6);
         const WriteResult written =

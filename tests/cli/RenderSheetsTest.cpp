@@ -67,7 +67,7 @@ protected:
         TimeStore store;
         for (int day = 1; day <= 31; ++day)
             for (int extra = 1; extra < rowsPerDay; ++extra)
-                store.MutableData(2026, month, 10 * (day - 1) + extra, 1).rowshown = 1;
+                store.MutableData(2026, month, 10 * (day - 1) + extra, 1).rowShown = 1;
         const fs::path path = dir / ("monat-" + std::to_string(month) + ".stz");
         EXPECT_TRUE(SaveDocumentFile(path.string(), SettingsVersions(settings), store, PrinterCodes{}).ok);
         return path;

@@ -18,13 +18,13 @@ void SetTime(TimeStore& store, int year, int month, int row, int column, double 
 void SetCode(TimeStore& store, int year, int month, int row, int column, DayCode code)
 {
     TTimeCell& cell = store.MutableData(year, month, row, column);
-    cell.isset = 1;
+    cell.isSet = 1;
     cell.code = code;
 }
 
 void SetText(TTextCell& cell, std::string_view bytes)
 {
-    cell.isset = 1;
+    cell.isSet = 1;
     cell.SetText(bytes);
 }
 
@@ -43,13 +43,13 @@ protected:
         // hours; a hidden extra row marked U.
         SetTime(m_store, 2024, 3, 30, 0, 8);
         SetTime(m_store, 2024, 3, 30, 1, 18);
-        SetText(m_store.MutableData3(2024, 3, 30), "A-1");
-        SetText(m_store.MutableData2(2024, 3, 30), "+12,50");
+        SetText(m_store.MutableTicket(2024, 3, 30), "A-1");
+        SetText(m_store.MutableRemark(2024, 3, 30), "+12,50");
         SetTime(m_store, 2024, 3, 31, 0, 13);
         SetTime(m_store, 2024, 3, 31, 1, 15);
-        m_store.MutableData(2024, 3, 31, 1).rowshown = 1;
-        SetText(m_store.MutableData3(2024, 3, 31), "a-1");
-        SetText(m_store.MutableData2(2024, 3, 31), "");
+        m_store.MutableData(2024, 3, 31, 1).rowShown = 1;
+        SetText(m_store.MutableTicket(2024, 3, 31), "a-1");
+        SetText(m_store.MutableRemark(2024, 3, 31), "");
         for (int c = 0; c < kTimeColumns; ++c)
             SetCode(m_store, 2024, 3, 32, c, kCodeUrlaub);
         // Day 5: U. Day 6: Von only, HU. Day 7: a ticket with an umlaut.
@@ -59,8 +59,8 @@ protected:
         SetCode(m_store, 2024, 3, 50, 5, kCodeHalbUrlaub);
         SetTime(m_store, 2024, 3, 60, 0, 9);
         SetTime(m_store, 2024, 3, 60, 1, 10);
-        SetText(m_store.MutableData3(2024, 3, 60), "\xC4rger");
-        m_store.SetUeberdata(2024, 3, 1.5);
+        SetText(m_store.MutableTicket(2024, 3, 60), "\xC4rger");
+        m_store.SetCarryOverHours(2024, 3, 1.5);
         // Another month for the sum.
         SetTime(m_store, 2031, 7, 0, 0, 6);
         SetTime(m_store, 2031, 7, 0, 1, 7.5);

@@ -56,7 +56,7 @@ void SetTime(TimeStore& store, int month, int row, int column, double hours)
 
 void SetText(TTextCell& cell, std::string_view bytes)
 {
-    cell.isset = 1;
+    cell.isSet = 1;
     cell.SetText(bytes);
 }
 
@@ -108,23 +108,23 @@ protected:
         m_settings.pay.hourlyWage = 38.5;
         m_settings.pay.vacationDayHours = 24;
         m_settings.night.enabled = true;
-        m_store.SetUeberdata(2024, 3, 1.5);
+        m_store.SetCarryOverHours(2024, 3, 1.5);
         SetTime(m_store, 3, 30, 0, 8);
         SetTime(m_store, 3, 30, 1, 18.25);
-        SetText(m_store.MutableData3(2024, 3, 30), "0815");
-        SetText(m_store.MutableData2(2024, 3, 30), "=HYPERLINK(\"x\")");
+        SetText(m_store.MutableTicket(2024, 3, 30), "0815");
+        SetText(m_store.MutableRemark(2024, 3, 30), "=HYPERLINK(\"x\")");
         SetTime(m_store, 3, 31, 0, 13);
         SetTime(m_store, 3, 31, 1, 15);
-        m_store.MutableData(2024, 3, 31, 1).rowshown = 1;
-        SetText(m_store.MutableData3(2024, 3, 31), "1E5");
-        SetText(m_store.MutableData2(2024, 3, 31), "+12,50");
+        m_store.MutableData(2024, 3, 31, 1).rowShown = 1;
+        SetText(m_store.MutableTicket(2024, 3, 31), "1E5");
+        SetText(m_store.MutableRemark(2024, 3, 31), "+12,50");
         for (int c = 0; c < kTimeColumns; ++c)
             m_store.MutableData(2024, 3, 40, c) = {0, 0, 1, kCodeUrlaub};
-        SetText(m_store.MutableData2(2024, 3, 40), "12.03.");
+        SetText(m_store.MutableRemark(2024, 3, 40), "12.03.");
         SetTime(m_store, 3, 50, 0, 18);
         SetTime(m_store, 3, 50, 1, 23.5);
-        SetText(m_store.MutableData3(2024, 3, 50), "0815");
-        SetText(m_store.MutableData2(2024, 3, 50), "\x80 5,00");
+        SetText(m_store.MutableTicket(2024, 3, 50), "0815");
+        SetText(m_store.MutableRemark(2024, 3, 50), "\x80 5,00");
         SetTime(m_store, 7, 0, 0, 22);
         SetTime(m_store, 7, 0, 1, 6);
         const WriteResult written =

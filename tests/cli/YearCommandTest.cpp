@@ -27,11 +27,11 @@ std::string WriteGeneratedDocument(const TempFolder& folder)
     std::mt19937 random(13);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     for (int month = 1; month <= 12; ++month) {
-        store.SetUeberdata(2024, month, pick(21) - 10 + 0.25 * pick(4));
+        store.SetCarryOverHours(2024, month, pick(21) - 10 + 0.25 * pick(4));
         for (int day = 0; day < 28; ++day) {
             const int row = 10 * day + (pick(5) == 0 ? 1 : 0);
             if (row % 10 == 1)
-                store.MutableData(2024, month, row, 0).rowshown = 1;
+                store.MutableData(2024, month, row, 0).rowShown = 1;
             const int kind = pick(10);
             if (kind < 6) {
                 store.MutableData(2024, month, row, 0) = {(pick(96) + 24) / 96.0 / 2, 0, 1, kCodeTime};
@@ -39,20 +39,20 @@ std::string WriteGeneratedDocument(const TempFolder& folder)
                 if (pick(4) == 0) {
                     TTimeCell& last = store.MutableData(2024, month, row, 5);
                     last = {};
-                    last.isset = 1;
-                    last.code = pick(2) == 0 ? kCodeZ : kCodeHalbUrlaub;
+                    last.isSet = 1;
+                    last.code = pick(2) == 0 ? kCodeDeductionAsOvertime : kCodeHalbUrlaub;
                 }
             } else if (kind < 9) {
                 const DayCode code = kind == 6 ? kCodeUrlaub : kind == 7 ? kCodeKrank : kCodeFrei;
                 for (int c = 0; c < kTimeColumns; ++c) {
                     TTimeCell& cell = store.MutableData(2024, month, row, c);
-                    cell.isset = 1;
+                    cell.isSet = 1;
                     cell.code = code;
                 }
             }
             if (pick(6) == 0) {
-                TTextCell& remark = store.MutableData2(2024, month, row);
-                remark.isset = 1;
+                TTextCell& remark = store.MutableRemark(2024, month, row);
+                remark.isSet = 1;
                 remark.SetText((pick(2) == 0 ? "+" : "-") + std::to_string(pick(100)) + "," + std::to_string(pick(10)));
             }
         }

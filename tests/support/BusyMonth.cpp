@@ -17,14 +17,14 @@ void SetCode(TimeStore& store, int year, int month, int row, DayCode code)
 {
     for (int c = 0; c < kTimeColumns; ++c) {
         TTimeCell& cell = store.MutableData(year, month, row, c);
-        cell.isset = 1;
+        cell.isSet = 1;
         cell.code = code;
     }
 }
 
 void SetText(TTextCell& cell, const std::string& bytes)
 {
-    cell.isset = 1;
+    cell.isSet = 1;
     cell.SetText(bytes);
 }
 
@@ -67,7 +67,7 @@ BusyMonth MakeBusyMonth(const BusyMonthSpec& spec)
                     SetPair(m.store, m.year, m.month, row, 2, 20, 23.5);  // night work
             } else {
                 SetPair(m.store, m.year, m.month, row, 0, 17 + 0.25 * k, 17.5 + 0.25 * k);
-                m.store.MutableData(m.year, m.month, row, 1).rowshown = 1;
+                m.store.MutableData(m.year, m.month, row, 1).rowShown = 1;
             }
             if (spec.ticketNames != 0) {
                 const int n = spec.ticketNames < 0 ? ticket++ : ticket++ % spec.ticketNames;
@@ -75,12 +75,12 @@ BusyMonth MakeBusyMonth(const BusyMonthSpec& spec)
                 std::snprintf(name, sizeof name, "Kundenportal-Wartung-%03d", n + 1);
                 if (static_cast<int>(m.ticketNames.size()) == n)
                     m.ticketNames.emplace_back(name);
-                SetText(m.store.MutableData3(m.year, m.month, row), name);
+                SetText(m.store.MutableTicket(m.year, m.month, row), name);
             }
         }
     }
-    SetText(m.store.MutableData2(m.year, m.month, 10), "+12,50");
-    SetText(m.store.MutableData2(m.year, m.month, 80), "-3");
+    SetText(m.store.MutableRemark(m.year, m.month, 10), "+12,50");
+    SetText(m.store.MutableRemark(m.year, m.month, 80), "-3");
     SetCode(m.store, m.year, m.month > 1 ? m.month - 1 : 12, 40, kCodeUrlaub);
 
     m.summaryLines = {"Überstunden:",

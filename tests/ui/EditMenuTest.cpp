@@ -90,13 +90,13 @@ void EditMenuTest::KeysUndoAndRedoTypingAndTheMenuFollows()
     QVERIFY(!redo->isEnabled());
 
     QTest::keyClick(form->KeyEditor(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(app.store.Data(2025, 2, 0, 0).isset, 0);
+    QCOMPARE(app.store.Data(2025, 2, 0, 0).isSet, 0);
     QVERIFY(!undo->isEnabled());
     QVERIFY(redo->isEnabled());
     QCOMPARE(redo->text(), QStringLiteral("&Wiederholen: Eingabe 08:30"));
 
     QTest::keyClick(form->KeyEditor(), Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(app.store.Data(2025, 2, 0, 0).isset, 1);
+    QCOMPARE(app.store.Data(2025, 2, 0, 0).isSet, 1);
     QVERIFY(undo->isEnabled());
     QVERIFY(!redo->isEnabled());
 
@@ -105,10 +105,10 @@ void EditMenuTest::KeysUndoAndRedoTypingAndTheMenuFollows()
     QTest::keyClick(form->KeyEditor(), Qt::Key_Return);
     QCOMPARE(undo->text(), QStringLiteral("&Rückgängig: Eingabe A&&B"));
     QTest::keyClick(form->KeyEditor(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(app.store.Data2(2025, 2, 0).isset, 0);
+    QCOMPARE(app.store.Remark(2025, 2, 0).isSet, 0);
     QVERIFY(!app.isEditing);  // the Z is no text
     QTest::keyClick(form->KeyEditor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(app.store.Data2(2025, 2, 0).Text(), std::string_view("A&B"));
+    QCOMPARE(app.store.Remark(2025, 2, 0).Text(), std::string_view("A&B"));
     QVERIFY(!redo->isEnabled());
     form->close();
 }
@@ -126,7 +126,7 @@ void EditMenuTest::UndoFromTheMenuShowsTheMonthOfTheChange()
     form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
 
     Action(*form, "Rckgngig1")->trigger();
-    QCOMPARE(app.store.Data(2025, 6, 30, 1).isset, 0);
+    QCOMPARE(app.store.Data(2025, 6, 30, 1).isSet, 0);
     QCOMPARE(picker->date().month(), 6);
     QCOMPARE(app.shownMonth, 6);
     QCOMPARE(app.currentColumn, 1);

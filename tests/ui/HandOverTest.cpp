@@ -143,11 +143,11 @@ void HandOverTest::WaitsForTheRowQuestion()
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked[0].contains(QString::fromStdString(other)), qPrintable(asked[0]));
     QCOMPARE(app.store.Data(2024, 3, 0, 0).time, 16.0 / 24);
-    QCOMPARE(app.store.Data(2024, 12, 21, 0).isset, std::uint8_t{0});
+    QCOMPARE(app.store.Data(2024, 12, 21, 0).isSet, std::uint8_t{0});
     QVERIFY(form->Notices()->Text(QStringLiteral("handover")).isEmpty());
     app.Undo();
     QCOMPARE(app.documentPath, std::string());
-    QCOMPARE(app.store.Data(2024, 12, 21, 1).rowshown, std::uint8_t{0});
+    QCOMPARE(app.store.Data(2024, 12, 21, 1).rowShown, std::uint8_t{0});
     QCOMPARE(app.store.Data(2024, 12, 21, 0).time, 7.0 / 24);
     QVERIFY(m_errors.empty());
     form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::No; };
@@ -174,9 +174,9 @@ void HandOverTest::WaitsForTheCarryOverDialog()
     Trigger(*form, "bertrageingeben1");
     QTRY_COMPARE(app.documentPath, other);
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(app.store.Ueberdata(2024, 12), 0.0);
+    QCOMPARE(app.store.CarryOverHours(2024, 12), 0.0);
     app.Undo();
-    QCOMPARE(app.store.Ueberdata(2024, 12), 5.5);
+    QCOMPARE(app.store.CarryOverHours(2024, 12), 5.5);
     form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::No; };
     QVERIFY(form->close());
 }

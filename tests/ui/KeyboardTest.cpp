@@ -154,7 +154,7 @@ void KeyboardTest::PageChangeLeavesAUsableCursor()
     ShowMonth(*form, 2024, 12);
     // Three days of ten rows: two pages, the second short.
     for (int row = 0; row < 30; ++row)
-        app.store.MutableData(2024, 12, row, 1).rowshown = 1;
+        app.store.MutableData(2024, 12, row, 1).rowShown = 1;
     app.RepaintPage();
     QCOMPARE(app.pageCount, 2);
     int low = app.lastRowShown;  // the last row drawn on page 1
@@ -170,7 +170,7 @@ void KeyboardTest::PageChangeLeavesAUsableCursor()
     QVERIFY(!app.cellcoors[6][static_cast<std::size_t>(app.currentRow + 1)].IsZero());
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("T-7"));
     Press(Qt::Key_Return);
-    QCOMPARE(app.store.Data3(2024, 12, app.currentRow).Text(), std::string_view("T-7"));
+    QCOMPARE(app.store.Ticket(2024, 12, app.currentRow).Text(), std::string_view("T-7"));
     const int row = app.currentRow;
     Press(Qt::Key_Up);
     QVERIFY(app.currentRow < row);
@@ -262,7 +262,7 @@ void KeyboardTest::KeysReachMonthPageTabsAndMenus()
     QCOMPARE(app.shownMonth, 12);
 
     for (int row = 0; row < kRowCount; ++row)
-        app.store.MutableData(2024, 12, row, 1).rowshown = 1;
+        app.store.MutableData(2024, 12, row, 1).rowShown = 1;
     app.RepaintPage();
     QVERIFY(app.pageCount > 2);
     Press(Qt::Key_PageDown, Qt::AltModifier);

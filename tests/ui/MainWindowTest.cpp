@@ -119,7 +119,7 @@ void MainWindowTest::ShowAllRows(TMainForm& form, int year, int month)
 {
     ShowMonth(form, year, month);
     for (int row = 0; row < kRowCount; ++row)
-        form.App().store.MutableData(year, month, row, 1).rowshown = 1;
+        form.App().store.MutableData(year, month, row, 1).rowShown = 1;
     form.App().RepaintPage();
 }
 
@@ -177,7 +177,7 @@ void MainWindowTest::TypingAMonthFillsTheStoreAndDrawsThePage()
     }
     QVERIFY(typedRows.size() >= 15);
     for (const int row : typedRows) {
-        QCOMPARE(app.store.Data(2024, 3, row, 0).isset, 1);
+        QCOMPARE(app.store.Data(2024, 3, row, 0).isSet, 1);
         QCOMPARE(app.store.Data(2024, 3, row, 0).time, 8.0 / 24);
         QCOMPARE(app.store.Data(2024, 3, row, 1).time, 16.5 / 24);
     }
@@ -284,7 +284,7 @@ void MainWindowTest::NewAnsweredNoChangesNothing()
     m_rec = {};
     m_rec.answer = Answer::Yes;
     Trigger(*form, "Neu1");
-    QCOMPARE(form->App().store.Data(2024, 4, 0, 0).isset, 0);
+    QCOMPARE(form->App().store.Data(2024, 4, 0, 0).isSet, 0);
     QCOMPARE(form->windowTitle(), QStringLiteral("PELVORN Rerareraveded 1.0"));
     form->close();
 }
@@ -478,7 +478,7 @@ void MainWindowTest::MonthBarTakesItsKeysAndGivesThemBack()
     QTRY_VERIFY(picker->hasFocus());
     picker->setSelectedSection(QDateTimeEdit::YearSection);
     QTest::keyClicks(picker, QStringLiteral("2023"));
-    QCOMPARE(app.store.Data(2024, 12, 0, 0).isset, 0);
+    QCOMPARE(app.store.Data(2024, 12, 0, 0).isSet, 0);
     QCOMPARE(app.picker.year, 2024);
     QTest::keyClick(picker, Qt::Key_Return);
     QCOMPARE(app.picker, (CalendarDate{2023, 12, 1}));
@@ -572,11 +572,11 @@ void MainWindowTest::HiddenRowTakesNoKeys()
     QTest::keyClick(form->KeyEditor(), Qt::Key_Insert);
     QVERIFY(ClickCell(*form, 1, 51));
     QTest::keyClick(form->KeyEditor(), Qt::Key_Delete, Qt::ControlModifier);  // "Zeile entfernen"
-    QCOMPARE(app.store.Data(2024, 6, 51, 1).rowshown, 0);
+    QCOMPARE(app.store.Data(2024, 6, 51, 1).rowShown, 0);
     QCOMPARE(app.currentRow, 50);  // the cursor is framed on the day's shown row
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("0800"));
     QCOMPARE(app.store.Data(2024, 6, 50, 1).time, 8.0 / 24);
-    QCOMPARE(app.store.Data(2024, 6, 51, 1).isset, 0);
+    QCOMPARE(app.store.Data(2024, 6, 51, 1).isSet, 0);
     form->close();
 }
 
@@ -627,7 +627,7 @@ void MainWindowTest::RefusedCharacterNeverReachesTheStore()
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("mega "));
     typeText(QString::fromUtf8("\xF0\x9F\x98\x80"));  // one character, two halves
     QTest::keyClick(form->KeyEditor(), Qt::Key_Return);
-    QCOMPARE(std::string(app.store.Data3(2024, 7, 0).Text()), std::string("mega "));
+    QCOMPARE(std::string(app.store.Ticket(2024, 7, 0).Text()), std::string("mega "));
     form->close();
 }
 

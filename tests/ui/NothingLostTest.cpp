@@ -163,7 +163,7 @@ void NothingLostTest::PendingEditIsCommittedBeforeTheCommand()
     Trigger(*form, action.toLatin1().constData());
     QVERIFY(!form->App().isEditing);
     const TTimeCell cell = inFile ? CellInFile(*m_fileName, 2024, 3, 20, 0) : form->App().store.Data(2024, 3, 20, 0);
-    QCOMPARE(cell.isset, 1);
+    QCOMPARE(cell.isSet, 1);
     QCOMPARE(cell.time, 11.0 / 24);
 
     // Closing too: the remark still open reaches "options.dat".
@@ -172,7 +172,7 @@ void NothingLostTest::PendingEditIsCommittedBeforeTheCommand()
     QVERIFY(form->close());
     Document doc;
     QCOMPARE(LoadOptionsFile(OptionsPath(), doc).status, ReadStatus::Read);
-    QCOMPARE(doc.store.Data2(2024, 3, 20).Text(), std::string_view("Zahnarzt"));
+    QCOMPARE(doc.store.Remark(2024, 3, 20).Text(), std::string_view("Zahnarzt"));
 }
 
 void NothingLostTest::OpenDoesNotCarryTheEditIntoTheOpenedDocument()
@@ -194,7 +194,7 @@ void NothingLostTest::OpenDoesNotCarryTheEditIntoTheOpenedDocument()
         if (std::string(action) == "ffnen1")
             QCOMPARE(cell.time, 19.75 / 24);
         else
-            QCOMPARE(cell.isset, 0);
+            QCOMPARE(cell.isSet, 0);
     }
     m_answer = Answer::No;
     QVERIFY(form->close());
@@ -228,7 +228,7 @@ void NothingLostTest::UnwritableDataFolderKeepsTheWindowOpen()
         QVERIFY(!form->close());
         QVERIFY(form->isVisible());
     }
-    QVERIFY(form->App().store.Data(2024, 3, 0, 0).isset == 1);
+    QVERIFY(form->App().store.Data(2024, 3, 0, 0).isSet == 1);
 
     // "Speichern unter...": the data goes into a document, then the window may close.
     form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::Yes; };
@@ -263,7 +263,7 @@ void NothingLostTest::ReturnOnAQuestionOfLossKeepsTheData()
     Trigger(*form, action.toLatin1().constData());
     QCOMPARE(app.store.Data(2024, 3, 30, 0).time, 7.25 / 24);
     QCOMPARE(app.store.Data(2024, 3, 31, 0).time, 13.0 / 24);
-    QCOMPARE(app.store.Data(2024, 3, 31, 1).rowshown, std::uint8_t{1});
+    QCOMPARE(app.store.Data(2024, 3, 31, 1).rowShown, std::uint8_t{1});
     QVERIFY(app.documentPath.empty());
     QVERIFY(form->close());
 }
@@ -528,7 +528,7 @@ void NothingLostTest::TerminationSignalWritesWhatWasTyped()
     Document doc;
     QCOMPARE(LoadOptionsFile(options, doc).status, ReadStatus::Read);
     QCOMPARE(doc.store.Data(today.year(), today.month(), 0, 0).time, 8.5 / 24);
-    QCOMPARE(doc.store.Data2(today.year(), today.month(), 0).Text(), std::string_view("Feierabend"));
+    QCOMPARE(doc.store.Remark(today.year(), today.month(), 0).Text(), std::string_view("Feierabend"));
     QVERIFY(!QFile::exists(data + QStringLiteral("/PELVORN/Rerareraveded/rerareraveded.lock")));
 }
 
@@ -551,7 +551,7 @@ void NothingLostTest::TypingLeftOpenSurvivesAKill()
     const QDate today = QDate::currentDate();
     Document doc;
     QCOMPARE(LoadOptionsFile(QFile::encodeName(folder).toStdString() + "/options.dat", doc).status, ReadStatus::Read);
-    QCOMPARE(doc.store.Data2(today.year(), today.month(), 0).Text(), std::string_view("Zahnarzt um 10"));
+    QCOMPARE(doc.store.Remark(today.year(), today.month(), 0).Text(), std::string_view("Zahnarzt um 10"));
     QVERIFY(!QFile::exists(folder + QStringLiteral("/offene-eingabe.dat")));
 }
 

@@ -106,11 +106,11 @@ void PageZoomTest::FillMonth(TMainForm& form, int year, int month)
     for (int row = 0; row < kRowCount; ++row) {
         for (int column = 0; column < 6; ++column)
             store.MutableData(year, month, row, column) = {(6 + column * 2.5) / 24, 0, 1, 0};
-        store.MutableData(year, month, row, 1).rowshown = 1;
-        store.MutableData3(year, month, row).isset = 1;
-        store.MutableData3(year, month, row).SetText("T-" + std::to_string(row));
-        store.MutableData2(year, month, row).isset = 1;
-        store.MutableData2(year, month, row).SetText("+125,50");
+        store.MutableData(year, month, row, 1).rowShown = 1;
+        store.MutableTicket(year, month, row).isSet = 1;
+        store.MutableTicket(year, month, row).SetText("T-" + std::to_string(row));
+        store.MutableRemark(year, month, row).isSet = 1;
+        store.MutableRemark(year, month, row).SetText("+125,50");
     }
     form.App().RepaintPage();
 }

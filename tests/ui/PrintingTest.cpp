@@ -63,7 +63,7 @@ void ShowRows(TimeStore& store, int year, int month, int rowsPerDay)
     const int days = QDate(year, month, 1).daysInMonth();
     for (int day = 1; day <= days; ++day)
         for (int extra = 1; extra < rowsPerDay; ++extra)
-            store.MutableData(year, month, 10 * (day - 1) + extra, 1).rowshown = 1;
+            store.MutableData(year, month, 10 * (day - 1) + extra, 1).rowShown = 1;
 }
 
 int PdfPages(const QString& path)

@@ -126,12 +126,12 @@ void QtPageCanvasTest::RendersAMonthPageToPng()
         store.MutableData(2024, 3, row, 0) = {8.0 / 24, 0, 1, 0};
         store.MutableData(2024, 3, row, 1) = {(16.0 + day % 4) / 24, 0, 1, 0};
     }
-    store.MutableData3(2024, 3, 30).isset = 1;
-    store.MutableData3(2024, 3, 30).SetText("A-1");
-    store.MutableData2(2024, 3, 30).isset = 1;
-    store.MutableData2(2024, 3, 30).SetText("+12,50");
-    store.MutableData(2024, 3, 31, 1).rowshown = 1;
-    store.SetUeberdata(2024, 3, 2.5);
+    store.MutableTicket(2024, 3, 30).isSet = 1;
+    store.MutableTicket(2024, 3, 30).SetText("A-1");
+    store.MutableRemark(2024, 3, 30).isSet = 1;
+    store.MutableRemark(2024, 3, 30).SetText("+12,50");
+    store.MutableData(2024, 3, 31, 1).rowShown = 1;
+    store.SetCarryOverHours(2024, 3, 2.5);
 
     DrawInput in;
     in.store = &store;

@@ -120,10 +120,10 @@ void TimeSheetApp::ClearCurrentCell()
     history.Name("Löschen");
     switch (currentColumn) {
         case kRemarkColumn:
-            store.MutableData2(shownYear, shownMonth, currentRow).isset = 0;
+            store.MutableRemark(shownYear, shownMonth, currentRow).isSet = 0;
             break;
         case kTicketColumn:
-            store.MutableData3(shownYear, shownMonth, currentRow).isset = 0;
+            store.MutableTicket(shownYear, shownMonth, currentRow).isSet = 0;
             break;
         default:
             ClearTimeCell(store.MutableRow(shownYear, shownMonth, currentRow), currentColumn);
@@ -331,14 +331,14 @@ void TimeSheetApp::TryToSetEditRes()
 bool TimeSheetApp::StoreTyped(int year, int month, int row, int column, const std::u16string& buffer, bool showRow)
 {
     const ChangeScope change(*this);
-    if (showRow && row % kRowsPerDay != 0 && store.Data(year, month, row, 1).rowshown != 1) {
-        store.MutableData(year, month, row, 1).rowshown = 1;
+    if (showRow && row % kRowsPerDay != 0 && store.Data(year, month, row, 1).rowShown != 1) {
+        store.MutableData(year, month, row, 1).rowShown = 1;
     }
     if (column == kRemarkColumn || column == kTicketColumn) {
         TTextCell& entry =
-            column == kRemarkColumn ? store.MutableData2(year, month, row) : store.MutableData3(year, month, row);
+            column == kRemarkColumn ? store.MutableRemark(year, month, row) : store.MutableTicket(year, month, row);
         entry.SetText(Utf16ToWin1252(buffer));
-        entry.isset = 1;
+        entry.isSet = 1;
         history.Name("Eingabe " + TextForName(entry.Text()));
         return true;
     }
@@ -348,7 +348,7 @@ bool TimeSheetApp::StoreTyped(int year, int month, int row, int column, const st
     }
     TTimeCell& cell = store.MutableData(year, month, row, column);
     cell.time = *time;
-    cell.isset = 1;
+    cell.isSet = 1;
     cell.code = kCodeTime;
     history.Name("Eingabe " + FormatTimeOfDay(*time, m_format));
     return true;
@@ -387,7 +387,7 @@ void TimeSheetApp::DeleteRow()
                                            "Wollen Sie diese trotzdem löschen?",
                                            MessageIcon::Question) == Answer::Yes;
         if (remove) {
-            store.MutableData(shownYear, shownMonth, *row, 1).rowshown = 0;
+            store.MutableData(shownYear, shownMonth, *row, 1).rowShown = 0;
         }
     }
     RepaintPage();

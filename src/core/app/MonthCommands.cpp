@@ -91,11 +91,11 @@ void TimeSheetApp::EnterCarryOver()
     CommitPendingEdit();
     shownYear = std::clamp(picker.year, kFirstYear, kLastYear);
     shownMonth = picker.month;
-    const auto [hours, minutes] = SplitCarryOver(store.Ueberdata(shownYear, shownMonth));
+    const auto [hours, minutes] = SplitCarryOver(store.CarryOverHours(shownYear, shownMonth));
     if (const auto entered = m_platform.AskCarryOver(hours, minutes)) {
         const ChangeScope change(*this);
         history.Name("Übertrag");
-        store.SetUeberdata(shownYear, shownMonth, JoinCarryOver(entered->first, entered->second));
+        store.SetCarryOverHours(shownYear, shownMonth, JoinCarryOver(entered->first, entered->second));
     }
     RepaintPage();
 }

@@ -30,8 +30,8 @@ DayCode DayCodeForKey(char16_t key, int column)
     }
     switch (UpperCase(key)) {
     case u'\u00DC': return kCodeUeber;
-    case u'A': return kCodeA;
-    case u'Z': return kCodeZ;
+    case u'A': return kCodeOvertimeTimeOff;
+    case u'Z': return kCodeDeductionAsOvertime;
     case u'H': return kCodeHalbUrlaub;
     case u'P': return kCodePause;
     default: return kCodeTime;
@@ -43,7 +43,7 @@ void ApplyDayCode(TimeRow& row, DayCode code)
     assert(code != kCodeTime);
     if (IsWholeRowCode(code)) {
         for (TTimeCell& cell : row) {
-            cell.isset = 1;
+            cell.isSet = 1;
             cell.code = code;
         }
         return;
@@ -51,10 +51,10 @@ void ApplyDayCode(TimeRow& row, DayCode code)
     for (TTimeCell& cell : row) {
         if (cell.code != kCodeTime) {
             cell.code = kCodeTime;
-            cell.isset = 0;
+            cell.isSet = 0;
         }
     }
-    row[kTimeColumns - 1].isset = 1;
+    row[kTimeColumns - 1].isSet = 1;
     row[kTimeColumns - 1].code = code;
 }
 
@@ -62,13 +62,13 @@ void ClearTimeCell(TimeRow& row, int column)
 {
     assert(column >= 0 && column < kTimeColumns);
     TTimeCell& current = row[static_cast<std::size_t>(column)];
-    if (current.isset == 1 && IsWholeRowCode(current.code)) {
+    if (current.isSet == 1 && IsWholeRowCode(current.code)) {
         for (TTimeCell& cell : row) {
-            cell.isset = 0;
+            cell.isSet = 0;
             cell.code = kCodeTime;
         }
         return;
     }
-    current.isset = 0;
+    current.isSet = 0;
     current.code = kCodeTime;
 }

@@ -16,8 +16,8 @@ bool InsertExtraRow(TimeStore& store, int year, int month, int row)
 {
     const int first = FirstRowOfDay(row);
     for (int i = 1; i < kRowsPerDay; ++i) {
-        if (store.Data(year, month, first + i, 1).rowshown != 1) {
-            store.MutableData(year, month, first + i, 1).rowshown = 1;
+        if (store.Data(year, month, first + i, 1).rowShown != 1) {
+            store.MutableData(year, month, first + i, 1).rowShown = 1;
             return true;
         }
     }
@@ -28,7 +28,7 @@ std::optional<int> LastShownExtraRow(const TimeStore& store, int year, int month
 {
     const int first = FirstRowOfDay(row);
     for (int i = kRowsPerDay - 1; i >= 1; --i) {
-        if (store.Data(year, month, first + i, 1).rowshown == 1) {
+        if (store.Data(year, month, first + i, 1).rowShown == 1) {
             return first + i;
         }
     }
@@ -37,7 +37,7 @@ std::optional<int> LastShownExtraRow(const TimeStore& store, int year, int month
 
 int ShownRowOfDay(const TimeStore& store, int year, int month, int row)
 {
-    if (row == FirstRowOfDay(row) || store.Data(year, month, row, 1).rowshown == 1) {
+    if (row == FirstRowOfDay(row) || store.Data(year, month, row, 1).rowShown == 1) {
         return row;
     }
     return LastShownExtraRow(store, year, month, row).value_or(FirstRowOfDay(row));
@@ -46,9 +46,9 @@ int ShownRowOfDay(const TimeStore& store, int year, int month, int row)
 bool RowIsEmpty(const TimeStore& store, int year, int month, int row)
 {
     for (int column = 0; column < kTimeColumns; ++column) {
-        if (store.Data(year, month, row, column).isset == 1) {
+        if (store.Data(year, month, row, column).isSet == 1) {
             return false;
         }
     }
-    return store.Data2(year, month, row).isset == 0 && store.Data3(year, month, row).isset == 0;
+    return store.Remark(year, month, row).isSet == 0 && store.Ticket(year, month, row).isSet == 0;
 }

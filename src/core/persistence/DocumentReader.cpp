@@ -261,7 +261,7 @@ void ReadSettingsSection(ByteReader& r, SettingsSection section, TSettings& s)
 }
 
 // Per month a flag, then 310 rows of 6 cells; time and code only behind a
-// set isset byte. A month is allocated only for a non-empty cell. A month's
+// set isSet byte. A month is allocated only for a non-empty cell. A month's
 // cells are parsed in place, checked against the end of the view.
 void ReadTimeBlock(ByteReader& r, TimeStore& store)
 {
@@ -280,13 +280,13 @@ void ReadTimeBlock(ByteReader& r, TimeStore& store)
                         r.FailAtEnd();
                         return;
                     }
-                    const bool rowshown = p[0] != std::byte{0};
-                    const bool isset = p[1] != std::byte{0};
+                    const bool rowShown = p[0] != std::byte{0};
+                    const bool isSet = p[1] != std::byte{0};
                     p += 2;
-                    if (!rowshown && !isset)
+                    if (!rowShown && !isSet)
                         continue;
-                    TTimeCell cell{0.0, rowshown, isset, 0};
-                    if (isset) {
+                    TTimeCell cell{0.0, rowShown, isSet, 0};
+                    if (isSet) {
                         if (end - p < 12) {
                             r.FailAtEnd();
                             return;
@@ -336,7 +336,7 @@ std::size_t PlaceMonthTexts(std::span<const std::byte> bytes, TimeStore& store, 
     if (!any)
         return at;
     MonthData& data = store.MutableMonth(year, month);
-    auto& texts = column == kRemarkColumn ? data.data2 : data.data3;
+    auto& texts = column == kRemarkColumn ? data.remarks : data.tickets;
     char* out = store.NewTextBlock(total);
     at = 0;
     for (TTextCell& cell : texts) {
@@ -346,7 +346,7 @@ std::size_t PlaceMonthTexts(std::span<const std::byte> bytes, TimeStore& store, 
         at += 4;
         const std::size_t length = ConvertText(b + at, std::min(count, kStoreTextUnits), out);
         at += 2 * count;
-        cell.isset = 1;
+        cell.isSet = 1;
         TimeStore::PlaceText(cell, out, length);
         out += length;
     }
@@ -354,7 +354,7 @@ std::size_t PlaceMonthTexts(std::span<const std::byte> bytes, TimeStore& store, 
 }
 
 // "Bemerkungen" or "Ticket": per month a flag, then 310 entries, each an
-// isset byte and, behind a set one, the text as a wide string.
+// isSet byte and, behind a set one, the text as a wide string.
 void ReadTextBlock(ByteReader& r, TimeStore& store, bool remarks)
 {
     constexpr std::size_t kMonthBytesAtMost = kRowCount * (5 + 2 * TTextCell::kMaxLength);
@@ -374,8 +374,8 @@ void ReadTextBlock(ByteReader& r, TimeStore& store, bool remarks)
                     continue;
                 if (r.Failed())
                     return;
-                TTextCell& cell = remarks ? store.MutableData2(y, m, k) : store.MutableData3(y, m, k);
-                cell.isset = 1;
+                TTextCell& cell = remarks ? store.MutableRemark(y, m, k) : store.MutableTicket(y, m, k);
+                cell.isSet = 1;
                 if (!ReadStoreText(r, cell))
                     return;
             }
@@ -391,7 +391,7 @@ void ReadCarryOver(ByteReader& r, TimeStore& store)
             const double hours = ByteReader::LoadDouble(p);
             if (!CheckWithin(r, hours, kMaxCarryOverHours, "ein Übertrag"))
                 return;
-            store.SetUeberdata(y, m, hours);
+            store.SetCarryOverHours(y, m, hours);
         }
 }
 
@@ -424,8 +424,8 @@ void PlaceOldMonthTexts(const std::byte* entries, TimeStore& store, int year, in
         const auto length = static_cast<std::size_t>(p[1]);
         if (p[0] == std::byte{0} && length == 0)
             continue;
-        TTextCell& cell = data.data2[static_cast<std::size_t>(d * kRowsPerDay)];
-        cell.isset = p[0] != std::byte{0};
+        TTextCell& cell = data.remarks[static_cast<std::size_t>(d * kRowsPerDay)];
+        cell.isSet = p[0] != std::byte{0};
         std::memcpy(out, p + 2, length);
         TimeStore::PlaceText(cell, out, length);
         out += length;
@@ -455,16 +455,16 @@ void ReadOldTimeBlock(ByteReader& r, TimeStore& store)
             for (std::size_t i = 0; i < kMonthCells; ++i) {
                 const std::byte* p = month + i * kOldCellBytes;
                 const double time = ByteReader::LoadDouble(p);
-                const bool isset = p[8] != std::byte{0};
+                const bool isSet = p[8] != std::byte{0};
                 const auto code = static_cast<std::int32_t>(ByteReader::LoadU32(p + 12));
-                if (!isset && code == 0 && ByteReader::LoadU32(p) == 0 && ByteReader::LoadU32(p + 4) == 0)
+                if (!isSet && code == 0 && ByteReader::LoadU32(p) == 0 && ByteReader::LoadU32(p + 4) == 0)
                     continue;
                 // The time of a cleared cell is never read; only a set one must be a number.
-                if (isset && !CheckCellTime(r, time))
+                if (isSet && !CheckCellTime(r, time))
                     return;
                 const auto day = static_cast<int>(i / kTimeColumns);
                 const auto column = static_cast<int>(i % kTimeColumns);
-                store.MutableData(y, m, day * kRowsPerDay, column) = TTimeCell{time, 0, isset, code};
+                store.MutableData(y, m, day * kRowsPerDay, column) = TTimeCell{time, 0, isSet, code};
             }
         }
     }

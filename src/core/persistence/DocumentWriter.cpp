@@ -152,14 +152,14 @@ bool HasTimeCells(const MonthData& month)
 {
     for (const auto& row : month.data)
         for (const TTimeCell& cell : row)
-            if (cell.rowshown != 0 || cell.isset != 0)
+            if (cell.rowShown != 0 || cell.isSet != 0)
                 return true;
     return false;
 }
 
 bool HasTexts(const std::array<TTextCell, kRowCount>& texts)
 {
-    return std::any_of(texts.begin(), texts.end(), [](const TTextCell& t) { return t.isset != 0; });
+    return std::any_of(texts.begin(), texts.end(), [](const TTextCell& t) { return t.isSet != 0; });
 }
 
 // A month with no shown extra row and no set cell is a 0 flag.
@@ -174,14 +174,14 @@ void WriteTimeBlock(BufferedWriter& w, const TimeStore& store)
                 continue;
             for (const auto& row : month->data) {
                 for (const TTimeCell& cell : row) {
-                    if (cell.isset == 0) {
+                    if (cell.isSet == 0) {
                         std::byte* p = w.Reserve(2);
-                        p[0] = static_cast<std::byte>(cell.rowshown != 0);
+                        p[0] = static_cast<std::byte>(cell.rowShown != 0);
                         p[1] = std::byte{0};
                         continue;
                     }
                     std::byte* p = w.Reserve(14);
-                    p[0] = static_cast<std::byte>(cell.rowshown != 0);
+                    p[0] = static_cast<std::byte>(cell.rowShown != 0);
                     p[1] = std::byte{1};
                     BufferedWriter::StoreDouble(p + 2, cell.time);
                     BufferedWriter::StoreU32(p + 10, static_cast<std::uint32_t>(cell.code));
@@ -197,14 +197,14 @@ void WriteTextBlock(BufferedWriter& w, const TimeStore& store, bool remarks)
     for (int y = kFirstYear; y <= kLastYear && w.Ok(); ++y) {
         for (int m = 1; m <= 12; ++m) {
             const MonthData* month = store.Month(y, m);
-            const auto* texts = month ? (remarks ? &month->data2 : &month->data3) : nullptr;
+            const auto* texts = month ? (remarks ? &month->remarks : &month->tickets) : nullptr;
             const bool present = texts && HasTexts(*texts);
             w.Flag(present);
             if (!present)
                 continue;
             for (const TTextCell& text : *texts) {
-                w.Flag(text.isset != 0);
-                if (text.isset != 0)
+                w.Flag(text.isSet != 0);
+                if (text.isSet != 0)
                     w.StoreText(text.Text());
             }
         }
@@ -297,7 +297,7 @@ bool WriteDocument(ByteSink& sink, const SettingsVersions& versions, const TimeS
             case Part::CarryOver:
                 for (int y = kFirstYear; y <= kLastYear; ++y)
                     for (int m = 1; m <= 12; ++m)
-                        w.Double(store.Ueberdata(y, m));
+                        w.Double(store.CarryOverHours(y, m));
                 break;
             case Part::OldTimeBlock:
             case Part::OldRemarkBlock:

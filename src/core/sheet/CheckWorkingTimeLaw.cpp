@@ -100,7 +100,7 @@ void ReadDay(const MonthData* data, int day, const LawMonthSettings& sheet, bool
     if (data != nullptr) {
         for (int k = kRowsPerDay * (day - 1); k < kRowsPerDay * day; ++k) {
             const auto& cells = data->data[static_cast<std::size_t>(k)];
-            if (k % kRowsPerDay != 0 && cells[1].rowshown != 1)
+            if (k % kRowsPerDay != 0 && cells[1].rowShown != 1)
                 continue;
             if (cells[0].code == kCodeUrlaub || cells[0].code == kCodeKrank)
                 work.absent = true;
@@ -110,7 +110,7 @@ void ReadDay(const MonthData* data, int day, const LawMonthSettings& sheet, bool
             for (int i = 0; i < pairCount; ++i) {
                 const TTimeCell& von = cells[static_cast<std::size_t>(2 * i)];
                 const TTimeCell& bis = cells[static_cast<std::size_t>(2 * i + 1)];
-                if (!von.isset || !bis.isset || von.code != kCodeTime || bis.code != kCodeTime)
+                if (!von.isSet || !bis.isSet || von.code != kCodeTime || bis.code != kCodeTime)
                     continue;
                 Pair pair{MinuteOfDay(von.time), MinuteOfDay(bis.time)};
                 if (pair.end < pair.start)

@@ -181,7 +181,7 @@ RowCore ComputeRowCore(const RowCells& cells, int weekday, int dayState, const R
             const TTimeCell& bis = cells[static_cast<std::size_t>(2 * i + 1)];
             double span = 0;
             double nightFactor = 1.0;
-            if (von.isset && bis.isset) {
+            if (von.isSet && bis.isSet) {
                 // Whatever code the cells carry, their stored times count. A
                 // pair ending before it starts runs over midnight; equal
                 // times give 0, not a whole day.
@@ -283,11 +283,11 @@ void ApplyOvertime(RowResult& row, std::int32_t c5, const TSettings& s, const Re
         row.hasOvertime = true;
         row.overtime = delta;
         row.overtimeText = FormatTimeOfDay(delta, format);
-    } else if (s.overtime.deductShortfall && ((row.time != 0 && c5 == kCodeTime) || c5 == kCodeA)) {
+    } else if (s.overtime.deductShortfall && ((row.time != 0 && c5 == kCodeTime) || c5 == kCodeOvertimeTimeOff)) {
         row.hasOvertime = true;
         row.overtime = delta;
         row.overtimeText = "-" + FormatTimeOfDay(delta, format);
-    } else if (s.overtime.deductShortfall && row.time != 0 && c5 == kCodeZ) {
+    } else if (s.overtime.deductShortfall && row.time != 0 && c5 == kCodeDeductionAsOvertime) {
         row.hasOvertime = true;
         row.overtime = row.time;
         row.overtimeText = FormatTimeOfDay(row.time, format);
@@ -296,7 +296,7 @@ void ApplyOvertime(RowResult& row, std::int32_t c5, const TSettings& s, const Re
 
 bool IsRowShown(const MonthData* data, int row)
 {
-    return row % kRowsPerDay == 0 || (data && data->data[static_cast<std::size_t>(row)][1].rowshown == 1);
+    return row % kRowsPerDay == 0 || (data && data->data[static_cast<std::size_t>(row)][1].rowShown == 1);
 }
 
 struct DayCounts {
@@ -381,7 +381,7 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
     totals.vacationLeft = settings.vacationDaysPerYear - totals.vacationYear;
 
     // 2: the carry-over is in hours, the account in days.
-    result.carryOverHours = store.Ueberdata(year, month);
+    result.carryOverHours = store.CarryOverHours(year, month);
     result.overtimeAccount = result.carryOverHours / 24;
 
     // 3: a month never written reads as zeros.
@@ -426,8 +426,8 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
         if (row.hasOvertime)
             result.overtimeAccount += row.overtime;
 
-        const TTextCell& ticket = cells.data3[index];
-        if (ticket.isset && !ticket.Text().empty()) {
+        const TTextCell& ticket = cells.tickets[index];
+        if (ticket.isSet && !ticket.Text().empty()) {
             const std::string_view name = ticket.Text();
             const auto it = std::find_if(result.tickets.begin(), result.tickets.end(),
                                          [name](const TicketTotal& t) { return t.name == name; });
@@ -437,8 +437,8 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
                 result.tickets.push_back({std::string(name), core.time});
         }
 
-        const TTextCell& remark = cells.data2[index];
-        if (remark.isset) {
+        const TTextCell& remark = cells.remarks[index];
+        if (remark.isSet) {
             if (const auto number = ParseRemarkNumber(remark.Text(), format.decimalSeparator))
                 totals.remarkSum += *number;
         }

@@ -198,7 +198,7 @@ void MonthPage::Row(const RowResult& row, int r, int w)
         if (editing && m_in.currentColumn == i)
             continue;
         const TTimeCell& cell = store.Data(m_year, m_month, r - 1, i);
-        if (cell.isset == 0)
+        if (cell.isSet == 0)
             continue;
         const CellRect& rect = coors[static_cast<std::size_t>(i)][ri];
         if (cell.code == kCodeTime)
@@ -206,11 +206,11 @@ void MonthPage::Row(const RowResult& row, int r, int w)
         else if (cell.code > 0 && cell.code < static_cast<int>(kCodeTexts.size()))
             Text(rect.Left + l.X, rect.Top + l.X, kCodeTexts[static_cast<std::size_t>(cell.code)]);
     }
-    const TTextCell& ticket = store.Data3(m_year, m_month, r - 1);
-    if (ticket.isset != 0 && !(editing && m_in.currentColumn == kTicketColumn))
+    const TTextCell& ticket = store.Ticket(m_year, m_month, r - 1);
+    if (ticket.isSet != 0 && !(editing && m_in.currentColumn == kTicketColumn))
         CellText(coors[6][ri], Win1252ToUtf8(ticket.Text()));
-    const TTextCell& remark = store.Data2(m_year, m_month, r - 1);
-    if (remark.isset != 0 && !(editing && m_in.currentColumn == kRemarkColumn))
+    const TTextCell& remark = store.Remark(m_year, m_month, r - 1);
+    if (remark.isSet != 0 && !(editing && m_in.currentColumn == kRemarkColumn))
         CellText(coors[7][ri], Win1252ToUtf8(remark.Text()));
 
     const int y = w + l.X;

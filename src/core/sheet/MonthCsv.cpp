@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 9> kCodeTexts = {"", "U", "K", "F", "Ü",
 // A time cell as the page draws it: empty, "hh:nn" or the code's text.
 std::string TimeCellText(const TTimeCell& cell, const RegionalFormat& format)
 {
-    if (cell.isset == 0)
+    if (cell.isSet == 0)
         return "";
     if (cell.code == kCodeTime)
         return FormatTimeOfDay(cell.time, format);
@@ -30,7 +30,7 @@ std::string TimeCellText(const TTimeCell& cell, const RegionalFormat& format)
 
 std::string StoredText(const TTextCell& cell)
 {
-    return cell.isset != 0 ? Win1252ToUtf8(cell.Text()) : "";
+    return cell.isSet != 0 ? Win1252ToUtf8(cell.Text()) : "";
 }
 
 void AppendMonth(std::string& csv, const TimeStore& store, const TSettings& settings, int year, int month)
@@ -48,8 +48,8 @@ void AppendMonth(std::string& csv, const TimeStore& store, const TSettings& sett
         fields[9] = FormatTwoDecimals(row.factor, german);
         fields[10] = FormatTwoDecimals(row.amount, german);
         fields[11] = row.hasOvertime ? row.overtimeText : "";
-        fields[12] = StoredText(store.Data3(year, month, row.row));
-        fields[13] = StoredText(store.Data2(year, month, row.row));
+        fields[12] = StoredText(store.Ticket(year, month, row.row));
+        fields[13] = StoredText(store.Remark(year, month, row.row));
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i > 0)
                 csv += ';';

@@ -227,7 +227,7 @@ private:
 
 std::string StoredText(const TTextCell& cell)
 {
-    return cell.isset != 0 ? Win1252ToUtf8(cell.Text()) : "";
+    return cell.isSet != 0 ? Win1252ToUtf8(cell.Text()) : "";
 }
 
 // One month: 1. header; 2. the shown rows; 3. "Überstunden:" and "Summe:";
@@ -251,7 +251,7 @@ bool WriteMonth(lxw_workbook* book, const Formats& f, const TimeStore& store, co
         for (int c = 0; c < kTimeColumns; ++c) {
             const TTimeCell& cell = store.Data(year, month, row.row, c);
             const auto col = static_cast<lxw_col_t>(kFirstTime + c);
-            if (cell.isset == 0)
+            if (cell.isSet == 0)
                 continue;
             if (cell.code == kCodeTime)
                 sheet.Number(r, col, TimeOfDay(cell.time), f.time, FormatTimeOfDay(cell.time, german));
@@ -263,9 +263,9 @@ bool WriteMonth(lxw_workbook* book, const Formats& f, const TimeStore& store, co
         sheet.Number(r, kAmount, TwoDecimals(row.amount), f.twoDecimals, FormatTwoDecimals(row.amount, german));
         if (row.hasOvertime && !row.overtimeText.empty())
             sheet.Number(r, kOvertime, RowDuration(row.overtime), f.duration, row.overtimeText);
-        if (const std::string ticket = StoredText(store.Data3(year, month, row.row)); !ticket.empty())
+        if (const std::string ticket = StoredText(store.Ticket(year, month, row.row)); !ticket.empty())
             sheet.Text(r, kTicket, ticket, f.text);
-        if (const std::string remark = StoredText(store.Data2(year, month, row.row)); !remark.empty())
+        if (const std::string remark = StoredText(store.Remark(year, month, row.row)); !remark.empty())
             sheet.Text(r, kRemark, remark, f.text);
         ++r;
     }

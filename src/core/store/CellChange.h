@@ -22,8 +22,8 @@ struct CellAddress {
 
 // What a cell holds; only the part for its column means something.
 struct CellValue {
-    TTimeCell time;          // columns 0..5, rowshown included
-    std::uint8_t isset = 0;  // columns 6 and 7
+    TTimeCell time;          // columns 0..5, rowShown included
+    std::uint8_t isSet = 0;  // columns 6 and 7
     std::string text;        // columns 6 and 7, Windows-1252
     double hours = 0;        // kCarryOverColumn
 };
@@ -37,5 +37,5 @@ struct CellChange {
 
 CellValue ReadCell(const TimeStore& store, const CellAddress& at);
 void WriteCell(TimeStore& store, const CellAddress& at, const CellValue& value);
-// Equal as stored: times and hours bitwise, texts only with their isset.
+// Equal as stored: times and hours bitwise, texts only with their isSet.
 bool SameCellValue(const CellAddress& at, const CellValue& a, const CellValue& b);

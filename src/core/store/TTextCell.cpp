@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-TTextCell::TTextCell(const TTextCell& other) : isset(other.isset)
+TTextCell::TTextCell(const TTextCell& other) : isSet(other.isSet)
 {
     SetText(other.Text());
 }
 
 TTextCell& TTextCell::operator=(const TTextCell& other)
 {
-    isset = other.isset;
+    isSet = other.isSet;
     SetText(other.Text());
     return *this;
 }

@@ -7,14 +7,14 @@
 class TimeStore;
 
 // One text entry ("Ticket" or "Bemerkungen"): Windows-1252 bytes, at most 255.
-// With isset 0 the entry is empty whatever the bytes still hold.
+// With isSet 0 the entry is empty whatever the bytes still hold.
 // A text read from a file sits in a text block of its store (one for all
 // texts of a month and column); a text set later that does not fit its old
 // place gets a block of its own. Copies own their bytes.
 struct TTextCell {
     static constexpr std::size_t kMaxLength = 255;
 
-    std::uint8_t isset = 0;
+    std::uint8_t isSet = 0;
 
     TTextCell() = default;
     TTextCell(const TTextCell& other);

@@ -11,15 +11,15 @@ enum DayCode : std::int32_t {
     kCodeUeber = 4,   // Ü: no overtime deduction
     kCodeHalbUrlaub = 5,  // H, drawn "HU"
     kCodePause = 6,   // P: no unpaid break
-    kCodeZ = 7,       // Z: the day's deduction counts as overtime
-    kCodeA = 8,       // A: the day's hours come off the overtime
+    kCodeDeductionAsOvertime = 7,       // Z: the day's deduction counts as overtime
+    kCodeOvertimeTimeOff = 8,       // A: the day's hours come off the overtime
 };
 
 // One time cell of the store. `time` is a fraction of a day and means something
-// only while isset is 1 and code is 0; clearing a cell keeps the stale time.
+// only while isSet is 1 and code is 0; clearing a cell keeps the stale time.
 struct TTimeCell {
     double time = 0.0;
-    std::uint8_t rowshown = 0;  // only cell 1 of a row is read: extra row shown
-    std::uint8_t isset = 0;
+    std::uint8_t rowShown = 0;  // only cell 1 of a row is read: extra row shown
+    std::uint8_t isSet = 0;
     std::int32_t code = 0;
 };

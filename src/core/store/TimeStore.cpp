@@ -59,15 +59,15 @@ TimeStore& TimeStore::operator=(const TimeStore& other)
         to->data = from->data;
         // The copy's texts go into one block per column, as a reader's do.
         for (const bool remarks : {true, false}) {
-            const auto& texts = remarks ? from->data2 : from->data3;
-            auto& copies = remarks ? to->data2 : to->data3;
+            const auto& texts = remarks ? from->remarks : from->tickets;
+            auto& copies = remarks ? to->remarks : to->tickets;
             std::size_t total = 0;
             for (const TTextCell& text : texts)
                 total += text.Text().size();
             char* out = total > 0 ? NewTextBlock(total) : nullptr;
             for (std::size_t k = 0; k < texts.size(); ++k) {
                 const std::string_view text = texts[k].Text();
-                copies[k].isset = texts[k].isset;
+                copies[k].isSet = texts[k].isSet;
                 if (text.empty())
                     continue;
                 std::memcpy(out, text.data(), text.size());
@@ -76,14 +76,14 @@ TimeStore& TimeStore::operator=(const TimeStore& other)
             }
         }
     }
-    m_ueberdata = other.m_ueberdata;
+    m_carryOverHours = other.m_carryOverHours;
     return *this;
 }
 
 TimeStore::TimeStore(TimeStore&& other) noexcept
-    : m_months(std::exchange(other.m_months, {})), m_ueberdata(other.m_ueberdata), m_arena(std::move(other.m_arena))
+    : m_months(std::exchange(other.m_months, {})), m_carryOverHours(other.m_carryOverHours), m_arena(std::move(other.m_arena))
 {
-    other.m_ueberdata.fill(0.0);
+    other.m_carryOverHours.fill(0.0);
 }
 
 TimeStore& TimeStore::operator=(TimeStore&& other) noexcept
@@ -91,8 +91,8 @@ TimeStore& TimeStore::operator=(TimeStore&& other) noexcept
     if (this != &other) {
         FreeMonths();
         m_months = std::exchange(other.m_months, {});
-        m_ueberdata = other.m_ueberdata;
-        other.m_ueberdata.fill(0.0);
+        m_carryOverHours = other.m_carryOverHours;
+        other.m_carryOverHours.fill(0.0);
         m_arena = std::move(other.m_arena);
     }
     return *this;
@@ -166,46 +166,46 @@ std::array<TTimeCell, kTimeColumns>& TimeStore::MutableRow(int year, int month, 
     return MutableMonth(year, month).data[static_cast<std::size_t>(row)];
 }
 
-const TTextCell& TimeStore::Data2(int year, int month, int row) const
+const TTextCell& TimeStore::Remark(int year, int month, int row) const
 {
     CheckRow(row, 0);
     const MonthData* m = Month(year, month);
-    return (m ? *m : EmptyMonth()).data2[static_cast<std::size_t>(row)];
+    return (m ? *m : EmptyMonth()).remarks[static_cast<std::size_t>(row)];
 }
 
-TTextCell& TimeStore::MutableData2(int year, int month, int row)
+TTextCell& TimeStore::MutableRemark(int year, int month, int row)
 {
     CheckRow(row, 0);
     if (m_journal)
         m_journal->Note(*this, {year, month, row, kRemarkColumn});
-    return MutableMonth(year, month).data2[static_cast<std::size_t>(row)];
+    return MutableMonth(year, month).remarks[static_cast<std::size_t>(row)];
 }
 
-const TTextCell& TimeStore::Data3(int year, int month, int row) const
+const TTextCell& TimeStore::Ticket(int year, int month, int row) const
 {
     CheckRow(row, 0);
     const MonthData* m = Month(year, month);
-    return (m ? *m : EmptyMonth()).data3[static_cast<std::size_t>(row)];
+    return (m ? *m : EmptyMonth()).tickets[static_cast<std::size_t>(row)];
 }
 
-TTextCell& TimeStore::MutableData3(int year, int month, int row)
+TTextCell& TimeStore::MutableTicket(int year, int month, int row)
 {
     CheckRow(row, 0);
     if (m_journal)
         m_journal->Note(*this, {year, month, row, kTicketColumn});
-    return MutableMonth(year, month).data3[static_cast<std::size_t>(row)];
+    return MutableMonth(year, month).tickets[static_cast<std::size_t>(row)];
 }
 
-double TimeStore::Ueberdata(int year, int month) const
+double TimeStore::CarryOverHours(int year, int month) const
 {
-    return m_ueberdata[static_cast<std::size_t>(MonthIndex(year, month))];
+    return m_carryOverHours[static_cast<std::size_t>(MonthIndex(year, month))];
 }
 
-void TimeStore::SetUeberdata(int year, int month, double hours)
+void TimeStore::SetCarryOverHours(int year, int month, double hours)
 {
     if (m_journal)
         m_journal->Note(*this, {year, month, 0, kCarryOverColumn});
-    m_ueberdata[static_cast<std::size_t>(MonthIndex(year, month))] = hours;
+    m_carryOverHours[static_cast<std::size_t>(MonthIndex(year, month))] = hours;
 }
 
 bool TimeStore::RowShown(int year, int month, int row) const
@@ -213,14 +213,14 @@ bool TimeStore::RowShown(int year, int month, int row) const
     CheckRow(row, 0);
     if (row / kRowsPerDay >= DaysOfMonth(year, month))
         return false;
-    return row % kRowsPerDay == 0 || Data(year, month, row, 1).rowshown == 1;
+    return row % kRowsPerDay == 0 || Data(year, month, row, 1).rowShown == 1;
 }
 
 void TimeStore::Clear()
 {
     assert(!m_journal || !m_journal->Active());
     FreeMonths();
-    m_ueberdata.fill(0.0);
+    m_carryOverHours.fill(0.0);
 }
 
 std::size_t TimeStore::MemoryBytes() const
@@ -228,9 +228,9 @@ std::size_t TimeStore::MemoryBytes() const
     std::size_t bytes = sizeof(*this) + m_arena.UsedBytes();
     for (const MonthData* m : m_months)
         if (m) {
-            for (const TTextCell& t : m->data2)
+            for (const TTextCell& t : m->remarks)
                 bytes += t.HeapBytes();
-            for (const TTextCell& t : m->data3)
+            for (const TTextCell& t : m->tickets)
                 bytes += t.HeapBytes();
         }
     return bytes;
@@ -241,13 +241,13 @@ namespace {
 bool SameCell(const TTimeCell& a, const TTimeCell& b)
 {
     // Bitwise on time, so that NaN payloads and -0.0 compare as stored.
-    return std::memcmp(&a.time, &b.time, sizeof a.time) == 0 && a.rowshown == b.rowshown && a.isset == b.isset &&
+    return std::memcmp(&a.time, &b.time, sizeof a.time) == 0 && a.rowShown == b.rowShown && a.isSet == b.isSet &&
            a.code == b.code;
 }
 
 bool SameText(const TTextCell& a, const TTextCell& b)
 {
-    return a.isset == b.isset && a.Text() == b.Text();
+    return a.isSet == b.isSet && a.Text() == b.Text();
 }
 
 }  // namespace
@@ -255,7 +255,7 @@ bool SameText(const TTextCell& a, const TTextCell& b)
 bool operator==(const TimeStore& a, const TimeStore& b)
 {
     // Bitwise on the carry-over too.
-    if (std::memcmp(a.m_ueberdata.data(), b.m_ueberdata.data(), sizeof a.m_ueberdata) != 0)
+    if (std::memcmp(a.m_carryOverHours.data(), b.m_carryOverHours.data(), sizeof a.m_carryOverHours) != 0)
         return false;
     for (std::size_t i = 0; i < a.m_months.size(); ++i) {
         if (!a.m_months[i] && !b.m_months[i])
@@ -266,7 +266,7 @@ bool operator==(const TimeStore& a, const TimeStore& b)
             for (std::size_t c = 0; c < kTimeColumns; ++c)
                 if (!SameCell(ma.data[k][c], mb.data[k][c]))
                     return false;
-            if (!SameText(ma.data2[k], mb.data2[k]) || !SameText(ma.data3[k], mb.data3[k]))
+            if (!SameText(ma.remarks[k], mb.remarks[k]) || !SameText(ma.tickets[k], mb.tickets[k]))
                 return false;
         }
     }

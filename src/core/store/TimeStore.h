@@ -19,14 +19,14 @@ constexpr int kMonthCount = kYearCount * 12;  // 1,212
 constexpr int kRowCount = 310;
 constexpr int kRowsPerDay = 10;
 constexpr int kTimeColumns = 6;
-constexpr int kTicketColumn = 6;  // data3
-constexpr int kRemarkColumn = 7;  // data2
+constexpr int kTicketColumn = 6;  // tickets
+constexpr int kRemarkColumn = 7;  // remarks
 
 // All cells of one month, allocated on the month's first write.
 struct MonthData {
     std::array<std::array<TTimeCell, kTimeColumns>, kRowCount> data{};
-    std::array<TTextCell, kRowCount> data2{};  // "Bemerkungen", column 7
-    std::array<TTextCell, kRowCount> data3{};  // "Ticket", column 6
+    std::array<TTextCell, kRowCount> remarks{};  // "Bemerkungen", column 7
+    std::array<TTextCell, kRowCount> tickets{};  // "Ticket", column 6
 };
 
 // The time sheet of all 1,212 months, held sparsely: reading a month that was
@@ -49,24 +49,24 @@ public:
     TTimeCell& MutableData(int year, int month, int row, int column);
     // The six time cells of a row, for a change that spans the row.
     std::array<TTimeCell, kTimeColumns>& MutableRow(int year, int month, int row);
-    const TTextCell& Data2(int year, int month, int row) const;
-    TTextCell& MutableData2(int year, int month, int row);
-    const TTextCell& Data3(int year, int month, int row) const;
-    TTextCell& MutableData3(int year, int month, int row);
+    const TTextCell& Remark(int year, int month, int row) const;
+    TTextCell& MutableRemark(int year, int month, int row);
+    const TTextCell& Ticket(int year, int month, int row) const;
+    TTextCell& MutableTicket(int year, int month, int row);
 
-    double Ueberdata(int year, int month) const;
-    void SetUeberdata(int year, int month, double hours);
+    double CarryOverHours(int year, int month) const;
+    void SetCarryOverHours(int year, int month, double hours);
 
     // The month's block, or nullptr while nothing was written to it.
     const MonthData* Month(int year, int month) const;
     // For filling a store wholesale: its journal is not told.
     MonthData& MutableMonth(int year, int month);
 
-    // Every Mutable* call and SetUeberdata tells `journal` first; nullptr:
+    // Every Mutable* call and SetCarryOverHours tells `journal` first; nullptr:
     // none. The journal must outlive its use here.
     void SetJournal(StoreJournal* journal) { m_journal = journal; }
 
-    // Row k is shown when it is a day's first row or its cell 1 has rowshown
+    // Row k is shown when it is a day's first row or its cell 1 has rowShown
     // set, and its day slot exists in the month.
     bool RowShown(int year, int month, int row) const;
 
@@ -90,7 +90,7 @@ private:
     void FreeMonths();
 
     std::array<MonthData*, kMonthCount> m_months{};
-    std::array<double, kMonthCount> m_ueberdata{};
+    std::array<double, kMonthCount> m_carryOverHours{};
     detail::StoreArena m_arena;
     StoreJournal* m_journal = nullptr;
 };

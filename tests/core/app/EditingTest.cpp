@@ -77,7 +77,7 @@ protected:
     void ShowAllRows()
     {
         for (int row = 0; row < kRowCount; ++row) {
-            app.store.MutableData(kYear, kMonth, row, 1).rowshown = 1;
+            app.store.MutableData(kYear, kMonth, row, 1).rowShown = 1;
         }
         Repaint();
     }
@@ -94,10 +94,10 @@ TEST_F(EditingTest, DigitsStoreTheTimeAtTheFourthKey)
     Type(u"083");
     EXPECT_TRUE(app.isEditing);
     EXPECT_EQ(app.editBuffer, u"08:3");
-    EXPECT_EQ(Cell(0, 0).isset, 0);
+    EXPECT_EQ(Cell(0, 0).isSet, 0);
     Type(u"0");
     EXPECT_FALSE(app.isEditing);
-    EXPECT_EQ(Cell(0, 0).isset, 1);
+    EXPECT_EQ(Cell(0, 0).isSet, 1);
     EXPECT_EQ(Cell(0, 0).code, kCodeTime);
     EXPECT_DOUBLE_EQ(Cell(0, 0).time, 8.5 / 24);
 }
@@ -134,7 +134,7 @@ TEST_F(EditingTest, TimeTyping)
         }
         EXPECT_FALSE(app.isEditing);
         EXPECT_EQ(platform.beeps, c.beeps);
-        EXPECT_EQ(Cell(0, 0).isset, c.minutes >= 0 ? 1 : 0);
+        EXPECT_EQ(Cell(0, 0).isSet, c.minutes >= 0 ? 1 : 0);
         if (c.minutes >= 0) {
             EXPECT_DOUBLE_EQ(Cell(0, 0).time, c.minutes / 1440.0);
         }
@@ -168,7 +168,7 @@ TEST_F(EditingTest, CodeLettersPerColumn)
         EXPECT_FALSE(app.isEditing);
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(Cell(0, i).isset, c.codes[static_cast<std::size_t>(i)] >= 0 ? 1 : 0);
+            EXPECT_EQ(Cell(0, i).isSet, c.codes[static_cast<std::size_t>(i)] >= 0 ? 1 : 0);
             EXPECT_EQ(Cell(0, i).code, std::max(c.codes[static_cast<std::size_t>(i)], 0));
         }
     }
@@ -180,7 +180,7 @@ TEST_F(EditingTest, CodeLetterStartsATextInATextColumn)
     Type(u"U");
     EXPECT_TRUE(app.isEditing);
     EXPECT_EQ(app.editBuffer, u"U");
-    EXPECT_EQ(Cell(0, 0).isset, 0);
+    EXPECT_EQ(Cell(0, 0).isSet, 0);
 }
 
 TEST_F(EditingTest, TimeTypedOverACodedRowTakesOneCell)
@@ -191,12 +191,12 @@ TEST_F(EditingTest, TimeTypedOverACodedRowTakesOneCell)
     EXPECT_EQ(Cell(0, 2).code, kCodeTime);
     EXPECT_EQ(Cell(0, 1).code, kCodeUrlaub);
     Key(VK_DELETE);  // a time: only this cell
-    EXPECT_EQ(Cell(0, 2).isset, 0);
-    EXPECT_EQ(Cell(0, 1).isset, 1);
+    EXPECT_EQ(Cell(0, 2).isSet, 0);
+    EXPECT_EQ(Cell(0, 1).isSet, 1);
     Click(4, 1);
     Key(VK_DELETE);  // a U cell: the whole row
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(Cell(0, i).isset, 0);
+        EXPECT_EQ(Cell(0, i).isSet, 0);
     }
 }
 
@@ -207,26 +207,26 @@ TEST_F(EditingTest, TextsEditCutAndClear)
     Key(VK_BACK);
     Type(u"d\u00E4");
     Key(VK_RETURN);
-    EXPECT_EQ(app.store.Data3(kYear, kMonth, 0).isset, 1);
-    EXPECT_EQ(app.store.Data3(kYear, kMonth, 0).Text(), "Abd\xE4");  // Windows-1252 ä
+    EXPECT_EQ(app.store.Ticket(kYear, kMonth, 0).isSet, 1);
+    EXPECT_EQ(app.store.Ticket(kYear, kMonth, 0).Text(), "Abd\xE4");  // Windows-1252 ä
 
     Click(7, 1);
     Type(std::u16string(300, u'x'));
     Key(VK_RIGHT);  // commits; column 7 scrolls
-    EXPECT_EQ(app.store.Data2(kYear, kMonth, 0).Text().size(), 255u);
+    EXPECT_EQ(app.store.Remark(kYear, kMonth, 0).Text().size(), 255u);
 
     Click(7, 11);
     Type(u"a");
     Key(VK_BACK);
     Key(VK_BACK);  // an empty buffer stays empty
     Key(VK_RETURN);
-    EXPECT_EQ(app.store.Data2(kYear, kMonth, 10).isset, 1);
-    EXPECT_EQ(app.store.Data2(kYear, kMonth, 10).Text(), "");
+    EXPECT_EQ(app.store.Remark(kYear, kMonth, 10).isSet, 1);
+    EXPECT_EQ(app.store.Remark(kYear, kMonth, 10).Text(), "");
 
     Click(6, 1);
     Key(VK_DELETE);
-    EXPECT_EQ(app.store.Data3(kYear, kMonth, 0).isset, 0);
-    EXPECT_EQ(app.store.Data3(kYear, kMonth, 0).Text(), "Abd\xE4");  // kept, unread
+    EXPECT_EQ(app.store.Ticket(kYear, kMonth, 0).isSet, 0);
+    EXPECT_EQ(app.store.Ticket(kYear, kMonth, 0).Text(), "Abd\xE4");  // kept, unread
 }
 
 TEST_F(EditingTest, ArrowsMoveCommitAndScrollAtTheEdges)
@@ -279,7 +279,7 @@ TEST_F(EditingTest, TabStepsRightAndWrapsToTheNextDrawnRow)
     Type(u"note");
     app.PressDialogKey(VK_TAB);  // commits and wraps
     ExpectCursor(0, 10);
-    EXPECT_EQ(app.store.Data2(kYear, kMonth, 0).Text(), "note");
+    EXPECT_EQ(app.store.Remark(kYear, kMonth, 0).Text(), "note");
     // The view followed column 7 to the right; column 0 is scrolled back in,
     // with the date columns beside it.
     EXPECT_EQ(platform.scrolledIntoView.back(), Rect(0, 11));
@@ -309,7 +309,7 @@ TEST_F(EditingTest, TextTakesOnlyWhatTheStoreKeeps)
         EXPECT_TRUE(app.isEditing);  // a refusal ends nothing
         EXPECT_EQ(app.editBuffer.size(), c.stored.size());
         Key(VK_RETURN);
-        EXPECT_EQ(app.store.Data2(kYear, kMonth, 0).Text(), c.stored);
+        EXPECT_EQ(app.store.Remark(kYear, kMonth, 0).Text(), c.stored);
         EXPECT_EQ(platform.beeps, c.beeps);
     }
 }
@@ -325,7 +325,7 @@ TEST_F(EditingTest, HiddenCurrentRowHandsTheCursorToTheDaysLastShownRow)
 
     ASSERT_EQ(platform.questions.size(), 1u);
     EXPECT_EQ(platform.questions[0].title, "Wirklich löschen?");
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 42, 1).rowshown, 0);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 42, 1).rowShown, 0);
     EXPECT_DOUBLE_EQ(Cell(42, 2).time, 12.0 / 24);  // typed there, stays there
     ExpectCursor(2, 41);
     EXPECT_EQ(app.editRect, Rect(2, 42));
@@ -438,7 +438,7 @@ TEST_F(EditingTest, PageChangeToAShorterPageTakesItsLastRow)
 {
     // Three days of ten rows: two pages, the second short.
     for (int row = 0; row < 3 * kRowsPerDay; ++row) {
-        app.store.MutableData(kYear, kMonth, row, 1).rowshown = 1;
+        app.store.MutableData(kYear, kMonth, row, 1).rowShown = 1;
     }
     Repaint();
     ASSERT_EQ(app.pageCount, 2);
@@ -449,13 +449,13 @@ TEST_F(EditingTest, PageChangeToAShorterPageTakesItsLastRow)
     Click(6, lowOnPageOne);
     Type(u"T-1");
     app.ChangePage(2);
-    EXPECT_EQ(app.store.Data3(kYear, kMonth, lowOnPageOne - 1).Text(), "T-1");
+    EXPECT_EQ(app.store.Ticket(kYear, kMonth, lowOnPageOne - 1).Text(), "T-1");
     ExpectCursor(6, 300);  // the 31st, the page's last drawn row
     EXPECT_EQ(app.editRect, Rect(6, 301));
     Key(VK_UP);
     Type(u"T-2");
     Key(VK_RETURN);
-    EXPECT_EQ(app.store.Data3(kYear, kMonth, 290).Text(), "T-2");
+    EXPECT_EQ(app.store.Ticket(kYear, kMonth, 290).Text(), "T-2");
 }
 
 TEST_F(EditingTest, ExtraRowsInsertDeleteAndAsk)
@@ -468,19 +468,19 @@ TEST_F(EditingTest, ExtraRowsInsertDeleteAndAsk)
     Key(VK_INSERT);  // second extra row; the edit stays pending
     EXPECT_TRUE(app.isEditing);
     Key(VK_RETURN);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 42, 1).rowshown, 1);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 42, 1).rowShown, 1);
 
     // The last extra row (43) holds only a stale time: hidden without asking.
     app.store.MutableData(kYear, kMonth, 42, 0).time = 0.5;
     Key(VK_DELETE, true);
     EXPECT_TRUE(platform.questions.empty());
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 42, 1).rowshown, 0);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 42, 1).rowShown, 0);
 
     // Row 42 holds 12:00: asks, No keeps it, Yes hides it.
     for (Answer answer : {Answer::No, Answer::Cancel, Answer::Yes}) {
         platform.answers.push_back(answer);
         Key(VK_DELETE, true);
-        EXPECT_EQ(app.store.Data(kYear, kMonth, 41, 1).rowshown, answer == Answer::Yes ? 0 : 1);
+        EXPECT_EQ(app.store.Data(kYear, kMonth, 41, 1).rowShown, answer == Answer::Yes ? 0 : 1);
     }
     ASSERT_EQ(platform.questions.size(), 3u);
     EXPECT_EQ(platform.questions[0].title, "Wirklich löschen?");
@@ -490,9 +490,9 @@ TEST_F(EditingTest, ExtraRowsInsertDeleteAndAsk)
 
     // Back again with its content.
     Key(VK_INSERT);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 41, 1).rowshown, 1);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 41, 1).rowShown, 1);
     EXPECT_DOUBLE_EQ(Cell(41, 0).time, 0.5);
-    EXPECT_EQ(Cell(41, 0).isset, 1);
+    EXPECT_EQ(Cell(41, 0).isSet, 1);
 }
 
 TEST_F(EditingTest, PressesSelectCommitAndOpenTheMenu)
@@ -513,7 +513,7 @@ TEST_F(EditingTest, PressesSelectCommitAndOpenTheMenu)
     app.PressOnPage(MouseButton::Left, 1, 1);
     ExpectCursor(4, 20);
     EXPECT_FALSE(app.isEditing);
-    EXPECT_EQ(Cell(20, 4).isset, 1);
+    EXPECT_EQ(Cell(20, 4).isSet, 1);
 
     EXPECT_EQ(app.MoveOverPage(r.Left + 3, r.Top + 3), PointerShape::IBeam);
     EXPECT_EQ(app.MoveOverPage(1, 1), PointerShape::Arrow);
@@ -526,7 +526,7 @@ TEST_F(EditingTest, PendingEditGoesIntoTheMonthWhereItWasTyped)
     app.ShowNextMonth();
     EXPECT_FALSE(app.isEditing);
     EXPECT_DOUBLE_EQ(Cell(30, 1).time, 8.0 / 24);
-    EXPECT_EQ(app.store.Data(kYear, 4, 30, 1).isset, 0);
+    EXPECT_EQ(app.store.Data(kYear, 4, 30, 1).isSet, 0);
     EXPECT_EQ(app.picker, (CalendarDate{kYear, 4, 1}));
     EXPECT_EQ(app.shownMonth, 4);
 
@@ -534,7 +534,7 @@ TEST_F(EditingTest, PendingEditGoesIntoTheMonthWhereItWasTyped)
     Type(u"09");
     app.PickMonth({kYear, 5, 20});
     EXPECT_DOUBLE_EQ(app.store.Data(kYear, 4, 30, 1).time, 9.0 / 24);
-    EXPECT_EQ(app.store.Data(kYear, 5, 30, 1).isset, 0);
+    EXPECT_EQ(app.store.Data(kYear, 5, 30, 1).isSet, 0);
     EXPECT_EQ(app.shownMonth, 5);
 }
 
@@ -571,9 +571,9 @@ TEST_F(EditingTest, NeuAsksAndOnlyYesClears)
     platform.answers = {Answer::No, Answer::Cancel};
     app.NewDocument();
     app.NewDocument();
-    EXPECT_EQ(Cell(0, 0).isset, 1);
+    EXPECT_EQ(Cell(0, 0).isSet, 1);
     app.NewDocument();  // Yes
-    EXPECT_EQ(Cell(0, 0).isset, 0);
+    EXPECT_EQ(Cell(0, 0).isSet, 0);
     EXPECT_EQ(app.documentPath, "");
     EXPECT_EQ(platform.LastCaption(), app.mainCaption);
     ASSERT_EQ(platform.questions.size(), 3u);
@@ -586,19 +586,19 @@ TEST_F(EditingTest, NeuAsksAndOnlyYesClears)
 
 TEST_F(EditingTest, CarryOverShowsAndStoresTheClampedMonth)
 {
-    app.store.SetUeberdata(kYear, kMonth, 7.999);
+    app.store.SetCarryOverHours(kYear, kMonth, 7.999);
     platform.carryOverAnswers.push_back(std::pair{10, 30});
     app.EnterCarryOver();
     EXPECT_EQ(platform.carryOverAsked.back(), (std::pair{7, 60}));
-    EXPECT_EQ(app.store.Ueberdata(kYear, kMonth), 10.5);
+    EXPECT_EQ(app.store.CarryOverHours(kYear, kMonth), 10.5);
 
     app.EnterCarryOver();  // closed without OK
-    EXPECT_EQ(app.store.Ueberdata(kYear, kMonth), 10.5);
+    EXPECT_EQ(app.store.CarryOverHours(kYear, kMonth), 10.5);
 
     app.PickMonth({2105, 6, 1});
     platform.carryOverAnswers.push_back(std::pair{-2, 15});
     app.EnterCarryOver();
-    EXPECT_EQ(app.store.Ueberdata(2100, 6), -1.75);
+    EXPECT_EQ(app.store.CarryOverHours(2100, 6), -1.75);
     EXPECT_EQ(app.shownYear, 2100);
 }
 

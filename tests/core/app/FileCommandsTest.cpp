@@ -55,7 +55,7 @@ protected:
     {
         EXPECT_EQ(app.settings.Single().pay.hourlyWage, 12);
         EXPECT_EQ(app.store.Data(2030, 1, 0, 0).time, 0.25);
-        EXPECT_EQ(app.store.Data(2024, 3, 30, 0).isset, 0);
+        EXPECT_EQ(app.store.Data(2024, 3, 30, 0).isSet, 0);
     }
 
     TempFolder dir;
@@ -99,7 +99,7 @@ TEST_F(FileCommandsTest, OpenReplacesStoreSettingsAndPrinterAndNamesTheDocument)
 
     EXPECT_EQ(app.settings.Single().pay.hourlyWage, 33);
     EXPECT_EQ(app.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
-    EXPECT_EQ(app.store.Data(2030, 1, 0, 0).isset, 0);
+    EXPECT_EQ(app.store.Data(2030, 1, 0, 0).isSet, 0);
     EXPECT_EQ(app.printerCodes, (PrinterCodes{11, 2}));
     EXPECT_EQ(app.documentPath, path);
     EXPECT_EQ(platform.LastCaption(), kCaption + " - [" + path + "]");
@@ -499,15 +499,15 @@ TEST_F(FileCommandsTest, NothingReplacesTheDocumentWhileACommandWaitsForTheUser)
         reentrant.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
         busy.DeleteRow();
         EXPECT_EQ(busy.documentPath, "");
-        EXPECT_EQ(busy.store.Data(2024, 12, 21, 1).rowshown, 0) << "the row question was answered Yes";
-        EXPECT_EQ(busy.store.Data(2024, 3, 30, 0).isset, 0) << "the other document never came in";
+        EXPECT_EQ(busy.store.Data(2024, 12, 21, 1).rowShown, 0) << "the row question was answered Yes";
+        EXPECT_EQ(busy.store.Data(2024, 3, 30, 0).isSet, 0) << "the other document never came in";
 
         // The carry-over dialog: what it enters lands in this document.
         reentrant.meanwhile = [&] { row.replace(busy); };
         reentrant.carryOverAnswers = {std::pair{5, 30}};
         busy.EnterCarryOver();
-        EXPECT_EQ(busy.store.Ueberdata(2024, 12), 5.5);
-        EXPECT_EQ(busy.store.Data(2024, 3, 30, 0).isset, 0);
+        EXPECT_EQ(busy.store.CarryOverHours(2024, 12), 5.5);
+        EXPECT_EQ(busy.store.Data(2024, 3, 30, 0).isSet, 0);
         EXPECT_FALSE(busy.IsBusy());
     }
 }

@@ -61,10 +61,10 @@ protected:
         }
         // Extra rows: two on the 5th, one on the 6th; with everyRowShown all.
         for (int row : {41, 42, 51})
-            app.store.MutableData(kYear, kMonth, row, 1).rowshown = 1;
+            app.store.MutableData(kYear, kMonth, row, 1).rowShown = 1;
         if (layout.everyRowShown)
             for (int row = 0; row < kRowCount; ++row)
-                app.store.MutableData(kYear, kMonth, row, 1).rowshown = 1;
+                app.store.MutableData(kYear, kMonth, row, 1).rowShown = 1;
         app.picker = {kYear, kMonth, 15};
         app.RepaintPage();
         if (layout.lastPage)

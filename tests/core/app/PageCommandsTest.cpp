@@ -120,7 +120,7 @@ TEST_F(PageCommandsTest, SumOfAllMonthsEqualsWhatDrawingEveryMonthGives)
     set(2000, 1, 0, 1, 17.25);
     set(2000, 1, 1, 0, 22);
     set(2000, 1, 1, 1, 6);
-    app.store.MutableData(2000, 1, 1, 1).rowshown = 1;
+    app.store.MutableData(2000, 1, 1, 1).rowShown = 1;
     set(2024, 2, 280, 0, 9);  // 29 February
     set(2024, 2, 280, 1, 12);
     set(2024, 2, 290, 0, 9);  // a day slot February lacks: never counted

@@ -114,7 +114,7 @@ TEST_F(PendingEditTest, EveryCommandCommitsTheTypedTimeFirst)
         row.command();
         EXPECT_FALSE(app.isEditing);
         const TTimeCell cell = row.file.empty() ? app.store.Data(kYear, kMonth, 0, 0) : CellInFile(row.file);
-        EXPECT_EQ(cell.isset, 1);
+        EXPECT_EQ(cell.isSet, 1);
         EXPECT_EQ(cell.time, k1100);
         EXPECT_EQ(platform.beeps, 0);
     }
@@ -130,7 +130,7 @@ TEST_F(PendingEditTest, TextStillOpenIsSaved)
 
     Document doc;
     ASSERT_EQ(LoadOptionsFile(app.documentPath, doc).status, ReadStatus::Read);
-    EXPECT_EQ(doc.store.Data2(kYear, kMonth, 0).Text(), "Arzttermin");
+    EXPECT_EQ(doc.store.Remark(kYear, kMonth, 0).Text(), "Arzttermin");
 }
 
 TEST_F(PendingEditTest, OpenCommitsIntoTheOldDocumentNotTheNewOne)
@@ -151,7 +151,7 @@ TEST_F(PendingEditTest, OpenCommitsIntoTheOldDocumentNotTheNewOne)
     platform.answers = {Answer::Yes};
     app.NewDocument();
     app.PressKey(VK_DOWN, false);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 10, 0).isset, 0);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 10, 0).isSet, 0);
 }
 
 TEST_F(PendingEditTest, UnreadableTimeBeepsAndIsDroppedAsWithEnter)
@@ -161,7 +161,7 @@ TEST_F(PendingEditTest, UnreadableTimeBeepsAndIsDroppedAsWithEnter)
     app.SaveDocument();
     EXPECT_FALSE(app.isEditing);
     EXPECT_EQ(platform.beeps, 1);
-    EXPECT_EQ(CellInFile(app.documentPath).isset, 0);
+    EXPECT_EQ(CellInFile(app.documentPath).isSet, 0);
 }
 
 // Closing, the end of the session and autosave all write "options.dat".
@@ -232,7 +232,7 @@ TEST_F(ClosingTest, AutosaveWritesOnlyAfterAChangeAndShowsAFailureWithoutABox)
     // Its button is "Speichern unter…".
     platform.saveFileNames = {dir.Path("rescued.stz")};
     notice.button->action();
-    EXPECT_EQ(CellInFile(dir.Path("rescued.stz")).isset, 1);
+    EXPECT_EQ(CellInFile(dir.Path("rescued.stz")).isSet, 1);
     // Once it works again, the notice goes.
     app.dataDir = dir.Path("data");
     Type(u"1300");
@@ -347,9 +347,9 @@ TEST_F(ClosingTest, TypingLeftPendingComesBackAfterACrash)
         next.dataDir = dir.Path("data");
         next.Start();
         const TimeStore& store = next.store;
-        const bool stored = row.tabs == 7   ? store.Data2(kYear, kMonth, 0).isset == 1
-                            : row.tabs == 6 ? store.Data3(kYear, kMonth, 0).isset == 1
-                                            : store.Data(kYear, kMonth, 0, 0).isset == 1;
+        const bool stored = row.tabs == 7   ? store.Remark(kYear, kMonth, 0).isSet == 1
+                            : row.tabs == 6 ? store.Ticket(kYear, kMonth, 0).isSet == 1
+                                            : store.Data(kYear, kMonth, 0, 0).isSet == 1;
         EXPECT_EQ(stored, row.stored);
         ASSERT_EQ(platform2.notices.count("recovered-typing"), 1u);
         EXPECT_NE(platform2.notices["recovered-typing"].text.find(row.notice), std::string::npos)
@@ -389,7 +389,7 @@ TEST_F(ClosingTest, TypingDroppedWithEscapeTakesItsRecordAlong)
     EXPECT_FALSE(std::filesystem::exists(record));
     Document doc;
     ASSERT_EQ(LoadOptionsFile(dir.Path("data/options.dat"), doc).status, ReadStatus::Read);
-    EXPECT_EQ(doc.store.Data2(kYear, kMonth, 0).Text(), std::string_view("behalten"));
+    EXPECT_EQ(doc.store.Remark(kYear, kMonth, 0).Text(), std::string_view("behalten"));
 }
 
 }  // namespace

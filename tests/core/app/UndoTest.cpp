@@ -179,7 +179,7 @@ TEST_F(UndoTest, UndoShowsTheMonthPageAndCellOfTheChange)
 {
     // March: a time on page 2, with every row shown so that the month has pages.
     for (int row = 0; row < kRowCount; ++row)
-        app.store.MutableData(kYear, kMonth, row, 1).rowshown = 1;
+        app.store.MutableData(kYear, kMonth, row, 1).rowShown = 1;
     app.RepaintPage();
     ASSERT_GT(app.pageCount, 1);
     app.ChangePage(2);
@@ -204,7 +204,7 @@ TEST_F(UndoTest, UndoShowsTheMonthPageAndCellOfTheChange)
     EXPECT_EQ(app.shownPage, 1);
     EXPECT_EQ(app.currentColumn, 7);
     EXPECT_EQ(app.currentRow, 10);
-    EXPECT_EQ(app.store.Data2(kYear, 4, 10).isset, 0);
+    EXPECT_EQ(app.store.Remark(kYear, 4, 10).isSet, 0);
     EXPECT_EQ(told, std::vector<HistoryChange>{HistoryChange::Restored});
 
     Undo();
@@ -212,7 +212,7 @@ TEST_F(UndoTest, UndoShowsTheMonthPageAndCellOfTheChange)
     EXPECT_EQ(app.shownPage, 2);
     EXPECT_EQ(app.currentColumn, 4);
     EXPECT_EQ(app.currentRow, row - 1);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, row - 1, 4).isset, 0);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, row - 1, 4).isSet, 0);
     EXPECT_EQ(platform.scrolledIntoView.back(), app.editRect) << "the cell is scrolled into view";
 
     Redo();
@@ -229,12 +229,12 @@ TEST_F(UndoTest, UndoFindsTheCellWhenRowsMovedItToAnotherPage)
     Type(u"0800");
     ASSERT_EQ(app.shownPage, 1);
     for (int row = 0; row < 300; ++row)
-        app.store.MutableData(kYear, kMonth, row, 1).rowshown = 1;  // outside any step
+        app.store.MutableData(kYear, kMonth, row, 1).rowShown = 1;  // outside any step
     app.RepaintPage();
     ASSERT_TRUE(app.cellcoors[0][301].IsZero()) << "day 31 should be on a later page now";
 
     Undo();
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 300, 0).isset, 0);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 300, 0).isSet, 0);
     EXPECT_GT(app.shownPage, 1);
     EXPECT_FALSE(app.cellcoors[0][301].IsZero());
     EXPECT_EQ(app.currentColumn, 0);
@@ -248,10 +248,10 @@ TEST_F(UndoTest, PendingTypingGoesFirstAndANewChangeDropsTheRedoSteps)
     Type(u"16");
     Undo();  // drops the typing only
     EXPECT_FALSE(app.isEditing);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 1).isset, 0);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).isset, 1);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 1).isSet, 0);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).isSet, 1);
     Undo();
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).isset, 0);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).isSet, 0);
     EXPECT_TRUE(app.history.CanRedo());
 
     // Redo with typing pending stores the typing: a new change, no redo left.
@@ -259,7 +259,7 @@ TEST_F(UndoTest, PendingTypingGoesFirstAndANewChangeDropsTheRedoSteps)
     Type(u"17");
     Redo();
     EXPECT_DOUBLE_EQ(app.store.Data(kYear, kMonth, 0, 1).time, 17.0 / 24);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).isset, 0);
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).isSet, 0);
     EXPECT_FALSE(app.history.CanRedo());
     EXPECT_EQ(app.history.UndoName(), "Eingabe 17:00");
 }
@@ -281,13 +281,13 @@ TEST_F(UndoDocumentTest, NeuAndOpenAreTakenBackWholeWithSettingsAndName)
     Document other;
     other.settings.Single().pay.hourlyWage = 33;
     other.store.MutableData(2031, 5, 0, 0) = {0.5, 0, 1, 0};
-    other.store.SetUeberdata(2031, 5, 4);
+    other.store.SetCarryOverHours(2031, 5, 4);
     other.printer = PrinterCodes{11, 2};
     const std::string path = dir.Path("other.stz");
     ASSERT_TRUE(SaveDocumentFile(path, other).ok);
 
     Type(u"0830");
-    app.store.SetUeberdata(kYear, kMonth, 2.5);
+    app.store.SetCarryOverHours(kYear, kMonth, 2.5);
     app.settings.Single().pay.hourlyWage = 12;
     app.documentPath = "/tmp/mine.stz";
     const TimeStore mine = app.store;
@@ -320,7 +320,7 @@ TEST_F(UndoDocumentTest, NeuAndOpenAreTakenBackWholeWithSettingsAndName)
     Undo();
     EXPECT_TRUE(app.store == mine);
     Undo();
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).isset, 0) << "the typed time, before the open";
+    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).isSet, 0) << "the typed time, before the open";
 
     // Saving keeps the steps; the settings file holds the store, not them.
     while (app.history.CanRedo())

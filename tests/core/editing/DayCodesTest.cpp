@@ -23,8 +23,8 @@ TEST(DayCodesTest, LettersSetCodesOnlyInTheirColumns)
         {"small ü in column 5", u'\u00FC', 5, kCodeUeber},
         {"capital Ü in column 5", u'\u00DC', 5, kCodeUeber},
         {"Ü outside column 5", u'\u00DC', 4, kCodeTime},
-        {"a", u'a', 5, kCodeA},
-        {"z", u'z', 5, kCodeZ},
+        {"a", u'a', 5, kCodeOvertimeTimeOff},
+        {"z", u'z', 5, kCodeDeductionAsOvertime},
         {"P", u'P', 5, kCodePause},
         {"other letter", u'x', 5, kCodeTime},
         {"digit", u'8', 5, kCodeTime},
@@ -40,7 +40,7 @@ TimeRow RowWithTimes()
     TimeRow row{};
     for (TTimeCell& cell : row) {
         cell.time = 0.25;
-        cell.isset = 1;
+        cell.isSet = 1;
     }
     return row;
 }
@@ -50,7 +50,7 @@ TEST(DayCodesTest, WholeRowCodeFillsAllCellsAndKeepsTimes)
     TimeRow row = RowWithTimes();
     ApplyDayCode(row, kCodeUrlaub);
     for (const TTimeCell& cell : row) {
-        EXPECT_EQ(cell.isset, 1);
+        EXPECT_EQ(cell.isSet, 1);
         EXPECT_EQ(cell.code, kCodeUrlaub);
         EXPECT_EQ(cell.time, 0.25);
     }
@@ -62,13 +62,13 @@ TEST(DayCodesTest, LastBisCodeClearsOtherCodesButNotTimes)
     ApplyDayCode(row, kCodeKrank);
     row[0] = {0.25, 0, 1, kCodeTime};  // a time typed over one cell of the K row
     ApplyDayCode(row, kCodeHalbUrlaub);
-    EXPECT_EQ(row[0].isset, 1);
+    EXPECT_EQ(row[0].isSet, 1);
     EXPECT_EQ(row[0].code, kCodeTime);
     for (int i = 1; i < 5; ++i) {
-        EXPECT_EQ(row[static_cast<std::size_t>(i)].isset, 0);
+        EXPECT_EQ(row[static_cast<std::size_t>(i)].isSet, 0);
         EXPECT_EQ(row[static_cast<std::size_t>(i)].code, kCodeTime);
     }
-    EXPECT_EQ(row[5].isset, 1);
+    EXPECT_EQ(row[5].isSet, 1);
     EXPECT_EQ(row[5].code, kCodeHalbUrlaub);
 }
 
@@ -78,7 +78,7 @@ TEST(DayCodesTest, ClearingAWholeRowCodeClearsTheRow)
     ApplyDayCode(row, kCodeFrei);
     ClearTimeCell(row, 3);
     for (const TTimeCell& cell : row) {
-        EXPECT_EQ(cell.isset, 0);
+        EXPECT_EQ(cell.isSet, 0);
         EXPECT_EQ(cell.code, kCodeTime);
         EXPECT_EQ(cell.time, 0.25);  // stale, unread
     }
@@ -89,11 +89,11 @@ TEST(DayCodesTest, ClearingALastBisCodeOrATimeClearsOneCell)
     TimeRow row = RowWithTimes();
     ApplyDayCode(row, kCodePause);
     ClearTimeCell(row, 5);
-    EXPECT_EQ(row[5].isset, 0);
+    EXPECT_EQ(row[5].isSet, 0);
     EXPECT_EQ(row[5].code, kCodeTime);
     ClearTimeCell(row, 0);
-    EXPECT_EQ(row[0].isset, 0);
-    EXPECT_EQ(row[1].isset, 1);
+    EXPECT_EQ(row[0].isSet, 0);
+    EXPECT_EQ(row[1].isSet, 1);
 }
 
 }  // namespace

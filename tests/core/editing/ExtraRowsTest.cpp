@@ -10,12 +10,12 @@ constexpr int kMonth = 3;
 TEST(ExtraRowsTest, InsertFillsTheFirstGapOfTheCurrentDayOnly)
 {
     TimeStore store;
-    store.MutableData(kYear, kMonth, 32, 1).rowshown = 1;  // day 4, third row
+    store.MutableData(kYear, kMonth, 32, 1).rowShown = 1;  // day 4, third row
     // From the seventh row of day 4.
     EXPECT_TRUE(InsertExtraRow(store, kYear, kMonth, 36));
-    EXPECT_EQ(store.Data(kYear, kMonth, 31, 1).rowshown, 1);
+    EXPECT_EQ(store.Data(kYear, kMonth, 31, 1).rowShown, 1);
     EXPECT_EQ(LastShownExtraRow(store, kYear, kMonth, 36), 32);
-    EXPECT_EQ(store.Data(kYear, kMonth, 41, 1).rowshown, 0);  // day 5 untouched
+    EXPECT_EQ(store.Data(kYear, kMonth, 41, 1).rowShown, 0);  // day 5 untouched
 }
 
 TEST(ExtraRowsTest, FullDayTakesNoMoreRows)
@@ -26,7 +26,7 @@ TEST(ExtraRowsTest, FullDayTakesNoMoreRows)
     }
     EXPECT_FALSE(InsertExtraRow(store, kYear, kMonth, 5));
     EXPECT_EQ(LastShownExtraRow(store, kYear, kMonth, 5), 9);
-    EXPECT_EQ(store.Data(kYear, kMonth, 10, 1).rowshown, 0);
+    EXPECT_EQ(store.Data(kYear, kMonth, 10, 1).rowShown, 0);
 }
 
 TEST(ExtraRowsTest, DayWithoutExtraRowHasNoneToRemove)
@@ -38,19 +38,19 @@ TEST(ExtraRowsTest, DayWithoutExtraRowHasNoneToRemove)
 TEST(ExtraRowsTest, SetCellsAndTextsCountStaleTimesDoNot)
 {
     TimeStore store;
-    store.MutableData(kYear, kMonth, 1, 3).time = 0.5;  // cleared cell: isset 0
+    store.MutableData(kYear, kMonth, 1, 3).time = 0.5;  // cleared cell: isSet 0
     EXPECT_TRUE(RowIsEmpty(store, kYear, kMonth, 1));
 
     store.MutableData(kYear, kMonth, 2, 5) = {0, 0, 1, kCodeHalbUrlaub};
     EXPECT_FALSE(RowIsEmpty(store, kYear, kMonth, 2));
 
-    store.MutableData3(kYear, kMonth, 3).isset = 1;  // committed empty ticket
+    store.MutableTicket(kYear, kMonth, 3).isSet = 1;  // committed empty ticket
     EXPECT_FALSE(RowIsEmpty(store, kYear, kMonth, 3));
 
-    store.MutableData2(kYear, kMonth, 4).isset = 1;  // committed empty remark
+    store.MutableRemark(kYear, kMonth, 4).isSet = 1;  // committed empty remark
     EXPECT_FALSE(RowIsEmpty(store, kYear, kMonth, 4));
 
-    store.MutableData2(kYear, kMonth, 5).SetText("old");  // text marked absent
+    store.MutableRemark(kYear, kMonth, 5).SetText("old");  // text marked absent
     EXPECT_TRUE(RowIsEmpty(store, kYear, kMonth, 5));
 }
 

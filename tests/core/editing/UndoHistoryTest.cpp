@@ -19,7 +19,7 @@ protected:
     void CarryOverStep(UndoHistory& history, double hours)
     {
         history.Begin({});
-        store.SetUeberdata(2024, 1, hours);
+        store.SetCarryOverHours(2024, 1, hours);
         history.End(store);
     }
 
@@ -29,7 +29,7 @@ protected:
         TimeStore filled;
         for (int i = 0; i < months; ++i) {
             filled.MutableData(2000 + i / 12, i % 12 + 1, 0, 0) = {0.25, 0, 1, 0};
-            filled.MutableData2(2000 + i / 12, i % 12 + 1, 0).SetText("Besprechung");
+            filled.MutableRemark(2000 + i / 12, i % 12 + 1, 0).SetText("Besprechung");
         }
         return filled;
     }
@@ -50,7 +50,7 @@ TEST_F(UndoHistoryTest, NestedLevelsMakeOneStepWithTheFirstNameAndTheFirstValue)
     store.MutableData(2024, 3, 0, 0).time = 0.5;
     store.MutableRow(2024, 3, 1)[5].code = kCodePause;
     EXPECT_FALSE(history.End(store));
-    store.MutableData3(2024, 3, 2).isset = 0;  // handed out, left as it was
+    store.MutableTicket(2024, 3, 2).isSet = 0;  // handed out, left as it was
     EXPECT_TRUE(history.End(store));
     const TimeStore after = store;
 
@@ -80,7 +80,7 @@ TEST_F(UndoHistoryTest, TheNewestThousandStepsStayAndANewStepDropsTheUndoneOnes)
     while (history.Undo(Live()))
         ++undone;
     EXPECT_EQ(undone, 1000);
-    EXPECT_EQ(store.Ueberdata(2024, 1), 5.0) << "the oldest kept step went from 5 to 6 hours";
+    EXPECT_EQ(store.CarryOverHours(2024, 1), 5.0) << "the oldest kept step went from 5 to 6 hours";
 
     history.Redo(Live());
     history.Redo(Live());
@@ -88,7 +88,7 @@ TEST_F(UndoHistoryTest, TheNewestThousandStepsStayAndANewStepDropsTheUndoneOnes)
     EXPECT_FALSE(history.CanRedo());
     EXPECT_EQ(history.StepCount(), 3u);
     history.Undo(Live());
-    EXPECT_EQ(store.Ueberdata(2024, 1), 7.0);
+    EXPECT_EQ(store.CarryOverHours(2024, 1), 7.0);
 }
 
 TEST_F(UndoHistoryTest, KeptDocumentsAreSparseTradePlacesAndStayWithinTheirBudget)
@@ -107,7 +107,7 @@ TEST_F(UndoHistoryTest, KeptDocumentsAreSparseTradePlacesAndStayWithinTheirBudge
     EXPECT_LT(history.MemoryBytes(), oneDocument + 4096);
     settings.EditAll([](TSettings& s) { s.pay.hourlyWage = 33; });
     fileName.clear();
-    store.MutableData(2050, 1, 0, 0).isset = 1;
+    store.MutableData(2050, 1, 0, 0).isSet = 1;
 
     const std::optional<UndoneStep> undone = history.Undo(Live());
     ASSERT_TRUE(undone);

@@ -34,7 +34,7 @@ FileBuilder CurrentFile(const TSettings& s, int cutAfterSection = 28, PrinterCod
         for (int k = 0; k < 310; ++k)
             for (int c = 0; c < 6; ++c) {
                 const bool extra = k == 31;
-                month.Byte(extra && c == 1 ? 1 : 0);  // rowshown, read from cell 1
+                month.Byte(extra && c == 1 ? 1 : 0);  // rowShown, read from cell 1
                 if (k == 30 && c < 2)
                     month.Byte(1).Double(c == 0 ? 8.0 / 24 : 12.5 / 24).Int32(0);
                 else if (extra)
@@ -162,7 +162,7 @@ Document FilledDocument()
 {
     Document doc;
     doc.store.MutableData(2030, 1, 0, 0) = {0.25, 0, 1, 0};
-    doc.store.SetUeberdata(2030, 1, 7);
+    doc.store.SetCarryOverHours(2030, 1, 7);
     return doc;
 }
 
@@ -192,29 +192,29 @@ TEST_P(LayoutTest, ReadsSettingsStoreAndPrinter)
     EXPECT_EQ(*doc.printer, (PrinterCodes{8, 2}));
 
     // The read replaced the whole store.
-    EXPECT_EQ(doc.store.Data(2030, 1, 0, 0).isset, 0);
-    EXPECT_EQ(doc.store.Ueberdata(2030, 1), 0.0);
-    EXPECT_EQ(doc.store.Ueberdata(2024, 3), 2.5);
+    EXPECT_EQ(doc.store.Data(2030, 1, 0, 0).isSet, 0);
+    EXPECT_EQ(doc.store.CarryOverHours(2030, 1), 0.0);
+    EXPECT_EQ(doc.store.CarryOverHours(2024, 3), 2.5);
 
     const TTimeCell& von = doc.store.Data(2024, 3, 30, 0);
-    EXPECT_EQ(von.isset, 1);
+    EXPECT_EQ(von.isSet, 1);
     EXPECT_EQ(von.code, 0);
     EXPECT_EQ(von.time, 8.0 / 24);
     EXPECT_EQ(doc.store.Data(2024, 3, 30, 1).time, 12.5 / 24);
-    EXPECT_EQ(doc.store.Data(2024, 3, 30, 2).isset, 0);
-    EXPECT_EQ(doc.store.Data2(2024, 3, 30).isset, 1);
-    EXPECT_EQ(doc.store.Data2(2024, 3, 30).Text(), "Arzt 10 \x80");
+    EXPECT_EQ(doc.store.Data(2024, 3, 30, 2).isSet, 0);
+    EXPECT_EQ(doc.store.Remark(2024, 3, 30).isSet, 1);
+    EXPECT_EQ(doc.store.Remark(2024, 3, 30).Text(), "Arzt 10 \x80");
     EXPECT_EQ(doc.store.Month(2024, 4), nullptr);
 
     if (GetParam() == Layout::Current) {
-        EXPECT_TRUE(doc.store.RowShown(2024, 3, 31));
+        EXPECT_TRUE(doc.store.IsRowShown(2024, 3, 31));
         EXPECT_EQ(doc.store.Data(2024, 3, 31, 5).code, 1);
-        EXPECT_EQ(doc.store.Data3(2024, 3, 30).Text(), "T-42");
+        EXPECT_EQ(doc.store.Ticket(2024, 3, 30).Text(), "T-42");
     } else {
         // One row per day: nothing in the extra rows, no ticket column.
-        EXPECT_FALSE(doc.store.RowShown(2024, 3, 31));
-        EXPECT_EQ(doc.store.Data(2024, 3, 30, 1).rowshown, 0);
-        EXPECT_EQ(doc.store.Data3(2024, 3, 30).isset, 0);
+        EXPECT_FALSE(doc.store.IsRowShown(2024, 3, 31));
+        EXPECT_EQ(doc.store.Data(2024, 3, 30, 1).rowShown, 0);
+        EXPECT_EQ(doc.store.Ticket(2024, 3, 30).isSet, 0);
     }
 }
 
@@ -368,7 +368,7 @@ TEST(DocumentReaderTest, ShortFilesKeepTheSettingsTheyLack)
         EXPECT_EQ(doc.settings.Newest().vacationDaysPerYear, row.cutAfter >= 17 ? fromFile.vacationDaysPerYear : 99);
         EXPECT_EQ(doc.settings.Newest().night.notOnHolidays, late ? fromFile.night.notOnHolidays : true);
         EXPECT_EQ(doc.settings.Newest().night.factor, late ? fromFile.night.factor : before.night.factor);
-        EXPECT_EQ(doc.store.Ueberdata(2024, 3), late ? 2.5 : 0.0);
+        EXPECT_EQ(doc.store.CarryOverHours(2024, 3), late ? 2.5 : 0.0);
         EXPECT_EQ(doc.printer.has_value(), row.printerRead);
         // Section 24 is missing: section 8 set the first 27 ticks, the last three keep theirs.
         for (std::size_t i = 0; i < 30; ++i)
@@ -470,8 +470,8 @@ TEST(DocumentReaderTest, StoreTextsAreConvertedAndCutTo255Bytes)
         });
         Document doc;
         ASSERT_EQ(Read(b, doc).status, ReadStatus::Read);
-        EXPECT_EQ(doc.store.Data3(2100, 12, 309).isset, 1);
-        EXPECT_EQ(doc.store.Data3(2100, 12, 309).Text(), row.stored);
+        EXPECT_EQ(doc.store.Ticket(2100, 12, 309).isSet, 1);
+        EXPECT_EQ(doc.store.Ticket(2100, 12, 309).Text(), row.stored);
     }
 }
 
@@ -480,12 +480,12 @@ TEST(DocumentReaderTest, OldLayoutWithoutO9HasNoRemarksEvenAfterAnEarlierOldRead
     const TSettings s = ChangedSettings();
     Document doc;
     ASSERT_EQ(Read(OldFile(s, true), doc).status, ReadStatus::Read);
-    ASSERT_EQ(doc.store.Data2(2024, 3, 30).isset, 1);
+    ASSERT_EQ(doc.store.Remark(2024, 3, 30).isSet, 1);
 
     Document second;
     ASSERT_EQ(Read(OldFile(s, false), second).status, ReadStatus::Read);
-    EXPECT_EQ(second.store.Data2(2024, 3, 30).isset, 0);
-    EXPECT_EQ(second.store.Data2(2024, 3, 30).Text(), "");
+    EXPECT_EQ(second.store.Remark(2024, 3, 30).isSet, 0);
+    EXPECT_EQ(second.store.Remark(2024, 3, 30).Text(), "");
     EXPECT_EQ(second.store.Data(2024, 3, 30, 1).time, 12.5 / 24);
     // Everything after section 8 keeps its value.
     EXPECT_EQ(second.settings.Newest().name, s.name);
@@ -551,7 +551,7 @@ TEST(DocumentReaderTest, LongSettingTextsAreCutAfter1000Units)
         EXPECT_EQ(doc.settings.Newest().name, std::u16string(1000, u'n'));
         EXPECT_EQ(doc.settings.Newest().layout.headerLine, std::u16string(999, u'k'));
         EXPECT_EQ(doc.settings.Newest().fonts.header, s.fonts.header);  // what follows still reads
-        EXPECT_EQ(doc.store.Data3(2024, 3, 30).Text(), "T-42");
+        EXPECT_EQ(doc.store.Ticket(2024, 3, 30).Text(), "T-42");
     }
 }
 
@@ -602,7 +602,7 @@ TEST(DocumentReaderTest, AStreamReadsLikeMemory)
     }
     Document doc;
     ASSERT_EQ(Read(longTexts, doc).status, ReadStatus::Read);
-    EXPECT_EQ(doc.store.Data2(2050, 7, 309).Text(), std::string(255, '\xE4'));
+    EXPECT_EQ(doc.store.Remark(2050, 7, 309).Text(), std::string(255, '\xE4'));
 }
 
 TEST(DocumentReaderTest, FontRecordTakesItsFieldsInFileOrder)

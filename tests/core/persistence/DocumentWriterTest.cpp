@@ -22,16 +22,16 @@ TimeStore SampleStore()
     store.MutableData(2000, 1, 0, 1) = {16.75 / 24, 0, 1, 0};
     for (int c = 0; c < 6; ++c)
         store.MutableData(2024, 2, 290, c) = {0.0, 0, 1, 2};  // "K" on 29 February
-    store.MutableData(2024, 2, 291, 1).rowshown = 1;          // an extra row, shown but empty
+    store.MutableData(2024, 2, 291, 1).rowShown = 1;          // an extra row, shown but empty
     store.MutableData(2024, 2, 292, 5) = {0.3, 0, 1, 7};      // "Z"
     store.MutableData(2100, 12, 309, 5) = {-0.0, 0, 1, 0};    // the very last cell
-    store.MutableData2(2024, 2, 290).isset = 1;
-    store.MutableData2(2024, 2, 290).SetText("Grippe \x80 \xE4\xF6\xFC");
-    store.MutableData3(2050, 6, 100).isset = 1;  // a set but empty ticket
-    store.MutableData3(2050, 6, 101).isset = 1;
-    store.MutableData3(2050, 6, 101).SetText(std::string(255, '\x9D'));
-    store.SetUeberdata(2000, 1, -12.5);
-    store.SetUeberdata(2100, 12, 2147483647 + 2147483647 / 60.0);  // the most the dialog enters
+    store.MutableRemark(2024, 2, 290).isSet = 1;
+    store.MutableRemark(2024, 2, 290).SetText("Grippe \x80 \xE4\xF6\xFC");
+    store.MutableTicket(2050, 6, 100).isSet = 1;  // a set but empty ticket
+    store.MutableTicket(2050, 6, 101).isSet = 1;
+    store.MutableTicket(2050, 6, 101).SetText(std::string(255, '\x9D'));
+    store.SetCarryOverHours(2000, 1, -12.5);
+    store.SetCarryOverHours(2100, 12, 2147483647 + 2147483647 / 60.0);  // the most the dialog enters
     return store;
 }
 
@@ -154,17 +154,17 @@ TEST(DocumentWriterTest, EmptyCellsComeBackWithoutTimeOrCode)
     TimeStore store;
     store.MutableData(2024, 3, 30, 0) = {0.4, 0, 0, 0};  // cleared: a stale time stays in memory
     store.MutableData(2024, 3, 30, 1) = {0.6, 0, 1, 0};
-    store.MutableData2(2024, 3, 30).SetText("stale");     // isset 0
-    store.MutableData3(2024, 5, 0).SetText("stale too");  // a month with only an unset text
+    store.MutableRemark(2024, 3, 30).SetText("stale");     // isSet 0
+    store.MutableTicket(2024, 5, 0).SetText("stale too");  // a month with only an unset text
 
     Document doc;
     const auto bytes = Write(TSettings{}, store);
     MemoryByteSource source = SourceOf(bytes);
     ASSERT_EQ(ReadDocument(source, doc).status, ReadStatus::Read);
     EXPECT_EQ(doc.store.Data(2024, 3, 30, 0).time, 0.0);
-    EXPECT_EQ(doc.store.Data(2024, 3, 30, 0).isset, 0);
+    EXPECT_EQ(doc.store.Data(2024, 3, 30, 0).isSet, 0);
     EXPECT_EQ(doc.store.Data(2024, 3, 30, 1).time, 0.6);
-    EXPECT_EQ(doc.store.Data2(2024, 3, 30).Text(), "");
+    EXPECT_EQ(doc.store.Remark(2024, 3, 30).Text(), "");
     EXPECT_EQ(doc.store.Month(2024, 5), nullptr);
 }
 
@@ -175,10 +175,10 @@ TEST(DocumentWriterTest, WritesTheLayoutByteForByte)
     const TSettings s = ChangedSettings();
     TimeStore store;
     store.MutableData(2001, 2, 0, 0) = {0.25, 0, 1, 3};
-    store.MutableData(2001, 2, 1, 1).rowshown = 1;
-    store.MutableData2(2001, 2, 0).isset = 1;
-    store.MutableData2(2001, 2, 0).SetText("\xE4\x80");
-    store.SetUeberdata(2001, 2, 1.5);
+    store.MutableData(2001, 2, 1, 1).rowShown = 1;
+    store.MutableRemark(2001, 2, 0).isSet = 1;
+    store.MutableRemark(2001, 2, 0).SetText("\xE4\x80");
+    store.SetCarryOverHours(2001, 2, 1.5);
 
     FileBuilder b;
     b.Double(6543247.0)
@@ -196,7 +196,7 @@ TEST(DocumentWriterTest, WritesTheLayoutByteForByte)
                 if (k == 0 && c == 0)
                     month.Byte(0).Byte(1).Double(0.25).Int32(3);
                 else
-                    month.Byte(k == 1 && c == 1).Byte(0);  // isset 0: two bytes only
+                    month.Byte(k == 1 && c == 1).Byte(0);  // isSet 0: two bytes only
             }
         return true;
     });

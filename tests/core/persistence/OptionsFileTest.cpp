@@ -16,8 +16,8 @@ Document SampleDocument()
     Document doc;
     doc.settings = SettingsVersions(ChangedSettings());
     doc.store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
-    doc.store.MutableData3(2024, 3, 30).isset = 1;
-    doc.store.MutableData3(2024, 3, 30).SetText("T-1");
+    doc.store.MutableTicket(2024, 3, 30).isSet = 1;
+    doc.store.MutableTicket(2024, 3, 30).SetText("T-1");
     doc.printer = PrinterCodes{8, 2};
     return doc;
 }

@@ -35,7 +35,7 @@ public:
             Set(date, row, column, Minutes(pairs[i].first));
             Set(date, row, column + 1, Minutes(pairs[i].second));
             if (row % kRowsPerDay != 0)
-                m_store.MutableData(date.year, date.month, row, 1).rowshown = 1;
+                m_store.MutableData(date.year, date.month, row, 1).rowShown = 1;
         }
         return *this;
     }
@@ -44,7 +44,7 @@ public:
     {
         for (int c = code <= kCodeFrei ? 0 : 5; c < kTimeColumns; ++c) {
             TTimeCell& cell = m_store.MutableData(date.year, date.month, Row(date), c);
-            cell.isset = 1;
+            cell.isSet = 1;
             cell.code = code;
         }
         return *this;
@@ -56,7 +56,7 @@ private:
     {
         TTimeCell& cell = m_store.MutableData(date.year, date.month, row, column);
         cell.time = minutes / 1440.0;
-        cell.isset = 1;
+        cell.isSet = 1;
         cell.code = kCodeTime;
     }
     TimeStore& m_store;

@@ -23,7 +23,7 @@ public:
     {
         TTimeCell& c = m_store.MutableData(m_year, m_month, row, column);
         c.time = hours / 24;
-        c.isset = 1;
+        c.isSet = 1;
         c.code = kCodeTime;
         return *this;
     }
@@ -39,7 +39,7 @@ public:
         const int first = code <= kCodeFrei ? 0 : 5;
         for (int c = first; c < kTimeColumns; ++c) {
             TTimeCell& cell = m_store.MutableData(m_year, m_month, row, c);
-            cell.isset = 1;
+            cell.isSet = 1;
             cell.code = code;
         }
         return *this;
@@ -47,20 +47,20 @@ public:
     TTimeCell& Cell(int row, int column) { return m_store.MutableData(m_year, m_month, row, column); }
     MonthBuilder& Show(int row)
     {
-        m_store.MutableData(m_year, m_month, row, 1).rowshown = 1;
+        m_store.MutableData(m_year, m_month, row, 1).rowShown = 1;
         return *this;
     }
-    MonthBuilder& Ticket(int row, std::string_view text, std::uint8_t isset = 1)
+    MonthBuilder& Ticket(int row, std::string_view text, std::uint8_t isSet = 1)
     {
-        TTextCell& t = m_store.MutableData3(m_year, m_month, row);
-        t.isset = isset;
+        TTextCell& t = m_store.MutableTicket(m_year, m_month, row);
+        t.isSet = isSet;
         t.SetText(text);
         return *this;
     }
-    MonthBuilder& Remark(int row, std::string_view text, std::uint8_t isset = 1)
+    MonthBuilder& Remark(int row, std::string_view text, std::uint8_t isSet = 1)
     {
-        TTextCell& t = m_store.MutableData2(m_year, m_month, row);
-        t.isset = isset;
+        TTextCell& t = m_store.MutableRemark(m_year, m_month, row);
+        t.isSet = isSet;
         t.SetText(text);
         return *this;
     }
@@ -185,7 +185,7 @@ TEST(ComputeMonthTest, RowRules)
         {"P in cell 5: no break", kYear, kMarch, 4, breakHalfHour,
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16.5).Code(r, kCodePause); }, 8.5, 85, 0},
         {"Z in cell 5 has the break deducted", kYear, kMarch, 4, breakHalfHour,
-         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16.5).Code(r, kCodeZ); }, 8, 80, 0},
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16.5).Code(r, kCodeDeductionAsOvertime); }, 8, 80, 0},
         {"break longer than the work: 0, amount 0", kYear, kMarch, 4, breakHalfHour,
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 8 + 1.0 / 3); }, 0, 0, 0},
         {"empty row on a day with a break", kYear, kMarch, 4, breakHalfHour, [](MonthBuilder&, int) {}, 0, 0, 0},
@@ -204,7 +204,7 @@ TEST(ComputeMonthTest, RowRules)
          [](TSettings& s) { s.timeCompensation = true; },
          [](MonthBuilder& b, int r) {
              b.Pair(r, 0, 8, 12).Time(r, 5, 1);
-             b.Cell(r, 5).isset = 0;
+             b.Cell(r, 5).isSet = 0;
          },
          3, 40, 0},
         {"UrlaubEd of a whole day and more keeps its whole days", kYear, kMarch, 4,
@@ -258,12 +258,12 @@ TEST(ComputeMonthTest, OvertimeAndPremiumRules)
         {"6 hours with deduction takes 2 back", kYear, kMarch, 4, deduct, hours(6), 60, -2, "-02:00"},
         {"empty row with deduction: nothing", kYear, kMarch, 4, deduct, [](MonthBuilder&, int) {}, 0, std::nullopt, ""},
         {"A on an empty row takes the threshold back", kYear, kMarch, 4, deduct,
-         [](MonthBuilder& b, int r) { b.Code(r, kCodeA); }, 0, -8, "-08:00"},
-        {"A with 3 hours takes the rest back", kYear, kMarch, 4, deduct, hoursWith(3, kCodeA), 30, -5, "-05:00"},
-        {"A without deduction: nothing", kYear, kMarch, 4, none, [](MonthBuilder& b, int r) { b.Code(r, kCodeA); }, 0,
+         [](MonthBuilder& b, int r) { b.Code(r, kCodeOvertimeTimeOff); }, 0, -8, "-08:00"},
+        {"A with 3 hours takes the rest back", kYear, kMarch, 4, deduct, hoursWith(3, kCodeOvertimeTimeOff), 30, -5, "-05:00"},
+        {"A without deduction: nothing", kYear, kMarch, 4, none, [](MonthBuilder& b, int r) { b.Code(r, kCodeOvertimeTimeOff); }, 0,
          std::nullopt, ""},
-        {"Z counts the whole time", kYear, kMarch, 4, deduct, hoursWith(5, kCodeZ), 50, 5, "05:00"},
-        {"Z above the threshold counts only the excess", kYear, kMarch, 4, deduct, hoursWith(9, kCodeZ), 92, 1,
+        {"Z counts the whole time", kYear, kMarch, 4, deduct, hoursWith(5, kCodeDeductionAsOvertime), 50, 5, "05:00"},
+        {"Z above the threshold counts only the excess", kYear, kMarch, 4, deduct, hoursWith(9, kCodeDeductionAsOvertime), 92, 1,
          "01:00"},
         {"Ü: no deduction", kYear, kMarch, 4, deduct, hoursWith(6, kCodeUeber), 60, std::nullopt, ""},
         {"H: no deduction", kYear, kMarch, 4, deduct, hoursWith(6, kCodeHalbUrlaub), 60, std::nullopt, ""},
@@ -334,8 +334,8 @@ TEST(ComputeMonthTest, NoRuleMeansNoOvertimeWhateverTheDay)
     settings.overtime.deductShortfall = true;
     TimeStore store;
     MonthBuilder b(store, kYear, kMarch);
-    b.Pair(MonthBuilder::Row(4), 0, 8, 20).Pair(MonthBuilder::Row(3), 0, 8, 9).Code(MonthBuilder::Row(5), kCodeA);
-    store.SetUeberdata(kYear, kMarch, -1.5);
+    b.Pair(MonthBuilder::Row(4), 0, 8, 20).Pair(MonthBuilder::Row(3), 0, 8, 9).Code(MonthBuilder::Row(5), kCodeOvertimeTimeOff);
+    store.SetCarryOverHours(kYear, kMarch, -1.5);
     const MonthResult result = ComputeMonth(store, settings, kYear, kMarch, RegionalFormat::German());
     for (const RowResult& r : result.rows) {
         EXPECT_FALSE(r.hasOvertime);
@@ -352,7 +352,7 @@ TEST(ComputeMonthTest, EachRowOfADayIsJudgedByItself)
     settings.overtime.deductShortfall = true;
     settings.breaks[0] = 0.5 / 24;  // Monday break
     TimeStore store;
-    store.SetUeberdata(kYear, kMarch, 10);
+    store.SetCarryOverHours(kYear, kMarch, 10);
     MonthBuilder b(store, kYear, kMarch);
     const int first = MonthBuilder::Row(4);
     b.Pair(first, 0, 8, 12.5).Show(first + 1).Pair(first + 1, 0, 13, 17.5);

@@ -56,7 +56,7 @@ protected:
     {
         store.MutableData(2024, 3, 10 * (day - 1) + extra, col) = {hours / 24, 0, 1, 0};
     }
-    void ShowExtraRow(int day, int extra) { store.MutableData(2024, 3, 10 * (day - 1) + extra, 1).rowshown = 1; }
+    void ShowExtraRow(int day, int extra) { store.MutableData(2024, 3, 10 * (day - 1) + extra, 1).rowShown = 1; }
 
     // A printer page of exactly `height` pixels at 96 dpi, drawn for printing.
     void PrintOnPageOfHeight(int height)
@@ -112,7 +112,7 @@ TEST_F(DrawMonthTest, CellRectanglesReachOnePixelPastTheirRules)
 TEST_F(DrawMonthTest, PageHeadAndColumnTitles)
 {
     settings.layout.headerLine = u"Kopf";
-    store.SetUeberdata(2024, 3, -1.5);
+    store.SetCarryOverHours(2024, 3, -1.5);
     Draw();
 
     ASSERT_NE(canvas.FindText("Kopf"), nullptr);
@@ -220,11 +220,11 @@ TEST_F(DrawMonthTest, RowValuesGoToTheirPlaces)
     SetTime(4, 0, 0, 8);  // Monday 4 March, 08:00 to 16:30
     SetTime(4, 0, 1, 16.5);
     store.MutableData(2024, 3, 30, 5) = {0.9, 0, 1, kCodePause};
-    store.MutableData3(2024, 3, 30).isset = 1;
-    store.MutableData3(2024, 3, 30).SetText("A-1");
-    store.MutableData2(2024, 3, 30).isset = 1;
-    store.MutableData2(2024, 3, 30).SetText("Gr\xFC\xDF" "e");  // Windows-1252
-    store.MutableData2(2024, 3, 40).SetText("stale");           // isset 0: empty
+    store.MutableTicket(2024, 3, 30).isSet = 1;
+    store.MutableTicket(2024, 3, 30).SetText("A-1");
+    store.MutableRemark(2024, 3, 30).isSet = 1;
+    store.MutableRemark(2024, 3, 30).SetText("Gr\xFC\xDF" "e");  // Windows-1252
+    store.MutableRemark(2024, 3, 40).SetText("stale");           // isSet 0: empty
     settings.marks.blue.enabled = true;                         // 8:30 >= 8 hours: blue
     const DrawOutput out = Draw();
 
@@ -261,7 +261,7 @@ TEST_F(DrawMonthTest, RowColoursFollowDayState)
 {
     in.pickerYear = 2022;  // 25 December 2022 is a Sunday and a holiday
     in.pickerMonth = 12;
-    store.MutableData(2022, 12, 241, 1).rowshown = 1;
+    store.MutableData(2022, 12, 241, 1).rowShown = 1;
     settings.colours.weekday = 0x00000011u;
     settings.colours.weekend = 0x00000022u;
     settings.colours.holiday = 0x00000033u;
@@ -343,7 +343,7 @@ TEST_F(DrawMonthTest, LeapFebruaryOnOnePage)
 {
     in.pickerYear = 2024;
     in.pickerMonth = 2;
-    store.MutableData(2024, 2, 291, 1).rowshown = 1;  // day slot 30 does not exist
+    store.MutableData(2024, 2, 291, 1).rowShown = 1;  // day slot 30 does not exist
     const DrawOutput out = Draw();
     EXPECT_EQ(out.pageCount, 1);
     EXPECT_EQ(out.lastRowShown, 290);
@@ -440,12 +440,12 @@ TEST_F(DrawMonthTest, EditBufferReplacesTheStoredValueInTheNormalFont)
 TEST_F(DrawMonthTest, TextsStayInsideTheirCells)
 {
     const std::string longTicket = "T" + std::string(254, 't');  // as long as the store keeps
-    store.MutableData3(2024, 3, 0).SetText(longTicket);
-    store.MutableData3(2024, 3, 0).isset = 1;
-    store.MutableData2(2024, 3, 0).SetText(std::string(200, 'r') + "\xE4");  // Windows-1252 ä at the end
-    store.MutableData2(2024, 3, 0).isset = 1;
-    store.MutableData3(2024, 3, 10).SetText("4711");
-    store.MutableData3(2024, 3, 10).isset = 1;
+    store.MutableTicket(2024, 3, 0).SetText(longTicket);
+    store.MutableTicket(2024, 3, 0).isSet = 1;
+    store.MutableRemark(2024, 3, 0).SetText(std::string(200, 'r') + "\xE4");  // Windows-1252 ä at the end
+    store.MutableRemark(2024, 3, 0).isSet = 1;
+    store.MutableTicket(2024, 3, 10).SetText("4711");
+    store.MutableTicket(2024, 3, 10).isSet = 1;
     in.currentColumn = 7;  // typing a long remark into day 3
     in.currentRow = 20;
     in.isEditing = true;
@@ -515,8 +515,8 @@ TEST_F(DrawMonthTest, SummaryBlockPlaces)
     SetTime(4, 0, 0, 8);
     SetTime(4, 0, 1, 18);
     store.MutableData(2024, 3, 40, 0) = {0, 0, 1, kCodeUrlaub};
-    store.MutableData3(2024, 3, 30).isset = 1;
-    store.MutableData3(2024, 3, 30).SetText("A-1");
+    store.MutableTicket(2024, 3, 30).isSet = 1;
+    store.MutableTicket(2024, 3, 30).SetText("A-1");
     settings.overtime.daily.enabled = true;
     in.allMonthsTotalComputed = true;
     in.allMonthsTotalDays = 1.5;  // days
@@ -579,8 +579,8 @@ TEST_F(DrawMonthTest, MonthlyRulePushesTheSumOneRowLower)
     SetTime(4, 0, 0, 8);
     SetTime(4, 0, 1, 18);
     store.MutableData(2024, 4, 0, 0) = {0, 0, 1, kCodeUrlaub};  // vacation only in a later month
-    store.MutableData2(2024, 3, 30).isset = 1;
-    store.MutableData2(2024, 3, 30).SetText("+12,50");
+    store.MutableRemark(2024, 3, 30).isSet = 1;
+    store.MutableRemark(2024, 3, 30).SetText("+12,50");
     Draw();
 
     const int y = kFirstRowTop + 31 * kO + kX;

@@ -20,7 +20,7 @@ TimeStore MonthWithRows(int rowsPerDay)
     TimeStore store;
     for (int day = 1; day <= 31; ++day)
         for (int extra = 1; extra < rowsPerDay; ++extra)
-            store.MutableData(2026, 12, 10 * (day - 1) + extra, 1).rowshown = 1;
+            store.MutableData(2026, 12, 10 * (day - 1) + extra, 1).rowShown = 1;
     return store;
 }
 

@@ -49,14 +49,14 @@ public:
     }
     void SetRemark(int day, const char* text)
     {
-        TTextCell& cell = store.MutableData2(2024, 3, 10 * (day - 1));
-        cell.isset = 1;
+        TTextCell& cell = store.MutableRemark(2024, 3, 10 * (day - 1));
+        cell.isSet = 1;
         cell.SetText(text);
     }
     void SetTicket(int day, const std::string& text)
     {
-        TTextCell& cell = store.MutableData3(2024, 3, 10 * (day - 1));
-        cell.isset = 1;
+        TTextCell& cell = store.MutableTicket(2024, 3, 10 * (day - 1));
+        cell.isSet = 1;
         cell.SetText(text);
     }
 

@@ -29,7 +29,7 @@ TimeStore WorkedYear(int year)
         Work(store, year, month, 3, 0, 0, kCodeUrlaub);
         Work(store, year, month, 4, 0, 0, kCodeUrlaub);
     }
-    store.SetUeberdata(year, 1, 12.5);
+    store.SetCarryOverHours(year, 1, 12.5);
     return store;
 }
 

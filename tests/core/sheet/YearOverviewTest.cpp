@@ -19,7 +19,7 @@ void SetCodes(TimeStore& store, int month, int row, DayCode code)
 {
     for (int c = 0; c < kTimeColumns; ++c) {
         TTimeCell& cell = store.MutableData(2024, month, row, c);
-        cell.isset = 1;
+        cell.isSet = 1;
         cell.code = code;
     }
 }
@@ -33,13 +33,13 @@ protected:
         m_settings.overtime.daily.enabled = true;  // 8 hours a day
         SetTime(m_store, 3, 30, 0, 8);
         SetTime(m_store, 3, 30, 1, 18);  // Monday 4 March, 10 hours
-        m_store.SetUeberdata(2024, 3, 1.5);
+        m_store.SetCarryOverHours(2024, 3, 1.5);
         SetCodes(m_store, 5, 60, kCodeUrlaub);
         SetCodes(m_store, 7, 10, kCodeUrlaub);
         SetCodes(m_store, 7, 20, kCodeKrank);
         SetTime(m_store, 12, 20, 0, 9);
         SetTime(m_store, 12, 20, 1, 12);  // Tuesday 3 December, 3 hours
-        m_store.SetUeberdata(2024, 12, -4);
+        m_store.SetCarryOverHours(2024, 12, -4);
     }
 
     TSettings m_settings;

@@ -13,11 +13,11 @@ TEST(TimeStoreTest, UnwrittenElementsReadAsZeroWithoutAllocating)
 
     const TTimeCell& cell = store.Data(2100, 12, 309, 5);
     EXPECT_EQ(cell.time, 0.0);
-    EXPECT_EQ(cell.isset, 0);
+    EXPECT_EQ(cell.isSet, 0);
     EXPECT_EQ(cell.code, 0);
-    EXPECT_EQ(store.Data2(2000, 1, 0).isset, 0);
-    EXPECT_EQ(store.Data3(2000, 1, 0).Text(), "");
-    EXPECT_EQ(store.Ueberdata(2050, 6), 0.0);
+    EXPECT_EQ(store.Remark(2000, 1, 0).isSet, 0);
+    EXPECT_EQ(store.Ticket(2000, 1, 0).Text(), "");
+    EXPECT_EQ(store.CarryOverHours(2050, 6), 0.0);
     EXPECT_EQ(store.Month(2000, 1), nullptr);
     EXPECT_EQ(store.MemoryBytes(), empty);
 }
@@ -29,9 +29,9 @@ TEST(TimeStoreTest, WritingAllocatesOnlyThatMonth)
     EXPECT_NE(store.Month(2024, 3), nullptr);
     EXPECT_EQ(store.Month(2024, 4), nullptr);
     EXPECT_EQ(store.Data(2024, 3, 30, 0).time, 8.5 / 24);
-    EXPECT_EQ(store.Data(2024, 4, 30, 0).isset, 0);
+    EXPECT_EQ(store.Data(2024, 4, 30, 0).isSet, 0);
     EXPECT_EQ(store.MemoryBytes(), sizeof(TimeStore) + sizeof(MonthData));
-    store.MutableData2(2024, 3, 30).SetText(std::string(255, 'x'));  // a block of its own
+    store.MutableRemark(2024, 3, 30).SetText(std::string(255, 'x'));  // a block of its own
     EXPECT_EQ(store.MemoryBytes(), sizeof(TimeStore) + sizeof(MonthData) + 255);
 
     store.Clear();
@@ -65,22 +65,22 @@ TEST(TimeStoreTest, RowShownRule)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        store.MutableData(c.year, c.month, c.row, 1).rowshown = c.flagged ? 1 : 0;
-        EXPECT_EQ(store.RowShown(c.year, c.month, c.row), c.shown);
+        store.MutableData(c.year, c.month, c.row, 1).rowShown = c.flagged ? 1 : 0;
+        EXPECT_EQ(store.IsRowShown(c.year, c.month, c.row), c.shown);
     }
 }
 
 TEST(TimeStoreTest, CopyIsDeepAndEqual)
 {
     TimeStore a;
-    a.MutableData3(2030, 1, 5).SetText("A-1");
-    a.MutableData3(2030, 1, 5).isset = 1;
-    a.SetUeberdata(2030, 1, -1.5);
+    a.MutableTicket(2030, 1, 5).SetText("A-1");
+    a.MutableTicket(2030, 1, 5).isSet = 1;
+    a.SetCarryOverHours(2030, 1, -1.5);
     TimeStore b = a;
     EXPECT_TRUE(a == b);
-    b.MutableData3(2030, 1, 5).SetText("A-2");
+    b.MutableTicket(2030, 1, 5).SetText("A-2");
     EXPECT_FALSE(a == b);
-    EXPECT_EQ(a.Data3(2030, 1, 5).Text(), "A-1");
+    EXPECT_EQ(a.Ticket(2030, 1, 5).Text(), "A-1");
 }
 
 // Texts placed in a month's block share one allocation; each must still
@@ -91,25 +91,25 @@ TEST(TimeStoreTest, TextsInAMonthBlockStayApartAndCopiesOwnTheirBytes)
     MonthData& month = store.MutableMonth(2024, 3);
     char* block = store.NewTextBlock(8);
     std::memcpy(block, "abcdefgh", 8);
-    TimeStore::PlaceText(month.data2[0], block, 3);      // "abc"
-    TimeStore::PlaceText(month.data2[1], block + 3, 5);  // "defgh"
-    ASSERT_EQ(month.data2[0].Text(), "abc");
-    ASSERT_EQ(month.data2[1].Text(), "defgh");
+    TimeStore::PlaceText(month.remarks[0], block, 3);      // "abc"
+    TimeStore::PlaceText(month.remarks[1], block + 3, 5);  // "defgh"
+    ASSERT_EQ(month.remarks[0].Text(), "abc");
+    ASSERT_EQ(month.remarks[1].Text(), "defgh");
 
-    const TTextCell copy = month.data2[0];
+    const TTextCell copy = month.remarks[0];
     const TimeStore storeCopy = store;
     const MonthData& monthCopy = *storeCopy.Month(2024, 3);
-    month.data2[0].SetText("xy");  // fits its place
-    EXPECT_EQ(month.data2[0].Text(), "xy");
-    month.data2[0].SetText("longer than three");  // does not: a block of its own
-    EXPECT_EQ(month.data2[0].Text(), "longer than three");
-    EXPECT_EQ(month.data2[1].Text(), "defgh");
+    month.remarks[0].SetText("xy");  // fits its place
+    EXPECT_EQ(month.remarks[0].Text(), "xy");
+    month.remarks[0].SetText("longer than three");  // does not: a block of its own
+    EXPECT_EQ(month.remarks[0].Text(), "longer than three");
+    EXPECT_EQ(month.remarks[1].Text(), "defgh");
     EXPECT_EQ(copy.Text(), "abc");
-    EXPECT_EQ(monthCopy.data2[0].Text(), "abc");
-    EXPECT_EQ(monthCopy.data2[1].Text(), "defgh");
+    EXPECT_EQ(monthCopy.remarks[0].Text(), "abc");
+    EXPECT_EQ(monthCopy.remarks[1].Text(), "defgh");
 
     // A text set from itself, whole or in part, and a cell assigned to itself.
-    TTextCell& cell = month.data2[1];
+    TTextCell& cell = month.remarks[1];
     cell.SetText(cell.Text().substr(1));
     EXPECT_EQ(cell.Text(), "efgh");
     const TTextCell& same = cell;

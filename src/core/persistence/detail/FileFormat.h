@@ -24,8 +24,8 @@ static_assert(kHolidayCount >= static_cast<int>(kTickSectionEntries));
 
 // Old layout: one row per day, 31 day slots per month.
 constexpr int kOldDays = 31;
-constexpr std::size_t kOldCellBytes = 16;   // time, isset, 3 unused, code
-constexpr std::size_t kOldTextBytes = 257;  // isset, length, 255 characters
+constexpr std::size_t kOldCellBytes = 16;   // time, isSet, 3 unused, code
+constexpr std::size_t kOldTextBytes = 257;  // isSet, length, 255 characters
 
 enum class Part : std::uint8_t {
     Marker,
