@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 
 #include "cli/LoadDocument.h"
+#include "sheet/CellTexts.h"
 #include "sheet/ComputeMonth.h"
 #include "text/TextFormats.h"
 #include "text/Win1252.h"
@@ -59,19 +60,6 @@ std::optional<ReportArgs> ParseArgs(const std::vector<std::string>& args, std::o
     return parsed;
 }
 
-// A time cell as the page draws it: empty, "hh:nn", or the code's text.
-std::string CellText(const TTimeCell& cell, const RegionalFormat& format)
-{
-    static constexpr const char* kCodeTexts[] = {"", "U", "K", "F", "\xC3\x9C", "HU", "P", "Z", "A"};
-    if (!cell.isSet)
-        return "";
-    if (cell.code == kCodeTime)
-        return FormatTimeOfDay(cell.time, format);
-    if (cell.code >= kCodeUrlaub && cell.code <= kCodeOvertimeTimeOff)
-        return kCodeTexts[cell.code];
-    return "";  // a code no editing command writes: the page has no text for it
-}
-
 Json TextOrNull(const TTextCell& cell)
 {
     if (!cell.isSet)
@@ -99,7 +87,7 @@ Json MonthReport(const TimeStore& store, const TSettings& settings, int year, in
     for (const RowResult& row : result.rows) {
         Json cells = Json::array();
         for (int c = 0; c < kTimeColumns; ++c)
-            cells.push_back(CellText(store.Data(year, month, row.row, c), format));
+            cells.push_back(TimeCellText(store.Data(year, month, row.row, c), format));
         rows.push_back({{"row", row.row},
                         {"day", row.day},
                         {"weekday", row.weekday},

@@ -8,6 +8,9 @@ class QFont;
 // cached, when called before any text is drawn. Needs a running GUI
 // application; calling it again does nothing.
 void RegisterPageFonts();
+// Counts the registrations that changed which faces draw; what was measured
+// before a change is measured again.
+int PageFontsGeneration();
 
 // The font that shows a stored font setting on this system: the stored face
 // when it is installed, otherwise a face with its metrics ("Arial Narrow" as

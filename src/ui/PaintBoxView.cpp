@@ -1,6 +1,8 @@
 #include "ui/PaintBoxView.h"
 
+#include "ui/PageFonts.h"
 #include "ui/QtPageCanvas.h"
+#include "ui/RecordedPage.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -17,6 +19,8 @@ PaintBoxView::PaintBoxView(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
 }
+
+PaintBoxView::~PaintBoxView() = default;
 
 void PaintBoxView::SetPageSize(int width, int height)
 {
@@ -46,25 +50,44 @@ QSize PaintBoxView::ImageSize(QSize view) const
     return {static_cast<int>(std::ceil(view.width() * ratio)), static_cast<int>(std::ceil(view.height() * ratio))};
 }
 
-std::unique_ptr<QtImageCanvas> PaintBoxView::CreateCanvas(int width, int height, int pixelsPerInch)
+std::unique_ptr<RecordedPageCanvas> PaintBoxView::CreateCanvas(int width, int height, int pixelsPerInch)
 {
     const QSize size = ImageSize(m_zoom.ViewSize(QSize(width, height)));
+    const qreal ratio = devicePixelRatioF();
     // The shown image is drawn over when it fits: the screen gets it again
     // only when the page is finished, and a fresh one costs more than the
     // drawing once it is large (a zoomed page on a dense screen: 50 MB).
-    QImage buffer = m_image.size() == size ? std::exchange(m_image, QImage()) : QImage(size, QImage::Format_RGB32);
+    const bool fits = m_image.size() == size;
+    QImage buffer = fits ? std::exchange(m_image, QImage()) : QImage(size, QImage::Format_RGB32);
+    std::unique_ptr<PageRecording> shown = std::exchange(m_recording, nullptr);
+    // Only what changed is drawn while the image shows the recorded page at
+    // the same resolution.
+    if (!fits || !shown || shown->imageSize != size || shown->devicePixelRatio != ratio ||
+        shown->scale != m_zoom.Factor() || shown->pixelsPerInch != pixelsPerInch ||
+        shown->fontsGeneration != PageFontsGeneration())
+        shown.reset();
     m_stale = true;
-    return std::make_unique<QtImageCanvas>(std::move(buffer), pixelsPerInch, m_zoom.Factor(), devicePixelRatioF());
+    const bool keepPixels = shown != nullptr;
+    return std::make_unique<RecordedPageCanvas>(
+        std::make_unique<QtImageCanvas>(std::move(buffer), pixelsPerInch, m_zoom.Factor(), ratio, keepPixels),
+        std::move(shown), m_zoom.Factor());
 }
 
-void PaintBoxView::Present(const QImage& image)
+void PaintBoxView::ForgetShownPage()
 {
-    m_image = image;
+    m_recording.reset();
+    MarkStale();
+}
+
+void PaintBoxView::Present(RecordedPageCanvas& canvas)
+{
+    m_image = canvas.Finish(m_damage);
+    m_recording = canvas.TakeRecording();
     // An image of another size is the empty pass of a resize; the view paints again.
     if (m_image.size() == ImageSize(size()) && m_image.devicePixelRatio() == devicePixelRatioF())
         m_stale = false;
     if (!m_inRepaint)
-        update();
+        update(m_damage);
     if (onPresented)
         onPresented();
 }

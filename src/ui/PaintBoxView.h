@@ -3,12 +3,14 @@
 #include "ui/PageZoom.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class QtImageCanvas;
+class RecordedPageCanvas;
+struct PageRecording;
 
 // PageView: shows the last finished page image in one piece and passes
 // presses and moves on, in page units. When it has no current image (first
@@ -17,6 +19,7 @@ class QtImageCanvas;
 class PaintBoxView : public QWidget {
 public:
     explicit PaintBoxView(QWidget* parent = nullptr);
+    ~PaintBoxView() override;
 
     std::function<void()> onRepaint;
     std::function<void(Qt::MouseButton, QPoint)> onPress;
@@ -33,13 +36,18 @@ public:
     bool SetZoom(int percent);
     // An off-screen page of `width` × `height` page units at the view's zoom
     // and device pixel ratio: drawn at that resolution, shown without scaling.
-    std::unique_ptr<QtImageCanvas> CreateCanvas(int width, int height, int pixelsPerInch);
+    // Drawn over the shown page, it draws only what differs from it.
+    std::unique_ptr<RecordedPageCanvas> CreateCanvas(int width, int height, int pixelsPerInch);
 
-    // A finished page; it is shown at once.
-    void Present(const QImage& image);
+    // A finished page; it is shown at once, and only where it changed.
+    void Present(RecordedPageCanvas& canvas);
+    // The next page is drawn whole, not only where it differs.
+    void ForgetShownPage();
     // The shown image no longer matches the state: the next paint redraws.
     void MarkStale();
     const QImage& Image() const { return m_image; }
+    // Where the last finished page differed from the one before, in view pixels.
+    const QRegion& LastDamage() const { return m_damage; }
 
 protected:
     bool event(QEvent* event) override;
@@ -53,6 +61,9 @@ private:
     QSize ImageSize(QSize view) const;
 
     QImage m_image;
+    QRegion m_damage;
+    // How m_image was drawn; none when it was not drawn by a canvas of this view.
+    std::unique_ptr<PageRecording> m_recording;
     QSize m_pageSize{1, 1};
     PageZoom m_zoom;
     bool m_stale = true;

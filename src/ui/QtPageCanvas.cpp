@@ -17,8 +17,41 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
+
+namespace {
+
+// The advance widths of the texts measured in one font on one kind of
+// device. A page measures the same dates, names and numbers on every
+// repaint, and shaping them again is a large part of its drawing.
+using TextWidths = std::unordered_map<std::string, int>;
+
+// Enough for many months of remarks; past it, a font's widths are measured anew.
+constexpr std::size_t kMaxCachedWidths = 20000;
+constexpr qsizetype kMaxCachedFonts = 64;
+
+std::shared_ptr<TextWidths> WidthsOf(const QFont& font, const QPaintDevice& device)
+{
+    static QHash<QString, std::shared_ptr<TextWidths>> fonts;
+    const QString key = font.key() + u'#' + QString::number(PageFontsGeneration()) + u'@' +
+                        QString::number(device.logicalDpiX()) + u'x' + QString::number(device.logicalDpiY()) + u'@' +
+                        QString::number(device.devicePixelRatioF());
+    std::shared_ptr<TextWidths>& widths = fonts[key];
+    if (!widths) {
+        if (fonts.size() > kMaxCachedFonts) {
+            fonts.clear();
+            return fonts[key] = std::make_shared<TextWidths>();
+        }
+        widths = std::make_shared<TextWidths>();
+    }
+    return widths;
+}
+
+}  // namespace
 
 struct QtPageCanvas::State {
     int pixelsPerInch = 96;
@@ -28,6 +61,7 @@ struct QtPageCanvas::State {
     bool emboldened = false;
     // Building metrics is costly; a page asks for hundreds of extents.
     std::optional<QFontMetrics> metrics;
+    std::shared_ptr<TextWidths> widths;
     std::uint32_t fontColor = 0xFF000008u;
     std::uint32_t penColor = 0;
     int penWidth = 1;
@@ -155,10 +189,11 @@ void QtPageCanvas::End()
         m_ownPainter->end();
 }
 
-detail::OwnedImage::OwnedImage(QImage buffer, double devicePixelRatio)
+detail::OwnedImage::OwnedImage(QImage buffer, double devicePixelRatio, bool keepPixels)
     : image(std::make_unique<QImage>(std::move(buffer)))
 {
-    image->fill(Qt::white);
+    if (!keepPixels)
+        image->fill(Qt::white);
     // A painter on the image scales by the ratio by itself.
     image->setDevicePixelRatio(devicePixelRatio);
 }
@@ -171,8 +206,8 @@ QtImageCanvas::QtImageCanvas(int width, int height, int pixelsPerInch, double sc
 {
 }
 
-QtImageCanvas::QtImageCanvas(QImage buffer, int pixelsPerInch, double scale, double devicePixelRatio)
-    : detail::OwnedImage(std::move(buffer), devicePixelRatio), QtPageCanvas(*image, pixelsPerInch)
+QtImageCanvas::QtImageCanvas(QImage buffer, int pixelsPerInch, double scale, double devicePixelRatio, bool keepPixels)
+    : detail::OwnedImage(std::move(buffer), devicePixelRatio, keepPixels), QtPageCanvas(*image, pixelsPerInch)
 {
     Painter().scale(scale, scale);
     SetDevicePixelsPerUnit(scale * devicePixelRatio);
@@ -210,6 +245,7 @@ void QtPageCanvas::FontChanged()
 {
     const QFont& font = m_state->font;
     m_state->metrics.emplace(font, m_painter->device());
+    m_state->widths = WidthsOf(font, *m_painter->device());
     m_state->emboldened = font.weight() >= QFont::Bold && !BoldIsHeavier(font);
     if (m_painter->isActive())
         m_painter->setFont(font);
@@ -242,7 +278,7 @@ void QtPageCanvas::TextOut(int x, int y, std::string_view text)
     const QString s = ToQString(text);
     const QFontMetrics& metrics = *m_state->metrics;
     if (!m_state->transparentText && !m_state->brushClear)
-        m_painter->fillRect(x, y, metrics.horizontalAdvance(s), metrics.height(), ToQColor(m_state->brushColor));
+        m_painter->fillRect(x, y, TextWidth(text), metrics.height(), ToQColor(m_state->brushColor));
     const QColor color = ToQColor(m_state->fontColor);
     m_painter->setPen(QPen(color));
     m_painter->drawText(x, y + metrics.ascent(), s);
@@ -264,7 +300,15 @@ void QtPageCanvas::TextOut(int x, int y, std::string_view text)
 
 int QtPageCanvas::TextWidth(std::string_view text)
 {
-    return m_state->metrics->horizontalAdvance(ToQString(text));
+    TextWidths& widths = *m_state->widths;
+    const auto found = widths.find(std::string(text));
+    if (found != widths.end())
+        return found->second;
+    const int width = m_state->metrics->horizontalAdvance(ToQString(text));
+    if (widths.size() >= kMaxCachedWidths)
+        widths.clear();
+    widths.emplace(text, width);
+    return width;
 }
 
 int QtPageCanvas::TextHeight(std::string_view)

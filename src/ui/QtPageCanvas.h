@@ -63,7 +63,7 @@ private:
 
 namespace detail {
 struct OwnedImage {
-    OwnedImage(QImage buffer, double devicePixelRatio);
+    OwnedImage(QImage buffer, double devicePixelRatio, bool keepPixels);
     ~OwnedImage();
     std::unique_ptr<QImage> image;
 };
@@ -77,8 +77,11 @@ public:
     // and drawn `scale` × `devicePixelRatio` times as large: every line and
     // glyph at the image's own resolution, none of it a scaled bitmap.
     QtImageCanvas(int width, int height, int pixelsPerInch, double scale = 1, double devicePixelRatio = 1);
-    // The same on `buffer`, an RGB32 image whose pixels are drawn over.
-    QtImageCanvas(QImage buffer, int pixelsPerInch, double scale, double devicePixelRatio);
+    // The same on `buffer`, an RGB32 image whose pixels are drawn over:
+    // cleared to white, or kept as they are for drawing over in parts.
+    QtImageCanvas(QImage buffer, int pixelsPerInch, double scale, double devicePixelRatio, bool keepPixels = false);
+    // The image being drawn on.
+    const QImage& Buffer() const { return *image; }
     // The finished image; painting ends first.
     const QImage& Image();
 };

@@ -3,9 +3,11 @@
 #include "app/TimeSheetApp.h"
 #include "ui/BackupDialog.h"
 #include "ui/KeyEdit.h"
+#include "ui/MergeDialog.h"
 #include "ui/NoticeBar.h"
 #include "ui/PaintBoxView.h"
 #include "ui/QtPageCanvas.h"
+#include "ui/RecordedPage.h"
 #include "ui/TMainForm.h"
 #include "ui/TUeberStundenForm.h"
 
@@ -106,7 +108,7 @@ Answer QtPlatform::Ask(const std::string& title, const std::string& text, Messag
 }
 
 Answer QtPlatform::AskChoice(const std::string& title, const std::string& text, const std::string& yes,
-                             const std::string& no, const std::string& cancel, Answer onReturn)
+                             const std::string& no, const std::string& cancel, Answer preferred)
 {
     if (hooks.ask)
         return hooks.ask(title, text);
@@ -118,7 +120,12 @@ Answer QtPlatform::AskChoice(const std::string& title, const std::string& text, 
     QPushButton* yesButton = box.addButton(ToQString(yes), QMessageBox::AcceptRole);
     QPushButton* noButton = no.empty() ? nullptr : box.addButton(ToQString(no), QMessageBox::DestructiveRole);
     QPushButton* cancelButton = box.addButton(ToQString(cancel), QMessageBox::RejectRole);
-    box.setDefaultButton(onReturn == Answer::Yes ? yesButton : onReturn == Answer::No ? noButton : cancelButton);
+    if (preferred == Answer::Yes)
+        box.setDefaultButton(yesButton);
+    else if (preferred == Answer::No && noButton)
+        box.setDefaultButton(noButton);
+    else
+        box.setDefaultButton(cancelButton);
     box.setEscapeButton(cancelButton);
     box.exec();
     if (box.clickedButton() == yesButton)
@@ -126,6 +133,17 @@ Answer QtPlatform::AskChoice(const std::string& title, const std::string& text, 
     if (noButton && box.clickedButton() == noButton)
         return Answer::No;
     return Answer::Cancel;
+}
+
+std::optional<std::vector<MergeSide>> QtPlatform::AskMergeChoices(const std::string& otherName,
+                                                                  const std::vector<MergeConflict>& conflicts)
+{
+    if (hooks.mergeChoices)
+        return hooks.mergeChoices(conflicts);
+    MergeDialog dialog(otherName, conflicts, m_window.App().Format(), &m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Chosen();
 }
 
 std::optional<std::string> QtPlatform::AskBackupFile(const std::vector<BackupEntry>& entries)
@@ -255,7 +273,7 @@ std::unique_ptr<PageCanvas> QtPlatform::CreateScreenCanvas(int width, int height
 void QtPlatform::PresentScreenCanvas(PageCanvas& canvas)
 {
     // Only canvases of CreateScreenCanvas come back here.
-    m_window.PageView()->Present(static_cast<QtImageCanvas&>(canvas).Image());
+    m_window.PageView()->Present(static_cast<RecordedPageCanvas&>(canvas));
     m_window.SyncMonthBar();
 }
 

@@ -39,6 +39,8 @@ public:
         std::function<std::optional<std::string>(const std::string& proposed)> pdfFileName;
         // Picks from the kept versions; `ask` answers the three-way questions.
         std::function<std::optional<std::string>(const std::vector<BackupEntry>& entries)> backupFile;
+        // Stands in for the dialog of a merge's conflicts.
+        std::function<std::optional<std::vector<MergeSide>>(const std::vector<MergeConflict>& conflicts)> mergeChoices;
     };
     Hooks hooks;
 
@@ -61,7 +63,9 @@ public:
     std::optional<std::string> AskOpenFileName() override;
     std::optional<std::string> AskSaveFileName() override;
     Answer AskChoice(const std::string& title, const std::string& text, const std::string& yes, const std::string& no,
-                     const std::string& cancel, Answer onReturn) override;
+                     const std::string& cancel, Answer preferred = Answer::Cancel) override;
+    std::optional<std::vector<MergeSide>> AskMergeChoices(const std::string& otherName,
+                                                          const std::vector<MergeConflict>& conflicts) override;
     std::optional<std::string> AskBackupFile(const std::vector<BackupEntry>& entries) override;
     void ShowNotice(const std::string& key, const std::string& text, std::optional<NoticeButton> button) override;
     void HideNotice(const std::string& key) override;

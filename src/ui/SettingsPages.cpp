@@ -180,7 +180,7 @@ const SettingDeclaration& Declared(std::string_view name)
 constexpr double kNumberLimit = 1e9;
 constexpr double kMillisecondsPerDay = 86400000.0;
 
-QTime TimeOfDay(double days)
+QTime ClockTime(double days)
 {
     // Only the time of day counts; whole days (and the sign of the fraction) drop.
     double fraction = days - std::floor(days);
@@ -300,6 +300,31 @@ const SettingDeclaration& OwnHolidaysDeclaration()
 }
 
 }  // namespace
+
+QString SettingCaption(std::string_view name)
+{
+    // A caption without the colon of a label or the dots of a button.
+    const auto plain = [](const char* text) {
+        QString caption = QString::fromUtf8(text).trimmed();
+        while (caption.endsWith(u':') || caption.endsWith(u'…'))
+            caption.chop(1);
+        return caption;
+    };
+    // A control beside another has no label of its own: it is that one's value.
+    const char* label = "";
+    for (const SettingDecl& decl : kSettings) {
+        if (*decl.label != '\0')
+            label = decl.label;
+        if (decl.setting == name)
+            return plain(label);
+    }
+    for (const FontDecl& decl : kFonts)
+        if (decl.setting == name)
+            return plain(decl.caption);
+    if (name == "holidayTicks")
+        return QStringLiteral("Feiertage");
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
     : QObject(pageControl), m_app(app), m_pageControl(pageControl)
@@ -459,7 +484,7 @@ QWidget* SettingsPages::BuildPage(int page)
                 edit->setFixedWidth(80);
                 Bind<double>(
                     edit, &QTimeEdit::timeChanged, setting, [](QTime t) { return Days(t); },
-                    [](QTimeEdit* w, double v) { w->setTime(TimeOfDay(v)); });
+                    [](QTimeEdit* w, double v) { w->setTime(ClockTime(v)); });
                 control = edit;
                 break;
             }

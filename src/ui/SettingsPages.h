@@ -5,9 +5,11 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class QColor;
+class QString;
 class QFont;
 class QGridLayout;
 class QLabel;
@@ -20,6 +22,11 @@ class TimeSheetApp;
 struct OwnHoliday;
 struct SettingDeclaration;
 struct TSettings;
+
+// How the settings pages name the setting `name` ("Stundenlohn",
+// "Schriftart Tabelle", "Feiertage"); not always one setting's alone. The
+// name itself when no page shows it.
+QString SettingCaption(std::string_view name);
 
 // The five settings pages. Each control shows one field of the version of
 // the core's settings valid in the shown month and writes it back on every

@@ -5,6 +5,7 @@
 #include "sheet/DrawMonth.h"
 #include "text/TextFormats.h"
 #include "ui/DocumentDrop.h"
+#include "ui/DocumentWatcher.h"
 #include "ui/KeyEdit.h"
 #include "ui/NoticeBar.h"
 #include "ui/PageFonts.h"
@@ -93,6 +94,12 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     m_platform = std::make_unique<QtPlatform>(*this);
     m_app = std::make_unique<TimeSheetApp>(*m_platform, format);
     m_app->onHistoryChanged = [this](HistoryChange change) { AfterHistoryChange(change); };
+    // The open document's file is watched: another machine may write it.
+    m_watcher = new DocumentWatcher([this] { m_app->CheckDocumentOnDisk(); }, this);
+    m_app->onDocumentNamed = [this](const std::string& path) {
+        m_watcher->Watch(QFile::decodeName(QByteArray::fromStdString(path)));
+    };
+    m_app->onDocumentReplaced = [this] { AfterLoad(); };
     setWindowTitle(QString::fromStdString(m_app->mainCaption));
     setWindowIcon(QIcon(QStringLiteral(":/rerareraveded/icon.png")));
 
@@ -742,6 +749,13 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     SaveFormState();
     event->accept();
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_sessionEnded)
+        m_app->CheckDocumentOnDisk();
 }
 
 void TMainForm::EndSession()

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class DocumentWatcher;
 class KeyEdit;
 class NoticeBar;
 class PaintBoxView;
@@ -61,6 +62,7 @@ public:
     WorkingTimeLawPage* LawPage() const { return m_lawPage; }
     QDockWidget* LawFindingsDock() const { return m_lawDock; }
     NoticeBar* Notices() const { return m_notices; }
+    DocumentWatcher* Watcher() const { return m_watcher; }
 
     // The month bar follows the core's picker and page number.
     void SyncMonthBar();
@@ -92,6 +94,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Coming back to the window, the document's file may have changed meanwhile.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -144,6 +148,7 @@ private:
     QTimer* m_autosave = nullptr;
     bool m_sessionEnded = false;
     NoticeBar* m_notices = nullptr;
+    DocumentWatcher* m_watcher = nullptr;
     std::vector<std::string> m_waitingDocuments;  // handed over, not yet opened
     QTimer* m_handOverRetry = nullptr;
 

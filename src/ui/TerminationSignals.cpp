@@ -34,9 +34,10 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    m_installed = true;
+    // A signal whose handler cannot be set keeps its default: the program
+    // still ends, only without the last save.
     for (const int number : kSignals)
-        m_installed = ::sigaction(number, &action, nullptr) == 0 && m_installed;
+        ::sigaction(number, &action, nullptr);
 }
 
 TerminationSignals::~TerminationSignals()

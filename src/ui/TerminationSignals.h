@@ -13,9 +13,6 @@ public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
 
-    // False when the socket pair or a handler could not be set up.
-    bool IsInstalled() const { return m_installed; }
-
 signals:
     void Received(int signalNumber);
 
@@ -23,5 +20,4 @@ private:
     void ReadPending();
 
     QSocketNotifier* m_notifier = nullptr;
-    bool m_installed = false;
 };

@@ -215,7 +215,7 @@ TEST_F(XlsxExportTest, MonthSheetHoldsTheReportInTypedCells)
         SCOPED_TRACE("row " + std::to_string(row["row"].get<int>()));
         ExpectSerial(Cell(sheet, r, "A"), DateSerial(3, row["day"]), "dd.mm.yyyy");
         ExpectText(Cell(sheet, r, "B"), kDays[row["weekday"].get<int>()]);
-        for (int c = 0; c < 6; ++c) {
+        for (std::size_t c = 0; c < 6; ++c) {
             const std::string shown = row["cells"][c];
             const Json& cell = Cell(sheet, r, columns[2 + c]);
             if (shown.empty()) {

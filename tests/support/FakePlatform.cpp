@@ -35,6 +35,25 @@ Answer FakePlatform::Ask(const std::string& title, const std::string& text, Mess
     return PopOr(answers, Answer::Yes);
 }
 
+Answer FakePlatform::AskChoice(const std::string& title, const std::string& text, const std::string&,
+                               const std::string&, const std::string&, Answer preferred)
+{
+    preferredAnswers.push_back(preferred);
+    return Ask(title, text, MessageIcon::Error);
+}
+
+std::optional<std::vector<MergeSide>> FakePlatform::AskMergeChoices(const std::string&,
+                                                                    const std::vector<MergeConflict>& conflicts)
+{
+    mergeConflicts.push_back(conflicts);
+    if (mergeChoices.empty())
+        return std::nullopt;
+    std::optional<std::vector<MergeSide>> choice;
+    choice.swap(mergeChoices.front());
+    mergeChoices.pop_front();
+    return choice;
+}
+
 void FakePlatform::ShowError(const std::string& title, const std::string& text)
 {
     errors.push_back({title, text});

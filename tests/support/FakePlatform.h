@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Platform.h"
+#include "merge/MergeConflict.h"
 #include "support/RecordingCanvas.h"
 
 #include <deque>
@@ -47,12 +48,15 @@ public:
     };
     std::map<std::string, Notice> notices;  // shown now, by key
     int noticesShown = 0;                   // every ShowNotice
+    std::vector<std::vector<MergeConflict>> mergeConflicts;  // every merge dialog's lines
+    std::vector<Answer> preferredAnswers;                    // of every AskChoice, in order
 
     // --- what the outside world answers ----------------------------------------
     std::deque<Answer> answers;  // empty: Yes
     std::deque<std::optional<std::pair<int, int>>> carryOverAnswers;  // empty: cancelled
     std::deque<std::optional<std::string>> openFileNames;  // empty: cancelled
     std::deque<std::optional<std::string>> saveFileNames;  // empty: cancelled
+    std::deque<std::optional<std::vector<MergeSide>>> mergeChoices;  // empty: cancelled
     PrinterMetrics printer{4960, 7016, 600};  // A4 portrait at 600 dpi
     int screenPixelsPerInch = 96;
     int charWidth = 6;  // metrics of the screen canvases
@@ -88,6 +92,10 @@ public:
     std::optional<std::pair<int, int>> AskCarryOver(int hours, int minutes) override;
     std::optional<std::string> AskOpenFileName() override;
     std::optional<std::string> AskSaveFileName() override;
+    Answer AskChoice(const std::string& title, const std::string& text, const std::string& yes, const std::string& no,
+                     const std::string& cancel, Answer preferred = Answer::Cancel) override;
+    std::optional<std::vector<MergeSide>> AskMergeChoices(const std::string& otherName,
+                                                          const std::vector<MergeConflict>& conflicts) override;
     void ShowNotice(const std::string& key, const std::string& text, std::optional<NoticeButton> button) override;
     void HideNotice(const std::string& key) override { notices.erase(key); }
     void Post(std::function<void()> task) override;

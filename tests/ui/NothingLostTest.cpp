@@ -31,6 +31,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -439,10 +440,14 @@ void NothingLostTest::CommandLinePathKeepsItsBytes()
     form->App().store.MutableData(2024, 1, 0, 0).time = 0.5;
     Trigger(*form, "Speichern1");
     QCOMPARE(CellInFile(path, 2024, 1, 0, 0).time, 0.5);
-    // No second file under a mangled name. Qt cannot name this file; the
-    // standard library lists and removes it.
+    // No second file under a mangled name, and the lock beside it under the
+    // same bytes. Qt cannot name these files; the standard library lists and
+    // removes them.
     const std::filesystem::path folder(StdPath(QStringLiteral("bytes")));
-    QCOMPARE(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    QVERIFY((names == std::set<std::string>{"J\xe4nner.stz", ".J\xe4nner.stz.lock"}));
     QVERIFY(m_errors.empty());
     QVERIFY(form->close());
     std::filesystem::remove_all(folder);

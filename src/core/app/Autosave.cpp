@@ -179,12 +179,14 @@ WriteResult TimeSheetApp::SaveForExit()
     TakeAutosaveResult();
     // The typing is kept as it is, uncommitted: committing would draw and beep.
     UpdatePendingTyping();
+    ReleaseDocument();
     return WriteOptions();
 }
 
 WriteResult TimeSheetApp::EndSession()
 {
     CommitPendingEdit();
+    ReleaseDocument();
     return WriteOptions();
 }
 

@@ -331,7 +331,7 @@ void TimeSheetApp::TryToSetEditRes()
 bool TimeSheetApp::StoreTyped(int year, int month, int row, int column, const std::u16string& buffer, bool showRow)
 {
     const ChangeScope change(*this);
-    if (showRow && row % kRowsPerDay != 0 && store.Data(year, month, row, 1).rowShown != 1) {
+    if (showRow && !IsRowShown(store.Month(year, month), row)) {
         store.MutableData(year, month, row, 1).rowShown = 1;
     }
     if (column == kRemarkColumn || column == kTicketColumn) {

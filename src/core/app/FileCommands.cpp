@@ -30,17 +30,29 @@ std::string Quoted(const std::string& path)
     return "„" + path + "“";
 }
 
+// A named document as read: which version of its file, and its content.
+struct ReadVersion {
+    FileIdentity identity;
+    Document content;
+};
+
 // Reads `path` and, only when the whole file was read, puts its content into
-// the app; with `undoable` the document before stays in the undo history. No
-// repaint, no message.
-ReadResult ReadInto(TimeSheetApp& app, const std::string& path, bool undoable)
+// the app; with `undoable` the document before stays in the undo history as
+// step `undoName` ("Öffnen" and the file's name when empty). `version`, when
+// given, gets what was read. No repaint, no message.
+ReadResult ReadInto(TimeSheetApp& app, const std::string& path, bool undoable, ReadVersion* version = nullptr,
+                    std::string undoName = {})
 {
     Document doc{app.settings, TimeStore{}, std::nullopt};
-    ReadResult result = LoadOptionsFile(path, doc);
+    ReadResult result = LoadOptionsFile(path, doc, version ? &version->identity : nullptr);
     if (result.status == ReadStatus::Read) {
-        if (undoable && !app.KeepDocumentForUndo("Öffnen " + std::filesystem::path(path).filename().string()))
+        if (undoName.empty())
+            undoName = "Öffnen " + std::filesystem::path(path).filename().string();
+        if (undoable && !app.KeepDocumentForUndo(std::move(undoName)))
             return {ReadStatus::Unreadable,
                     "Die Datei " + Quoted(path) + " kann erst nach der laufenden Änderung geöffnet werden."};
+        if (version)
+            version->content = doc;
         app.settings = std::move(doc.settings);
         app.store = std::move(doc.store);
         if (doc.printer)
@@ -93,8 +105,10 @@ ReadStatus TimeSheetApp::LoadDocumentFile(const std::string& path)
 {
     const RunningCommand running(*this);
     CommitPendingEdit();
-    const ReadResult result = ReadInto(*this, path, true);
+    ReadVersion version;
+    const ReadResult result = ReadInto(*this, path, true, &version);
     if (result.status == ReadStatus::Read) {
+        RememberVersion(path, version.identity, std::move(version.content));
         NoteChange();
         RepaintPage();
         ShowNotice(m_platform, kOpenTitle, result);
@@ -149,7 +163,10 @@ void TimeSheetApp::OpenNamedDocument(const std::string& path, const std::string&
 
 void TimeSheetApp::OpenAfterQuestion(const std::string& path, bool missingStartsNew)
 {
-    const ReadResult result = ReadInto(*this, path, true);
+    if (!AcceptLock(path))
+        return;
+    ReadVersion version;
+    const ReadResult result = ReadInto(*this, path, true, &version);
     // A file that is there but unreadable does not become the document:
     // "Speichern" would otherwise overwrite it. A missing one starts a new
     // document under that name, where the user chose the name.
@@ -157,11 +174,16 @@ void TimeSheetApp::OpenAfterQuestion(const std::string& path, bool missingStarts
         m_platform.ShowError(kOpenTitle, result.message + kNothingChanged);
         return;
     }
-    if (result.status == ReadStatus::Read)
+    if (result.status == ReadStatus::Read) {
+        RememberVersion(path, version.identity, std::move(version.content));
         NoteChange();
+    }
     NameDocument(path, result.status == ReadStatus::Read);
     RepaintPage();
     ShowNotice(m_platform, kOpenTitle, result);
+    // Copies a sync service left beside it join it now, and it is saved.
+    if (MergeConflictCopies(path) && !m_mergedCopies.empty())
+        SaveDocumentTo(path);
 }
 
 void TimeSheetApp::SaveDocument()
@@ -194,25 +216,33 @@ bool TimeSheetApp::SaveDocumentAs()
 bool TimeSheetApp::SaveDocumentTo(const std::string& path)
 {
     // 1. Only a write that can go ahead keeps the version on disk, so that a
-    // refused save never pushes out an older copy. 2. Keep it; without a
-    // copy the user decides. 3. Write.
+    // refused save never pushes out an older copy. 2. What other machines
+    // wrote joins the document, as the user says. 3. Keep the version on
+    // disk; without a copy the user decides. 4. Write, and remember what was
+    // written. 5. The merged conflict copies go to the backups.
     if (const WriteResult refused = CheckReplaceable(path); !refused.ok) {
         m_platform.ShowError(kSaveTitle, refused.message);
         return false;
     }
+    if (!MergeConflictCopies(path) || !SettleChangedFile(path))
+        return false;
     const BackupResult backup = BackupDocument(path, BackupDirectory());
     if (!backup.ok && m_platform.AskChoice(kSaveTitle, backup.message + kSaveWithoutBackup, "Trotzdem speichern", "",
                                            "Abbrechen", Answer::Cancel) != Answer::Yes)
         return false;
-    const WriteResult result = SaveDocumentFile(path, settings, store, printerCodes);
+    FileIdentity written;
+    const WriteResult result = SaveDocumentFile(path, settings, store, printerCodes, written);
     if (!result.ok) {
         m_platform.ShowError(kSaveTitle, result.message);
         return false;
     }
+    RememberVersion(path, written, Document{settings, store, printerCodes});
+    PutAwayMergedCopies(path);
     m_documentGeneration = changeGeneration;
     ShowUnsavedMark();
     if (onDocumentUsed)
         onDocumentUsed(path);
+    CheckDocumentOnDisk();
     return true;
 }
 
@@ -236,6 +266,9 @@ void TimeSheetApp::ShowUnsavedMark()
         return;
     m_unsavedShown = !m_unsavedShown;
     m_platform.ShowUnsavedChanges(m_unsavedShown);
+    // A notice of a change on disk offers "Neu laden" only while nothing is unsaved.
+    if (!m_diskNotices.empty())
+        CheckDocumentOnDisk();
 }
 
 void TimeSheetApp::RestoreBackup()
@@ -298,18 +331,23 @@ bool TimeSheetApp::Close()
     const RunningCommand running(*this);
     CommitPendingEdit();
     const WriteResult result = WriteOptions();
-    if (result.ok)
-        return true;
-    switch (m_platform.AskChoice(kCloseTitle, result.message + kCloseQuestion, "Speichern unter...", "Trotzdem beenden",
-                                 "Nicht beenden", Answer::Cancel)) {
-        case Answer::Yes:
-            return SaveDocumentAs();
-        case Answer::No:
-            return true;
-        case Answer::Cancel:
-            break;
+    bool closing = result.ok;
+    if (!closing) {
+        switch (m_platform.AskChoice(kCloseTitle, result.message + kCloseQuestion, "Speichern unter...",
+                                     "Trotzdem beenden", "Nicht beenden")) {
+            case Answer::Yes:
+                closing = SaveDocumentAs();
+                break;
+            case Answer::No:
+                closing = true;
+                break;
+            case Answer::Cancel:
+                break;
+        }
     }
-    return false;
+    if (closing)
+        ReleaseDocument();
+    return closing;
 }
 
 std::string TimeSheetApp::TodayStamp()
@@ -324,4 +362,7 @@ void TimeSheetApp::UpdateCaption()
 {
     m_platform.SetCaption(documentPath.empty() ? mainCaption : mainCaption + " - [" + documentPath + "]");
     ShowUnsavedMark();
+    // Every command that names or unnames the document ends here; the lock
+    // and the watched file follow the name as the caption does.
+    FollowDocumentPath();
 }

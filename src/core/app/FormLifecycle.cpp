@@ -67,8 +67,12 @@ void TimeSheetApp::OpenCommandLineDocument(const std::string& path)
 {
     // A file that is there but cannot be read does not become the document:
     // "Speichern" would overwrite it. A missing one starts a new document.
+    if (!AcceptLock(path))
+        return;
     const ReadStatus status = LoadDocumentFile(path);
     if (status != ReadStatus::Read && status != ReadStatus::NotFound)
         return;
     NameDocument(path, status == ReadStatus::Read);
+    if (MergeConflictCopies(path) && !m_mergedCopies.empty())
+        SaveDocumentTo(path);
 }

@@ -2,6 +2,7 @@
 
 #include "sheet/CellCoors.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,8 @@
 
 class PageCanvas;
 struct BackupEntry;
+struct MergeConflict;
+enum class MergeSide : std::uint8_t;
 
 struct CalendarDate {
     int year = 2000;
@@ -81,11 +84,13 @@ public:
     virtual std::optional<std::string> AskSaveFileName() = 0;
 
     // A question whose three buttons carry the given captions and answer Yes,
-    // No and Cancel (an empty `no`: two buttons); Escape answers Cancel,
-    // Return `onReturn` (Cancel where a wrong answer costs data). A platform
-    // without named buttons asks the plain question.
+    // No and Cancel (an empty `no`: two buttons); Escape answers Cancel, and
+    // Return `preferred`: Cancel, the safe choice, unless a command has a
+    // safe choice of its own. A platform without named buttons asks the
+    // plain question.
     virtual Answer AskChoice(const std::string& title, const std::string& text, const std::string& /*yes*/,
-                             const std::string& /*no*/, const std::string& /*cancel*/, Answer /*onReturn*/)
+                             const std::string& /*no*/, const std::string& /*cancel*/,
+                             Answer /*preferred*/ = Answer::Cancel)
     {
         return Ask(title, text, MessageIcon::Error);
     }
@@ -98,6 +103,15 @@ public:
     // Runs `task` soon on the thread the core runs on; may be called from any
     // thread (a file written in the background says it is done).
     virtual void Post(std::function<void()> task) = 0;
+
+    // The conflicts of a merge with `otherName` (the other version's file
+    // name): answers the side chosen for each, in order, or nullopt when
+    // the user cancelled the merge.
+    virtual std::optional<std::vector<MergeSide>> AskMergeChoices(const std::string& /*otherName*/,
+                                                                  const std::vector<MergeConflict>& /*conflicts*/)
+    {
+        return std::nullopt;
+    }
 
     // Picks one of the kept versions of documents (newest first); nullopt
     // when cancelled. Answers the copy's path.

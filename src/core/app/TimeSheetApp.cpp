@@ -10,3 +10,8 @@ TimeSheetApp::TimeSheetApp(Platform& platform, RegionalFormat format)
     holidayTexts = DefaultHolidayTexts();
     history.Attach(store);
 }
+
+TimeSheetApp::~TimeSheetApp()
+{
+    ReleaseDocument();
+}

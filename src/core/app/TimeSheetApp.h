@@ -4,6 +4,9 @@
 #include "editing/UndoHistory.h"
 #include "persistence/BackgroundFileWriter.h"
 #include "settings/SettingsVersions.h"
+#include "persistence/Document.h"
+#include "persistence/DocumentLock.h"
+#include "persistence/FileIdentity.h"
 #include "sheet/CellCoors.h"
 #include "sheet/LawCheckChoice.h"
 #include "sheet/YearOverview.h"
@@ -13,12 +16,17 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class PageCanvas;
+struct DocumentMerge;
+struct DocumentParts;
 enum class ReadStatus;
 enum class CellMove;
 struct SettingDeclaration;
@@ -52,6 +60,10 @@ enum class HistoryChange { Recorded, Restored, DocumentRestored };
 class TimeSheetApp {
 public:
     TimeSheetApp(Platform& platform, RegionalFormat format);
+    TimeSheetApp(const TimeSheetApp&) = delete;
+    TimeSheetApp& operator=(const TimeSheetApp&) = delete;
+    // The document's lock goes with the program.
+    ~TimeSheetApp();
 
     // --- store and settings -------------------------------------------------
     TimeStore store;
@@ -238,6 +250,29 @@ public:
     // Where the previous versions of saved documents are kept.
     std::string BackupDirectory() const;
 
+    // --- the document on disk: other machines, sync services -------------------
+    // Who this program is in the lock beside an open document (tests give each
+    // "machine" its own).
+    LockOwner lockOwner = ThisProcess();
+    // Looks whether the document's file changed on disk since it was read or
+    // written here, and for a sync service's conflict copies beside it; a
+    // notice above the page says so, with "Neu laden" while nothing here is
+    // unsaved, "Zusammenführen" otherwise. The window calls it when its
+    // watcher sees the file or its folder change and when it becomes active.
+    void CheckDocumentOnDisk();
+    // "Neu laden": reads the document's file again, as "Öffnen" without its
+    // question; with unsaved changes it merges instead.
+    void ReloadDocument();
+    // "Zusammenführen" of a notice: merges the file on disk and the conflict
+    // copies into the document without asking first, then saves it.
+    void MergeAndSaveDocument();
+    // Removes the lock of the open document; the window calls it as it closes.
+    void ReleaseDocument();
+    // Told the document's path whenever it changes (empty: no document).
+    std::function<void(const std::string& path)> onDocumentNamed;
+    // Told after a merge or "Neu laden" replaced the settings; may stay empty.
+    std::function<void()> onDocumentReplaced;
+
     // --- changes --------------------------------------------------------------
     // Counts committed changes of the store, the settings and the printer
     // codes; never a keystroke that only grows the edit buffer. onChange, when
@@ -335,7 +370,8 @@ private:
     // a new document by that name only with `missingStartsNew`.
     void OpenNamedDocument(const std::string& path, const std::string& questionHead);
     void OpenAfterQuestion(const std::string& path, bool missingStartsNew);
-    // Keeps the previous version, then writes the document to `path`.
+    // Keeps the previous version, then writes the document to `path`; first
+    // merges what changed on disk and the conflict copies, as the user says.
     bool SaveDocumentTo(const std::string& path);
     // The document takes the name `path`; `read`: its file holds what the
     // store holds, otherwise there is no such file yet.
@@ -357,6 +393,46 @@ private:
         SettingsMonth month;
     };
     std::optional<WholePeriodAnswer> m_wholePeriodFor;
+    // --- the document on disk ---------------------------------------------
+    // The version of a document's file read or written last: the base of a
+    // merge with what another machine wrote since.
+    struct KnownVersion {
+        FileIdentity identity;
+        std::shared_ptr<const Document> content;
+    };
+    enum class MergeOutcome { Merged, Unreadable, Cancelled };
+    const KnownVersion* FindVersion(const std::string& path) const;
+    void RememberVersion(const std::string& path, const FileIdentity& identity, Document content);
+    // A document locked by another machine or user: asks whether to open it
+    // anyway. True when it may be opened.
+    bool AcceptLock(const std::string& path);
+    // After the document's name may have changed: the lock moves with it,
+    // the window watches the new file.
+    void FollowDocumentPath();
+    // Before writing over `path`: a file changed since it was read or written
+    // here is merged or overwritten, as the user says. False: do not write.
+    bool SettleChangedFile(const std::string& path);
+    // Conflict copies beside `path` not merged yet: asked about, then merged
+    // with the document's kept versions as bases. False when the user
+    // cancelled a merge.
+    bool MergeConflictCopies(const std::string& path);
+    // After the document was written: the merged copies go to the backups.
+    void PutAwayMergedCopies(const std::string& path);
+    // Merges the document file at `path` into the store; `identity` and
+    // `theirs` get what was read.
+    MergeOutcome MergeFile(const std::string& path, std::span<const DocumentParts> bases, FileIdentity& identity,
+                           Document& theirs);
+    // The merge's conflicts chosen, then its result as one undo step.
+    bool ApplyMerge(DocumentMerge& merge, const std::string& otherName);
+    void ShowDiskNotice(const std::string& key, const std::string& text, std::optional<NoticeButton> button);
+
+    std::vector<std::pair<std::string, KnownVersion>> m_knownVersions;  // newest first
+    std::string m_followedPath;               // documentPath as FollowDocumentPath last saw it
+    std::string m_lockedPath;                 // the document whose lock this program wrote
+    std::string m_lockTakeOver;               // a document the user opens despite another's lock
+    std::vector<std::string> m_mergedCopies;  // conflict copies merged, not yet put away
+    bool m_mergeWithoutAsking = false;
+    std::vector<std::pair<std::string, std::string>> m_diskNotices;  // key, text shown
 
     // "options.dat": its folder made and a damaged one moved aside; false
     // with the message when that fails.

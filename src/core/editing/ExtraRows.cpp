@@ -37,7 +37,7 @@ std::optional<int> LastShownExtraRow(const TimeStore& store, int year, int month
 
 int ShownRowOfDay(const TimeStore& store, int year, int month, int row)
 {
-    if (row == FirstRowOfDay(row) || store.Data(year, month, row, 1).rowShown == 1) {
+    if (IsRowShown(store.Month(year, month), row)) {
         return row;
     }
     return LastShownExtraRow(store, year, month, row).value_or(FirstRowOfDay(row));

@@ -1,6 +1,7 @@
 #include "persistence/AtomicFile.h"
 
 #include "persistence/FileByteSink.h"
+#include "persistence/FileIdentity.h"
 #include "persistence/detail/SystemError.h"
 
 #include <fcntl.h>
@@ -91,10 +92,11 @@ public:
         return EEXIST;
     }
 
-    // Flushes the file to disk and closes it. Returns 0 or the errno value.
-    int Finish()
+    // Flushes the file to disk and closes it; `info` gets its size and times.
+    // Returns 0 or the errno value.
+    int Finish(struct stat& info)
     {
-        if (::fsync(m_fd) != 0)
+        if (::fsync(m_fd) != 0 || ::fstat(m_fd, &info) != 0)
             return errno;
         // The descriptor stays open for an unnamed file: it is named from it.
         if (!m_name.empty()) {
@@ -179,7 +181,7 @@ std::string RefusalToReplace(const std::string& path)
     return {};
 }
 
-WriteResult Write(const std::string& path, const FileContent& content, bool replace)
+WriteResult Write(const std::string& path, const FileContent& content, bool replace, FileIdentity* written = nullptr)
 {
     const std::string target = ResolveLinks(path);
     if (replace) {
@@ -202,11 +204,16 @@ WriteResult Write(const std::string& path, const FileContent& content, bool repl
         return Failure(path, errno);
     if (!content(sink))
         return Failure(path, sink.ErrorNumber() != 0 ? sink.ErrorNumber() : EIO, sink.Error());
-    if (const int error = temp.Finish(); error != 0)
+    struct stat info {};
+    if (const int error = temp.Finish(info); error != 0)
         return Failure(path, error);
     if (const int error = temp.Name(target, replace); error != 0)
         return Failure(path, error);
     SyncFolder(folder);
+    if (written) {
+        written->size = static_cast<std::uint64_t>(info.st_size);
+        written->modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    }
     return {};
 }
 
@@ -221,7 +228,7 @@ std::string ResolveLinks(const std::string& path)
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
             return resolved;
         const std::string link(target.data(), static_cast<std::size_t>(n));
-        resolved = link.front() == '/' ? link : FolderOf(resolved) + "/" + link;
+        resolved = link.front() == '/' ? link : FolderOf(resolved).append("/").append(link);
     }
     // More links than the kernel follows: CheckReplaceable refuses this path.
     return resolved;
@@ -245,6 +252,13 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
         path,
         [bytes](ByteSink& sink) { return sink.Write(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()); },
         true);
+}
+
+WriteResult WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes, FileIdentity& written)
+{
+    written = IdentifyBytes(bytes);
+    return Write(
+        path, [bytes](ByteSink& sink) { return sink.Write(bytes.data(), bytes.size()); }, true, &written);
 }
 
 WriteResult CreateFileAtomically(const std::string& path, const FileContent& content)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
 class ByteSink;
+struct FileIdentity;
 
 struct WriteResult {
     bool ok = true;
@@ -32,6 +35,9 @@ using FileContent = std::function<bool(ByteSink& sink)>;
 // the old file stays as it was and nothing of the new one is left.
 WriteResult WriteFileAtomically(const std::string& path, const FileContent& content);
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
+// The same; `written` tells which version of the file the write left, the
+// time the new file got included.
+WriteResult WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes, FileIdentity& written);
 
 // Writes a new file at `path`; never replaces one. When the name is taken,
 // fails with error EEXIST and leaves nothing behind.

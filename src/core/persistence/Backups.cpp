@@ -3,6 +3,7 @@
 #include "persistence/AtomicFile.h"
 #include "persistence/ByteSink.h"
 #include "persistence/DataDirectory.h"
+#include "persistence/detail/Fnv1a.h"
 #include "persistence/detail/SystemError.h"
 
 #include <fcntl.h>
@@ -115,15 +116,10 @@ bool Newer(const FoundCopy& a, const FoundCopy& b)
 // The file in each document's subfolder that names the document's full path.
 constexpr const char* kOriginName = ".dokument";
 
-// A stable 64-bit hash (FNV-1a) of the document's path, for its folder name.
+// A stable 64-bit hash of the document's path, for its folder name.
 std::uint64_t PathHash(const std::string& path)
 {
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    for (const char c : path) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3u;
-    }
-    return hash;
+    return detail::Fnv1a(detail::kFnv1aStart, path.data(), path.size());
 }
 
 // The full path of the file a save to `path` replaces: links followed, made
@@ -157,17 +153,30 @@ bool WriteBytes(ByteSink& sink, const std::string& bytes)
 
 // The subfolder of `folder` for the document at `fullPath`, named after the
 // document and its path's hash, with the path written in it. Returns the
-// folder, or an empty text and `reason`.
-std::string DocumentFolder(const std::string& folder, const std::string& fullPath, std::string& reason)
+// folder, or an empty text and `reason`. Without `create` only a folder that
+// is there is found.
+std::string DocumentFolder(const std::string& folder, const std::string& fullPath, std::string& reason,
+                           bool create = true)
 {
     // Room in a file name for the hash and a number.
     std::string name = std::filesystem::path(fullPath).filename().string().substr(0, 100);
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(PathHash(fullPath)));
-    name += std::string("-") + hash;
+    name.append("-").append(hash);
     const std::string base = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
     for (int n = 1; n < 100; ++n) {
-        const std::string candidate = base + "/" + name + (n == 1 ? "" : "-" + std::to_string(n));
+        std::string candidate = base;
+        candidate.append("/").append(name);
+        if (n > 1)
+            candidate.append("-").append(std::to_string(n));
+        if (!create) {
+            const std::string recorded = ReadSmallFile(candidate + "/" + kOriginName);
+            if (recorded == fullPath)
+                return candidate;
+            if (recorded.empty())
+                return {};
+            continue;
+        }
         if (reason = CreateDataDirectory(candidate); !reason.empty())
             return {};
         const std::string origin = candidate + "/" + kOriginName;
@@ -273,10 +282,16 @@ std::vector<FoundCopy> CopiesIn(const std::filesystem::path& dir, const std::str
 
 BackupResult BackupDocument(const std::string& path, const std::string& folder, int keep)
 {
+    return BackupVersion(path, path, folder, keep);
+}
+
+BackupResult BackupVersion(const std::string& documentPath, const std::string& path, const std::string& folder,
+                           int keep)
+{
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};  // nothing there to keep
-    const std::string fullPath = FullPath(path);
+    const std::string fullPath = FullPath(documentPath);
     std::string reason;
     const std::string dir = DocumentFolder(folder, fullPath, reason);
     if (dir.empty())
@@ -324,6 +339,18 @@ BackupResult BackupDocument(const std::string& path, const std::string& folder, 
     return {};
 }
 
+std::vector<BackupEntry> ListBackupsOf(const std::string& documentPath, const std::string& folder)
+{
+    std::string reason;
+    const std::string dir = DocumentFolder(folder, FullPath(documentPath), reason, false);
+    std::vector<BackupEntry> result;
+    if (dir.empty())
+        return result;
+    for (FoundCopy& copy : CopiesIn(dir, std::filesystem::path(FullPath(documentPath)).parent_path().string()))
+        result.push_back(std::move(copy.entry));
+    return result;
+}
+
 std::vector<BackupEntry> ListBackups(const std::string& folder)
 {
     // Copies by document path in subfolders; older ones by name alone.
@@ -341,6 +368,7 @@ std::vector<BackupEntry> ListBackups(const std::string& folder)
     }
     std::sort(found.begin(), found.end(), Newer);
     std::vector<BackupEntry> result;
+    result.reserve(found.size());
     for (FoundCopy& copy : found)
         result.push_back(std::move(copy.entry));
     return result;

@@ -24,6 +24,12 @@ struct BackupResult {
 // `keep` are deleted. Never touches `path` itself.
 BackupResult BackupDocument(const std::string& path, const std::string& folder, int keep = kBackupsKept);
 
+// The same for a version of the document at `documentPath` that lies
+// elsewhere (a sync service's conflict copy): kept among its copies, named
+// after the document and the version's time. Never touches either file.
+BackupResult BackupVersion(const std::string& documentPath, const std::string& path, const std::string& folder,
+                           int keep = kBackupsKept);
+
 struct BackupEntry {
     std::string path;      // the copy
     std::string document;  // the name of the document it was taken from
@@ -36,3 +42,5 @@ struct BackupEntry {
 
 // The copies in `folder`, newest first; none when the folder is missing.
 std::vector<BackupEntry> ListBackups(const std::string& folder);
+// The copies kept of the document at `documentPath` alone, newest first.
+std::vector<BackupEntry> ListBackupsOf(const std::string& documentPath, const std::string& folder);

@@ -22,6 +22,8 @@ public:
     bool Skip(std::uint64_t size) override;
     std::uint64_t ZerosAhead() const override;
     std::string Error() const override { return m_error; }
+    // The open file's descriptor, -1 before Open.
+    int Descriptor() const { return m_fd; }
 
 private:
     int m_fd = -1;

@@ -2,6 +2,8 @@
 
 #include "persistence/DocumentWriter.h"
 #include "persistence/FileByteSource.h"
+#include "persistence/FileIdentity.h"
+#include "persistence/MemoryByteSink.h"
 #include "persistence/detail/SystemError.h"
 
 #include <unistd.h>
@@ -17,7 +19,7 @@ std::string Quoted(const std::string& path)
 
 }  // namespace
 
-ReadResult LoadOptionsFile(const std::string& path, Document& doc)
+ReadResult LoadOptionsFile(const std::string& path, Document& doc, FileIdentity* read)
 {
     FileByteSource source;
     if (const int error = source.Open(path); error != 0) {
@@ -26,9 +28,20 @@ ReadResult LoadOptionsFile(const std::string& path, Document& doc)
         return {ReadStatus::Unreadable,
                 "Die Datei " + Quoted(path) + " konnte nicht geöffnet werden: " + detail::SystemErrorText(error) + "."};
     }
-    ReadResult result = ReadDocument(source, doc);
-    if (result.status != ReadStatus::Read)
+    // The identity comes from the very file read, whatever replaced the name since.
+    Document staged = read ? Document{doc.settings, TimeStore{}, doc.printer} : Document{};
+    ReadResult result = ReadDocument(source, read ? staged : doc);
+    if (result.status != ReadStatus::Read) {
         result.message = "Die Datei " + Quoted(path) + " konnte nicht gelesen werden. " + result.message;
+        return result;
+    }
+    if (read) {
+        const std::optional<FileIdentity> identity = IdentifyOpenFile(source.Descriptor());
+        if (!identity)
+            return {ReadStatus::Unreadable, "Die Datei " + Quoted(path) + " konnte nicht gelesen werden."};
+        *read = *identity;
+        doc = std::move(staged);
+    }
     return result;
 }
 
@@ -36,6 +49,15 @@ WriteResult SaveDocumentFile(const std::string& path, const SettingsVersions& se
                              const PrinterCodes& printer)
 {
     return WriteFileAtomically(path, [&](ByteSink& sink) { return WriteDocument(sink, settings, store, printer); });
+}
+
+WriteResult SaveDocumentFile(const std::string& path, const TSettings& settings, const TimeStore& store,
+                             const PrinterCodes& printer, FileIdentity& written)
+{
+    // In memory first: the identity is that of the very bytes written.
+    MemoryByteSink bytes;
+    WriteDocument(bytes, settings, store, printer);
+    return WriteFileAtomically(path, bytes.Bytes(), written);
 }
 
 WriteResult SaveDocumentFile(const std::string& path, const Document& doc)

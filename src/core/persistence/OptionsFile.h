@@ -6,15 +6,21 @@
 
 #include <string>
 
+struct FileIdentity;
+
 // Reads the file at `path` into `doc`, all or nothing (see ReadDocument).
-// The message of a failure names the path and the reason, in German.
-ReadResult LoadOptionsFile(const std::string& path, Document& doc);
+// The message of a failure names the path and the reason, in German. After a
+// read, `read` (when given) tells which version of the file it was.
+ReadResult LoadOptionsFile(const std::string& path, Document& doc, FileIdentity* read = nullptr);
 
 // Writes a document or "options.dat", the current layout, to `path` through
 // WriteFileAtomically: on any failure the old file stays as it was, and a
 // target that is no regular file the user may write is refused.
 WriteResult SaveDocumentFile(const std::string& path, const SettingsVersions& settings, const TimeStore& store,
                              const PrinterCodes& printer);
+// The same, and `written` tells which version of the file the write left.
+WriteResult SaveDocumentFile(const std::string& path, const TSettings& settings, const TimeStore& store,
+                             const PrinterCodes& printer, FileIdentity& written);
 WriteResult SaveDocumentFile(const std::string& path, const Document& doc);
 
 struct KeepResult {

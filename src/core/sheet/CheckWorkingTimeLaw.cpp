@@ -99,9 +99,9 @@ void ReadDay(const MonthData* data, int day, const LawMonthSettings& sheet, bool
     bool codeP = false;
     if (data != nullptr) {
         for (int k = kRowsPerDay * (day - 1); k < kRowsPerDay * day; ++k) {
-            const auto& cells = data->data[static_cast<std::size_t>(k)];
-            if (k % kRowsPerDay != 0 && cells[1].rowShown != 1)
+            if (!IsRowShown(data, k))
                 continue;
+            const auto& cells = data->data[static_cast<std::size_t>(k)];
             if (cells[0].code == kCodeUrlaub || cells[0].code == kCodeKrank)
                 work.absent = true;
             if (cells[5].code == kCodePause)

@@ -18,8 +18,8 @@ namespace {
 
 using RowCells = std::array<TTimeCell, kTimeColumns>;
 
-// The value minus its whole days.
-double TimeOfDay(double value)
+// The value minus its whole days; the sign stays.
+double WithoutWholeDays(double value)
 {
     return value - std::trunc(value);
 }
@@ -33,11 +33,11 @@ struct RowRules {
 
     explicit RowRules(const TSettings& settings)
         : s(settings),
-          breaks{TimeOfDay(settings.breaks[0]), TimeOfDay(settings.breaks[1]), TimeOfDay(settings.breaks[2]),
-                 TimeOfDay(settings.breaks[3]), TimeOfDay(settings.breaks[4]), TimeOfDay(settings.breaks[5]),
-                 TimeOfDay(settings.breaks[6])},
-          nightStart(TimeOfDay(settings.night.start)),
-          nightEnd(TimeOfDay(settings.night.end))
+          breaks{WithoutWholeDays(settings.breaks[0]), WithoutWholeDays(settings.breaks[1]), WithoutWholeDays(settings.breaks[2]),
+                 WithoutWholeDays(settings.breaks[3]), WithoutWholeDays(settings.breaks[4]), WithoutWholeDays(settings.breaks[5]),
+                 WithoutWholeDays(settings.breaks[6])},
+          nightStart(WithoutWholeDays(settings.night.start)),
+          nightEnd(WithoutWholeDays(settings.night.end))
     {
     }
 };
@@ -68,8 +68,8 @@ double Overlap(double s, double e, double a, double b)
 // over it) against the night windows (split likewise).
 double PairNightTime(double von, double bis, double start, double end)
 {
-    von = TimeOfDay(von);
-    bis = TimeOfDay(bis);
+    von = WithoutWholeDays(von);
+    bis = WithoutWholeDays(bis);
     std::array<std::array<double, 2>, 2> pieces{};
     int pieceCount = 0;
     if (von > bis) {
@@ -292,11 +292,6 @@ void ApplyOvertime(RowResult& row, std::int32_t c5, const TSettings& s, const Re
         row.overtime = row.time;
         row.overtimeText = FormatTimeOfDay(row.time, format);
     }
-}
-
-bool IsRowShown(const MonthData* data, int row)
-{
-    return row % kRowsPerDay == 0 || (data && data->data[static_cast<std::size_t>(row)][1].rowShown == 1);
 }
 
 struct DayCounts {

@@ -6,6 +6,7 @@
 #include "sheet/PageCanvas.h"
 #include "text/TextFormats.h"
 #include "text/Win1252.h"
+#include "text/CalendarNames.h"
 
 #include <algorithm>
 #include <array>
@@ -16,11 +17,6 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kWeekdays = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-constexpr std::array<std::string_view, 12> kMonthNames = {"Januar",    "Februar", "März",     "April",
-                                                          "Mai",       "Juni",    "Juli",     "August",
-                                                          "September", "Oktober", "November", "Dezember"};
-constexpr std::array<std::string_view, 9> kCodeTexts = {"", "U", "K", "F", "Ü", "HU", "P", "Z", "A"};
 
 constexpr std::uint32_t kBlack = 0x00000000u;
 constexpr std::uint32_t kWhite = 0x00FFFFFFu;
@@ -47,17 +43,17 @@ std::string ToUtf8(const std::u16string& text)
 
 // The geometry of the table, in canvas pixels.
 struct Layout {
-    int P = 0;  // page margin
-    int X = 0;  // cell margin
-    int v = 0;  // inner width of the date column
-    int u = 0;  // inner width of the weekday column
-    int t = 0;  // inner width of a narrow column
-    int a = 0;  // inner width of narrow column 9, which holds the amounts: at least t
-    int o = 0;  // row height
-    int xD = 0;
-    int xT = 0;
-    std::array<int, 12> c{};  // right border of narrow column k; c[0] = xT
-    int xR = 0;
+    int pageMargin = 0;
+    int cellMargin = 0;
+    int dateWidth = 0;     // inner width of the date column
+    int weekdayWidth = 0;  // inner width of the weekday column
+    int narrowWidth = 0;   // inner width of a narrow column
+    int amountWidth = 0;   // inner width of narrow column 9, which holds the amounts: at least narrowWidth
+    int rowHeight = 0;
+    int weekdayLeft = 0;  // left border of the weekday column
+    int timesLeft = 0;    // left border of the first narrow column
+    std::array<int, 12> columnRight{};  // right border of narrow column k; columnRight[0] = timesLeft
+    int tableRight = 0;
     int pageW = 0;
     int pageH = 0;
     bool amountShown = true;
@@ -98,11 +94,11 @@ private:
     }
     // The room for a text in a cell; the remarks cell of a table wider than
     // the page ends at the page's edge.
-    int TextRoom(const CellRect& cell) const { return std::min(cell.Right, m_l.pageW) - cell.Left - 2 * m_l.X; }
+    int TextRoom(const CellRect& cell) const { return std::min(cell.Right, m_l.pageW) - cell.Left - 2 * m_l.cellMargin; }
     // A text cut with "…" where it would cross the cell's right edge.
     void CellText(const CellRect& cell, std::string_view text)
     {
-        Text(cell.Left + m_l.X, cell.Top + m_l.X, ElideText(m_canvas, text, TextRoom(cell)));
+        Text(cell.Left + m_l.cellMargin, cell.Top + m_l.cellMargin, ElideText(m_canvas, text, TextRoom(cell)));
     }
     void Line(int x1, int y1, int x2, int y2)
     {
@@ -128,45 +124,45 @@ void MonthPage::Rules(int w)
     const Layout& l = m_l;
     m_canvas.SetPenColor(kBlack);
     m_canvas.SetPenWidth(1);
-    Line(l.P, w, l.xR, w);
-    for (int x : {l.P, l.xD, l.xT})
-        Line(x, w, x, w + l.o);
+    Line(l.pageMargin, w, l.tableRight, w);
+    for (int x : {l.pageMargin, l.weekdayLeft, l.timesLeft})
+        Line(x, w, x, w + l.rowHeight);
     const int lastNarrow = l.amountShown ? 11 : 10;
     for (int k = 1; k <= lastNarrow; ++k)
-        Line(l.c[static_cast<std::size_t>(k)], w, l.c[static_cast<std::size_t>(k)], w + l.o);
-    Line(l.xR, w, l.xR, w + l.o);
+        Line(l.columnRight[static_cast<std::size_t>(k)], w, l.columnRight[static_cast<std::size_t>(k)], w + l.rowHeight);
+    Line(l.tableRight, w, l.tableRight, w + l.rowHeight);
 }
 
 void MonthPage::ColumnTitles(int w)
 {
     const Layout& l = m_l;
-    const auto c = [&](int k) { return l.c[static_cast<std::size_t>(k)]; };
-    const int y = w + l.X;
-    Text(l.P + l.X, y, "Datum");
-    Text(l.xD + l.X, y, "Tag");
-    Text(c(0) + l.X, y, "Von");
-    Text(c(1) + l.X, y, "Bis");
-    Text(c(2) + l.X, y, "Von");
-    Text(c(3) + l.X, y, "Bis");
+    const auto c = [&](int k) { return l.columnRight[static_cast<std::size_t>(k)]; };
+    const int y = w + l.cellMargin;
+    Text(l.pageMargin + l.cellMargin, y, "Datum");
+    Text(l.weekdayLeft + l.cellMargin, y, "Tag");
+    Text(c(0) + l.cellMargin, y, "Von");
+    Text(c(1) + l.cellMargin, y, "Bis");
+    Text(c(2) + l.cellMargin, y, "Von");
+    Text(c(3) + l.cellMargin, y, "Bis");
     if (!m_s.timeCompensation)
-        Text(c(4) + l.X, y, "Von");
-    Text(c(5) + l.X, y, m_s.timeCompensation ? "Ausgl." : "Bis");
-    Text(c(6) + l.X, y, "Std");
-    Text(c(7) + l.X, y, "Faktor");
+        Text(c(4) + l.cellMargin, y, "Von");
+    Text(c(5) + l.cellMargin, y, m_s.timeCompensation ? "Ausgl." : "Bis");
+    Text(c(6) + l.cellMargin, y, "Std");
+    Text(c(7) + l.cellMargin, y, "Faktor");
     const int shift = l.amountShown ? 1 : 0;
     if (l.amountShown) {
         const std::string currency = ToUtf8(m_s.currency);
-        Text(c(9) - l.X - m_canvas.TextWidth(currency), y, currency);
+        Text(c(9) - l.cellMargin - m_canvas.TextWidth(currency), y, currency);
     }
-    Text(c(8 + shift) + l.X, y, "Ü.Std");
-    Text(c(9 + shift) + l.X, y, "Ticket");
-    Text(c(10 + shift) + l.X, y, "Bemerkungen");
+    Text(c(8 + shift) + l.cellMargin, y, "Ü.Std");
+    Text(c(9 + shift) + l.cellMargin, y, "Ticket");
+    Text(c(10 + shift) + l.cellMargin, y, "Bemerkungen");
 }
 
 void MonthPage::Row(const RowResult& row, int r, int w)
 {
     const Layout& l = m_l;
-    const auto c = [&](int k) { return l.c[static_cast<std::size_t>(k)]; };
+    const auto c = [&](int k) { return l.columnRight[static_cast<std::size_t>(k)]; };
     const TimeStore& store = *m_in.store;
 
     const std::uint32_t fill = row.dayState == kHoliday                               ? m_s.colours.holiday
@@ -174,10 +170,10 @@ void MonthPage::Row(const RowResult& row, int r, int w)
                                                                                       : m_s.colours.weekday;
     m_canvas.SetPenColor(fill);
     m_canvas.SetBrushColor(fill);
-    m_canvas.Rectangle(l.P, w, l.xR, w + l.o);
+    m_canvas.Rectangle(l.pageMargin, w, l.tableRight, w + l.rowHeight);
     Rules(w);
-    Text(l.P + l.X, w + l.X, FormatShortDate(m_year, m_month, row.day, m_in.format));
-    Text(l.xD + l.X, w + l.X, kWeekdays[static_cast<std::size_t>(std::clamp(row.weekday, 0, 6))]);
+    Text(l.pageMargin + l.cellMargin, w + l.cellMargin, FormatShortDate(m_year, m_month, row.day, m_in.format));
+    Text(l.weekdayLeft + l.cellMargin, w + l.cellMargin, kWeekdayNames[static_cast<std::size_t>(std::clamp(row.weekday, 0, 6))]);
     if (r % kRowsPerDay == 1 && m_in.lawMarkedDays[static_cast<std::size_t>(row.day)])
         LawMark(row.day, w);
 
@@ -186,10 +182,10 @@ void MonthPage::Row(const RowResult& row, int r, int w)
     auto& coors = m_out.cellcoors;
     const auto ri = static_cast<std::size_t>(r);
     for (int k = 1; k <= 6; ++k)
-        coors[static_cast<std::size_t>(k - 1)][ri] = {c(k - 1), w, c(k) + 1, w + l.o + 1};
+        coors[static_cast<std::size_t>(k - 1)][ri] = {c(k - 1), w, c(k) + 1, w + l.rowHeight + 1};
     const int shift = l.amountShown ? 1 : 0;
-    coors[6][ri] = {c(9 + shift), w, c(10 + shift), w + l.o + 1};
-    coors[7][ri] = {c(10 + shift), w, l.xR, w + l.o + 1};
+    coors[6][ri] = {c(9 + shift), w, c(10 + shift), w + l.rowHeight + 1};
+    coors[7][ri] = {c(10 + shift), w, l.tableRight, w + l.rowHeight + 1};
 
     // On the screen the cell being edited shows the edit buffer instead; a
     // printed sheet has no edit buffer, so it keeps the stored value.
@@ -202,9 +198,9 @@ void MonthPage::Row(const RowResult& row, int r, int w)
             continue;
         const CellRect& rect = coors[static_cast<std::size_t>(i)][ri];
         if (cell.code == kCodeTime)
-            Text(rect.Left + l.X, rect.Top + l.X, FormatTimeOfDay(cell.time, m_in.format));
-        else if (cell.code > 0 && cell.code < static_cast<int>(kCodeTexts.size()))
-            Text(rect.Left + l.X, rect.Top + l.X, kCodeTexts[static_cast<std::size_t>(cell.code)]);
+            Text(rect.Left + l.cellMargin, rect.Top + l.cellMargin, FormatTimeOfDay(cell.time, m_in.format));
+        else if (cell.code > 0 && cell.code < static_cast<int>(kDayCodeTexts.size()))
+            Text(rect.Left + l.cellMargin, rect.Top + l.cellMargin, kDayCodeTexts[static_cast<std::size_t>(cell.code)]);
     }
     const TTextCell& ticket = store.Ticket(m_year, m_month, r - 1);
     if (ticket.isSet != 0 && !(editing && m_in.currentColumn == kTicketColumn))
@@ -213,33 +209,33 @@ void MonthPage::Row(const RowResult& row, int r, int w)
     if (remark.isSet != 0 && !(editing && m_in.currentColumn == kRemarkColumn))
         CellText(coors[7][ri], Win1252ToUtf8(remark.Text()));
 
-    const int y = w + l.X;
+    const int y = w + l.cellMargin;
     const std::uint32_t kept = m_canvas.FontColor();
     if (row.mark == TimeMark::Blue)
         m_canvas.SetFontColor(kBlue);
     else if (row.mark == TimeMark::Green)
         m_canvas.SetFontColor(kGreen);
-    Text(c(6) + 1 + l.X, y, FormatTimeOfDay(row.time, m_in.format));
+    Text(c(6) + 1 + l.cellMargin, y, FormatTimeOfDay(row.time, m_in.format));
     m_canvas.SetFontColor(kept);
-    Text(c(7) + 1 + l.X, y, FormatTwoDecimals(row.factor, m_in.format));
+    Text(c(7) + 1 + l.cellMargin, y, FormatTwoDecimals(row.factor, m_in.format));
     if (l.amountShown) {
         const std::string amount = FormatTwoDecimals(row.amount, m_in.format);
-        Text(c(9) - l.X + 1 - m_canvas.TextWidth(amount), y, amount);
+        Text(c(9) - l.cellMargin + 1 - m_canvas.TextWidth(amount), y, amount);
     }
     if (row.hasOvertime && !row.overtimeText.empty())
-        Text(c(8 + shift) + l.X, y, row.overtimeText);
+        Text(c(8 + shift) + l.cellMargin, y, row.overtimeText);
 }
 
 // A red corner in the top right of the day's "Datum" cell, drawn line by line.
 void MonthPage::LawMark(int day, int w)
 {
     const Layout& l = m_l;
-    const int size = std::max(4, l.o / 3);
+    const int size = std::max(4, l.rowHeight / 3);
     m_canvas.SetPenColor(kRed);
     m_canvas.SetPenWidth(1);
     for (int i = 0; i < size; ++i)
-        Line(l.xD - size + i, w + 1 + i, l.xD, w + 1 + i);
-    m_out.lawMarkCells[static_cast<std::size_t>(day)] = {l.P, w, l.xD, w + l.o};
+        Line(l.weekdayLeft - size + i, w + 1 + i, l.weekdayLeft, w + 1 + i);
+    m_out.lawMarkCells[static_cast<std::size_t>(day)] = {l.pageMargin, w, l.weekdayLeft, w + l.rowHeight};
 }
 
 // The block below the table: the sums, the lines at the page margin and the
@@ -249,9 +245,9 @@ void MonthPage::LawMark(int day, int w)
 int MonthPage::Summary(const MonthResult& result, int w, int sheet, int laterTop)
 {
     const Layout& l = m_l;
-    const auto c = [&](int k) { return l.c[static_cast<std::size_t>(k)]; };
+    const auto c = [&](int k) { return l.columnRight[static_cast<std::size_t>(k)]; };
     const MonthTotals& totals = result.totals;
-    const int bottom = l.pageH - l.P;
+    const int bottom = l.pageH - l.pageMargin;
     bool drawn = m_in.page == sheet;
     // The next part of `height` goes `gap` below w, or `topGap` below the head
     // of a new sheet when it would reach into the bottom margin. Nothing moves
@@ -271,35 +267,35 @@ int MonthPage::Summary(const MonthResult& result, int w, int sheet, int laterTop
         if (drawn)
             SheetText(x, y, s);
     };
-    const auto label = [&](int y, const std::string& s) { text(c(5) + l.X + 1 - m_canvas.TextWidth(s), y, s); };
-    const auto value = [&](int y, const std::string& s) { text(c(6) + 1 + l.X, y, s); };
-    const auto amount = [&](int y, const std::string& s) { text(c(9) - l.X + 1 - m_canvas.TextWidth(s), y, s); };
+    const auto label = [&](int y, const std::string& s) { text(c(5) + l.cellMargin + 1 - m_canvas.TextWidth(s), y, s); };
+    const auto value = [&](int y, const std::string& s) { text(c(6) + 1 + l.cellMargin, y, s); };
+    const auto amount = [&](int y, const std::string& s) { text(c(9) - l.cellMargin + 1 - m_canvas.TextWidth(s), y, s); };
 
     // 1. bold; 2. monthly rule; 3.-7. sums and account; 8. all months;
     // 9.-11. vacation, night and remark lines; 12.-13. tickets.
     m_canvas.SetBold(true);
     const int lineHeight = m_canvas.TextHeight(" ");
     // The hidden amount column puts the month amount one row below "Summe:".
-    const int monthlyHeight = totals.monthlyRuleFired ? l.o : 0;
-    int sumsHeight = (l.amountShown ? 1 : 2) * l.o;
+    const int monthlyHeight = totals.monthlyRuleFired ? l.rowHeight : 0;
+    int sumsHeight = (l.amountShown ? 1 : 2) * l.rowHeight;
     if (m_in.allMonthsTotalComputed)
-        sumsHeight = std::max(sumsHeight, lineHeight + l.o);
+        sumsHeight = std::max(sumsHeight, lineHeight + l.rowHeight);
     place(0, monthlyHeight + sumsHeight, 0);
     if (totals.monthlyRuleFired) {
-        label(w + l.X, "Überstunden:");
-        value(w + l.X, FormatTwoDecimals(totals.monthlyExcessHours, m_in.format));
+        label(w + l.cellMargin, "Überstunden:");
+        value(w + l.cellMargin, FormatTwoDecimals(totals.monthlyExcessHours, m_in.format));
         if (l.amountShown)
-            amount(w + l.X, FormatTwoDecimals(totals.monthlyPremium, m_in.format));
-        w += l.o;
+            amount(w + l.cellMargin, FormatTwoDecimals(totals.monthlyPremium, m_in.format));
+        w += l.rowHeight;
     }
-    label(w + l.X, "Summe:");
-    value(w + l.X, SumText(24 * totals.time));
-    amount(l.amountShown ? w + l.X : w + l.X + l.o, FormatTwoDecimals(totals.amount, m_in.format));
+    label(w + l.cellMargin, "Summe:");
+    value(w + l.cellMargin, SumText(24 * totals.time));
+    amount(l.amountShown ? w + l.cellMargin : w + l.cellMargin + l.rowHeight, FormatTwoDecimals(totals.amount, m_in.format));
     if (m_s.overtime.daily.enabled)
-        text(c(l.amountShown ? 9 : 8) + l.X, w + l.X, SumText(24 * result.overtimeAccount));
+        text(c(l.amountShown ? 9 : 8) + l.cellMargin, w + l.cellMargin, SumText(24 * result.overtimeAccount));
     if (m_in.allMonthsTotalComputed) {
-        label(w + lineHeight + l.X, "Summe aller Monate:");
-        value(w + lineHeight + l.X, SumText(m_in.allMonthsTotalDays * 24));
+        label(w + lineHeight + l.cellMargin, "Summe aller Monate:");
+        value(w + lineHeight + l.cellMargin, SumText(m_in.allMonthsTotalDays * 24));
     }
     w += sumsHeight;
 
@@ -332,7 +328,7 @@ int MonthPage::Summary(const MonthResult& result, int w, int sheet, int laterTop
                         FormatGeneral(totals.remarkSum, m_in.format));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         place(i == 0 ? lineHeight : 0, lineHeight, lineHeight);
-        text(l.P, w, lines[i]);
+        text(l.pageMargin, w, lines[i]);
         w += lineHeight;
     }
 
@@ -346,7 +342,7 @@ int MonthPage::Summary(const MonthResult& result, int w, int sheet, int laterTop
             times.push_back(SumText(24 * ticket.time));
             timeW = std::max(timeW, m_canvas.TextWidth(times.back()));
         }
-        const int nameRoom = l.pageW - 2 * l.P - timeW - m_canvas.TextWidth(gap);
+        const int nameRoom = l.pageW - 2 * l.pageMargin - timeW - m_canvas.TextWidth(gap);
         std::vector<std::string> names;
         names.reserve(result.tickets.size());
         int colW = m_canvas.TextWidth("Ticket  ");
@@ -364,13 +360,13 @@ int MonthPage::Summary(const MonthResult& result, int w, int sheet, int laterTop
             const bool head = place(first ? firstGap : 0, (first ? headHeight : 0) + rowHeight, lineHeight) || first;
             if (head) {
                 m_canvas.SetBold(true);
-                text(l.P, w, "Ticket  ");
-                text(l.P + colW, w, "Gesamtzeit");
+                text(l.pageMargin, w, "Ticket  ");
+                text(l.pageMargin + colW, w, "Gesamtzeit");
                 w += headHeight;
                 m_canvas.SetBold(false);
             }
-            text(l.P, w, names[i]);
-            text(l.P + colW, w, times[i]);
+            text(l.pageMargin, w, names[i]);
+            text(l.pageMargin + colW, w, times[i]);
             w += rowHeight;
         }
     }
@@ -410,7 +406,7 @@ void MonthPage::CurrentCell()
     if (m_in.isEditing) {
         // The end of the buffer stays in sight: that is where typing goes on.
         m_canvas.SetFont(m_s.fonts.table);
-        Text(rect.Left + m_l.X, rect.Top + m_l.X,
+        Text(rect.Left + m_l.cellMargin, rect.Top + m_l.cellMargin,
              ElideTextStart(m_canvas, Utf16ToUtf8(m_in.editBuffer), TextRoom(rect)));
     }
 }
@@ -429,9 +425,9 @@ DrawOutput MonthPage::Draw()
     m_out.firstRowShown = 1;
 
     const int dpi = m_canvas.PixelsPerInch();
-    l.P = RoundEven(m_s.layout.marginMm / kMillimetresPerInch * dpi);
-    l.X = RoundEven(m_s.layout.cellMarginMm / kMillimetresPerInch * dpi);
-    m_out.tableLeft = l.P;
+    l.pageMargin = RoundEven(m_s.layout.marginMm / kMillimetresPerInch * dpi);
+    l.cellMargin = RoundEven(m_s.layout.cellMarginMm / kMillimetresPerInch * dpi);
+    m_out.tableLeft = l.pageMargin;
 
     const std::string header = ToUtf8(m_s.layout.headerLine);
     const std::string title = "Rerareraveded " + std::string(kMonthNames[static_cast<std::size_t>(m_month - 1)]) + " " +
@@ -440,7 +436,7 @@ DrawOutput MonthPage::Draw()
     const int headerHeight = m_canvas.TextHeight(header);
     m_canvas.SetFont(m_s.fonts.title);
     const int titleHeight = m_canvas.TextHeight(title);
-    const int top = l.P + 2 * headerHeight + 2 * titleHeight;
+    const int top = l.pageMargin + 2 * headerHeight + 2 * titleHeight;
 
     PageSize(m_in.printerWidth, m_in.printerHeight, m_in.printerPixelsPerInch,
              m_in.printing ? m_in.printerPixelsPerInch : m_in.screenPixelsPerInch, l.pageW, l.pageH);
@@ -457,22 +453,22 @@ DrawOutput MonthPage::Draw()
 
     m_canvas.SetFont(m_s.fonts.table);
     l.amountShown = !m_s.layout.hideCurrency;
-    l.v = m_canvas.TextWidth(FormatShortDate(m_year, m_month, std::clamp(m_in.pickerDay, 1, m_days), m_in.format));
-    l.u = m_canvas.TextWidth("Tag");
-    for (auto day : kWeekdays)
-        l.u = std::max(l.u, m_canvas.TextWidth(day));
-    l.t = std::max(m_canvas.TextWidth("00:00"), m_canvas.TextWidth("Faktor"));
+    l.dateWidth = m_canvas.TextWidth(FormatShortDate(m_year, m_month, std::clamp(m_in.pickerDay, 1, m_days), m_in.format));
+    l.weekdayWidth = m_canvas.TextWidth("Tag");
+    for (auto day : kWeekdayNames)
+        l.weekdayWidth = std::max(l.weekdayWidth, m_canvas.TextWidth(day));
+    l.narrowWidth = std::max(m_canvas.TextWidth("00:00"), m_canvas.TextWidth("Faktor"));
     if (l.amountShown)
-        l.t = std::max(l.t, m_canvas.TextWidth(ToUtf8(m_s.currency)));
-    l.a = std::max(l.t, AmountWidth(result));
+        l.narrowWidth = std::max(l.narrowWidth, m_canvas.TextWidth(ToUtf8(m_s.currency)));
+    l.amountWidth = std::max(l.narrowWidth, AmountWidth(result));
     m_canvas.SetFont(m_s.fonts.table);
-    l.o = m_canvas.TextHeight(" ") + 2 * l.X;
-    l.xD = l.P + l.v + 2 * l.X;
-    l.xT = l.xD + l.u + 2 * l.X;
+    l.rowHeight = m_canvas.TextHeight(" ") + 2 * l.cellMargin;
+    l.weekdayLeft = l.pageMargin + l.dateWidth + 2 * l.cellMargin;
+    l.timesLeft = l.weekdayLeft + l.weekdayWidth + 2 * l.cellMargin;
     for (int k = 0; k < 12; ++k)
-        l.c[static_cast<std::size_t>(k)] = l.xT + k * (l.t + 2 * l.X) + (k >= 9 ? l.a - l.t : 0);
-    l.xR = l.c[11] + 5 * l.t + 2 * l.X;
-    l.fitsSheet = l.xR <= l.pageW;
+        l.columnRight[static_cast<std::size_t>(k)] = l.timesLeft + k * (l.narrowWidth + 2 * l.cellMargin) + (k >= 9 ? l.amountWidth - l.narrowWidth : 0);
+    l.tableRight = l.columnRight[11] + 5 * l.narrowWidth + 2 * l.cellMargin;
+    l.fitsSheet = l.tableRight <= l.pageW;
 
     if (!m_in.printing) {
         m_canvas.SetPenColor(kWhite);
@@ -480,22 +476,22 @@ DrawOutput MonthPage::Draw()
         m_canvas.Rectangle(0, 0, m_in.paintBoxWidth, m_in.paintBoxHeight - 5);
     }
     m_canvas.SetFont(m_s.fonts.header);
-    SheetText(l.P, l.P, header);
+    SheetText(l.pageMargin, l.pageMargin, header);
     m_canvas.SetFont(m_s.fonts.title);
-    SheetText(l.P, l.P + 2 * headerHeight, title);
+    SheetText(l.pageMargin, l.pageMargin + 2 * headerHeight, title);
     m_canvas.SetFont(m_s.fonts.table);
     int w = top;
     if (result.carryOverHours != 0)
-        SheetText(l.P, w, "Überstunden Übertrag: " + FormatHoursMinutes(result.carryOverHours));
+        SheetText(l.pageMargin, w, "Überstunden Übertrag: " + FormatHoursMinutes(result.carryOverHours));
     w += 2 * m_canvas.TextHeight("L");
 
     m_canvas.SetPenColor(m_s.colours.titleRow);
     m_canvas.SetBrushColor(m_s.colours.titleRow);
-    m_canvas.Rectangle(l.P, w, l.xR, w + l.o);
+    m_canvas.Rectangle(l.pageMargin, w, l.tableRight, w + l.rowHeight);
     m_canvas.SetTransparentText(true);
     Rules(w);
     ColumnTitles(w);
-    w += l.o;
+    w += l.rowHeight;
     const int laterTop = w;
     m_out.pageCount = 1;
     int pageCounter = 1;
@@ -505,11 +501,11 @@ DrawOutput MonthPage::Draw()
     // rows take room.
     std::size_t next = 0;
     for (int r = 1; r <= 10 * m_days; ++r) {
-        if (w + l.o > l.pageH - l.P) {
+        if (w + l.rowHeight > l.pageH - l.pageMargin) {
             if (m_in.page == pageCounter) {
                 m_canvas.SetPenColor(kBlack);
                 m_canvas.SetPenWidth(1);
-                Line(l.P, w, l.xR, w);
+                Line(l.pageMargin, w, l.tableRight, w);
                 m_out.lastRowShown = r - 1;
             }
             ++pageCounter;
@@ -523,13 +519,13 @@ DrawOutput MonthPage::Draw()
         if (m_in.page == pageCounter)
             Row(result.rows[next], r, w);
         ++next;
-        w += l.o;
+        w += l.rowHeight;
     }
 
     if (m_in.page == pageCounter) {
         m_canvas.SetPenColor(kBlack);
         m_canvas.SetPenWidth(1);
-        Line(l.P, w, l.xR, w);
+        Line(l.pageMargin, w, l.tableRight, w);
     }
     m_out.pageCount = Summary(result, w, pageCounter, laterTop);
 

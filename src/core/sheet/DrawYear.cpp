@@ -3,6 +3,7 @@
 #include "sheet/PageCanvas.h"
 #include "text/TextFormats.h"
 #include "text/Win1252.h"
+#include "text/CalendarNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +29,6 @@ constexpr std::array<std::array<std::string_view, 2>, kColumns> kTitles = {{
     {"Summe der", "Bemerkungen"},
     {"Hin-", "weise"},
 }};
-constexpr std::array<std::string_view, 12> kMonthNames = {"Januar",    "Februar", "März",     "April",
-                                                          "Mai",       "Juni",    "Juli",     "August",
-                                                          "September", "Oktober", "November", "Dezember"};
 constexpr std::uint32_t kBlack = 0x00000000u;
 constexpr std::uint32_t kWhite = 0x00FFFFFFu;
 constexpr double kMillimetresPerInch = 25.39995;

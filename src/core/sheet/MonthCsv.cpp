@@ -1,9 +1,10 @@
 #include "sheet/MonthCsv.h"
 
+#include "sheet/CellTexts.h"
 #include "sheet/ComputeMonth.h"
 #include "text/CsvField.h"
 #include "text/TextFormats.h"
-#include "text/Win1252.h"
+#include "text/CalendarNames.h"
 
 #include <array>
 #include <cassert>
@@ -13,25 +14,6 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kHeader = "Datum;Tag;Von;Bis;Von;Bis;Von;Bis;Std;Faktor;Betrag;Ü.Std;Ticket;Bemerkungen";
-constexpr std::array<std::string_view, 7> kWeekdays = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-constexpr std::array<std::string_view, 9> kCodeTexts = {"", "U", "K", "F", "Ü", "HU", "P", "Z", "A"};
-
-// A time cell as the page draws it: empty, "hh:nn" or the code's text.
-std::string TimeCellText(const TTimeCell& cell, const RegionalFormat& format)
-{
-    if (cell.isSet == 0)
-        return "";
-    if (cell.code == kCodeTime)
-        return FormatTimeOfDay(cell.time, format);
-    if (cell.code > 0 && cell.code < static_cast<int>(kCodeTexts.size()))
-        return std::string(kCodeTexts[static_cast<std::size_t>(cell.code)]);
-    return "";
-}
-
-std::string StoredText(const TTextCell& cell)
-{
-    return cell.isSet != 0 ? Win1252ToUtf8(cell.Text()) : "";
-}
 
 void AppendMonth(std::string& csv, const TimeStore& store, const TSettings& settings, int year, int month)
 {
@@ -41,7 +23,7 @@ void AppendMonth(std::string& csv, const TimeStore& store, const TSettings& sett
     for (const RowResult& row : result.rows) {
         std::array<std::string, 14> fields;
         fields[0] = FormatShortDate(year, month, row.day, german);
-        fields[1] = kWeekdays[static_cast<std::size_t>(row.weekday) % kWeekdays.size()];
+        fields[1] = kWeekdayNames[static_cast<std::size_t>(row.weekday) % kWeekdayNames.size()];
         for (int c = 0; c < kTimeColumns; ++c)
             fields[static_cast<std::size_t>(2 + c)] = TimeCellText(store.Data(year, month, row.row, c), german);
         fields[8] = FormatTimeOfDay(row.time, german);

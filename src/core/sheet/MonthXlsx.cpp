@@ -1,9 +1,11 @@
 #include "sheet/MonthXlsx.h"
 
+#include "sheet/CellTexts.h"
 #include "sheet/ComputeMonth.h"
 #include "sheet/YearOverview.h"
 #include "text/TextFormats.h"
 #include "text/Win1252.h"
+#include "text/CalendarNames.h"
 
 #include <xlsxwriter.h>
 
@@ -24,11 +26,6 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kMonthNames = {"Januar",    "Februar", "März",     "April",
-                                                          "Mai",       "Juni",    "Juli",     "August",
-                                                          "September", "Oktober", "November", "Dezember"};
-constexpr std::array<std::string_view, 7> kWeekdays = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-constexpr std::array<std::string_view, 9> kCodeTexts = {"", "U", "K", "F", "Ü", "HU", "P", "Z", "A"};
 constexpr std::array<std::string_view, 14> kMonthTitles = {"Datum",  "Tag",   "Von",    "Bis",        "Von",
                                                            "Bis",    "Von",   "Bis",    "Std",        "Faktor",
                                                            "Betrag", "Ü.Std", "Ticket", "Bemerkungen"};
@@ -91,7 +88,7 @@ double RowDuration(double days)
 }
 
 // A time of day of a time cell, as the page shows it.
-double TimeOfDay(double days)
+double ShownTimeOfDay(double days)
 {
     const double duration = RowDuration(std::fmod(std::fabs(days), 1.0));
     return duration >= 1 ? 0 : duration;
@@ -225,11 +222,6 @@ private:
     std::vector<int> m_widths;
 };
 
-std::string StoredText(const TTextCell& cell)
-{
-    return cell.isSet != 0 ? Win1252ToUtf8(cell.Text()) : "";
-}
-
 // One month: 1. header; 2. the shown rows; 3. "Überstunden:" and "Summe:";
 // 4. the lines below them; 5. the ticket table.
 bool WriteMonth(lxw_workbook* book, const Formats& f, const TimeStore& store, const TSettings& settings, int year,
@@ -246,7 +238,7 @@ bool WriteMonth(lxw_workbook* book, const Formats& f, const TimeStore& store, co
     lxw_row_t r = 1;
     for (const RowResult& row : result.rows) {
         sheet.Date(r, kDate, year, month, row.day);
-        sheet.Text(r, kWeekday, std::string(kWeekdays[static_cast<std::size_t>(row.weekday) % kWeekdays.size()]),
+        sheet.Text(r, kWeekday, std::string(kWeekdayNames[static_cast<std::size_t>(row.weekday) % kWeekdayNames.size()]),
                    f.text);
         for (int c = 0; c < kTimeColumns; ++c) {
             const TTimeCell& cell = store.Data(year, month, row.row, c);
@@ -254,9 +246,9 @@ bool WriteMonth(lxw_workbook* book, const Formats& f, const TimeStore& store, co
             if (cell.isSet == 0)
                 continue;
             if (cell.code == kCodeTime)
-                sheet.Number(r, col, TimeOfDay(cell.time), f.time, FormatTimeOfDay(cell.time, german));
-            else if (cell.code > 0 && cell.code < static_cast<int>(kCodeTexts.size()))
-                sheet.Text(r, col, std::string(kCodeTexts[static_cast<std::size_t>(cell.code)]), f.text);
+                sheet.Number(r, col, ShownTimeOfDay(cell.time), f.time, FormatTimeOfDay(cell.time, german));
+            else if (cell.code > 0 && cell.code < static_cast<int>(kDayCodeTexts.size()))
+                sheet.Text(r, col, std::string(kDayCodeTexts[static_cast<std::size_t>(cell.code)]), f.text);
         }
         sheet.Number(r, kHours, RowDuration(row.time), f.duration, hoursText(row.time));
         sheet.Number(r, kFactor, TwoDecimals(row.factor), f.twoDecimals, FormatTwoDecimals(row.factor, german));

@@ -30,12 +30,6 @@ struct TTextCell {
     // Stores the first 255 bytes of `bytes` (already Windows-1252).
     void SetText(std::string_view bytes);
 
-    // For a reader converting character by character: empties the text and
-    // makes room for `count` bytes (capped), then Append adds one byte each,
-    // dropping those past the 255th.
-    void BeginText(std::size_t count);
-    void Append(char c);
-
     // Heap bytes held beyond the cell itself and its store's text blocks.
     std::size_t HeapBytes() const { return m_owned ? m_capacity : 0; }
 
@@ -50,8 +44,6 @@ private:
         m_length = m_capacity = 0;
         m_owned = false;
     }
-    // Room for `size` bytes; the text is kept when `keep`.
-    void Reserve(std::size_t size, bool keep);
 
     char* m_bytes = nullptr;
     std::uint8_t m_length = 0;

@@ -208,12 +208,12 @@ void TimeStore::SetCarryOverHours(int year, int month, double hours)
     m_carryOverHours[static_cast<std::size_t>(MonthIndex(year, month))] = hours;
 }
 
-bool TimeStore::RowShown(int year, int month, int row) const
+bool TimeStore::IsRowShown(int year, int month, int row) const
 {
     CheckRow(row, 0);
     if (row / kRowsPerDay >= DaysOfMonth(year, month))
         return false;
-    return row % kRowsPerDay == 0 || Data(year, month, row, 1).rowShown == 1;
+    return ::IsRowShown(Month(year, month), row);
 }
 
 void TimeStore::Clear()

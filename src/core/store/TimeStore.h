@@ -19,8 +19,8 @@ constexpr int kMonthCount = kYearCount * 12;  // 1,212
 constexpr int kRowCount = 310;
 constexpr int kRowsPerDay = 10;
 constexpr int kTimeColumns = 6;
-constexpr int kTicketColumn = 6;  // tickets
-constexpr int kRemarkColumn = 7;  // remarks
+constexpr int kTicketColumn = 6;  // MonthData::tickets
+constexpr int kRemarkColumn = 7;  // MonthData::remarks
 
 // All cells of one month, allocated on the month's first write.
 struct MonthData {
@@ -28,6 +28,13 @@ struct MonthData {
     std::array<TTextCell, kRowCount> remarks{};  // "Bemerkungen", column 7
     std::array<TTextCell, kRowCount> tickets{};  // "Ticket", column 6
 };
+
+// Row k of a month's block is shown when it is a day's first row or its
+// cell 1 has rowShown set; nullptr is a month nothing was written to.
+inline bool IsRowShown(const MonthData* month, int row)
+{
+    return row % kRowsPerDay == 0 || (month && month->data[static_cast<std::size_t>(row)][1].rowShown == 1);
+}
 
 // The time sheet of all 1,212 months, held sparsely: reading a month that was
 // never written gives zeros, writing allocates it. ueberdata is in hours.
@@ -66,9 +73,9 @@ public:
     // none. The journal must outlive its use here.
     void SetJournal(StoreJournal* journal) { m_journal = journal; }
 
-    // Row k is shown when it is a day's first row or its cell 1 has rowShown
-    // set, and its day slot exists in the month.
-    bool RowShown(int year, int month, int row) const;
+    // IsRowShown of the month's block, and false for a row of a day the
+    // month does not have.
+    bool IsRowShown(int year, int month, int row) const;
 
     // Sets every cell, text and carry-over to zero and frees the months.
     void Clear();

@@ -1,0 +1,127 @@
+#include "cli/Command.h"
+
+#include "cli/LoadDocument.h"
+#include "merge/DocumentMerge.h"
+#include "persistence/OptionsFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <system_error>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kUsage = "merge BASE MINE THEIRS --out OUT [--prefer mine|theirs]";
+
+struct MergeArgs {
+    std::string base;
+    std::string mine;
+    std::string theirs;
+    std::string out;
+    std::optional<MergeSide> prefer;
+};
+
+std::optional<MergeArgs> ParseArgs(const std::vector<std::string>& args, std::ostream& err)
+{
+    MergeArgs parsed;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--out" && hasValue && parsed.out.empty()) {
+            parsed.out = args[++i];
+        } else if (arg == "--prefer" && hasValue && !parsed.prefer) {
+            const std::string& value = args[++i];
+            if (value != "mine" && value != "theirs") {
+                err << "rerareraveded-cli merge: --prefer nimmt mine oder theirs, nicht '" << value << "'\n";
+                return std::nullopt;
+            }
+            parsed.prefer = value == "mine" ? MergeSide::Mine : MergeSide::Theirs;
+        } else if (!arg.starts_with("--") && files.size() < 3) {
+            files.push_back(arg);
+        } else {
+            err << "rerareraveded-cli merge: unerwartetes Argument '" << arg << "'\n";
+            return std::nullopt;
+        }
+    }
+    if (files.size() != 3 || parsed.out.empty()) {
+        err << "Aufruf: rerareraveded-cli " << kUsage << "\n";
+        return std::nullopt;
+    }
+    parsed.base = files[0];
+    parsed.mine = files[1];
+    parsed.theirs = files[2];
+    return parsed;
+}
+
+Json ConflictJson(const MergeConflict& conflict)
+{
+    Json entry = Json::object();
+    if (conflict.at) {
+        char month[16];
+        std::snprintf(month, sizeof month, "%04d-%02d", conflict.at->year, conflict.at->month);
+        entry["month"] = month;
+        if (conflict.at->column != kCarryOverColumn) {
+            entry["day"] = conflict.at->row / kRowsPerDay + 1;
+            entry["row"] = conflict.at->row;
+        }
+    }
+    entry["field"] = conflict.field;
+    entry["base"] = conflict.base ? Json(*conflict.base) : Json(nullptr);
+    entry["mine"] = conflict.mine;
+    entry["theirs"] = conflict.theirs;
+    return entry;
+}
+
+// Joins MINE and THEIRS, both changed from BASE, cell by cell into OUT. An
+// empty BASE (git's for a file both sides added) merges two-way. Conflicts
+// are printed as JSON; without --prefer they leave OUT unwritten and exit 1.
+int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const std::optional<MergeArgs> parsed = ParseArgs(args, err);
+    if (!parsed)
+        return 2;
+    std::error_code error;
+    const bool withBase = std::filesystem::file_size(parsed->base, error) != 0 || error;
+    Document base;
+    Document mine;
+    if ((withBase && !LoadDocumentForCli(parsed->base, base, err)) || !LoadDocumentForCli(parsed->mine, mine, err))
+        return 2;
+    // Sections an older file lacks count as unchanged.
+    Document theirs{withBase ? base.settings : mine.settings, TimeStore{}, std::nullopt};
+    if (!LoadDocumentForCli(parsed->theirs, theirs, err))
+        return 2;
+
+    const PrinterCodes minePrinter = mine.printer.value_or(PrinterCodes{});
+    std::vector<DocumentParts> bases;
+    if (withBase)
+        bases.push_back({base.settings, base.store, base.printer.value_or(minePrinter)});
+    const PrinterCodes theirsPrinter = theirs.printer.value_or(minePrinter);
+    DocumentMerge merge = MergeDocuments(bases, {mine.settings, mine.store, minePrinter},
+                                         {theirs.settings, theirs.store, theirsPrinter}, RegionalFormat::German());
+    if (!merge.conflicts.empty()) {
+        Json conflicts = Json::array();
+        for (const MergeConflict& conflict : merge.conflicts)
+            conflicts.push_back(ConflictJson(conflict));
+        out << Json{{"conflicts", conflicts}}.dump(2) << "\n";
+        if (!parsed->prefer)
+            return 1;
+        ResolveConflicts(merge, std::vector<MergeSide>(merge.conflicts.size(), *parsed->prefer));
+    }
+    ApplyCellWrites(merge, mine.store);
+    const WriteResult written = SaveDocumentFile(parsed->out, merge.settings.settings, mine.store, merge.printer);
+    if (!written.ok) {
+        err << "rerareraveded-cli: " << written.message << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+const CliCommandRegistrar registrar{{"merge", kUsage, RunMerge}};
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include "merge/SettingsMerge.h"
+
+#include "merge/detail/Settle.h"
+#include "text/TextFormats.h"
+#include "text/Win1252.h"
+
+#include <cstdio>
+#include <cstring>
+#include <type_traits>
+
+namespace {
+
+template <typename T>
+bool Same(const T& a, const T& b)
+{
+    if constexpr (std::is_same_v<T, double>)
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    else
+        return a == b;
+}
+
+std::string ColourText(std::uint32_t colour)
+{
+    char text[24];
+    if ((colour & 0xFF000000u) == 0xFF000000u)
+        std::snprintf(text, sizeof text, "Systemfarbe %u", colour & 0xFFu);
+    else
+        std::snprintf(text, sizeof text, "#%02X%02X%02X", colour & 0xFFu, (colour >> 8) & 0xFFu,
+                      (colour >> 16) & 0xFFu);
+    return text;
+}
+
+std::string FontText(const FontSetting& font)
+{
+    std::string text = Utf16ToUtf8(font.name) + " " + std::to_string(font.size) + " pt";
+    if (font.style & FontSetting::kBold)
+        text += ", fett";
+    if (font.style & FontSetting::kItalic)
+        text += ", kursiv";
+    if (font.style & FontSetting::kUnderline)
+        text += ", unterstrichen";
+    if (font.style & FontSetting::kStrikeOut)
+        text += ", durchgestrichen";
+    return text;
+}
+
+template <typename T>
+void MergeSetting(const SettingDeclaration& declaration, const SettingField<T>& field,
+                  std::span<const TSettings* const> bases, const TSettings& mine, const TSettings& theirs,
+                  const RegionalFormat& format, SettingsMerge& merge)
+{
+    const T& mineValue = field.in(mine);
+    const T& theirsValue = field.in(theirs);
+    if (Same(mineValue, theirsValue))
+        return;
+    const std::optional<MergeSide> side = detail::Settle(
+        bases.size(), [&](std::size_t i) { return field.in(*bases[i]); }, mineValue, theirsValue, Same<T>);
+    if (side == MergeSide::Mine)
+        return;
+    field.of(merge.theirsChosen) = theirsValue;
+    if (side == MergeSide::Theirs) {
+        field.of(merge.settings) = theirsValue;
+        return;
+    }
+    MergeConflict conflict;
+    conflict.field = std::string(declaration.name);
+    if (!bases.empty())
+        conflict.base = SettingText(declaration, *bases.front(), format);
+    conflict.mine = SettingText(declaration, mine, format);
+    conflict.theirs = SettingText(declaration, theirs, format);
+    merge.conflicts.push_back(std::move(conflict));
+}
+
+// The names of the holidays of `positions` ticked in `ticks`; "keiner" for none.
+std::string TickedNames(const HolidayTicks& ticks, const std::vector<std::size_t>& positions)
+{
+    std::string names;
+    for (const std::size_t p : positions) {
+        if (!ticks[p])
+            continue;
+        names += names.empty() ? "" : ", ";
+        names += kHolidayList[p].name;
+    }
+    return names.empty() ? "keiner" : names;
+}
+
+void MergeTicks(const SettingDeclaration& declaration, const SettingField<HolidayTicks>& field,
+                std::span<const TSettings* const> bases, const TSettings& mine, const TSettings& theirs,
+                SettingsMerge& merge)
+{
+    const HolidayTicks& mineTicks = field.in(mine);
+    const HolidayTicks& theirsTicks = field.in(theirs);
+    std::vector<std::size_t> open;
+    for (std::size_t p = 0; p < mineTicks.size(); ++p) {
+        if (mineTicks[p] == theirsTicks[p])
+            continue;
+        const std::optional<MergeSide> side = detail::Settle(
+            bases.size(), [&](std::size_t i) { return field.in(*bases[i])[p]; }, mineTicks[p], theirsTicks[p],
+            [](bool a, bool b) { return a == b; });
+        if (side == MergeSide::Mine)
+            continue;
+        field.of(merge.theirsChosen)[p] = theirsTicks[p];
+        if (side == MergeSide::Theirs)
+            field.of(merge.settings)[p] = theirsTicks[p];
+        else
+            open.push_back(p);
+    }
+    if (open.empty())
+        return;
+    MergeConflict conflict;
+    conflict.field = std::string(declaration.name);
+    if (!bases.empty())
+        conflict.base = TickedNames(field.in(*bases.front()), open);
+    conflict.mine = TickedNames(mineTicks, open);
+    conflict.theirs = TickedNames(theirsTicks, open);
+    merge.conflicts.push_back(std::move(conflict));
+}
+
+}  // namespace
+
+std::string SettingText(const SettingDeclaration& declaration, const TSettings& settings, const RegionalFormat& format)
+{
+    switch (declaration.encoding) {
+        case SettingEncoding::Number:
+            return FormatGeneral(declaration.In<double>(settings), format);
+        case SettingEncoding::Time:
+            return FormatTimeOfDay(declaration.In<double>(settings), format);
+        case SettingEncoding::WholeNumber:
+            return std::to_string(declaration.In<std::int32_t>(settings));
+        case SettingEncoding::Flag:
+            return declaration.In<bool>(settings) ? "ja" : "nein";
+        case SettingEncoding::Colour:
+            return ColourText(declaration.In<std::uint32_t>(settings));
+        case SettingEncoding::Text:
+            return Utf16ToUtf8(declaration.In<std::u16string>(settings));
+        case SettingEncoding::Font:
+            return FontText(declaration.In<FontSetting>(settings));
+        case SettingEncoding::HolidayTicks: {
+            std::string ticks;
+            for (const bool tick : declaration.In<HolidayTicks>(settings))
+                ticks += tick ? '1' : '0';
+            return ticks;
+        }
+    }
+    return {};
+}
+
+SettingsMerge MergeSettings(std::span<const TSettings* const> bases, const TSettings& mine, const TSettings& theirs,
+                            const RegionalFormat& format)
+{
+    SettingsMerge merge{mine, mine, {}};
+    for (const SettingDeclaration& declaration : SettingDeclarations()) {
+        std::visit(
+            [&](const auto& field) {
+                using T = std::remove_cvref_t<decltype(field.in(mine))>;
+                if constexpr (std::is_same_v<T, HolidayTicks>)
+                    MergeTicks(declaration, field, bases, mine, theirs, merge);
+                else
+                    MergeSetting(declaration, field, bases, mine, theirs, format, merge);
+            },
+            declaration.field);
+    }
+    return merge;
+}
+
+void SettingsMerge::Choose(std::string_view name, MergeSide side)
+{
+    const SettingDeclaration* declaration = FindSettingDeclaration(name);
+    if (!declaration)
+        return;
+    const TSettings& from = side == MergeSide::Theirs ? theirsChosen : settings;
+    TSettings& into = side == MergeSide::Theirs ? settings : theirsChosen;
+    std::visit([&](const auto& field) { field.of(into) = field.in(from); }, declaration->field);
+}

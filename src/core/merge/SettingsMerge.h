@@ -1,0 +1,35 @@
+#pragma once
+
+#include "merge/MergeConflict.h"
+#include "settings/SettingDeclarations.h"
+#include "settings/TSettings.h"
+#include "text/RegionalFormat.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SettingsMerge {
+    // Every setting only one side changed takes that side's value; a
+    // conflict keeps mine's.
+    TSettings settings;
+    // The same with every conflict at theirs' value.
+    TSettings theirsChosen;
+    // By setting name; `at` stays empty.
+    std::vector<MergeConflict> conflicts;
+
+    // The conflict of setting `name` goes to `side`.
+    void Choose(std::string_view name, MergeSide side);
+};
+
+// Merges the settings setting by setting, the holiday ticks tick by tick
+// (ticks left in conflict are one conflict "holidayTicks"). `bases`, newest
+// first, are earlier versions both sides came from; none: every difference
+// is a conflict.
+SettingsMerge MergeSettings(std::span<const TSettings* const> bases, const TSettings& mine, const TSettings& theirs,
+                            const RegionalFormat& format);
+
+// A setting's value as a short text: numbers and times in `format`, flags
+// "ja" or "nein", colours "#RRGGBB", fonts with their size and style.
+std::string SettingText(const SettingDeclaration& declaration, const TSettings& settings, const RegionalFormat& format);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QPushButton;
+class QTreeWidget;
+struct MergeConflict;
+struct RegionalFormat;
+enum class MergeSide : std::uint8_t;
+
+// "Zusammenführen": the places both versions changed differently, one line
+// each with date, column, the common version, "Meine" and "Andere"; the user
+// ticks the one to keep per line, or all at once ("alle meine", "alle
+// anderen"). Mine is ticked at first.
+class MergeDialog : public QDialog {
+    Q_OBJECT
+public:
+    MergeDialog(const std::string& otherName, const std::vector<MergeConflict>& conflicts, const RegionalFormat& format,
+                QWidget* parent = nullptr);
+
+    // The side ticked on each line, in the order of the conflicts.
+    std::vector<MergeSide> Chosen() const;
+    QTreeWidget* List() const { return m_list; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Choose(int line, MergeSide side);
+    void ChooseAll(MergeSide side);
+
+    QTreeWidget* m_list = nullptr;
+    bool m_choosing = false;
+};

@@ -1,0 +1,123 @@
+#include "core/persistence/TempFolder.h"
+#include "persistence/OptionsFile.h"
+
+#include "cli/RunCli.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// "Von" of the first row of 3 July 2026 in hours; nullopt: empty.
+using Von = std::optional<double>;
+
+std::string WriteVersion(const TempFolder& dir, const std::string& name, Von von, double wage = 10)
+{
+    Document doc;
+    doc.settings.pay.hourlyWage = wage;
+    if (von)
+        doc.store.MutableData(2026, 7, 20, 0) = {*von / 24, 0, 1, 0};
+    const std::string path = dir.Path(name);
+    EXPECT_TRUE(SaveDocumentFile(path, doc).ok);
+    return path;
+}
+
+Document ReadOut(const std::string& path)
+{
+    Document doc;
+    EXPECT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
+    return doc;
+}
+
+}  // namespace
+
+TEST(MergeCommandTest, MergesCellByCellAndReportsConflictsAsJson)
+{
+    struct Case {
+        const char* name;
+        Von base, mine, theirs;
+        const char* prefer;  // nullptr: none
+        int exitCode;
+        Von written;  // in OUT; unused when nothing is written
+        bool conflict;
+    };
+    const std::vector<Case> cases = {
+        {"only theirs changed", 8, 8, 8.5, nullptr, 0, 8.5, false},
+        {"only mine changed", 8, 8.25, 8, nullptr, 0, 8.25, false},
+        {"both the same", std::nullopt, 9, 9, nullptr, 0, 9, false},
+        {"theirs cleared it", 8, 8, std::nullopt, nullptr, 0, std::nullopt, false},
+        // Without --prefer a conflict writes nothing.
+        {"conflict", 8, 8.25, 8.5, nullptr, 1, std::nullopt, true},
+        {"conflict, mine preferred", 8, 8.25, 8.5, "mine", 0, 8.25, true},
+        {"conflict, theirs preferred", 8, 8.25, 8.5, "theirs", 0, 8.5, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        TempFolder dir;
+        const std::string base = WriteVersion(dir, "base.stz", row.base);
+        const std::string mine = WriteVersion(dir, "mine.stz", row.mine);
+        const std::string theirs = WriteVersion(dir, "theirs.stz", row.theirs);
+        const std::string out = dir.Path("out.stz");
+        std::string args = "merge " + Quote(base) + " " + Quote(mine) + " " + Quote(theirs) + " --out " + Quote(out);
+        if (row.prefer)
+            args += std::string(" --prefer ") + row.prefer;
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.out;
+        if (row.conflict) {
+            const nlohmann::json json = nlohmann::json::parse(run.out);
+            const nlohmann::json expected = nlohmann::json::parse(R"({"conflicts": [{"month": "2026-07", "day": 3,
+                "row": 20, "field": "von1", "base": "08:00", "mine": "08:15", "theirs": "08:30"}]})");
+            EXPECT_EQ(json, expected);
+        } else {
+            EXPECT_TRUE(run.out.empty()) << run.out;
+        }
+        if (row.exitCode != 0) {
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        const TTimeCell& cell = ReadOut(out).store.Data(2026, 7, 20, 0);
+        EXPECT_EQ(cell.isSet != 0, row.written.has_value());
+        if (row.written) {
+            EXPECT_EQ(cell.time * 24, *row.written);
+        }
+    }
+}
+
+TEST(MergeCommandTest, SettingsConflictByNameAndAnEmptyBaseMergesTwoWay)
+{
+    TempFolder dir;
+    const std::string base = WriteVersion(dir, "base.stz", std::nullopt);
+    const std::string mine = WriteVersion(dir, "mine.stz", std::nullopt, 40);
+    const std::string theirs = WriteVersion(dir, "theirs.stz", std::nullopt, 45);
+    const std::string out = dir.Path("out.stz");
+    const CliRun run =
+        RunCli("merge " + Quote(base) + " " + Quote(mine) + " " + Quote(theirs) + " --out " + Quote(out));
+    ASSERT_EQ(run.exitCode, 1) << run.out;
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    ASSERT_EQ(json["conflicts"].size(), 1u);
+    EXPECT_EQ(json["conflicts"][0]["field"], "pay.hourlyWage");
+    EXPECT_EQ(json["conflicts"][0]["base"], "10");
+    EXPECT_FALSE(json["conflicts"][0].contains("month"));
+
+    // git hands an empty BASE for a file both sides added: each difference is a conflict.
+    WriteBytes(base, "");
+    const std::string sameWage = WriteVersion(dir, "theirs.stz", 7, 40);
+    const CliRun twoWay =
+        RunCli("merge " + Quote(base) + " " + Quote(mine) + " " + Quote(sameWage) + " --out " + Quote(out));
+    ASSERT_EQ(twoWay.exitCode, 1) << twoWay.out;
+    const nlohmann::json conflicts = nlohmann::json::parse(twoWay.out)["conflicts"];
+    ASSERT_EQ(conflicts.size(), 1u);
+    EXPECT_EQ(conflicts[0]["field"], "von1");
+    EXPECT_TRUE(conflicts[0]["base"].is_null());
+
+    EXPECT_EQ(RunCli("merge " + Quote(base) + " " + Quote(mine) + " --out " + Quote(out)).exitCode, 2);
+    EXPECT_EQ(RunCli("merge " + Quote(mine) + " " + Quote(mine) + " " + Quote(mine) + " --out " + Quote(out) +
+                     " --prefer beide")
+                  .exitCode,
+              2);
+}

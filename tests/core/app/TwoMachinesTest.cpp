@@ -1,0 +1,285 @@
+#include "app/TimeSheetApp.h"
+
+#include "core/persistence/TempFolder.h"
+#include "persistence/Backups.h"
+#include "persistence/DocumentLock.h"
+#include "persistence/OptionsFile.h"
+#include "support/FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kYear = 2026;
+constexpr int kMonth = 7;
+
+// One program on one machine: its own data folder and host name, the
+// document in a folder both machines share.
+struct Machine {
+    Machine(const TempFolder& dir, const std::string& host) : app(platform, RegionalFormat::German())
+    {
+        app.dataDir = dir.Path("data-" + host);
+        app.programDir = dir.Path("prog-" + host) + "/";
+        app.lockOwner = {"anna", host, 4242, "2026-07-03T08:12:00"};
+        platform.today = {kYear, kMonth, 3};
+        app.picker = {kYear, kMonth, 3};
+        app.RepaintPage();
+        app.RepaintPage();
+    }
+
+    // Types `text` into "Von" of the first row of `day`; four digits store it.
+    void TypeVon(int day, const std::u16string& text, int column = 0)
+    {
+        const CellRect r =
+            app.cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>((day - 1) * 10 + 1)];
+        ASSERT_FALSE(r.IsZero());
+        app.PressOnPage(MouseButton::Left, r.Left + 3, r.Top + 3);
+        for (const char16_t c : text)
+            app.TypeCharacter(c);
+    }
+
+    // The titles of the questions asked since the last call.
+    std::vector<std::string> TakeQuestionTitles()
+    {
+        std::vector<std::string> titles;
+        for (const FakePlatform::Question& question : platform.questions)
+            titles.push_back(question.title);
+        platform.questions.clear();
+        return titles;
+    }
+
+    FakePlatform platform;
+    TimeSheetApp app;
+};
+
+double VonHours(const TimeStore& store, int day)
+{
+    const TTimeCell& cell = store.Data(kYear, kMonth, (day - 1) * 10, 0);
+    return cell.isSet ? cell.time * 24 : -1;
+}
+
+TimeStore StoreOnDisk(const std::string& path)
+{
+    Document doc;
+    EXPECT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
+    return std::move(doc.store);
+}
+
+class TwoMachinesTest : public testing::Test {
+protected:
+    TwoMachinesTest()
+    {
+        std::filesystem::create_directories(dir.Path("shared"));
+        // The document as both machines first see it.
+        Document doc;
+        EXPECT_TRUE(SaveDocumentFile(document, doc).ok);
+    }
+
+    // Both have the document open; the office opened it first.
+    void OpenOnBoth()
+    {
+        office.app.OpenDocument(document);
+        EXPECT_EQ(office.TakeQuestionTitles(), std::vector<std::string>{"Datei Öffnen"});
+        home.platform.answers = {Answer::Yes, Answer::Yes};  // the unsaved question, "Trotzdem öffnen"
+        home.app.OpenDocument(document);
+        home.TakeQuestionTitles();
+        ASSERT_EQ(home.app.documentPath, document);
+    }
+
+    TempFolder dir;
+    const std::string document = dir.Path("shared/zeit.stz");
+    Machine office{dir, "buero"};
+    Machine home{dir, "zuhause"};
+};
+
+}  // namespace
+
+TEST_F(TwoMachinesTest, DifferentDaysSavedInTurnEndUpBothInTheFile)
+{
+    OpenOnBoth();
+    office.TypeVon(3, u"0800");
+    office.app.SaveDocument();
+    EXPECT_TRUE(office.TakeQuestionTitles().empty());
+
+    // Home saves over the office's version: "Zusammenführen" is the default, and the only question.
+    home.TypeVon(6, u"0930");
+    home.app.SaveDocument();
+    EXPECT_EQ(home.TakeQuestionTitles(), std::vector<std::string>{"Speichern"});
+    ASSERT_FALSE(home.platform.preferredAnswers.empty());
+    EXPECT_EQ(home.platform.preferredAnswers.back(), Answer::Yes);
+    EXPECT_TRUE(home.platform.mergeConflicts.empty());
+    EXPECT_EQ(VonHours(StoreOnDisk(document), 3), 8);
+    EXPECT_EQ(VonHours(StoreOnDisk(document), 6), 9.5);
+    EXPECT_EQ(VonHours(home.app.store, 3), 8);
+    EXPECT_FALSE(home.app.HasUnsavedChanges());
+
+    // And back: the office's next save keeps home's day.
+    office.TypeVon(7, u"0715");
+    office.app.SaveDocument();
+    EXPECT_EQ(office.TakeQuestionTitles(), std::vector<std::string>{"Speichern"});
+    const TimeStore onDisk = StoreOnDisk(document);
+    EXPECT_EQ(VonHours(onDisk, 3), 8);
+    EXPECT_EQ(VonHours(onDisk, 6), 9.5);
+    EXPECT_EQ(VonHours(onDisk, 7), 7.25);
+
+    // The merge is one undo step, which takes back what came from the other side.
+    EXPECT_EQ(office.app.history.UndoName(), "Zusammenführen");
+}
+
+TEST_F(TwoMachinesTest, TheSameCellChangedOnBothGoesToTheConflictDialog)
+{
+    OpenOnBoth();
+    office.TypeVon(3, u"0815");
+    office.app.SaveDocument();
+    home.TypeVon(3, u"0830");
+
+    // Cancelled in the dialog: nothing is written.
+    home.platform.mergeChoices = {std::nullopt};
+    home.app.SaveDocument();
+    ASSERT_EQ(home.platform.mergeConflicts.size(), 1u);
+    const MergeConflict& conflict = home.platform.mergeConflicts[0].at(0);
+    EXPECT_EQ(conflict.field, "von1");
+    EXPECT_EQ(conflict.base, "");
+    EXPECT_EQ(conflict.mine, "08:30");
+    EXPECT_EQ(conflict.theirs, "08:15");
+    EXPECT_EQ(VonHours(StoreOnDisk(document), 3), 8.25);
+    EXPECT_TRUE(home.app.HasUnsavedChanges());
+
+    // The other side chosen: the file and the store hold it, and it was saved.
+    home.platform.mergeChoices = {std::vector<MergeSide>{MergeSide::Theirs}};
+    home.app.SaveDocument();
+    EXPECT_EQ(VonHours(StoreOnDisk(document), 3), 8.25);
+    EXPECT_EQ(VonHours(home.app.store, 3), 8.25);
+    EXPECT_FALSE(home.app.HasUnsavedChanges());
+}
+
+TEST_F(TwoMachinesTest, OverwriteKeepsTheOtherVersionAmongTheBackups)
+{
+    OpenOnBoth();
+    office.TypeVon(3, u"0800");
+    office.app.SaveDocument();
+    home.TypeVon(6, u"0930");
+    home.platform.answers = {Answer::No};  // "Überschreiben"
+    home.app.SaveDocument();
+    EXPECT_EQ(VonHours(StoreOnDisk(document), 3), -1);
+    const std::vector<BackupEntry> kept = ListBackupsOf(document, home.app.BackupDirectory());
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(VonHours(StoreOnDisk(kept.front().path), 3), 8);
+}
+
+TEST_F(TwoMachinesTest, AChangeOnDiskIsNoticedAndReloadedWithOneClick)
+{
+    OpenOnBoth();
+    office.TypeVon(3, u"0800");
+    office.app.SaveDocument();
+
+    home.app.CheckDocumentOnDisk();
+    ASSERT_EQ(home.platform.notices.count("changedOnDisk"), 1u);
+    const FakePlatform::Notice notice = home.platform.notices.at("changedOnDisk");
+    ASSERT_TRUE(notice.button);
+    EXPECT_EQ(notice.button->caption, "Neu laden");
+    notice.button->action();
+    EXPECT_EQ(VonHours(home.app.store, 3), 8);
+    EXPECT_EQ(home.platform.notices.count("changedOnDisk"), 0u);
+
+    // With unsaved typing the notice offers the merge instead.
+    office.TypeVon(4, u"0900");
+    office.app.SaveDocument();
+    home.TypeVon(5, u"1000");
+    home.app.CheckDocumentOnDisk();
+    ASSERT_TRUE(home.platform.notices.at("changedOnDisk").button);
+    EXPECT_EQ(home.platform.notices.at("changedOnDisk").button->caption, "Zusammenführen");
+}
+
+TEST_F(TwoMachinesTest, ALockOfAnotherHostIsReportedAndAStaleOneTakenOver)
+{
+    office.app.OpenDocument(document);
+    const std::optional<LockOwner> lock = ReadLock(document);
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->host, "buero");
+
+    // Abbrechen: home does not open it.
+    home.platform.answers = {Answer::Yes, Answer::Cancel};
+    home.app.OpenDocument(document);
+    ASSERT_EQ(home.platform.questions.size(), 2u);
+    EXPECT_NE(home.platform.questions[1].text.find("ist seit 08:12 auf buero von anna geöffnet"), std::string::npos)
+        << home.platform.questions[1].text;
+    EXPECT_EQ(home.platform.preferredAnswers.back(), Answer::Cancel);
+    EXPECT_TRUE(home.app.documentPath.empty());
+    EXPECT_EQ(ReadLock(document)->host, "buero");
+
+    // Closing the document (another one opened) removes the office's lock.
+    office.app.NewDocument();
+    EXPECT_FALSE(ReadLock(document));
+
+    // A lock of this host whose process is gone is taken over without a question.
+    pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    ASSERT_TRUE(WriteLock(document, {"anna", "zuhause", gone, "2026-07-02T17:00:00"}).ok);
+    home.platform.questions.clear();
+    home.app.OpenDocument(document);
+    EXPECT_EQ(home.TakeQuestionTitles(), std::vector<std::string>{"Datei Öffnen"});
+    EXPECT_EQ(home.app.documentPath, document);
+    EXPECT_EQ(ReadLock(document)->processId, 4242);
+}
+
+TEST_F(TwoMachinesTest, AConflictCopyIsFoundMergedAndPutAway)
+{
+    // The office saved twice; home's version became a sync service's copy.
+    office.app.OpenDocument(document);
+    office.TypeVon(3, u"0800");
+    office.app.SaveDocument();
+    Document homeVersion;
+    ASSERT_EQ(LoadOptionsFile(document, homeVersion).status, ReadStatus::Read);
+    homeVersion.store.MutableData(kYear, kMonth, 5 * 10, 0) = {9.5 / 24, 0, 1, 0};
+    const std::string copy = dir.Path("shared/zeit.sync-conflict-20260703-101500-ABCDEF7.stz");
+    ASSERT_TRUE(SaveDocumentFile(copy, homeVersion).ok);
+    office.TypeVon(4, u"0700");
+    office.TakeQuestionTitles();
+
+    office.platform.answers = {Answer::Yes};  // "Zusammenführen"
+    office.app.SaveDocument();
+    ASSERT_EQ(office.platform.questions.size(), 1u);
+    EXPECT_EQ(office.platform.questions[0].title, "Konfliktkopien");
+    EXPECT_NE(office.platform.questions[0].text.find("zeit.sync-conflict-20260703-101500-ABCDEF7.stz"),
+              std::string::npos);
+    const TimeStore onDisk = StoreOnDisk(document);
+    EXPECT_EQ(VonHours(onDisk, 3), 8);
+    EXPECT_EQ(VonHours(onDisk, 4), 7);
+    EXPECT_EQ(VonHours(onDisk, 6), 9.5);
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    bool kept = false;
+    for (const BackupEntry& entry : ListBackupsOf(document, office.app.BackupDirectory()))
+        kept = kept || VonHours(StoreOnDisk(entry.path), 6) == 9.5;
+    EXPECT_TRUE(kept) << "the merged copy is among the backups";
+
+    // At "Öffnen" too, in Nextcloud's form, on a machine without backups of
+    // it: each difference is a conflict. The result is saved at once.
+    Document laterVersion;
+    ASSERT_EQ(LoadOptionsFile(document, laterVersion).status, ReadStatus::Read);
+    laterVersion.store.MutableData(kYear, kMonth, 7 * 10, 0) = {10.0 / 24, 0, 1, 0};
+    const std::string nextcloudCopy = dir.Path("shared/zeit (conflicted copy 2026-07-04 101500).stz");
+    ASSERT_TRUE(SaveDocumentFile(nextcloudCopy, laterVersion).ok);
+    office.app.NewDocument();
+    home.platform.answers = {Answer::Yes, Answer::Yes};
+    home.platform.mergeChoices = {std::vector<MergeSide>{MergeSide::Theirs}};
+    home.app.OpenDocument(document);
+    EXPECT_EQ(home.TakeQuestionTitles(), (std::vector<std::string>{"Datei Öffnen", "Konfliktkopien"}));
+    ASSERT_EQ(home.platform.mergeConflicts.size(), 1u);
+    ASSERT_EQ(home.platform.mergeConflicts[0].size(), 1u);
+    EXPECT_FALSE(home.platform.mergeConflicts[0][0].base);
+    EXPECT_EQ(VonHours(StoreOnDisk(document), 8), 10);
+    EXPECT_EQ(VonHours(StoreOnDisk(document), 6), 9.5);
+    EXPECT_FALSE(std::filesystem::exists(nextcloudCopy));
+    EXPECT_FALSE(home.app.HasUnsavedChanges());
+}
