@@ -19,7 +19,7 @@ ReadResult LoadOptionsFile(const std::string& path, Document& doc, FileIdentity*
 WriteResult SaveDocumentFile(const std::string& path, const SettingsVersions& settings, const TimeStore& store,
                              const PrinterCodes& printer);
 // The same, and `written` tells which version of the file the write left.
-WriteResult SaveDocumentFile(const std::string& path, const TSettings& settings, const TimeStore& store,
+WriteResult SaveDocumentFile(const std::string& path, const SettingsVersions& settings, const TimeStore& store,
                              const PrinterCodes& printer, FileIdentity& written);
 WriteResult SaveDocumentFile(const std::string& path, const Document& doc);
 
