@@ -321,7 +321,7 @@ QString SettingCaption(std::string_view name)
     for (const FontDecl& decl : kFonts)
         if (decl.setting == name)
             return plain(decl.caption);
-    if (name == "holidayTicks")
+    if (name == "holidayTicks" || name == "ownHolidays")
         return QStringLiteral("Feiertage");
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
