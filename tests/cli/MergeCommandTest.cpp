@@ -141,8 +141,7 @@ TEST(MergeCommandTest, SettingsVersionsMergeByTheirMonth)
         const char* conflicts;  // the JSON printed; nullptr: none, and OUT holds the raise and theirs' time
     };
     const std::vector<Case> cases = {
-        {"a raise on one machine, times typed on the other", std::nullopt, Raise{kMarch, 12}, std::nullopt, 8,
-         nullptr},
+        {"a raise on one machine, times typed on the other", std::nullopt, Raise{kMarch, 12}, std::nullopt, 8, nullptr},
         {"the same version added on both alike", std::nullopt, Raise{kMarch, 12}, Raise{kMarch, 12}, 8, nullptr},
         {"the same version's wage changed differently", Raise{kMarch, 11}, Raise{kMarch, 13}, Raise{kMarch, 15},
          std::nullopt,

@@ -49,9 +49,9 @@ public:
             MergeSettings(newestBases, m_mine.Newest(), m_theirs.Newest(), m_format, SettingsScope::DocumentWide);
         m_result.conflicts = m_result.documentWide.conflicts;
 
-        const bool severalVersions = m_mine.Count() > 1 || m_theirs.Count() > 1 ||
-                                     std::any_of(m_bases.begin(), m_bases.end(),
-                                                 [](const SettingsVersions* base) { return base->Count() > 1; });
+        const bool severalVersions =
+            m_mine.Count() > 1 || m_theirs.Count() > 1 ||
+            std::any_of(m_bases.begin(), m_bases.end(), [](const SettingsVersions* base) { return base->Count() > 1; });
         for (const SettingsMonth from : Months()) {
             const SettingsVersions::Version* mine = Find(m_mine, from);
             const SettingsVersions::Version* theirs = Find(m_theirs, from);

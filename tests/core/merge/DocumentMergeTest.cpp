@@ -4,8 +4,8 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -199,18 +199,36 @@ TEST(DocumentMergeTest, SettingsVersionsMatchByTheirMonthAndMergeWithin)
     };
     const Change none = [](SettingsVersions&) {};
     const std::vector<Case> cases = {
-        {"a raise on one side, times typed on the other", none, [](auto& s) { Wage(s, kMarch, 12); }, none,
-         {{kFirstSettingsMonth, 10}, {kMarch, 12}}, std::nullopt},
-        {"the same version changed differently", [](auto& s) { Wage(s, kMarch, 12), Wage(s, kJanuary, 14); },
-         [](auto& s) { Wage(s, kMarch, 13); }, [](auto& s) { Wage(s, kMarch, 15); },
-         {{kFirstSettingsMonth, 10}, {kMarch, 13}, {kJanuary, 14}}, std::vector<std::string>{"13", "15"}},
-        {"the same version added on both sides alike", none, [](auto& s) { Wage(s, kMarch, 12); },
-         [](auto& s) { Wage(s, kMarch, 12); }, {{kFirstSettingsMonth, 10}, {kMarch, 12}}, std::nullopt},
-        {"removed on one side, unchanged on the other", [](auto& s) { Wage(s, kMarch, 12); }, none,
-         [](auto& s) { RemoveFrom(s, kMarch); }, {{kFirstSettingsMonth, 10}}, std::nullopt},
-        {"removed on one side, changed on the other: kept as changed", [](auto& s) { Wage(s, kMarch, 12); },
-         [](auto& s) { RemoveFrom(s, kMarch); }, [](auto& s) { Wage(s, kMarch, 13); },
-         {{kFirstSettingsMonth, 10}, {kMarch, 13}}, std::nullopt},
+        {"a raise on one side, times typed on the other",
+         none,
+         [](auto& s) { Wage(s, kMarch, 12); },
+         none,
+         {{kFirstSettingsMonth, 10}, {kMarch, 12}},
+         std::nullopt},
+        {"the same version changed differently",
+         [](auto& s) { Wage(s, kMarch, 12), Wage(s, kJanuary, 14); },
+         [](auto& s) { Wage(s, kMarch, 13); },
+         [](auto& s) { Wage(s, kMarch, 15); },
+         {{kFirstSettingsMonth, 10}, {kMarch, 13}, {kJanuary, 14}},
+         std::vector<std::string>{"13", "15"}},
+        {"the same version added on both sides alike",
+         none,
+         [](auto& s) { Wage(s, kMarch, 12); },
+         [](auto& s) { Wage(s, kMarch, 12); },
+         {{kFirstSettingsMonth, 10}, {kMarch, 12}},
+         std::nullopt},
+        {"removed on one side, unchanged on the other",
+         [](auto& s) { Wage(s, kMarch, 12); },
+         none,
+         [](auto& s) { RemoveFrom(s, kMarch); },
+         {{kFirstSettingsMonth, 10}},
+         std::nullopt},
+        {"removed on one side, changed on the other: kept as changed",
+         [](auto& s) { Wage(s, kMarch, 12); },
+         [](auto& s) { RemoveFrom(s, kMarch); },
+         [](auto& s) { Wage(s, kMarch, 13); },
+         {{kFirstSettingsMonth, 10}, {kMarch, 13}},
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
