@@ -39,9 +39,9 @@ BENCHMARK(BM_ComputeFullMonth)->Unit(benchmark::kMicrosecond);
 void BM_SumAllMonthsFullStore(benchmark::State& state)
 {
     const TimeStore& store = EveryMonthFull();
-    const TSettings settings = BusySettings();
+    const SettingsVersions versions(BusySettings());
     for (auto _ : state) {
-        double sum = SumAllMonths(store, settings, RegionalFormat::German());
+        double sum = SumAllMonths(store, versions, RegionalFormat::German());
         benchmark::DoNotOptimize(sum);
     }
 }

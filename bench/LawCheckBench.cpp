@@ -20,12 +20,18 @@ const TimeStore& FullDays()
     return store;
 }
 
-LawCheckSettings WithFlatBreaks()
+// Flat breaks on working days, and the holidays of a Land.
+LawCheckSettings WithFlatBreaks(const char* land)
 {
     LawMonthSettings sheet;
     sheet.flatBreakMinutes = {30, 30, 30, 30, 30, 0, 0};
     LawCheckSettings settings;
-    settings.monthSettings = [sheet](int, int) { return sheet; };
+    const HolidayPreset* preset = FindHolidayPreset(land);
+    settings.monthSettings = [sheet, preset](int year, int month) {
+        LawMonthSettings withHolidays = sheet;
+        withHolidays.holidayDays = HolidayDaysOf(preset->ticks, preset->StatutoryOwnHolidays(), year, month);
+        return withHolidays;
+    };
     return settings;
 }
 
@@ -33,12 +39,10 @@ LawCheckSettings WithFlatBreaks()
 void BM_CheckFullYear(benchmark::State& state)
 {
     const auto law = static_cast<WorkingTimeLaw>(state.range(0));
-    const LawCheckSettings settings = WithFlatBreaks();
-    const auto& holidays = FindHolidayPreset(law == WorkingTimeLaw::Austria ? "AT" : "BY")->ticks;
+    const LawCheckSettings settings = WithFlatBreaks(law == WorkingTimeLaw::Austria ? "AT" : "BY");
     std::size_t findings = 0;
     for (auto _ : state) {
-        std::vector<LawFinding> found =
-            CheckWorkingTimeLaw(FullDays(), settings, holidays, law, {2024, 1, 1}, {2024, 12, 31});
+        std::vector<LawFinding> found = CheckWorkingTimeLaw(FullDays(), settings, law, {2024, 1, 1}, {2024, 12, 31});
         findings = found.size();
         benchmark::DoNotOptimize(found);
     }
@@ -52,11 +56,10 @@ BENCHMARK(BM_CheckFullYear)
 // What each repaint of the month page adds.
 void BM_CheckFullMonth(benchmark::State& state)
 {
-    const LawCheckSettings settings = WithFlatBreaks();
-    const auto& holidays = FindHolidayPreset("BY")->ticks;
+    const LawCheckSettings settings = WithFlatBreaks("BY");
     for (auto _ : state) {
         std::vector<LawFinding> found =
-            CheckWorkingTimeLaw(FullDays(), settings, holidays, WorkingTimeLaw::Germany, {2024, 12, 1}, {2024, 12, 31});
+            CheckWorkingTimeLaw(FullDays(), settings, WorkingTimeLaw::Germany, {2024, 12, 1}, {2024, 12, 31});
         benchmark::DoNotOptimize(found);
     }
 }

@@ -107,7 +107,7 @@ BENCHMARK(BM_DrawFullMonthNoPainter)->Unit(benchmark::kMicrosecond);
 void BM_SumAllMonthsFullStore(benchmark::State& state)
 {
     const TimeStore& store = EveryMonthFull();
-    const TSettings settings = BusySettings();
+    const SettingsVersions settings(BusySettings());
     for (auto _ : state)
         benchmark::DoNotOptimize(SumAllMonths(store, settings, RegionalFormat::German()));
 }

@@ -33,7 +33,7 @@ const TimeStore& FullYear()
 // The year page must stay well under 5 ms for twelve such months.
 void BM_ComputeFullYear(benchmark::State& state)
 {
-    const TSettings settings = BusySettings();
+    const SettingsVersions settings(BusySettings());
     for (auto _ : state) {
         YearOverview overview = ComputeYear(FullYear(), settings, 2024, RegionalFormat::German());
         benchmark::DoNotOptimize(overview);
@@ -43,7 +43,7 @@ BENCHMARK(BM_ComputeFullYear)->Unit(benchmark::kMillisecond);
 
 void BM_CsvFullYear(benchmark::State& state)
 {
-    const TSettings settings = BusySettings();
+    const SettingsVersions settings(BusySettings());
     for (auto _ : state) {
         std::string csv = MonthsCsv(FullYear(), settings, 2024, 1, 12);
         benchmark::DoNotOptimize(csv);

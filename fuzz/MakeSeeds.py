@@ -9,6 +9,7 @@ the fuzzer starts from inputs that reach the end of both layouts.
 
 import pathlib
 import struct
+import zlib
 
 MARKER = 6543247.0
 
@@ -90,6 +91,32 @@ def carry_over_to_the_end():
     return out + b"\x01\x00" + struct.pack("<ii", 3, 7) + b"\x01"
 
 
+def setting(name, value):
+    return bytes([len(name)]) + name.encode("ascii") + struct.pack("<I", len(value)) + value
+
+
+def own_holidays():
+    """Berlin's Frauentag from 2019 and a day 39 days after Easter, unticked."""
+    out = struct.pack("<i", 2)
+    out += wide("Frauentag") + bytes([0, 3, 8]) + struct.pack("<iii", 0, 2019, 2100) + b"\x01"
+    out += wide("Ausflug") + bytes([1, 1, 1]) + struct.pack("<iii", 39, 2000, 2030) + b"\x00"
+    return out
+
+
+def extension(sections):
+    """The block after the last section: an older version (another wage and
+    Monday break) and the newest, which adds own holidays."""
+    def version(year, month, values):
+        content = struct.pack("<iiI", year, month, len(values)) + b"".join(values)
+        return b"VERS" + struct.pack("<I", len(content)) + content
+
+    records = version(2000, 1, [setting("pay.hourlyWage", struct.pack("<d", 11.5)),
+                                setting("breaks.monday", struct.pack("<d", 0.25 / 24))])
+    records += version(2026, 7, [setting("ownHolidays", own_holidays())])
+    head = b"RRVX\r\n\x1a\n" + struct.pack("<iII", 1, zlib.crc32(sections), len(records))
+    return head + records + struct.pack("<I", zlib.crc32(head + records))
+
+
 def main():
     folder = pathlib.Path(__file__).resolve().parent / "seeds" / "ReaderFuzz"
     folder.mkdir(parents=True, exist_ok=True)
@@ -101,6 +128,10 @@ def main():
         # Current layout, texts only, with every section to the last.
         "current-all-sections": b"\x01" + head + block(b"") + block(month_of_texts("\u00e4\u00f6\u00fc"))
         + block(b"") + day_counts_to_holiday_ticks() + carry_over_to_the_end(),
+        # Every section, then the extension block with two versions and own holidays.
+        "current-extension": b"\x01" + head + block(b"") + block(b"") + block(b"") + day_counts_to_holiday_ticks()
+        + carry_over_to_the_end() + extension(struct.pack("<d", MARKER) + head + block(b"") + block(b"") + block(b"")
+                                               + day_counts_to_holiday_ticks() + carry_over_to_the_end()),
         # Old layout (the harness puts the empty time block first), ending after section 8.
         "old-settings": b"\x02" + leading_settings(),
         # Old layout with the harness's empty text block after section 9 and every later section.

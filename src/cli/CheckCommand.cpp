@@ -115,12 +115,11 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     LawCheckChoice choice;
     choice.law = parsed->law;
     choice.land = parsed->land;
-    const ResolvedLawCheck resolved = ResolveLawCheck(choice, document.settings);
     const HolidayDate first = parsed->range.First();
     const HolidayDate last = parsed->range.Last();
+    const ResolvedLawCheck resolved = ResolveLawCheck(choice, document.settings, last.year, last.month);
     Json findings = Json::array();
-    for (const LawFinding& finding :
-         CheckWorkingTimeLaw(document.store, resolved.settings, resolved.holidays, resolved.law, first, last))
+    for (const LawFinding& finding : CheckWorkingTimeLaw(document.store, resolved.settings, resolved.law, first, last))
         findings.push_back(FindingJson(finding));
     out << Json{{"law", resolved.law == WorkingTimeLaw::Austria ? "AT" : "DE"},
                 {"from", IsoDate(first)},

@@ -7,8 +7,11 @@
 bool LoadDocumentForCli(const std::string& path, Document& doc, std::ostream& err)
 {
     const ReadResult result = LoadOptionsFile(path, doc);
-    if (result.status == ReadStatus::Read)
+    if (result.status == ReadStatus::Read) {
+        if (!result.notice.empty())
+            err << "rerareraveded-cli: " << result.notice << "\n";
         return true;
+    }
     err << "rerareraveded-cli: " << result.message << "\n";
     return false;
 }

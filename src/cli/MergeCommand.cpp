@@ -70,6 +70,10 @@ Json ConflictJson(const MergeConflict& conflict)
             entry["day"] = conflict.at->row / kRowsPerDay + 1;
             entry["row"] = conflict.at->row;
         }
+    } else if (conflict.version) {
+        char month[16];
+        std::snprintf(month, sizeof month, "%04d-%02d", conflict.version->year, conflict.version->month);
+        entry["month"] = month;
     }
     entry["field"] = conflict.field;
     entry["base"] = conflict.base ? Json(*conflict.base) : Json(nullptr);
@@ -114,7 +118,7 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ResolveConflicts(merge, std::vector<MergeSide>(merge.conflicts.size(), *parsed->prefer));
     }
     ApplyCellWrites(merge, mine.store);
-    const WriteResult written = SaveDocumentFile(parsed->out, merge.settings.settings, mine.store, merge.printer);
+    const WriteResult written = SaveDocumentFile(parsed->out, merge.settings.Merged(), mine.store, merge.printer);
     if (!written.ok) {
         err << "rerareraveded-cli: " << written.message << "\n";
         return 2;

@@ -182,7 +182,8 @@ bool RenderPng(const Document& doc, const RenderArgs& a, std::ostream& err)
     image.setDotsPerMeterY(3780);
     {
         QtPageCanvas canvas(image, kScreenPixelsPerInch);
-        DrawMonthPage(canvas, PrintInput(doc.store, doc.settings, a, width, height, kScreenPixelsPerInch));
+        DrawMonthPage(canvas,
+                      PrintInput(doc.store, doc.settings.For(a.year, a.month), a, width, height, kScreenPixelsPerInch));
     }
     QBuffer png;
     png.open(QIODevice::WriteOnly);
@@ -202,7 +203,8 @@ bool RenderPdf(const Document& doc, const RenderArgs& a, std::ostream& err)
     writer.setCreator(QStringLiteral("Rerareraveded"));
     writer.setPageLayout(PaperOf(doc));
     writer.setResolution(kPdfPixelsPerInch);
-    DrawInput in = PrintInput(doc.store, doc.settings, a, writer.width(), writer.height(), kPdfPixelsPerInch);
+    DrawInput in =
+        PrintInput(doc.store, doc.settings.For(a.year, a.month), a, writer.width(), writer.height(), kPdfPixelsPerInch);
     const auto sheet = [&in](PageCanvas& canvas, int page) {
         in.page = page;
         return DrawMonthPage(canvas, in).pageCount;

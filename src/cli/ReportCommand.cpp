@@ -135,7 +135,8 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     Document document;
     if (!LoadDocumentForCli(parsed->file, document, err))
         return 1;
-    out << MonthReport(document.store, document.settings, parsed->year, parsed->month, RegionalFormat::German())
+    out << MonthReport(document.store, document.settings.For(parsed->year, parsed->month), parsed->year, parsed->month,
+                       RegionalFormat::German())
                .dump(2)
         << "\n";
     return 0;

@@ -1,6 +1,7 @@
 #include "ui/HolidayPresetChooser.h"
 
 #include "holidays/HolidayPresets.h"
+#include "holidays/StatutoryHolidays.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -54,10 +55,11 @@ HolidayPresetChooser::HolidayPresetChooser(QWidget* parent) : QWidget(parent)
     Show(m_combo->count() - 1);
 }
 
-void HolidayPresetChooser::SyncWithTicks(const std::array<bool, kHolidayCount>& ticks)
+void HolidayPresetChooser::SyncWithTicks(const std::array<bool, kHolidayCount>& ticks,
+                                         const std::vector<OwnHoliday>& own)
 {
     const HolidayPreset* saved = FindHolidayPreset(SavedChoice().toStdString());
-    if (saved != nullptr && saved->ticks == ticks)
+    if (saved != nullptr && HasStatutoryDaysOf(*saved, ticks, own))
         Show(m_combo->findData(SavedChoice()));
     else
         Show(m_combo->count() - 1);
@@ -74,9 +76,6 @@ void HolidayPresetChooser::Show(int index)
     m_combo->setCurrentIndex(index);
     const HolidayPreset* preset = FindHolidayPreset(m_combo->itemData(index).toString().toStdString());
     QStringList lines;
-    if (preset != nullptr && !preset->notInList.empty())
-        lines << QStringLiteral("nicht in der Liste: ") +
-                     QString::fromUtf8(preset->notInList.data(), static_cast<qsizetype>(preset->notInList.size()));
     if (preset != nullptr && !preset->partly.empty())
         lines << QString::fromUtf8(preset->partly.data(), static_cast<qsizetype>(preset->partly.size()));
     m_note->setText(lines.join(QLatin1Char('\n')));
@@ -89,5 +88,5 @@ void HolidayPresetChooser::Choose(int index)
     Show(index);
     SaveChoice(code);
     if (const HolidayPreset* preset = FindHolidayPreset(code.toStdString()))
-        emit PresetChosen(preset->ticks);
+        emit PresetChosen(*preset);
 }

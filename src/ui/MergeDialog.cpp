@@ -42,6 +42,10 @@ QString FieldCaption(const MergeConflict& conflict)
 
 QString DateText(const MergeConflict& conflict, const RegionalFormat& format)
 {
+    if (!conflict.at && conflict.version)
+        return QStringLiteral("Einstellung ab %1/%2")
+            .arg(conflict.version->month, 2, 10, QLatin1Char('0'))
+            .arg(conflict.version->year);
     if (!conflict.at)
         return QStringLiteral("Einstellung");
     const CellAddress& at = *conflict.at;

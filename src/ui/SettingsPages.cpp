@@ -1,9 +1,12 @@
 #include "ui/SettingsPages.h"
 
 #include "app/TimeSheetApp.h"
+#include "holidays/HolidayPresets.h"
 #include "settings/SettingDeclarations.h"
+#include "text/TextFormats.h"
 #include "ui/ColorComboBox.h"
 #include "ui/HolidayPresetChooser.h"
+#include "ui/OwnHolidayDialog.h"
 #include "ui/PageFonts.h"
 #include "ui/QtPageCanvas.h"
 #include "ui/TimeSettingEdit.h"
@@ -17,9 +20,11 @@
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -27,6 +32,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTime>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,8 +40,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -263,6 +271,34 @@ void ApplyQFont(const QFont& font, const QFont& shown, FontSetting& setting)
     take(FontSetting::kStrikeOut, font.strikeOut() != shown.strikeOut(), font.strikeOut());
 }
 
+QString MonthText(const SettingsMonth& month)
+{
+    return QStringLiteral("%1/%2").arg(month.month, 2, 10, QLatin1Char('0')).arg(month.year);
+}
+
+// An own holiday in the list: its name, and its date this year or else when
+// it is kept, so that two days of one name are told apart.
+QString OwnHolidayText(const OwnHoliday& holiday, int year, const RegionalFormat& format)
+{
+    const QString name = QString::fromStdU16String(holiday.name);
+    const auto dated = [&](const HolidayDate& date) {
+        return name + QStringLiteral(" (") +
+               QString::fromStdString(FormatShortDate(date.year, date.month, date.day, format)) + QStringLiteral(")");
+    };
+    if (holiday.kind == OwnHolidayKind::OneDate)
+        return dated({holiday.firstYear, holiday.month, holiday.day});
+    if (const std::optional<HolidayDate> date = OwnHolidayDate(holiday, year))
+        return dated(*date);
+    if (holiday.firstYear > year)
+        return name + QStringLiteral(" (ab %1)").arg(holiday.firstYear);
+    return name + QStringLiteral(" (bis %1)").arg(holiday.lastYear);
+}
+
+const SettingDeclaration& OwnHolidaysDeclaration()
+{
+    return Declared("ownHolidays");
+}
+
 }  // namespace
 
 QString SettingCaption(std::string_view name)
@@ -285,7 +321,7 @@ QString SettingCaption(std::string_view name)
     for (const FontDecl& decl : kFonts)
         if (decl.setting == name)
             return plain(decl.caption);
-    if (name == "holidayTicks")
+    if (name == "holidayTicks" || name == "ownHolidays")
         return QStringLiteral("Feiertage");
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
@@ -300,21 +336,91 @@ SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(BuildPage(page));
         pageControl->addTab(scroll, QString::fromUtf8(kPageTitles[static_cast<std::size_t>(page)]));
+        if (std::any_of(kSettings.begin(), kSettings.end(),
+                        [page](const SettingDecl& d) { return d.page == page && Declared(d.setting).versioned; }))
+            m_versionedPages.push_back(scroll);
     }
+    m_versionLine = BuildVersionLine();
+    // The line belongs to the pages whose settings have versions.
+    connect(pageControl, &QTabWidget::currentChanged, this, [this] {
+        const QWidget* current = m_pageControl->currentWidget();
+        m_versionLine->setVisible(std::find(m_versionedPages.begin(), m_versionedPages.end(), current) !=
+                                  m_versionedPages.end());
+    });
+    m_versionLine->setVisible(false);
     LoadControlsFromSettings();
     LoadHolidayTexts();
 }
 
-template <typename Widget, typename Signal, typename Field, typename ToField, typename Show>
-void SettingsPages::Bind(Widget* widget, Signal changed, Field field, ToField toField, Show show)
+const TSettings& SettingsPages::ShownSettings() const
 {
-    connect(widget, changed, this, [this, field, toField](const auto& value) {
+    return m_app.settings[m_app.ShownVersion()].settings;
+}
+
+template <typename T, typename Widget, typename Signal, typename ToField, typename Show>
+void SettingsPages::Bind(Widget* widget, Signal changed, const SettingDeclaration& setting, ToField toField, Show show)
+{
+    const SettingField<T>& field = std::get<SettingField<T>>(setting.field);
+    const auto of = field.of;
+    const auto in = field.in;
+    connect(widget, changed, this, [this, widget, &setting, of, toField](const auto& value) {
         if (m_loading)
             return;
-        field(m_app.settings) = toField(value);
-        emit SettingChanged();
+        Change(widget, setting, [of, taken = T(toField(value))](TSettings& s) { of(s) = taken; });
     });
-    m_bindings.push_back({[this, widget, field, show] { show(widget, field(m_app.settings)); }});
+    if constexpr (std::is_base_of_v<QAbstractSpinBox, Widget>)
+        connect(widget, &QAbstractSpinBox::editingFinished, this, [this, widget] { ControlLeft(widget); });
+    m_bindings.push_back({[this, widget, in, show] { show(widget, in(ShownSettings())); }});
+}
+
+void SettingsPages::Change(QWidget* control, const SettingDeclaration& setting, std::function<void(TSettings&)> apply)
+{
+    // While a box is typed into, the question would break into the typing:
+    // the newest value waits until the box is left.
+    const bool typing = control != nullptr && control->hasFocus() && qobject_cast<QAbstractSpinBox*>(control);
+    if (typing && m_app.ChangeAsks(setting)) {
+        m_pending[control] = Pending{&setting, std::move(apply)};
+        return;
+    }
+    const bool changed = m_app.ChangeSetting(setting, apply);
+    // A box goes on until it is left; a tick or a choice is a change of its own.
+    if (!typing)
+        m_app.EndSettingChange();
+    if (!changed) {
+        LoadControlsFromSettings();
+        return;
+    }
+    AfterChange();
+}
+
+void SettingsPages::ControlLeft(QWidget* control)
+{
+    const auto pending = m_pending.find(control);
+    if (pending == m_pending.end()) {
+        m_app.EndSettingChange();
+        return;
+    }
+    Pending change = std::move(pending->second);
+    m_pending.erase(pending);
+    // After the focus has gone where it went: the question takes it next.
+    QMetaObject::invokeMethod(
+        this,
+        [this, change = std::move(change)] {
+            const bool changed = m_app.ChangeSetting(*change.setting, change.apply);
+            m_app.EndSettingChange();
+            if (!changed) {
+                LoadControlsFromSettings();
+                return;
+            }
+            AfterChange();
+        },
+        Qt::QueuedConnection);
+}
+
+void SettingsPages::AfterChange()
+{
+    ShowVersions();
+    emit SettingChanged();
 }
 
 QWidget* SettingsPages::BuildPage(int page)
@@ -356,9 +462,9 @@ QWidget* SettingsPages::BuildPage(int page)
                 spin->setSingleStep(decl.step);
                 spin->setAlignment(Qt::AlignRight);
                 spin->setFixedWidth(90);
-                Bind(
-                    spin, &QDoubleSpinBox::valueChanged, std::get<SettingField<double>>(setting.field).of,
-                    [](double v) { return v; }, [](QDoubleSpinBox* w, double v) { w->setValue(v); });
+                Bind<double>(
+                    spin, &QDoubleSpinBox::valueChanged, setting, [](double v) { return v; },
+                    [](QDoubleSpinBox* w, double v) { w->setValue(v); });
                 control = spin;
                 break;
             }
@@ -367,26 +473,26 @@ QWidget* SettingsPages::BuildPage(int page)
                 spin->setRange(INT_MIN, INT_MAX);
                 spin->setAlignment(Qt::AlignRight);
                 spin->setFixedWidth(90);
-                Bind(
-                    spin, &QSpinBox::valueChanged, std::get<SettingField<std::int32_t>>(setting.field).of,
-                    [](int v) { return std::int32_t{v}; }, [](QSpinBox* w, std::int32_t v) { w->setValue(v); });
+                Bind<std::int32_t>(
+                    spin, &QSpinBox::valueChanged, setting, [](int v) { return std::int32_t{v}; },
+                    [](QSpinBox* w, std::int32_t v) { w->setValue(v); });
                 control = spin;
                 break;
             }
             case SettingEncoding::Time: {
                 auto* edit = new TimeSettingEdit;
                 edit->setFixedWidth(80);
-                Bind(
-                    edit, &QTimeEdit::timeChanged, std::get<SettingField<double>>(setting.field).of,
-                    [](QTime t) { return Days(t); }, [](QTimeEdit* w, double v) { w->setTime(ClockTime(v)); });
+                Bind<double>(
+                    edit, &QTimeEdit::timeChanged, setting, [](QTime t) { return Days(t); },
+                    [](QTimeEdit* w, double v) { w->setTime(ClockTime(v)); });
                 control = edit;
                 break;
             }
             case SettingEncoding::Flag: {
                 auto* check = new QCheckBox(label);
-                Bind(
-                    check, &QCheckBox::toggled, std::get<SettingField<bool>>(setting.field).of,
-                    [](bool on) { return on; }, [](QCheckBox* w, bool on) { w->setChecked(on); });
+                Bind<bool>(
+                    check, &QCheckBox::toggled, setting, [](bool on) { return on; },
+                    [](QCheckBox* w, bool on) { w->setChecked(on); });
                 control = check;
                 break;
             }
@@ -394,28 +500,29 @@ QWidget* SettingsPages::BuildPage(int page)
                 auto* edit = new QLineEdit;
                 // The header line takes a sentence; name and currency are short.
                 edit->setFixedWidth(decl.page == 1 ? 240 : 100);
-                Bind(
-                    edit, &QLineEdit::textChanged, std::get<SettingField<std::u16string>>(setting.field).of,
-                    [](const QString& text) { return text.toStdU16String(); },
+                Bind<std::u16string>(
+                    edit, &QLineEdit::textChanged, setting, [](const QString& text) { return text.toStdU16String(); },
                     [](QLineEdit* w, const std::u16string& text) { w->setText(QString::fromStdU16String(text)); });
                 control = edit;
                 break;
             }
             case SettingEncoding::Colour: {
                 auto* box = new ColorComboBox;
-                Bind(
-                    box, &ColorComboBox::ColorChanged, std::get<SettingField<std::uint32_t>>(setting.field).of,
-                    [](std::uint32_t color) { return color; },
+                Bind<std::uint32_t>(
+                    box, &ColorComboBox::ColorChanged, setting, [](std::uint32_t color) { return color; },
                     [](ColorComboBox* w, std::uint32_t color) { w->SetColor(color); });
                 control = box;
                 break;
             }
             case SettingEncoding::Font:
             case SettingEncoding::HolidayTicks:
+            case SettingEncoding::OwnHolidays:
                 continue;  // the font buttons and the holiday list are no rows
         }
         control->setObjectName(QString::fromUtf8(decl.control));
         control->setProperty("setting", QString::fromUtf8(decl.setting));
+        if (!setting.versioned)
+            control->setToolTip(QStringLiteral("Gilt für alle Monate"));
         if (setting.encoding != SettingEncoding::Flag && setting.encoding != SettingEncoding::Text) {
             // Scrolling the page over a box must not change a setting.
             control->setFocusPolicy(Qt::StrongFocus);
@@ -479,6 +586,79 @@ void SettingsPages::AddFontButtons(QGridLayout* grid, int& row)
     }
 }
 
+QWidget* SettingsPages::BuildVersionLine()
+{
+    auto* line = new QFrame;
+    line->setObjectName(QStringLiteral("GueltigkeitPanel"));
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(8, 2, 8, 2);
+    m_validFrom = new QLabel;
+    m_validFrom->setObjectName(QStringLiteral("GueltigAbLabel"));
+    m_validFrom->setToolTip(QStringLiteral("Die Einstellungen des gezeigten Monats gelten ab diesem Monat"));
+    auto* add = new QPushButton(QStringLiteral("Neue &Gültigkeit ab diesem Monat…"));
+    add->setObjectName(QStringLiteral("NeueGueltigkeitBtn"));
+    connect(add, &QPushButton::clicked, this, [this] {
+        m_app.CommitPendingEdit();
+        const std::size_t before = m_app.settings.Count();
+        m_app.AddVersionFromShownMonth();
+        if (m_app.settings.Count() != before)
+            AfterChange();
+    });
+    m_versionsMenu = new QMenu(line);
+    m_versionsMenu->setObjectName(QStringLiteral("GueltigkeitenMenu"));
+    m_versionsButton = new QToolButton;
+    m_versionsButton->setObjectName(QStringLiteral("GueltigkeitenBtn"));
+    m_versionsButton->setText(QStringLiteral("Gültigkeiten"));
+    m_versionsButton->setToolTip(QStringLiteral("Alle Gültigkeiten; ein Klick entfernt eine"));
+    m_versionsButton->setMenu(m_versionsMenu);
+    m_versionsButton->setPopupMode(QToolButton::InstantPopup);
+    layout->addWidget(m_validFrom);
+    layout->addWidget(add);
+    layout->addWidget(m_versionsButton);
+    layout->addStretch(1);
+    ShowVersions();
+    return line;
+}
+
+void SettingsPages::ShowVersions()
+{
+    const SettingsVersions& versions = m_app.settings;
+    const std::size_t shown = m_app.ShownVersion();
+    m_validFrom->setText(QStringLiteral("Gültig ab: ") + MonthText(versions[shown].from));
+    m_versionsMenu->clear();
+    for (std::size_t i = 0; i < versions.Count(); ++i) {
+        QAction* remove = m_versionsMenu->addAction(
+            QStringLiteral("Ab %1 (bis %2) entfernen…").arg(MonthText(versions[i].from), MonthText(versions.Until(i))));
+        remove->setObjectName(QStringLiteral("GueltigkeitEntfernen%1").arg(i));
+        remove->setEnabled(versions.Count() > 1);
+        connect(remove, &QAction::triggered, this, [this, i] {
+            const std::size_t before = m_app.settings.Count();
+            m_app.RemoveVersion(i);
+            if (m_app.settings.Count() == before)
+                return;
+            LoadControlsFromSettings();
+            AfterChange();
+        });
+    }
+    m_versionsButton->setText(QStringLiteral("Gültigkeiten (%1)").arg(versions.Count()));
+    m_shownIndex = shown;
+    m_shownFrom = versions[shown].from.year * 12 + versions[shown].from.month;
+    m_shownCount = versions.Count();
+}
+
+void SettingsPages::FollowShownMonth()
+{
+    const SettingsVersions& versions = m_app.settings;
+    const std::size_t shown = m_app.ShownVersion();
+    if (shown == m_shownIndex && versions.Count() == m_shownCount &&
+        versions[shown].from.year * 12 + versions[shown].from.month == m_shownFrom)
+        return;
+    // A change waiting for its question belongs to the month it was typed in.
+    m_pending.clear();
+    m_app.EndSettingChange();
+    LoadControlsFromSettings();
+}
+
 QWidget* SettingsPages::BuildHolidayGroup()
 {
     auto* group = new QGroupBox(tr("Feiertage"));
@@ -500,27 +680,146 @@ QWidget* SettingsPages::BuildHolidayGroup()
     }
     connect(m_feiertageList, &QListWidget::itemChanged, this, [this, presets](QListWidgetItem* item) {
         const int position = m_feiertageList->row(item);
-        if (m_loading || position < 0 || position >= kHolidayCount)
+        if (m_loading || position < 0)
             return;
-        m_app.settings.holidayTicks[static_cast<std::size_t>(position)] = item->checkState() == Qt::Checked;
+        const bool ticked = item->checkState() == Qt::Checked;
+        const auto index = static_cast<std::size_t>(position);
+        if (position < kHolidayCount) {
+            Change(nullptr, Declared("holidayTicks"),
+                   [index, ticked](TSettings& s) { s.holidayTicks[index] = ticked; });
+        } else {
+            const std::size_t own = index - kHolidayCount;
+            Change(nullptr, OwnHolidaysDeclaration(), [own, ticked](TSettings& s) {
+                if (own < s.ownHolidays.size())
+                    s.ownHolidays[own].ticked = ticked;
+            });
+        }
         presets->TicksChangedByHand();
-        emit SettingChanged();
     });
-    TSettings& settings = m_app.settings;
     QListWidget* list = m_feiertageList;
-    m_bindings.push_back({[list, presets, &settings] {
+    m_bindings.push_back({[this, list, presets] {
+        const TSettings& settings = ShownSettings();
         for (int i = 0; i < kHolidayCount; ++i)
             list->item(i)->setCheckState(settings.holidayTicks[static_cast<std::size_t>(i)] ? Qt::Checked
                                                                                             : Qt::Unchecked);
-        presets->SyncWithTicks(settings.holidayTicks);
+        ShowOwnHolidays();
+        presets->SyncWithTicks(settings.holidayTicks, settings.ownHolidays);
     }});
-    connect(presets, &HolidayPresetChooser::PresetChosen, this, [this](const std::array<bool, kHolidayCount>& ticks) {
-        m_app.settings.holidayTicks = ticks;
+    connect(presets, &HolidayPresetChooser::PresetChosen, this, [this](const HolidayPreset& preset) {
+        Change(nullptr, Declared("holidayTicks"),
+               [&preset](TSettings& s) { ApplyHolidayPreset(preset, s.holidayTicks, s.ownHolidays); });
         LoadControlsFromSettings();
-        emit SettingChanged();
     });
     layout->addWidget(m_feiertageList);
+
+    // The own holidays: below the list's entries, with buttons of their own.
+    auto* ownButtons = new QWidget;
+    ownButtons->setObjectName(QStringLiteral("EigeneFeiertage"));
+    ownButtons->setProperty("setting", QStringLiteral("ownHolidays"));
+    auto* row = new QHBoxLayout(ownButtons);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* add = new QPushButton(QStringLiteral("Eigener &Feiertag…"));
+    add->setObjectName(QStringLiteral("EigenerFeiertagBtn"));
+    add->setToolTip(
+        QStringLiteral("Ein Feiertag, den die Liste nicht kennt: ein fester Tag, Tage nach Ostersonntag "
+                       "oder ein einzelnes Datum"));
+    auto* change = new QPushButton(QStringLiteral("Ä&ndern…"));
+    change->setObjectName(QStringLiteral("EigenerFeiertagAendernBtn"));
+    auto* remove = new QPushButton(QStringLiteral("Ent&fernen"));
+    remove->setObjectName(QStringLiteral("EigenerFeiertagEntfernenBtn"));
+    connect(add, &QPushButton::clicked, this, [this] { AddOwnHoliday(); });
+    connect(change, &QPushButton::clicked, this, [this] { EditOwnHoliday(); });
+    connect(remove, &QPushButton::clicked, this, [this] { RemoveOwnHoliday(); });
+    const auto enable = [this, change, remove] {
+        const bool own = SelectedOwnHoliday().has_value();
+        change->setEnabled(own);
+        remove->setEnabled(own);
+    };
+    connect(m_feiertageList, &QListWidget::currentRowChanged, this, enable);
+    enable();
+    row->addWidget(add);
+    row->addWidget(change);
+    row->addWidget(remove);
+    row->addStretch(1);
+    layout->addWidget(ownButtons);
     return group;
+}
+
+void SettingsPages::ShowOwnHolidays()
+{
+    const QSignalBlocker blocker(m_feiertageList);
+    const std::vector<OwnHoliday>& own = ShownSettings().ownHolidays;
+    while (m_feiertageList->count() > kHolidayCount + static_cast<int>(own.size()))
+        delete m_feiertageList->takeItem(m_feiertageList->count() - 1);
+    while (m_feiertageList->count() < kHolidayCount + static_cast<int>(own.size())) {
+        auto* item = new QListWidgetItem(m_feiertageList);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    }
+    const int year = m_app.platform().Today().year;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        QListWidgetItem* item = m_feiertageList->item(kHolidayCount + static_cast<int>(i));
+        item->setText(OwnHolidayText(own[i], year, m_app.Format()));
+        item->setCheckState(own[i].ticked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+std::optional<std::size_t> SettingsPages::SelectedOwnHoliday() const
+{
+    const int row = m_feiertageList->currentRow();
+    if (row < kHolidayCount || row >= m_feiertageList->count())
+        return std::nullopt;
+    return static_cast<std::size_t>(row - kHolidayCount);
+}
+
+std::optional<OwnHoliday> SettingsPages::AskOwnHoliday(const OwnHoliday& shown)
+{
+    if (ownHolidayDialogHook)
+        return ownHolidayDialogHook(shown);
+    OwnHolidayDialog dialog(shown, m_pageControl->window());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Holiday();
+}
+
+void SettingsPages::AddOwnHoliday()
+{
+    OwnHoliday start;
+    start.name = u"";
+    const SettingsMonth month = m_app.ShownSettingsMonth();
+    start.firstYear = month.year;
+    const std::optional<OwnHoliday> holiday = AskOwnHoliday(start);
+    if (!holiday)
+        return;
+    Change(nullptr, OwnHolidaysDeclaration(), [&holiday](TSettings& s) { s.ownHolidays.push_back(*holiday); });
+    LoadControlsFromSettings();
+    m_feiertageList->setCurrentRow(m_feiertageList->count() - 1);
+}
+
+void SettingsPages::EditOwnHoliday()
+{
+    const std::optional<std::size_t> index = SelectedOwnHoliday();
+    if (!index || *index >= ShownSettings().ownHolidays.size())
+        return;
+    const std::optional<OwnHoliday> holiday = AskOwnHoliday(ShownSettings().ownHolidays[*index]);
+    if (!holiday)
+        return;
+    Change(nullptr, OwnHolidaysDeclaration(), [&holiday, index](TSettings& s) {
+        if (*index < s.ownHolidays.size())
+            s.ownHolidays[*index] = *holiday;
+    });
+    LoadControlsFromSettings();
+}
+
+void SettingsPages::RemoveOwnHoliday()
+{
+    const std::optional<std::size_t> index = SelectedOwnHoliday();
+    if (!index || *index >= ShownSettings().ownHolidays.size())
+        return;
+    Change(nullptr, OwnHolidaysDeclaration(), [index](TSettings& s) {
+        if (*index < s.ownHolidays.size())
+            s.ownHolidays.erase(s.ownHolidays.begin() + static_cast<std::ptrdiff_t>(*index));
+    });
+    LoadControlsFromSettings();
 }
 
 bool SettingsPages::eventFilter(QObject* watched, QEvent* event)
@@ -542,6 +841,8 @@ void SettingsPages::LoadControlsFromSettings()
     for (const Binding& binding : m_bindings)
         binding.load();
     m_loading = false;
+    if (m_versionLine != nullptr)
+        ShowVersions();
 }
 
 void SettingsPages::LoadHolidayTexts()
@@ -557,7 +858,8 @@ void SettingsPages::LoadHolidayTexts()
 void SettingsPages::ChooseFont(int index)
 {
     const FontDecl& decl = kFonts[static_cast<std::size_t>(index)];
-    FontSetting& setting = Declared(decl.setting).Of<FontSetting>(m_app.settings);
+    const SettingDeclaration& declared = Declared(decl.setting);
+    FontSetting setting = declared.In<FontSetting>(ShownSettings());
     const QFont shown = DialogFont(setting);
     QFont chosen = shown;
     bool ok = false;
@@ -568,13 +870,14 @@ void SettingsPages::ChooseFont(int index)
     if (!ok)
         return;
     ApplyQFont(chosen, shown, setting);
-    emit SettingChanged();
+    Change(nullptr, declared, [&declared, &setting](TSettings& s) { declared.Of<FontSetting>(s) = setting; });
 }
 
 void SettingsPages::ChooseFontColor(int index)
 {
     const FontDecl& decl = kFonts[static_cast<std::size_t>(index)];
-    FontSetting& setting = Declared(decl.setting).Of<FontSetting>(m_app.settings);
+    const SettingDeclaration& declared = Declared(decl.setting);
+    FontSetting setting = declared.In<FontSetting>(ShownSettings());
     QColor color = QColor::fromRgba(PageColorToArgb(setting.color));
     bool ok = false;
     if (colorDialogHook) {
@@ -589,5 +892,5 @@ void SettingsPages::ChooseFontColor(int index)
     // Stored as 0x00BBGGRR.
     setting.color = static_cast<std::uint32_t>(color.red()) | static_cast<std::uint32_t>(color.green()) << 8 |
                     static_cast<std::uint32_t>(color.blue()) << 16;
-    emit SettingChanged();
+    Change(nullptr, declared, [&declared, &setting](TSettings& s) { declared.Of<FontSetting>(s) = setting; });
 }

@@ -3,6 +3,8 @@
 #include <QObject>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -10,19 +12,27 @@ class QColor;
 class QString;
 class QFont;
 class QGridLayout;
+class QLabel;
 class QListWidget;
+class QMenu;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 class TimeSheetApp;
+struct OwnHoliday;
+struct SettingDeclaration;
+struct TSettings;
 
 // How the settings pages name the setting `name` ("Stundenlohn",
 // "Schriftart Tabelle", "Feiertage"); not always one setting's alone. The
 // name itself when no page shows it.
 QString SettingCaption(std::string_view name);
 
-// The five settings pages. Each control shows one field of the core's
-// TSettings and writes it back on every change; the month page picks the
-// change up at its next drawing.
+// The five settings pages. Each control shows one field of the version of
+// the core's settings valid in the shown month and writes it back on every
+// change; the month page picks the change up at its next drawing. A change
+// that the core asks about (a version that also holds earlier months) waits
+// while its box is being typed into, and is asked once the box is left.
 class SettingsPages : public QObject {
     Q_OBJECT
 public:
@@ -32,11 +42,21 @@ public:
     void LoadControlsFromSettings();
     // The holiday list shows the app's entry texts (with their dates).
     void LoadHolidayTexts();
+    // After the shown month changed: the pages show its version, when that
+    // is another one.
+    void FollowShownMonth();
+
+    // "Gültig ab: 01/2000", "Neue Gültigkeit ab diesem Monat…" and the list
+    // of versions; the window puts it above the pages.
+    QWidget* VersionLine() const { return m_versionLine; }
 
     // Tests answer the font and colour dialogs through these: they may change
     // the font or colour and answer OK. Unset, the real dialogs are shown.
     std::function<bool(QFont& font)> fontDialogHook;
     std::function<bool(QColor& color)> colorDialogHook;
+    // And "Eigener Feiertag": the holiday as the user leaves it, or nullopt
+    // for "Abbrechen".
+    std::function<std::optional<OwnHoliday>(const OwnHoliday& shown)> ownHolidayDialogHook;
 
 signals:
     void SettingChanged();
@@ -51,18 +71,50 @@ private:
 
     // Keeps a control and a settings field in step: the control's change
     // signal writes the field (not while loading), and a load shows the field.
-    template <typename Widget, typename Signal, typename Field, typename ToField, typename Show>
-    void Bind(Widget* widget, Signal changed, Field field, ToField toField, Show show);
+    template <typename T, typename Widget, typename Signal, typename ToField, typename Show>
+    void Bind(Widget* widget, Signal changed, const SettingDeclaration& setting, ToField toField, Show show);
+    // A change of `setting` from `control` (null: no box being typed into).
+    void Change(QWidget* control, const SettingDeclaration& setting, std::function<void(TSettings&)> apply);
+    // The box was left: a change waiting for the question is asked now.
+    void ControlLeft(QWidget* control);
+    void AfterChange();
+    // The version whose values the controls show.
+    const TSettings& ShownSettings() const;
 
     QWidget* BuildPage(int page);
     void AddFontButtons(QGridLayout* grid, int& row);
     QWidget* BuildHolidayGroup();
+    QWidget* BuildVersionLine();
+    void ShowVersions();
     void ChooseFont(int index);
     void ChooseFontColor(int index);
+    // The own holidays: the list's entries below the 30, and their buttons.
+    void ShowOwnHolidays();
+    std::optional<OwnHoliday> AskOwnHoliday(const OwnHoliday& shown);
+    void AddOwnHoliday();
+    void EditOwnHoliday();
+    void RemoveOwnHoliday();
+    // The own holiday selected in the list, as its position among them.
+    std::optional<std::size_t> SelectedOwnHoliday() const;
+
+    struct Pending {
+        const SettingDeclaration* setting;
+        std::function<void(TSettings&)> apply;
+    };
 
     TimeSheetApp& m_app;
     QTabWidget* m_pageControl;
     bool m_loading = false;
     QListWidget* m_feiertageList = nullptr;
     std::vector<Binding> m_bindings;
+    std::map<QWidget*, Pending> m_pending;
+    QWidget* m_versionLine = nullptr;
+    QLabel* m_validFrom = nullptr;
+    QToolButton* m_versionsButton = nullptr;
+    QMenu* m_versionsMenu = nullptr;
+    std::vector<QWidget*> m_versionedPages;  // the pages the version line is shown over
+    // What FollowShownMonth last showed: version index, its first month, count.
+    std::size_t m_shownIndex = 0;
+    int m_shownFrom = 0;
+    std::size_t m_shownCount = 0;
 };

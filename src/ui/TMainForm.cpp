@@ -125,6 +125,7 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     });
     m_lawPage = new WorkingTimeLawPage(*m_app);
     m_pageControl->addTab(m_lawPage, QStringLiteral("Arbeitszeitgesetz"));
+    layout->addWidget(m_settings->VersionLine());
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
     BuildLawFindings();
@@ -592,13 +593,16 @@ void TMainForm::BuildLawFindings()
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(m_lawStatus);
 
-    m_paintBox->onPresented = [this] { ShowLawFindings(); };
+    m_paintBox->onPresented = [this] {
+        ShowLawFindings();
+        m_settings->FollowShownMonth();
+    };
     m_paintBox->toolTipAt = [this](QPoint at) { return QString::fromStdString(m_app->LawFindingsAt(at.x(), at.y())); };
 }
 
 void TMainForm::ShowLawFindings()
 {
-    const bool checked = ResolveLawCheck(m_app->lawCheck, m_app->settings).law != WorkingTimeLaw::None;
+    const bool checked = m_app->ResolvedLawCheckOfShownMonth().law != WorkingTimeLaw::None;
     statusBar()->setVisible(checked);
     m_lawDock->toggleViewAction()->setEnabled(checked);
     // Without a check the list goes, and comes back with it as it was.

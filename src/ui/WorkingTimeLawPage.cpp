@@ -172,7 +172,7 @@ void WorkingTimeLawPage::ShowChoice()
 {
     m_showing = true;
     const LawCheckChoice& choice = m_app.lawCheck;
-    const ResolvedLawCheck resolved = ResolveLawCheck(choice, m_app.settings);
+    const ResolvedLawCheck resolved = m_app.ResolvedLawCheckOfShownMonth();
     m_law->setCurrentIndex(m_law->findData(LawCode(resolved.law)));
     const bool germany = resolved.law == WorkingTimeLaw::Germany;
     // Austria's holidays are the Arbeitsruhegesetz's; the box then names them.

@@ -83,7 +83,7 @@ void YearPage::Refresh()
     PageSize(printer.pageWidth, printer.pageHeight, printer.pixelsPerInch, dpi, width, height);
     const YearOverview overview = m_app.ComputeYearPage(m_year, false);
     QtImageCanvas canvas(width, height, dpi);
-    m_layout = DrawYearPage(canvas, overview, m_app.settings, m_app.Format(), false, width, height);
+    m_layout = DrawYearPage(canvas, overview, m_app.settings.Newest(), m_app.Format(), false, width, height);
     m_image = canvas.Image();
     m_view->resize(width, height);
     m_view->update();

@@ -37,7 +37,7 @@ std::string WriteCraftedMonth(const TempFolder& folder, const char* preset)
     Work(store, 6, {{6, 12}, {12.75, 16 + 46 / 60.0}});           // 10:01
     Work(store, 7, {{8, 14 + 1 / 60.0}});                         // 6:01 without a break
     const std::string path = folder.Path("july.stz");
-    const WriteResult written = SaveDocumentFile(path, settings, store, PrinterCodes{});
+    const WriteResult written = SaveDocumentFile(path, SettingsVersions(settings), store, PrinterCodes{});
     EXPECT_TRUE(written.ok) << written.message;
     return path;
 }

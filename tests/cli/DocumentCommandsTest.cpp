@@ -15,7 +15,7 @@ TEST(ConvertCommandTest, WritesWhatItReadInTheCurrentLayout)
 {
     TempFolder dir;
     Document doc;
-    doc.settings.name = u"Jörg";
+    doc.settings.Single().name = u"Jörg";
     doc.store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
     ASSERT_TRUE(SaveDocumentFile(dir.Path("in.stz"), doc).ok);
 
@@ -23,7 +23,7 @@ TEST(ConvertCommandTest, WritesWhatItReadInTheCurrentLayout)
     ASSERT_EQ(run.exitCode, 0) << run.out;
     Document out;
     ASSERT_EQ(LoadOptionsFile(dir.Path("out.stz"), out).status, ReadStatus::Read);
-    EXPECT_EQ(out.settings.name, u"Jörg");
+    EXPECT_EQ(out.settings.Single().name, u"Jörg");
     EXPECT_TRUE(out.store == doc.store);
 }
 
@@ -45,8 +45,8 @@ TEST(HolidaysFileTest, TicksComeFromTheFile)
 {
     TempFolder dir;
     Document doc;
-    doc.settings.holidayTicks.fill(false);
-    doc.settings.holidayTicks[HolidayPosition("Mariä Empfängnis")] = true;
+    doc.settings.Single().holidayTicks.fill(false);
+    doc.settings.Single().holidayTicks[HolidayPosition("Mariä Empfängnis")] = true;
     ASSERT_TRUE(SaveDocumentFile(dir.Path("t.stz"), doc).ok);
 
     const CliRun run = RunCli("holidays 2024 " + Quote(dir.Path("t.stz")), "2>&1");

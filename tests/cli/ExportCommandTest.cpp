@@ -126,7 +126,8 @@ protected:
         SetText(m_store.MutableRemark(2024, 3, 50), "zwei\r\nZeilen \xC4rger");
         SetTime(m_store, 2024, 7, 0, 0, 22);
         SetTime(m_store, 2024, 7, 0, 1, 6);
-        const WriteResult written = SaveDocumentFile(m_folder.Path("month.stz"), m_settings, m_store, PrinterCodes{});
+        const WriteResult written =
+            SaveDocumentFile(m_folder.Path("month.stz"), SettingsVersions(m_settings), m_store, PrinterCodes{});
         ASSERT_TRUE(written.ok) << written.message;
     }
 

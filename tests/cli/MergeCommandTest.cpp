@@ -16,10 +16,19 @@ namespace {
 // "Von" of the first row of 3 July 2026 in hours; nullopt: empty.
 using Von = std::optional<double>;
 
-std::string WriteVersion(const TempFolder& dir, const std::string& name, Von von, double wage = 10)
+// A version of the settings from a month on, with its own hourly wage.
+struct Raise {
+    SettingsMonth from;
+    double wage;
+};
+
+std::string WriteVersion(const TempFolder& dir, const std::string& name, Von von, double wage = 10,
+                         std::optional<Raise> raise = std::nullopt)
 {
     Document doc;
-    doc.settings.pay.hourlyWage = wage;
+    doc.settings.Single().pay.hourlyWage = wage;
+    if (raise)
+        doc.settings.Edit(doc.settings.AddFrom(raise->from), [&](TSettings& s) { s.pay.hourlyWage = raise->wage; });
     if (von)
         doc.store.MutableData(2026, 7, 20, 0) = {*von / 24, 0, 1, 0};
     const std::string path = dir.Path(name);
@@ -120,4 +129,45 @@ TEST(MergeCommandTest, SettingsConflictByNameAndAnEmptyBaseMergesTwoWay)
                      " --prefer beide")
                   .exitCode,
               2);
+}
+
+TEST(MergeCommandTest, SettingsVersionsMergeByTheirMonth)
+{
+    constexpr SettingsMonth kMarch{2026, 3};
+    struct Case {
+        const char* name;
+        std::optional<Raise> base, mine, theirs;
+        Von theirsVon;
+        const char* conflicts;  // the JSON printed; nullptr: none, and OUT holds the raise and theirs' time
+    };
+    const std::vector<Case> cases = {
+        {"a raise on one machine, times typed on the other", std::nullopt, Raise{kMarch, 12}, std::nullopt, 8, nullptr},
+        {"the same version added on both alike", std::nullopt, Raise{kMarch, 12}, Raise{kMarch, 12}, 8, nullptr},
+        {"the same version's wage changed differently", Raise{kMarch, 11}, Raise{kMarch, 13}, Raise{kMarch, 15},
+         std::nullopt,
+         R"({"conflicts": [{"month": "2026-03", "field": "pay.hourlyWage", "base": "11", "mine": "13",
+             "theirs": "15"}]})"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        TempFolder dir;
+        const std::string base = WriteVersion(dir, "base.stz", std::nullopt, 10, row.base);
+        const std::string mine = WriteVersion(dir, "mine.stz", std::nullopt, 10, row.mine);
+        const std::string theirs = WriteVersion(dir, "theirs.stz", row.theirsVon, 10, row.theirs);
+        const std::string out = dir.Path("out.stz");
+        const CliRun run =
+            RunCli("merge " + Quote(base) + " " + Quote(mine) + " " + Quote(theirs) + " --out " + Quote(out));
+        if (row.conflicts) {
+            EXPECT_EQ(run.exitCode, 1) << run.out;
+            EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(row.conflicts));
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        const Document merged = ReadOut(out);
+        ASSERT_EQ(merged.settings.Count(), 2u);
+        EXPECT_EQ(merged.settings[1].from, kMarch);
+        EXPECT_EQ(merged.settings.For(2026, 2).pay.hourlyWage, 10);
+        EXPECT_EQ(merged.settings.For(2026, 3).pay.hourlyWage, 12);
+        EXPECT_EQ(merged.store.Data(2026, 7, 20, 0).time * 24, 8);
+    }
 }

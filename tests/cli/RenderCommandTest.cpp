@@ -45,7 +45,7 @@ protected:
         TimeStore store;
         store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
         store.MutableData(2024, 3, 30, 1) = {16.5 / 24, 0, 1, 0};
-        ASSERT_TRUE(SaveDocumentFile(document.string(), settings, store, PrinterCodes{}).ok);
+        ASSERT_TRUE(SaveDocumentFile(document.string(), SettingsVersions(settings), store, PrinterCodes{}).ok);
     }
 
     void TearDown() override

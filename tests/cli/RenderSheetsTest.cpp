@@ -69,7 +69,7 @@ protected:
             for (int extra = 1; extra < rowsPerDay; ++extra)
                 store.MutableData(2026, month, 10 * (day - 1) + extra, 1).rowShown = 1;
         const fs::path path = dir / ("monat-" + std::to_string(month) + ".stz");
-        EXPECT_TRUE(SaveDocumentFile(path.string(), settings, store, PrinterCodes{}).ok);
+        EXPECT_TRUE(SaveDocumentFile(path.string(), SettingsVersions(settings), store, PrinterCodes{}).ok);
         return path;
     }
 
@@ -146,7 +146,8 @@ TEST_F(RenderSheetsTest, EveryLineBelowTheTableIsOnASheetOnce)
         SCOPED_TRACE(c.name);
         const BusyMonth month = MakeBusyMonth(c.spec);
         const fs::path document = dir / "voll.stz";
-        ASSERT_TRUE(SaveDocumentFile(document.string(), month.settings, month.store, PrinterCodes{}).ok);
+        ASSERT_TRUE(
+            SaveDocumentFile(document.string(), SettingsVersions(month.settings), month.store, PrinterCodes{}).ok);
         const fs::path pdf = dir / "voll.pdf";
         ASSERT_EQ(
             RunCli("render " + Quote(document.string()) + " --month 2026-07 --out " + Quote(pdf.string())).exitCode, 0);

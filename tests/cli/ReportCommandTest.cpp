@@ -65,7 +65,8 @@ protected:
         SetTime(m_store, 2031, 7, 0, 0, 6);
         SetTime(m_store, 2031, 7, 0, 1, 7.5);
 
-        const WriteResult written = SaveDocumentFile(m_folder.Path("month.stz"), m_settings, m_store, PrinterCodes{});
+        const WriteResult written =
+            SaveDocumentFile(m_folder.Path("month.stz"), SettingsVersions(m_settings), m_store, PrinterCodes{});
         ASSERT_TRUE(written.ok) << written.message;
     }
 

@@ -127,7 +127,8 @@ protected:
         SetText(m_store.MutableRemark(2024, 3, 50), "\x80 5,00");
         SetTime(m_store, 7, 0, 0, 22);
         SetTime(m_store, 7, 0, 1, 6);
-        const WriteResult written = SaveDocumentFile(m_folder.Path("m.stz"), m_settings, m_store, PrinterCodes{});
+        const WriteResult written =
+            SaveDocumentFile(m_folder.Path("m.stz"), SettingsVersions(m_settings), m_store, PrinterCodes{});
         ASSERT_TRUE(written.ok) << written.message;
     }
 

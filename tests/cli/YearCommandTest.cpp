@@ -58,7 +58,7 @@ std::string WriteGeneratedDocument(const TempFolder& folder)
         }
     }
     const std::string path = folder.Path("year.stz");
-    const WriteResult written = SaveDocumentFile(path, settings, store, PrinterCodes{});
+    const WriteResult written = SaveDocumentFile(path, SettingsVersions(settings), store, PrinterCodes{});
     EXPECT_TRUE(written.ok) << written.message;
     return path;
 }

@@ -82,7 +82,7 @@ TEST(DesktopToolsTest, MimeDatabaseRecognisesDocumentsByNameAndByMarker)
     const fs::path document = folder.Path() / "März.stz";
     TimeStore store;
     store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
-    ASSERT_TRUE(SaveDocumentFile(document.string(), TSettings{}, store, PrinterCodes{}).ok);
+    ASSERT_TRUE(SaveDocumentFile(document.string(), SettingsVersions{}, store, PrinterCodes{}).ok);
     std::string documentBytes;
     {
         std::ifstream in(document, std::ios::binary);

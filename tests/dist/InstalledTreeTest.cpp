@@ -72,7 +72,7 @@ TEST(InstalledTreeTest, CommandLineToolRendersThroughItsDrawingProgram)
     TimeStore store;
     store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
     store.MutableData(2024, 3, 30, 1) = {16.5 / 24, 0, 1, 0};
-    ASSERT_TRUE(SaveDocumentFile(document.string(), TSettings{}, store, PrinterCodes{}).ok);
+    ASSERT_TRUE(SaveDocumentFile(document.string(), SettingsVersions{}, store, PrinterCodes{}).ok);
 
     const fs::path page = folder.Path() / "seite.png";
     const CliRun run = RunCli("render " + Quote(document) + " --month 2024-03 --out " + Quote(page), "2>&1");

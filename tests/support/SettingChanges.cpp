@@ -40,6 +40,10 @@ void ChangeSetting(const SettingDeclaration& setting, TSettings& s)
             for (bool& tick : setting.Of<HolidayTicks>(s))
                 tick = !tick;
             break;
+        case SettingEncoding::OwnHolidays:
+            setting.Of<OwnHolidays>(s).push_back(
+                {u"Betriebsausflug ä", OwnHolidayKind::FromEaster, 1, 1, 10, 2001, 2099, false});
+            break;
     }
 }
 

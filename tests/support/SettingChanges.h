@@ -4,7 +4,8 @@
 
 // Gives the declared setting in `settings` another value of its kind, one
 // the file keeps exactly: a number moves by 1.5, a time by three hours, a
-// flag and every holiday tick turn over, a text and a face name grow.
+// flag and every holiday tick turn over, a text and a face name grow, the
+// own holidays gain one.
 void ChangeSetting(const SettingDeclaration& setting, TSettings& settings);
 
 // Defaults with every declared setting changed so.

@@ -92,7 +92,7 @@ std::unique_ptr<TMainForm> DesktopDocumentsTest::Start()
 QString DesktopDocumentsTest::MakeDocument(const QString& name, double wage)
 {
     Document doc;
-    doc.settings.pay.hourlyWage = wage;
+    doc.settings.Single().pay.hourlyWage = wage;
     const QString path = Path(name);
     if (!SaveDocumentFile(QFile::encodeName(path).toStdString(), doc).ok)
         qWarning() << "cannot write" << path;
@@ -191,7 +191,7 @@ void DesktopDocumentsTest::RecentDocumentThatIsGoneIsGreyedOrDroppedWithANote()
         m_fileName = QFile::encodeName(path).toStdString();
         Trigger(*form, "ffnen1");
     }
-    const double wage = form->App().settings.pay.hourlyWage;
+    const double wage = form->App().settings.Single().pay.hourlyWage;
 
     // Gone before the menu opens: shown greyed, and it may come back.
     QVERIFY(QFile::rename(moved, moved + QStringLiteral(".weg")));
@@ -212,7 +212,7 @@ void DesktopDocumentsTest::RecentDocumentThatIsGoneIsGreyedOrDroppedWithANote()
     QCOMPARE(m_errors.size(), 1u);
     QVERIFY2(QString::fromStdString(m_errors[0]).contains(deleted), m_errors[0].c_str());
     QVERIFY(m_questions.empty());
-    QCOMPARE(form->App().settings.pay.hourlyWage, wage);
+    QCOMPARE(form->App().settings.Single().pay.hourlyWage, wage);
     QCOMPARE(form->findChild<RecentDocuments*>()->Paths(), (QStringList{moved, kept}));
 
     QVERIFY(QFile::rename(moved + QStringLiteral(".weg"), moved));
@@ -274,7 +274,7 @@ void DesktopDocumentsTest::DroppedDocumentOpensAfterTheQuestion()
     m_answer = Answer::Yes;
     QVERIFY(dragAndDrop().second);
     QTRY_COMPARE(QString::fromStdString(form->App().documentPath), Path(files.front()));
-    QCOMPARE(form->App().settings.pay.hourlyWage, 47);
+    QCOMPARE(form->App().settings.Single().pay.hourlyWage, 47);
     QCOMPARE(form->findChild<RecentDocuments*>()->Paths().front(), Path(files.front()));
     form->close();
 }

@@ -81,19 +81,29 @@ void HolidayPresetChooserTest::ALandTicksItsDaysAndAHandTickMakesItOwn()
     QCOMPARE(Box(*form)->currentText(), QStringLiteral("Eigene Auswahl"));
 
     Choose(*form, QStringLiteral("Bayern"));
-    QVERIFY(form->App().settings.holidayTicks == FindHolidayPreset("BY")->ticks);
+    QVERIFY(form->App().settings.Single().holidayTicks == FindHolidayPreset("BY")->ticks);
     QCOMPARE(Entry(list, HolidayPosition("Maria Himmelfahrt"))->checkState(), Qt::Checked);
     QCOMPARE(Entry(list, HolidayPosition("Valentinstag"))->checkState(), Qt::Unchecked);
     QCOMPARE(Entry(list, HolidayPosition("Reformationstag"))->checkState(), Qt::Unchecked);
-    QVERIFY(note->text().startsWith(QStringLiteral("nicht in der Liste: Augsburger Friedensfest")));
+    QVERIFY(note->text().contains(QStringLiteral("Augsburger Friedensfest nur in Augsburg (nicht angekreuzt)")));
+    // Bayern offers the Friedensfest below the 30 entries, unticked.
+    QCOMPARE(list->count(), kHolidayCount + 1);
+    QVERIFY(list->item(kHolidayCount)->text().startsWith(QStringLiteral("Augsburger Friedensfest")));
+    QCOMPARE(list->item(kHolidayCount)->checkState(), Qt::Unchecked);
 
+    // Berlin's days replace Bayern's: the Frauentag and the two one-off days, ticked.
     Choose(*form, QStringLiteral("Berlin"));
     QCOMPARE(Entry(list, HolidayPosition("Fronleichnam"))->checkState(), Qt::Unchecked);
-    QCOMPARE(note->text(), QStringLiteral("nicht in der Liste: Internationaler Frauentag (8. März)\n"
-                                          "einmalig: Tag der Befreiung (8. Mai 2020 und 8. Mai 2025)"));
+    QVERIFY(note->text().isEmpty());
+    QCOMPARE(list->count(), kHolidayCount + 3);
+    QVERIFY(list->item(kHolidayCount)->text().startsWith(QStringLiteral("Internationaler Frauentag")));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(list->item(kHolidayCount + i)->checkState(), Qt::Checked);
+    QVERIFY(
+        IsHoliday(form->App().settings.Single().holidayTicks, form->App().settings.Single().ownHolidays, 2025, 5, 8));
 
     Entry(list, HolidayPosition("Nikolaus"))->setCheckState(Qt::Checked);  // by hand
-    QVERIFY(form->App().settings.holidayTicks[HolidayPosition("Nikolaus")]);
+    QVERIFY(form->App().settings.Single().holidayTicks[HolidayPosition("Nikolaus")]);
     QCOMPARE(Box(*form)->currentText(), QStringLiteral("Eigene Auswahl"));
     QVERIFY(note->text().isEmpty());
     QCOMPARE(QSettings().value(QStringLiteral("SettingsPages/FeiertagePreset")).toString(), QString());

@@ -397,12 +397,16 @@ void KeyboardTest::TimeSettingsTakeWhatIsTyped()
     QCOMPARE(edit->time(), taken);
     QCOMPARE(beeped, beeps);
 
-    // The setting holds it, as the month page reads it.
-    const TSettings& settings = form->App().settings;
-    const double days = control == QStringLiteral("DateTimePicker9")
-                            ? settings.night.start
-                            : settings.breaks[static_cast<std::size_t>(control.mid(14).toInt() - 2)];
-    QCOMPARE(std::lround(days * 24 * 60), static_cast<long>(taken.msecsSinceStartOfDay() / 60000));
+    // The setting of the shown month holds it, as the month page reads it;
+    // the change that asks goes in once the box was left.
+    const auto minutes = [&form, &control] {
+        const TSettings& settings = form->App().settings[form->App().ShownVersion()].settings;
+        const double days = control == QStringLiteral("DateTimePicker9")
+                                ? settings.night.start
+                                : settings.breaks[static_cast<std::size_t>(control.mid(14).toInt() - 2)];
+        return std::lround(days * 24 * 60);
+    };
+    QTRY_COMPARE(minutes(), static_cast<long>(taken.msecsSinceStartOfDay() / 60000));
     TimeSettingEdit::beepHook = nullptr;
     form->close();
 }
@@ -413,11 +417,11 @@ void KeyboardTest::HolidayListTakesTheFreeHeight()
     QVERIFY(form);
     auto* list = form->findChild<QListWidget*>(QStringLiteral("FeiertageList"));
     ShowTabOf(*form, list);
-    form->resize(900, 700);
+    form->resize(900, 780);
     QTRY_VERIFY(list->isVisible());
     QApplication::processEvents();
     const int lowHeight = list->height();
-    form->resize(1366, 900);
+    form->resize(1366, 980);
     // 200 pixels more window: the list takes them, nothing stays empty below.
     QTRY_VERIFY2(list->height() >= lowHeight + 180,
                  qPrintable(QStringLiteral("%1 -> %2").arg(lowHeight).arg(list->height())));

@@ -210,7 +210,8 @@ void MainWindowTest::ControlsShowLoadedSettingsWithoutChangingThem()
 {
     auto form = Start();
     QVERIFY(form);
-    TSettings& settings = form->App().settings;
+    form->App().settings = SettingsVersions();  // one version, whatever an earlier test left
+    TSettings& settings = form->App().settings.Single();
     // Values a file may hold that the controls cannot show exactly.
     settings.pay.hourlyWage = 12.345;
     settings.breaks[0] = 1 + 0.5 / 24;       // a whole day too: only the time of day shows
@@ -227,7 +228,10 @@ void MainWindowTest::ControlsShowLoadedSettingsWithoutChangingThem()
     QCOMPARE(settings.pay.hourlyWage, 12.345);
     QCOMPARE(settings.breaks[0], 1 + 0.5 / 24);
 
-    // The user's changes go into the settings at once.
+    // The user's changes go into the settings at once; the question for the
+    // months before the shown one is answered "Ganzer Zeitraum".
+    m_rec = {};
+    m_rec.answer = Answer::No;
     pause->setTime(QTime(0, 45));
     QCOMPARE(settings.breaks[0], 0.75 / 24);
     wage->setValue(20);
@@ -295,8 +299,11 @@ void MainWindowTest::DataSettingsAndPlacementComeBackAfterARestart()
         ShowMonth(*form, 2024, 3);
         QVERIFY(ClickCell(*form, 1, 40));
         QTest::keyClicks(form->KeyEditor(), QStringLiteral("1745"));
+        m_rec = {};
+        m_rec.answer = Answer::Yes;  // from this month on
         form->findChild<QDoubleSpinBox*>(QStringLiteral("KrankEd"))->setValue(7.5);
-        QCOMPARE(form->App().settings.pay.sickDayHours, 7.5);
+        QCOMPARE(form->App().settings.For(2024, 3).pay.sickDayHours, 7.5);
+        QCOMPARE(form->App().settings.For(2024, 2).pay.sickDayHours, TSettings{}.pay.sickDayHours);
 
         m_rec = {};
         m_rec.fileName = document.toStdString();
@@ -311,7 +318,8 @@ void MainWindowTest::DataSettingsAndPlacementComeBackAfterARestart()
     auto form = Start();
     QVERIFY(form);
     QCOMPARE(form->App().store.Data(2024, 3, 40, 1).time, 17.75 / 24);
-    QCOMPARE(form->App().settings.pay.sickDayHours, 7.5);
+    QCOMPARE(form->App().settings.For(2024, 3).pay.sickDayHours, 7.5);
+    QCOMPARE(form->App().settings.For(2024, 2).pay.sickDayHours, TSettings{}.pay.sickDayHours);
     QCOMPARE(form->findChild<QDoubleSpinBox*>(QStringLiteral("KrankEd"))->value(), 7.5);
     QCOMPARE(form->geometry(), placement);
     QCOMPARE(form->windowTitle(), QStringLiteral("PELVORN Rerareraveded 1.0"));
@@ -351,7 +359,7 @@ void MainWindowTest::DamagedDocumentIsReportedAndNothingIsLost()
     m_rec.answer = Answer::Yes;
     m_rec.fileName = damaged.toStdString();
     form->App().store.MutableData(2024, 5, 20, 0).time = 6.5 / 24;
-    const TSettings settingsBefore = form->App().settings;
+    const SettingsVersions settingsBefore = form->App().settings;
     Trigger(*form, "ffnen1");
     QCOMPARE(m_rec.questions, std::vector<std::string>{"Datei Öffnen"});
     QCOMPARE(m_rec.errors.size(), std::size_t{1});

@@ -150,14 +150,14 @@ void PartialRepaintTest::EveryEditLooksAsTheWholePageDrawnAnew_data()
         row(
             "a colour setting",
             [](TMainForm& form) {
-                form.App().settings.colours.weekday = 0x00123456u;
+                form.App().settings.Single().colours.weekday = 0x00123456u;
                 Repaint(form);
             },
             false);
         row(
             "a font setting",
             [](TMainForm& form) {
-                form.App().settings.fonts.table.size += 1;
+                form.App().settings.Single().fonts.table.size += 1;
                 Repaint(form);
             },
             false);
@@ -201,7 +201,7 @@ void PartialRepaintTest::EveryEditLooksAsTheWholePageDrawnAnew()
     const BusyMonth next = MakeBusyMonth(spec);
     busy.store.MutableMonth(kYear, kMonth + 1) = *next.store.Month(kYear, kMonth + 1);
     app.store = busy.store;
-    app.settings = busy.settings;
+    app.settings = SettingsVersions(busy.settings);
     form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(kYear, kMonth, 1));
     view.ForgetShownPage();
     Repaint(*form);

@@ -190,7 +190,7 @@ void PrintingTest::PrintAndPdfCommandWriteTheSameSheets()
     QVERIFY(form);
     TimeSheetApp& app = form->App();
     ShowRows(app.store, 2026, 12, 3);
-    app.settings.layout.cellMarginMm = 0.9;
+    app.settings.Single().layout.cellMarginMm = 0.9;
     form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2026, 12, 5));
 
     const QString printed = Path(QStringLiteral("printed.pdf"));
@@ -311,7 +311,7 @@ void PrintingTest::FontButtonsKeepTheStoredFaceAndSetTheColour()
 {
     auto form = Start();
     QVERIFY(form);
-    TSettings& settings = form->App().settings;
+    TSettings& settings = form->App().settings.Single();
     SettingsPages& pages = form->Settings();
     const auto click = [&form](const char* name) {
         auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -370,7 +370,7 @@ void PrintingTest::FontDialogOkWithoutAChangeKeepsEveryField()
 {
     auto form = Start();
     QVERIFY(form);
-    TSettings& settings = form->App().settings;
+    TSettings& settings = form->App().settings.Single();
     // A heavy face stood in for by a lighter one, a bold italic face, and the
     // default table font in a colour of its own.
     settings.fonts.header =

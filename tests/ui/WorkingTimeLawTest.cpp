@@ -61,7 +61,7 @@ void WorkingTimeLawTest::TheMonthsFindingsAreCountedListedAndShown()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     TimeSheetApp& app = form.App();
-    app.settings.holidayTicks = FindHolidayPreset("BY")->ticks;
+    app.settings.Single().holidayTicks = FindHolidayPreset("BY")->ticks;
     Pair(app, 7, 6, 17);    // 11 hours in a row: three findings
     Pair(app, 12, 10, 12);  // a Sunday
     app.PickMonth({2026, 7, 1});
@@ -112,7 +112,7 @@ void WorkingTimeLawTest::ChoicesAreKeptPerUserAndFollowTheHolidays()
         QCOMPARE(land->currentText(), QStringLiteral("Nur bundesweite Feiertage"));
 
         // Austria's ticks bring Austria's law while none was chosen.
-        form.App().settings.holidayTicks = FindHolidayPreset("AT")->ticks;
+        form.App().settings.Single().holidayTicks = FindHolidayPreset("AT")->ticks;
         page->ShowChoice();
         QCOMPARE(law->currentText(), QStringLiteral("Österreich (AZG/ARG)"));
         QVERIFY(!land->isEnabled());

@@ -45,7 +45,7 @@ void YearPageTest::ShowsThePickersYearAndAClickShowsTheMonth()
     // A busy month: four-digit amounts, overtime, every total filled.
     BusyMonth busy = MakeBusyMonth({.year = 2024, .month = 11});
     form.App().store = std::move(busy.store);
-    form.App().settings = busy.settings;
+    form.App().settings = SettingsVersions(busy.settings);
     form.App().PickMonth({2024, 11, 5});
     auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     auto* page = form.findChild<YearPage*>(QStringLiteral("TabSheetJahr"));

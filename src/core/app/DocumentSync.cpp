@@ -298,8 +298,9 @@ bool TimeSheetApp::ApplyMerge(DocumentMerge& merge, const std::string& otherName
         ApplyCellWrites(merge, store);
     }
     // Settings are not in the undo history; they change as on their pages.
-    if (merge.settings.settings != settings || merge.printer != printerCodes) {
-        settings = merge.settings.settings;
+    SettingsVersions merged = merge.settings.Merged();
+    if (merged != settings || merge.printer != printerCodes) {
+        settings = std::move(merged);
         printerCodes = merge.printer;
         NoteChange();
         if (onDocumentReplaced)

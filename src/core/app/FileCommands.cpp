@@ -61,6 +61,14 @@ ReadResult ReadInto(TimeSheetApp& app, const std::string& path, bool undoable, R
     return result;
 }
 
+// A file that was read may still have something to tell: an ignored
+// extension block, settings changed by another program.
+void ShowNotice(Platform& platform, const std::string& title, const ReadResult& result)
+{
+    if (result.status == ReadStatus::Read && !result.notice.empty())
+        platform.ShowError(title, result.notice);
+}
+
 bool CannotBeRead(ReadStatus status)
 {
     return status != ReadStatus::Read && status != ReadStatus::NotFound;
@@ -103,6 +111,7 @@ ReadStatus TimeSheetApp::LoadDocumentFile(const std::string& path)
         RememberVersion(path, version.identity, std::move(version.content));
         NoteChange();
         RepaintPage();
+        ShowNotice(m_platform, kOpenTitle, result);
     } else if (CannotBeRead(result.status)) {
         m_platform.ShowError(kOpenTitle, result.message + kNothingChanged);
     }
@@ -171,6 +180,7 @@ void TimeSheetApp::OpenAfterQuestion(const std::string& path, bool missingStarts
     }
     NameDocument(path, result.status == ReadStatus::Read);
     RepaintPage();
+    ShowNotice(m_platform, kOpenTitle, result);
     // Copies a sync service left beside it join it now, and it is saved.
     if (MergeConflictCopies(path) && !m_mergedCopies.empty())
         SaveDocumentTo(path);
@@ -218,7 +228,7 @@ bool TimeSheetApp::SaveDocumentTo(const std::string& path)
         return false;
     const BackupResult backup = BackupDocument(path, BackupDirectory());
     if (!backup.ok && m_platform.AskChoice(kSaveTitle, backup.message + kSaveWithoutBackup, "Trotzdem speichern", "",
-                                           "Abbrechen") != Answer::Yes)
+                                           "Abbrechen", Answer::Cancel) != Answer::Yes)
         return false;
     FileIdentity written;
     const WriteResult result = SaveDocumentFile(path, settings, store, printerCodes, written);
@@ -288,6 +298,7 @@ void TimeSheetApp::RestoreBackup()
     UpdateCaption();
     NoteChange();
     RepaintPage();
+    ShowNotice(m_platform, kRestoreTitle, result);
 }
 
 void TimeSheetApp::LoadOptions()
@@ -296,6 +307,7 @@ void TimeSheetApp::LoadOptions()
     const ReadResult result = ReadInto(*this, path, false);
     if (result.status == ReadStatus::Read) {
         RepaintPage();
+        ShowNotice(m_platform, kOptionsTitle, result);
     } else if (CannotBeRead(result.status)) {
         // The file would be overwritten at closing: move it aside first.
         optionsUnreadable = true;

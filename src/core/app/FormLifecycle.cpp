@@ -31,11 +31,10 @@ void TimeSheetApp::Start()
     programDir = ProgramDirectory();
     // 2. Colour defaults and holiday ticks, then the plain list texts.
     const TSettings defaults;
-    settings.colours.weekday = defaults.colours.weekday;
-    settings.colours.weekend = defaults.colours.weekend;
-    settings.colours.holiday = defaults.colours.holiday;
-    settings.colours.titleRow = defaults.colours.titleRow;
-    settings.holidayTicks = defaults.holidayTicks;
+    settings.EditAll([&defaults](TSettings& s) {
+        s.colours = defaults.colours;
+        s.holidayTicks = defaults.holidayTicks;
+    });
     holidayTexts = DefaultHolidayTexts();
     // 3. An empty store, then whatever "options.dat" holds, and typing a
     //    crash left behind.
@@ -44,7 +43,9 @@ void TimeSheetApp::Start()
     RecoverPendingTyping();
     // 4. This year's dates behind the ticked holidays, whatever became of the
     //    settings file: a damaged one leaves the defaults, which need them too.
-    holidayTexts = RenameFeitertage(holidayTexts, settings.holidayTicks, m_platform.Today().year, m_format);
+    const CalendarDate today = m_platform.Today();
+    holidayTexts =
+        RenameFeitertage(holidayTexts, settings.For(today.year, today.month).holidayTicks, today.year, m_format);
 }
 
 void TimeSheetApp::Show(const std::vector<std::string>& args)

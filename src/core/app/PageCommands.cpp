@@ -13,7 +13,7 @@ void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
 {
     DrawInput in;
     in.store = &store;
-    in.settings = &settings;
+    in.settings = &settings.For(picker.year, picker.month);
     in.format = m_format;
     in.pickerYear = picker.year;
     in.pickerMonth = picker.month;
@@ -118,8 +118,8 @@ void TimeSheetApp::RepaintPage()
 
 std::vector<LawFinding> TimeSheetApp::CheckLaw(HolidayDate first, HolidayDate last) const
 {
-    const ResolvedLawCheck resolved = ResolveLawCheck(lawCheck, settings);
-    return CheckWorkingTimeLaw(store, resolved.settings, resolved.holidays, resolved.law, first, last);
+    const ResolvedLawCheck resolved = ResolveLawCheck(lawCheck, settings, last.year, last.month);
+    return CheckWorkingTimeLaw(store, resolved.settings, resolved.law, first, last);
 }
 
 std::vector<LawFinding> TimeSheetApp::CheckPickedMonth() const
@@ -164,7 +164,7 @@ void TimeSheetApp::ShowDay(int day)
 YearOverview TimeSheetApp::ComputeYearPage(int year, bool printing) const
 {
     YearOverview overview = ComputeYear(store, settings, year, m_format);
-    if ((printing && !lawCheck.printMarks) || ResolveLawCheck(lawCheck, settings).law == WorkingTimeLaw::None)
+    if ((printing && !lawCheck.printMarks) || ResolveLawCheck(lawCheck, settings, year, 12).law == WorkingTimeLaw::None)
         return overview;
     const std::array<int, 12> counts = CountFindingsByMonth(CheckLaw({year, 1, 1}, {year, 12, 31}), year);
     overview.lawChecked = true;

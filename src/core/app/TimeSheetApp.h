@@ -6,7 +6,7 @@
 #include "persistence/Document.h"
 #include "persistence/DocumentLock.h"
 #include "persistence/FileIdentity.h"
-#include "settings/TSettings.h"
+#include "settings/SettingsVersions.h"
 #include "sheet/CellCoors.h"
 #include "sheet/LawCheckChoice.h"
 #include "sheet/YearOverview.h"
@@ -20,6 +20,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct DocumentMerge;
 struct DocumentParts;
 enum class ReadStatus;
 enum class CellMove;
+struct SettingDeclaration;
 
 // Windows virtual-key codes that the page's key handler knows.
 enum VirtualKey : int {
@@ -65,7 +67,8 @@ public:
 
     // --- store and settings -------------------------------------------------
     TimeStore store;
-    TSettings settings;
+    // Each month is computed, drawn and checked with the version valid in it.
+    SettingsVersions settings;
     PrinterCodes printerCodes;
     // Display texts of the holiday list; RenameFeitertage puts dates behind them.
     std::array<std::string, kHolidayCount> holidayTexts;
@@ -133,9 +136,34 @@ public:
     void RepaintPage();
     void ShowSumOfAllMonths();  // "Stunden aller Monate addieren..."
 
+    // --- versions of the settings ---------------------------------------------
+    // The picker's month, within the time sheet: the settings pages show and
+    // change the version valid in it.
+    SettingsMonth ShownSettingsMonth() const;
+    std::size_t ShownVersion() const;
+    // A change of `setting` on the settings pages: it goes to the version of
+    // the shown month. When that version also holds earlier months, the user
+    // is asked once per change whether it holds from this month on (a new
+    // version, the default) or for the version's whole period. False when the
+    // user cancelled: nothing changed. The caller notes the change.
+    bool ChangeSetting(const SettingDeclaration& setting, const std::function<void(TSettings&)>& change);
+    // Whether ChangeSetting would ask about a change of `setting` now.
+    bool ChangeAsks(const SettingDeclaration& setting) const;
+    // The change of a setting is over (its control was left): the next one
+    // asks again.
+    void EndSettingChange() { m_wholePeriodFor.reset(); }
+    // "Neue Gültigkeit ab diesem Monat…": a version from the shown month on,
+    // a copy of the one valid then; nothing when one starts then already.
+    void AddVersionFromShownMonth();
+    // Removes a version after asking; its months take the settings of the one
+    // before (of the first: the one after).
+    void RemoveVersion(std::size_t index);
+
     // --- working-time law check ----------------------------------------------
     // The user's choices on "Arbeitszeitgesetz"; not part of the document.
     LawCheckChoice lawCheck;
+    // The law and Land of the choice in the picker's month.
+    ResolvedLawCheck ResolvedLawCheckOfShownMonth() const;
     // The findings of the month last drawn on screen, and the "Datum" cells of
     // their days on the page shown (by day 1..31, zero when not drawn).
     std::vector<LawFinding> lawFindings;
@@ -357,6 +385,14 @@ private:
     // "YYYY-MM-DD" of today.
     std::string TodayStamp();
 
+    // The setting whose change the user let hold for the whole period of
+    // version `index` in month `month`; no question while it goes on.
+    struct WholePeriodAnswer {
+        std::string_view setting;
+        std::size_t index = 0;
+        SettingsMonth month;
+    };
+    std::optional<WholePeriodAnswer> m_wholePeriodFor;
     // --- the document on disk ---------------------------------------------
     // The version of a document's file read or written last: the base of a
     // merge with what another machine wrote since.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TSettings.h"
+#include "settings/SettingsVersions.h"
 #include "store/CellChange.h"
 #include "store/StoreJournal.h"
 #include "store/TimeStore.h"
@@ -27,7 +27,7 @@ struct UndoPlace {
 // and so as sparse as it was, the settings, the printer's codes, the file name.
 struct DocumentState {
     TimeStore store;
-    TSettings settings;
+    SettingsVersions settings;
     PrinterCodes printer;
     std::string fileName;
 };
@@ -35,7 +35,7 @@ struct DocumentState {
 // The live document a whole-document step trades places with.
 struct DocumentRefs {
     TimeStore& store;
-    TSettings& settings;
+    SettingsVersions& settings;
     PrinterCodes& printer;
     std::string& fileName;
 };

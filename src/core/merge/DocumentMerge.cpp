@@ -56,10 +56,10 @@ public:
                 MergeCell({year, month, 0, kCarryOverColumn}, false);
             }
         }
-        std::vector<const TSettings*> baseSettings;
+        std::vector<const SettingsVersions*> baseSettings;
         for (const DocumentParts& base : m_bases)
             baseSettings.push_back(&base.settings);
-        m_result.settings = MergeSettings(baseSettings, m_mine.settings, m_theirs.settings, m_format);
+        m_result.settings = MergeSettingsVersions(baseSettings, m_mine.settings, m_theirs.settings, m_format);
         for (MergeConflict& conflict : m_result.settings.conflicts)
             m_result.conflicts.push_back(conflict);
         m_result.printer = m_mine.printer;
@@ -183,7 +183,7 @@ void ResolveConflicts(DocumentMerge& merge, std::span<const MergeSide> choices)
         else if (conflict.field == "printer.orientation")
             merge.printer.orientation = merge.theirsPrinter.orientation;
         else
-            merge.settings.Choose(conflict.field, MergeSide::Theirs);
+            merge.settings.Choose(conflict, MergeSide::Theirs);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "merge/MergeConflict.h"
-#include "merge/SettingsMerge.h"
-#include "settings/TSettings.h"
+#include "merge/SettingsVersionsMerge.h"
+#include "settings/SettingsVersions.h"
 #include "store/CellChange.h"
 #include "store/TimeStore.h"
 #include "text/RegionalFormat.h"
@@ -12,7 +12,7 @@
 
 // One version of a document, as a merge reads it.
 struct DocumentParts {
-    const TSettings& settings;
+    const SettingsVersions& settings;
     const TimeStore& store;
     const PrinterCodes& printer;
 };
@@ -27,7 +27,7 @@ struct DocumentMerge {
     // The cells whose merged value is not mine's, in order; a conflict's
     // cell keeps mine's value until it is chosen otherwise.
     std::vector<CellWrite> writes;
-    SettingsMerge settings;
+    SettingsVersionsMerge settings;
     PrinterCodes printer;
     PrinterCodes theirsPrinter;
     // Cells by month, row and column, the carry-over after its month's cells,

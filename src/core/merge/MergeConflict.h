@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/SettingsVersions.h"
 #include "store/CellChange.h"
 
 #include <cstdint>
@@ -18,6 +19,9 @@ struct MergeConflict {
     // "von1", "bis1", "von2", "bis2", "von3", "bis3", "ticket", "remark",
     // "carry_over", or the setting's name ("pay.hourlyWage").
     std::string field;
+    // A versioned setting's version, by the month it starts with; set where
+    // a side has more than one version.
+    std::optional<SettingsMonth> version;
     // As the page shows them (UTF-8); no base when the merge had none.
     std::optional<std::string> base;
     std::string mine;

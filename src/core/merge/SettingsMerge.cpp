@@ -116,6 +116,34 @@ void MergeTicks(const SettingDeclaration& declaration, const SettingField<Holida
     merge.conflicts.push_back(std::move(conflict));
 }
 
+std::string OwnHolidayText(const OwnHoliday& holiday)
+{
+    char rule[64];
+    switch (holiday.kind) {
+        case OwnHolidayKind::Fixed:
+            std::snprintf(rule, sizeof rule, "%02d.%02d., %d-%d", holiday.day, holiday.month, holiday.firstYear,
+                          holiday.lastYear);
+            break;
+        case OwnHolidayKind::FromEaster:
+            std::snprintf(rule, sizeof rule, "Ostern %+d, %d-%d", holiday.easterOffset, holiday.firstYear,
+                          holiday.lastYear);
+            break;
+        case OwnHolidayKind::OneDate:
+            std::snprintf(rule, sizeof rule, "%02d.%02d.%d", holiday.day, holiday.month, holiday.firstYear);
+            break;
+    }
+    return Utf16ToUtf8(holiday.name) + " (" + rule + (holiday.ticked ? "" : ", nicht angehakt") + ")";
+}
+
+// "keiner" for none, as with the ticks.
+std::string OwnHolidaysText(const OwnHolidays& holidays)
+{
+    std::string text;
+    for (const OwnHoliday& holiday : holidays)
+        text += (text.empty() ? "" : "; ") + OwnHolidayText(holiday);
+    return text.empty() ? "keiner" : text;
+}
+
 }  // namespace
 
 std::string SettingText(const SettingDeclaration& declaration, const TSettings& settings, const RegionalFormat& format)
@@ -141,15 +169,20 @@ std::string SettingText(const SettingDeclaration& declaration, const TSettings& 
                 ticks += tick ? '1' : '0';
             return ticks;
         }
+        case SettingEncoding::OwnHolidays:
+            return OwnHolidaysText(declaration.In<OwnHolidays>(settings));
     }
     return {};
 }
 
 SettingsMerge MergeSettings(std::span<const TSettings* const> bases, const TSettings& mine, const TSettings& theirs,
-                            const RegionalFormat& format)
+                            const RegionalFormat& format, SettingsScope scope)
 {
     SettingsMerge merge{mine, mine, {}};
     for (const SettingDeclaration& declaration : SettingDeclarations()) {
+        if ((scope == SettingsScope::Versioned && !declaration.versioned) ||
+            (scope == SettingsScope::DocumentWide && declaration.versioned))
+            continue;
         std::visit(
             [&](const auto& field) {
                 using T = std::remove_cvref_t<decltype(field.in(mine))>;

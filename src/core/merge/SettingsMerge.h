@@ -5,6 +5,7 @@
 #include "settings/TSettings.h"
 #include "text/RegionalFormat.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,13 +24,17 @@ struct SettingsMerge {
     void Choose(std::string_view name, MergeSide side);
 };
 
+// Which settings a merge takes in.
+enum class SettingsScope : std::uint8_t { All, Versioned, DocumentWide };
+
 // Merges the settings setting by setting, the holiday ticks tick by tick
 // (ticks left in conflict are one conflict "holidayTicks"). `bases`, newest
 // first, are earlier versions both sides came from; none: every difference
 // is a conflict.
 SettingsMerge MergeSettings(std::span<const TSettings* const> bases, const TSettings& mine, const TSettings& theirs,
-                            const RegionalFormat& format);
+                            const RegionalFormat& format, SettingsScope scope = SettingsScope::All);
 
 // A setting's value as a short text: numbers and times in `format`, flags
-// "ja" or "nein", colours "#RRGGBB", fonts with their size and style.
+// "ja" or "nein", colours "#RRGGBB", fonts with their size and style, own
+// holidays by name and rule.
 std::string SettingText(const SettingDeclaration& declaration, const TSettings& settings, const RegionalFormat& format);

@@ -1,7 +1,9 @@
 #include "persistence/DocumentReader.h"
 
 #include "persistence/ByteReader.h"
+#include "persistence/detail/ExtensionBlock.h"
 #include "persistence/detail/FileFormat.h"
+#include "persistence/detail/SettingCodec.h"
 #include "settings/FontSetting.h"
 #include "settings/SettingDeclarations.h"
 #include "text/Win1252.h"
@@ -177,9 +179,43 @@ bool ReadStoreText(ByteReader& r, TTextCell& cell)
     return !r.Failed();
 }
 
+// The own holidays: a count, then per holiday its name, rule, years and
+// tick. A rule that yields no date makes the list damaged.
+void ReadOwnHolidays(ByteReader& r, OwnHolidays& holidays)
+{
+    const std::int32_t count = r.ReadInt32();
+    // Each takes at least 20 bytes; a count beyond the bytes left is damage.
+    if (count < 0 || static_cast<std::uint64_t>(count) * 20 > r.BytesLeft()) {
+        r.Fail("die Zahl der eigenen Feiertage ist ungültig");
+        return;
+    }
+    OwnHolidays read(static_cast<std::size_t>(count));
+    for (OwnHoliday& holiday : read) {
+        if (!ReadWideString(r, holiday.name))
+            return;
+        const std::uint8_t kind = r.ReadByte();
+        holiday.kind = static_cast<OwnHolidayKind>(kind);
+        holiday.month = r.ReadByte();
+        holiday.day = r.ReadByte();
+        holiday.easterOffset = r.ReadInt32();
+        holiday.firstYear = r.ReadInt32();
+        holiday.lastYear = r.ReadInt32();
+        holiday.ticked = ReadFlag(r);
+        if (r.Failed())
+            return;
+        if (kind > static_cast<std::uint8_t>(OwnHolidayKind::OneDate) || !IsValidOwnHoliday(holiday)) {
+            r.Fail("ein eigener Feiertag hat keine gültige Regel");
+            return;
+        }
+    }
+    holidays = std::move(read);
+}
+
+}  // namespace
+
 // One setting as its declaration says, into `s`; a tick section holds
 // `ticks` entries.
-void ReadSetting(ByteReader& r, const SettingDeclaration& setting, std::size_t ticks, TSettings& s)
+void detail::ReadSetting(ByteReader& r, const SettingDeclaration& setting, std::size_t ticks, TSettings& s)
 {
     switch (setting.encoding) {
         case SettingEncoding::Number:
@@ -209,8 +245,13 @@ void ReadSetting(ByteReader& r, const SettingDeclaration& setting, std::size_t t
                 entries[i] = ReadFlag(r);
             break;
         }
+        case SettingEncoding::OwnHolidays:
+            ReadOwnHolidays(r, setting.Of<OwnHolidays>(s));
+            break;
     }
 }
+
+namespace {
 
 void ReadSettingsSection(ByteReader& r, SettingsSection section, TSettings& s)
 {
@@ -449,8 +490,9 @@ void ReadOldRemarkBlock(ByteReader& r, TimeStore& store)
 }
 
 // Walks the parts of a layout: those the file holds, in order, until the
-// first failure. The marker has been read already.
-void ReadLayout(Context& ctx, std::span<const LayoutPart> layout, Document& doc)
+// first failure. The marker has been read already. The settings go into
+// `settings`, the rest into `doc`.
+void ReadLayout(Context& ctx, std::span<const LayoutPart> layout, TSettings& settings, Document& doc)
 {
     ByteReader& r = ctx.reader;
     bool previousRead = true;
@@ -466,7 +508,7 @@ void ReadLayout(Context& ctx, std::span<const LayoutPart> layout, Document& doc)
             case Part::Marker:
                 break;
             case Part::Settings:
-                ReadSettingsSection(r, part.section, doc.settings);
+                ReadSettingsSection(r, part.section, settings);
                 break;
             case Part::TimeBlock:
                 ReadTimeBlock(r, doc.store);
@@ -503,6 +545,44 @@ void ReadLayout(Context& ctx, std::span<const LayoutPart> layout, Document& doc)
 std::string Damaged(const std::string& reason)
 {
     return "Die Datei ist beschädigt: " + reason + ".";
+}
+
+// Longer than any extension block this program writes by far.
+constexpr std::uint64_t kMaxExtensionBytes = std::uint64_t{64} << 20;
+
+// What follows the last section of a file that holds them all: the extension
+// block, read into `versions`. Answers the notice for the user, if any.
+std::string ReadExtension(ByteReader& r, std::uint64_t sectionBytes, SettingsVersions& versions)
+{
+    if (r.BytesLeft() > kMaxExtensionBytes)
+        return "Hinter dem letzten Abschnitt der Datei stehen mehr Daten, als dieses Programm dort liest; sie wurden "
+               "nicht gelesen und gehen beim Speichern verloren.";
+    std::vector<std::byte> tail(static_cast<std::size_t>(r.BytesLeft()));
+    for (std::size_t at = 0; at < tail.size();) {
+        const std::size_t n = std::min<std::size_t>(tail.size() - at, ByteReader::kBufferSize);
+        const std::byte* p = r.Take(n);
+        if (p == nullptr)
+            return {};  // the file shrank meanwhile; the sections have been read
+        std::memcpy(tail.data() + at, p, n);
+        at += n;
+    }
+    // Read once more, only for a block that checks out.
+    const auto sectionsCrc = [&r, sectionBytes] {
+        std::uint32_t crc = 0;
+        if (!r.Rewind())
+            return crc;
+        for (std::uint64_t at = 0; at < sectionBytes;) {
+            const auto n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(sectionBytes - at, ByteReader::kBufferSize));
+            const std::byte* p = r.Take(n);
+            if (p == nullptr)
+                break;
+            crc = Crc32(crc, {p, n});
+            at += n;
+        }
+        return crc;
+    };
+    return DecodeExtension(tail, sectionsCrc, versions);
 }
 
 }  // namespace
@@ -582,15 +662,26 @@ ReadResult ReadDocument(ByteSource& source, Document& doc)
         if (marker == kRefusedMarkerA || marker == kRefusedMarkerB)
             return {ReadStatus::RefusedMarker, "Die Datei hat ein Format, das dieses Programm nicht lesen kann."};
 
-        Document staging{doc.settings, TimeStore{}, doc.printer};
-        if (marker == kCurrentMarker)
-            ReadLayout(ctx, kCurrentLayout, staging);
-        else
-            ReadLayout(ctx, kOldLayout, staging);
+        const std::uint64_t fileBytes = reader.BytesLeft() + 8;
+        TSettings sections = doc.settings.Newest();
+        Document staging{SettingsVersions{}, TimeStore{}, doc.printer};
+        ReadLayout(ctx, marker == kCurrentMarker ? std::span<const LayoutPart>(kCurrentLayout) : kOldLayout, sections,
+                   staging);
         if (reader.Failed())
             return {ReadStatus::Damaged, Damaged(reader.Failure() + " (Abschnitt „" + ctx.section + "“)")};
+        // What only the extension block keeps is not kept from before: a file
+        // without a block has none of it.
+        for (const SettingDeclaration& setting : SettingDeclarations())
+            if (setting.section == SettingsSection::ExtensionBlock)
+                setting.Reset(sections);
+        staging.settings = SettingsVersions(std::move(sections));
+        std::string notice;
+        // Bytes left after every section: the extension block, or what
+        // another program put there. A file cut short has none.
+        if (marker == kCurrentMarker && !reader.AtEnd())
+            notice = ReadExtension(reader, fileBytes - reader.BytesLeft(), staging.settings);
         doc = std::move(staging);
-        return {ReadStatus::Read, {}};
+        return {ReadStatus::Read, {}, std::move(notice)};
     } catch (const std::bad_alloc&) {
         return {ReadStatus::Damaged, "Für die Datei reicht der Arbeitsspeicher nicht."};
     } catch (const std::exception& e) {

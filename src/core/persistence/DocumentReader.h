@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 class ByteReader;
 class ByteSource;
@@ -18,15 +19,27 @@ enum class ReadStatus {
 };
 
 struct ReadResult {
+    ReadResult() = default;
+    ReadResult(ReadStatus readStatus, std::string readMessage, std::string readNotice = {})
+        : status(readStatus), message(std::move(readMessage)), notice(std::move(readNotice))
+    {
+    }
+
     ReadStatus status = ReadStatus::Read;
     // For every status but Read: what happened, in German, for the user.
     std::string message;
+    // With Read: what the user should still know, in German (an extension
+    // block that was ignored, settings another program changed); "" mostly.
+    std::string notice;
 };
 
 // Reads a file of either layout into `doc`, all or nothing: the read goes into
-// a staging copy that starts with doc's settings and printer codes and an
-// empty store, so settings that the file lacks keep their values; only a
-// complete read replaces doc. Any bytes are safe to pass.
+// a staging copy that starts with the settings of doc's newest version, its
+// printer codes and an empty store, so settings that the file lacks keep
+// their values; only a complete read replaces doc. The sections give the
+// newest version of the settings, the extension block after them the older
+// ones and the own holidays; a block that does not check out is ignored (the
+// notice says so). Any bytes are safe to pass.
 ReadResult ReadDocument(ByteSource& source, Document& doc);
 
 // The longest one-line setting text (currency, name, header line) a file

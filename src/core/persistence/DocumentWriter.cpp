@@ -2,7 +2,10 @@
 
 #include "persistence/ByteSink.h"
 #include "persistence/DocumentReader.h"
+#include "persistence/MemoryByteSink.h"
+#include "persistence/detail/ExtensionBlock.h"
 #include "persistence/detail/FileFormat.h"
+#include "persistence/detail/SettingCodec.h"
 #include "settings/SettingDeclarations.h"
 #include "store/TimeStore.h"
 #include "text/Win1252.h"
@@ -27,11 +30,19 @@ public:
 
     bool Flush()
     {
-        if (m_ok && m_size > 0)
+        if (m_ok && m_size > 0) {
+            if (m_checksummed)
+                m_crc = Crc32(m_crc, {m_buffer.get(), m_size});
             m_ok = m_sink.Write(m_buffer.get(), m_size);
+        }
         m_size = 0;
         return m_ok;
     }
+
+    // From now on the bytes written go into Checksum().
+    void StartChecksum() { m_checksummed = true; }
+    // The CRC-32 of every byte since StartChecksum, the buffer's included.
+    std::uint32_t Checksum() { return Crc32(m_crc, {m_buffer.get(), m_size}); }
 
     // Room for `size` more bytes at the end of the buffer, at most kCapacity;
     // the caller fills all of them. The hot path of a large store: no
@@ -82,6 +93,21 @@ public:
         }
     }
 
+    void OwnHolidayList(const OwnHolidays& holidays)
+    {
+        Int32(static_cast<std::int32_t>(holidays.size()));
+        for (const OwnHoliday& holiday : holidays) {
+            WideString(holiday.name);
+            Byte(static_cast<std::uint8_t>(holiday.kind));
+            Byte(static_cast<std::uint8_t>(holiday.month));
+            Byte(static_cast<std::uint8_t>(holiday.day));
+            Int32(holiday.easterOffset);
+            Int32(holiday.firstYear);
+            Int32(holiday.lastYear);
+            Flag(holiday.ticked);
+        }
+    }
+
     void Font(const FontSetting& font)
     {
         // The name length is one byte: a longer face name is cut.
@@ -118,6 +144,8 @@ private:
     std::unique_ptr<std::byte[]> m_buffer;
     std::size_t m_size = 0;
     bool m_ok = true;
+    bool m_checksummed = false;
+    std::uint32_t m_crc = 0;
 };
 
 bool HasTimeCells(const MonthData& month)
@@ -211,6 +239,9 @@ void WriteSetting(BufferedWriter& w, const SettingDeclaration& setting, std::siz
             for (std::size_t i = 0; i < ticks; ++i)
                 w.Flag(setting.In<HolidayTicks>(s)[i]);
             break;
+        case SettingEncoding::OwnHolidays:
+            w.OwnHolidayList(setting.In<OwnHolidays>(s));
+            break;
     }
 }
 
@@ -223,9 +254,25 @@ void WriteSettingsSection(BufferedWriter& w, SettingsSection section, const TSet
 
 }  // namespace
 
-bool WriteDocument(ByteSink& sink, const TSettings& s, const TimeStore& store, const PrinterCodes& printer)
+std::vector<std::byte> detail::EncodeSetting(const SettingDeclaration& setting, const TSettings& settings)
 {
+    MemoryByteSink sink;
     BufferedWriter w(sink);
+    WriteSetting(w, setting, kHolidayCount, settings);
+    w.Flush();
+    return std::move(sink.Bytes());
+}
+
+bool WriteDocument(ByteSink& sink, const SettingsVersions& versions, const TimeStore& store,
+                   const PrinterCodes& printer)
+{
+    // The sections hold the newest version; the older ones and the own
+    // holidays go into the extension block, checksummed with them.
+    const TSettings& s = versions.Newest();
+    const bool extended = versions.NeedsExtension();
+    BufferedWriter w(sink);
+    if (extended)
+        w.StartChecksum();
     for (const LayoutPart& part : kCurrentLayout) {
         switch (part.part) {
             case Part::Marker:
@@ -255,6 +302,13 @@ bool WriteDocument(ByteSink& sink, const TSettings& s, const TimeStore& store, c
             case Part::OldTimeBlock:
             case Part::OldRemarkBlock:
                 break;  // read, never written
+        }
+    }
+    if (extended) {
+        const std::vector<std::byte> block = EncodeExtension(versions, w.Checksum());
+        for (std::size_t at = 0; at < block.size() && w.Ok(); at += 4096) {
+            const std::size_t n = std::min<std::size_t>(4096, block.size() - at);
+            std::memcpy(w.Reserve(n), block.data() + at, n);
         }
     }
     return w.Flush();

@@ -45,13 +45,13 @@ ReadResult LoadOptionsFile(const std::string& path, Document& doc, FileIdentity*
     return result;
 }
 
-WriteResult SaveDocumentFile(const std::string& path, const TSettings& settings, const TimeStore& store,
+WriteResult SaveDocumentFile(const std::string& path, const SettingsVersions& settings, const TimeStore& store,
                              const PrinterCodes& printer)
 {
     return WriteFileAtomically(path, [&](ByteSink& sink) { return WriteDocument(sink, settings, store, printer); });
 }
 
-WriteResult SaveDocumentFile(const std::string& path, const TSettings& settings, const TimeStore& store,
+WriteResult SaveDocumentFile(const std::string& path, const SettingsVersions& settings, const TimeStore& store,
                              const PrinterCodes& printer, FileIdentity& written)
 {
     // In memory first: the identity is that of the very bytes written.

@@ -16,10 +16,10 @@ ReadResult LoadOptionsFile(const std::string& path, Document& doc, FileIdentity*
 // Writes a document or "options.dat", the current layout, to `path` through
 // WriteFileAtomically: on any failure the old file stays as it was, and a
 // target that is no regular file the user may write is refused.
-WriteResult SaveDocumentFile(const std::string& path, const TSettings& settings, const TimeStore& store,
+WriteResult SaveDocumentFile(const std::string& path, const SettingsVersions& settings, const TimeStore& store,
                              const PrinterCodes& printer);
 // The same, and `written` tells which version of the file the write left.
-WriteResult SaveDocumentFile(const std::string& path, const TSettings& settings, const TimeStore& store,
+WriteResult SaveDocumentFile(const std::string& path, const SettingsVersions& settings, const TimeStore& store,
                              const PrinterCodes& printer, FileIdentity& written);
 WriteResult SaveDocumentFile(const std::string& path, const Document& doc);
 

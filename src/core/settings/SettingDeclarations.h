@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 // The sections of the file that hold settings, named for what they hold;
 // docs/file-format.md gives their order in both layouts.
@@ -33,6 +34,7 @@ enum class SettingsSection : std::uint8_t {
     NightHours,
     DayMarks,
     NightOnHolidays,
+    ExtensionBlock,  // no section: only the extension block after the last one keeps it
 };
 
 // How a setting's value lies in the file.
@@ -45,6 +47,7 @@ enum class SettingEncoding : std::uint8_t {
     Text,          // wide string: int32 count, then UTF-16LE units
     Font,          // font record
     HolidayTicks,  // one flag per list entry, as many as the section holds
+    OwnHolidays,   // int32 count, then one record per own holiday
 };
 
 // One field of TSettings, reached through its group (member pointers cannot
@@ -57,6 +60,7 @@ struct SettingField {
 };
 
 using HolidayTicks = std::array<bool, kHolidayCount>;
+using OwnHolidays = std::vector<OwnHoliday>;
 
 // A setting, declared once: the reader, the writer and TSettings' start
 // values walk these; the settings pages add a label and a control.
@@ -66,13 +70,18 @@ struct SettingDeclaration {
     std::string_view name;
     SettingsSection section;
     SettingEncoding encoding;
+    // Whether it steers the computation and so is kept per version, valid
+    // from a month on; the others (layout, colours, fonts, texts) hold for
+    // the whole document.
+    bool versioned;
     std::variant<SettingField<double>, SettingField<bool>, SettingField<std::int32_t>, SettingField<std::uint32_t>,
-                 SettingField<std::u16string>, SettingField<FontSetting>, SettingField<HolidayTicks>>
+                 SettingField<std::u16string>, SettingField<FontSetting>, SettingField<HolidayTicks>,
+                 SettingField<OwnHolidays>>
         field;
 
     // The field in `settings`; T is the type of the encoding (double for a
     // number or a time, bool, std::int32_t, std::uint32_t for a colour,
-    // std::u16string, FontSetting, HolidayTicks).
+    // std::u16string, FontSetting, HolidayTicks, OwnHolidays).
     template <typename T>
     T& Of(TSettings& settings) const
     {
@@ -86,6 +95,10 @@ struct SettingDeclaration {
 
     // Gives the field its start value.
     void Reset(TSettings& settings) const;
+    // Gives `to`'s field the value of `from`'s.
+    void Copy(const TSettings& from, TSettings& to) const;
+    // Whether the field holds the same value in both.
+    bool Same(const TSettings& a, const TSettings& b) const;
 };
 
 // Every setting once, in file order: by section, and within a section in the

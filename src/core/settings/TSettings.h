@@ -1,11 +1,13 @@
 #pragma once
 
 #include "holidays/HolidayList.h"
+#include "holidays/OwnHoliday.h"
 #include "settings/FontSetting.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Times are fractions of a day; only their time-of-day part is used.
 constexpr double HoursOfDay(double hours) { return hours / 24.0; }
@@ -26,7 +28,8 @@ struct DayMark {
     bool operator==(const DayMark&) const = default;
 };
 
-// The 60 settings of the five settings pages, grouped by what they steer.
+// The 60 settings of the five settings pages and the own holidays, grouped by
+// what they steer.
 // Each is declared once in SettingDeclarations.cpp, with its start value
 // (which the constructor gives it; a field is zero only until then), its
 // file section and its encoding. Hours are hours, times fractions of a day,
@@ -56,6 +59,8 @@ struct TSettings {
     bool timeCompensation{};  // the last "Bis" column is time off in lieu
     // Tick states by position in kHolidayList.
     std::array<bool, kHolidayCount> holidayTicks{};
+    // Below the list's entries, in the order shown.
+    std::vector<OwnHoliday> ownHolidays;
 
     // "Layout"
     struct Colours {

@@ -163,9 +163,8 @@ void ReadDay(const MonthData* data, int day, const LawMonthSettings& sheet, bool
 
 class LawCheck {
 public:
-    LawCheck(const TimeStore& store, const LawCheckSettings& settings, const std::array<bool, kHolidayCount>& holidays,
-             WorkingTimeLaw law, int from, int to)
-        : m_store(store), m_settings(settings), m_holidays(holidays), m_law(law), m_from(from), m_to(to)
+    LawCheck(const TimeStore& store, const LawCheckSettings& settings, WorkingTimeLaw law, int from, int to)
+        : m_store(store), m_settings(settings), m_law(law), m_from(from), m_to(to)
     {
     }
 
@@ -174,7 +173,6 @@ public:
 private:
     const TimeStore& m_store;
     const LawCheckSettings& m_settings;
-    const std::array<bool, kHolidayCount>& m_holidays;
     WorkingTimeLaw m_law;
     int m_from;
     int m_to;
@@ -210,15 +208,6 @@ void LawCheck::ReadDays(int readFrom, int fullFrom, int readTo)
     m_days.assign(static_cast<std::size_t>(readTo - readFrom + 1), DayWork{});
     const int storeFirst = Serial({kFirstYear, 1, 1});
     const int storeLast = Serial({kLastYear, 12, 31});
-    // The holidays of the years read, once, rather than asking for every day.
-    std::vector<int> holidays;
-    for (int year = DateOf(readFrom).year; year <= DateOf(readTo).year; ++year)
-        for (int position = 0; position < kHolidayCount; ++position)
-            if (m_holidays[static_cast<std::size_t>(position)])
-                for (const HolidayDate& date : HolidayEntryDates(position, year))
-                    holidays.push_back(Serial(date));
-    std::sort(holidays.begin(), holidays.end());
-    auto nextHoliday = holidays.begin();
     int readYear = 0;
     int readMonth = 0;
     LawMonthSettings sheet;
@@ -226,8 +215,6 @@ void LawCheck::ReadDays(int readFrom, int fullFrom, int readTo)
     for (int serial = readFrom; serial <= readTo; ++serial) {
         DayWork& work = m_days[static_cast<std::size_t>(serial - readFrom)];
         work.weekday = WeekdayOf(serial);
-        while (nextHoliday != holidays.end() && *nextHoliday < serial)
-            ++nextHoliday;
         if (serial < storeFirst || serial > storeLast || (serial < fullFrom && work.weekday != 6))
             continue;
         const HolidayDate date = DateOf(serial);
@@ -238,7 +225,7 @@ void LawCheck::ReadDays(int readFrom, int fullFrom, int readTo)
             data = m_store.Month(date.year, date.month);
         }
         work.inStore = true;
-        work.holiday = nextHoliday != holidays.end() && *nextHoliday == serial;
+        work.holiday = (sheet.holidayDays >> date.day & 1u) != 0;
         ReadDay(data, date.day, sheet, m_settings.flatBreakCountsAsTaken, work);
     }
 }
@@ -486,9 +473,24 @@ LawMonthSettings LawMonthSettingsOf(const TSettings& settings)
     return sheet;
 }
 
+std::uint32_t HolidayDaysOf(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year,
+                            int month)
+{
+    std::uint32_t days = 0;
+    for (int position = 0; position < kHolidayCount; ++position)
+        if (ticks[static_cast<std::size_t>(position)])
+            for (const HolidayDate& date : HolidayEntryDates(position, year))
+                if (date.month == month)
+                    days |= 1u << date.day;
+    for (const OwnHoliday& holiday : own)
+        if (holiday.ticked)
+            if (const std::optional<HolidayDate> date = OwnHolidayDate(holiday, year); date && date->month == month)
+                days |= 1u << date->day;
+    return days;
+}
+
 std::vector<LawFinding> CheckWorkingTimeLaw(const TimeStore& store, const LawCheckSettings& settings,
-                                            const std::array<bool, kHolidayCount>& holidays, WorkingTimeLaw law,
-                                            HolidayDate first, HolidayDate last)
+                                            WorkingTimeLaw law, HolidayDate first, HolidayDate last)
 {
     if (law == WorkingTimeLaw::None)
         return {};
@@ -496,7 +498,7 @@ std::vector<LawFinding> CheckWorkingTimeLaw(const TimeStore& store, const LawChe
     const int to = std::min(Serial(last), Serial({kLastYear, 12, 31}));
     if (from > to)
         return {};
-    return LawCheck(store, settings, holidays, law, from, to).Run();
+    return LawCheck(store, settings, law, from, to).Run();
 }
 
 std::array<int, 12> CountFindingsByMonth(const std::vector<LawFinding>& findings, int year)

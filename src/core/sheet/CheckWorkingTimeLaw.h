@@ -1,11 +1,13 @@
 #pragma once
 
 #include "holidays/IsFeiertag.h"
+#include "holidays/OwnHoliday.h"
 #include "settings/TSettings.h"
 #include "sheet/LawRules.h"
 #include "store/TimeStore.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,14 +40,21 @@ struct LawFinding {
 struct LawMonthSettings {
     std::array<int, 7> flatBreakMinutes{};  // the unpaid break, Monday first
     bool timeCompensation = false;          // the third pair is time off, not work
+    std::uint32_t holidayDays = 0;          // bit d: day d (1..31) is a statutory holiday
 };
 
-// The settings of the time sheet as the check reads them.
+// The settings of the time sheet as the check reads them, without holidays.
 LawMonthSettings LawMonthSettingsOf(const TSettings& settings);
 
+// The days of a month that the list's ticks and the ticked own holidays make
+// holidays, as LawMonthSettings::holidayDays.
+std::uint32_t HolidayDaysOf(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year,
+                            int month);
+
 struct LawCheckSettings {
-    // The document's settings valid in a month (year, month); unset: no flat
-    // breaks. Asked once per month the check reads.
+    // The document's settings valid in a month (year, month), with the
+    // statutory holidays that count then; unset: no flat breaks and no
+    // holidays. Asked once per month the check reads.
     std::function<LawMonthSettings(int year, int month)> monthSettings;
     // The weekday's flat break counts as taken and comes off the working
     // time, on days without the code P.
@@ -63,13 +72,12 @@ struct LawCheckSettings {
 // Where the times of the days first..last (inclusive, within 2000..2100)
 // break `law`, sorted by date, then in LawRule order. Reads the days around
 // the range that the rules need (the weeks of the averages, the year's
-// Sundays, the two days before). `holidays` are the statutory days as ticks
-// of the holiday list. A week's average is reported on its last day with
+// Sundays, the two days before). The statutory holidays are those the
+// settings name for each month. A week's average is reported on its last day with
 // work, so a range sees it only when that day lies inside.
 // Nothing for WorkingTimeLaw::None or an empty range.
 std::vector<LawFinding> CheckWorkingTimeLaw(const TimeStore& store, const LawCheckSettings& settings,
-                                            const std::array<bool, kHolidayCount>& holidays, WorkingTimeLaw law,
-                                            HolidayDate first, HolidayDate last);
+                                            WorkingTimeLaw law, HolidayDate first, HolidayDate last);
 
 // The findings per month of `year`, January first.
 std::array<int, 12> CountFindingsByMonth(const std::vector<LawFinding>& findings, int year);

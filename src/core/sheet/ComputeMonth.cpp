@@ -1,6 +1,7 @@
 #include "sheet/ComputeMonth.h"
 
 #include "holidays/IsFeiertag.h"
+#include "holidays/OwnHoliday.h"
 #include "sheet/RemarkNumber.h"
 #include "text/TextFormats.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -330,8 +332,7 @@ int ClampYear(int year)
 
 int GetDayState(const TSettings& settings, int year, int month, int day)
 {
-    if (IsFeiertag(settings.holidayTicks, static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                   static_cast<std::uint16_t>(day)))
+    if (IsHoliday(settings.holidayTicks, settings.ownHolidays, year, month, day))
         return kHoliday;
     switch (WeekdayIndex(year, month, day)) {
     case 5:
@@ -450,9 +451,12 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
     return result;
 }
 
-double SumAllMonths(const TimeStore& store, const TSettings& settings, const RegionalFormat& /*format*/)
+double SumAllMonths(const TimeStore& store, const SettingsVersions& settings, const RegionalFormat& /*format*/)
 {
-    const RowRules rules(settings);
+    std::vector<RowRules> versionRules;
+    versionRules.reserve(settings.Count());
+    for (const SettingsVersions::Version& version : settings.All())
+        versionRules.emplace_back(version.settings);
     double sum = 0;
     for (int year = kFirstYear; year <= kLastYear; ++year) {
         for (int month = 1; month <= 12; ++month) {
@@ -461,6 +465,7 @@ double SumAllMonths(const TimeStore& store, const TSettings& settings, const Reg
             const MonthData* data = store.Month(year, month);
             if (!data)
                 continue;
+            const RowRules& rules = versionRules[settings.IndexFor(year, month)];
             const int rowCount = kRowsPerDay * GetMonthDays(year, static_cast<std::uint8_t>(month));
             double monthTime = 0;
             int weekday = 0;

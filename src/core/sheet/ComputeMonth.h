@@ -1,11 +1,12 @@
 #pragma once
 
+#include "settings/SettingsVersions.h"
 #include "settings/TSettings.h"
 #include "sheet/MonthResult.h"
 #include "store/TimeStore.h"
 #include "text/RegionalFormat.h"
 
-// DayState of a date with the holiday ticks of the settings.
+// DayState of a date with the holiday ticks and own holidays of the settings.
 int GetDayState(const TSettings& settings, int year, int month, int day);
 
 // Computes every shown row of a month (2000..2100), its overtime and the
@@ -15,5 +16,6 @@ int GetDayState(const TSettings& settings, int year, int month, int day);
 MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int year, int month,
                          const RegionalFormat& format);
 
-// Sum of the month time of all 1,212 months, in days.
-double SumAllMonths(const TimeStore& store, const TSettings& settings, const RegionalFormat& format);
+// Sum of the month time of all 1,212 months, each with the settings valid in
+// it, in days.
+double SumAllMonths(const TimeStore& store, const SettingsVersions& settings, const RegionalFormat& format);

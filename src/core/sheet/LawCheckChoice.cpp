@@ -3,24 +3,74 @@
 #include "holidays/HolidayPresets.h"
 #include "holidays/StatutoryHolidays.h"
 
-ResolvedLawCheck ResolveLawCheck(const LawCheckChoice& choice, const TSettings& document)
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The statutory holidays under `law` for settings with these holiday ticks.
+struct Statutory {
+    std::string land;
+    std::array<bool, kHolidayCount> ticks{};
+    std::vector<OwnHoliday> own;
+};
+
+Statutory StatutoryOf(const LawCheckChoice& choice, WorkingTimeLaw law, const TSettings& settings)
+{
+    Statutory statutory;
+    const auto take = [&statutory](const HolidayPreset& preset) {
+        statutory.land = preset.code;
+        statutory.ticks = preset.ticks;
+        statutory.own = preset.StatutoryOwnHolidays();
+    };
+    if (law == WorkingTimeLaw::Austria) {
+        take(*FindHolidayPreset("AT"));
+    } else if (law == WorkingTimeLaw::Germany) {
+        const HolidayPreset* ticked = PresetOfTicks(settings.holidayTicks, settings.ownHolidays);
+        const std::string land =
+            choice.land ? *choice.land : std::string(ticked != nullptr && ticked->code != "AT" ? ticked->code : "");
+        const HolidayPreset* preset = land == "AT" ? nullptr : FindHolidayPreset(land);
+        if (preset != nullptr)
+            take(*preset);
+        else
+            statutory.ticks = NationwideHolidayTicks();
+    }
+    return statutory;
+}
+
+// What the check reads of one version.
+struct VersionRules {
+    SettingsMonth from;
+    LawMonthSettings sheet;
+    Statutory holidays;
+};
+
+}  // namespace
+
+ResolvedLawCheck ResolveLawCheck(const LawCheckChoice& choice, const SettingsVersions& document, int year, int month)
 {
     ResolvedLawCheck resolved;
-    const HolidayPreset* ticked = PresetOfTicks(document.holidayTicks);
+    const TSettings& shown = document.For(year, month);
+    const HolidayPreset* ticked = PresetOfTicks(shown.holidayTicks, shown.ownHolidays);
     const bool tickedAustria = ticked != nullptr && ticked->code == "AT";
     resolved.law = choice.law.value_or(tickedAustria ? WorkingTimeLaw::Austria : WorkingTimeLaw::Germany);
-    if (resolved.law == WorkingTimeLaw::Austria) {
-        resolved.land = "AT";
-        resolved.holidays = FindHolidayPreset("AT")->ticks;
-    } else if (resolved.law == WorkingTimeLaw::Germany) {
-        const std::string land =
-            choice.land ? *choice.land : std::string(ticked != nullptr && !tickedAustria ? ticked->code : "");
-        const HolidayPreset* preset = land == "AT" ? nullptr : FindHolidayPreset(land);
-        resolved.land = preset != nullptr ? land : "";
-        resolved.holidays = preset != nullptr ? preset->ticks : NationwideHolidayTicks();
-    }
-    const LawMonthSettings sheet = LawMonthSettingsOf(document);
-    resolved.settings.monthSettings = [sheet](int, int) { return sheet; };
+    Statutory statutory = StatutoryOf(choice, resolved.law, shown);
+    resolved.land = std::move(statutory.land);
+    resolved.holidays = statutory.ticks;
+    resolved.ownHolidays = std::move(statutory.own);
+
+    auto versions = std::make_shared<std::vector<VersionRules>>();
+    for (const SettingsVersions::Version& version : document.All())
+        versions->push_back(
+            {version.from, LawMonthSettingsOf(version.settings), StatutoryOf(choice, resolved.law, version.settings)});
+    resolved.settings.monthSettings = [versions](int y, int m) {
+        const auto after = std::upper_bound(versions->begin() + 1, versions->end(), SettingsMonth{y, m},
+                                            [](const SettingsMonth& at, const VersionRules& v) { return at < v.from; });
+        const VersionRules& valid = *(after - 1);
+        LawMonthSettings sheet = valid.sheet;
+        sheet.holidayDays = HolidayDaysOf(valid.holidays.ticks, valid.holidays.own, y, m);
+        return sheet;
+    };
     resolved.settings.flatBreakCountsAsTaken = choice.flatBreakCountsAsTaken;
     resolved.settings.ruleEnabled = choice.ruleEnabled;
     return resolved;

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "settings/TSettings.h"
+#include "settings/SettingsVersions.h"
 #include "sheet/CheckWorkingTimeLaw.h"
 
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The user's settings of the working-time law check, kept per user and not in
 // the document, so that they follow the user from document to document.
@@ -27,9 +28,13 @@ struct ResolvedLawCheck {
     WorkingTimeLaw law = WorkingTimeLaw::None;
     std::string land;  // the preset code the holidays come from; "" the nationwide days
     std::array<bool, kHolidayCount> holidays{};
+    std::vector<OwnHoliday> ownHolidays;  // the Land's days that the list has no entry for
+    // Every month with the settings valid in it and the holidays of its Land.
     LawCheckSettings settings;
 };
 
 // The law, Land and statutory holidays of `choice` for a document with these
-// settings; an unknown Land code counts as "".
-ResolvedLawCheck ResolveLawCheck(const LawCheckChoice& choice, const TSettings& document);
+// settings, as the version valid in (year, month) gives them; an unknown Land
+// code counts as "". The months checked follow their own versions' Land
+// unless `choice` names one; the law stays this month's.
+ResolvedLawCheck ResolveLawCheck(const LawCheckChoice& choice, const SettingsVersions& document, int year, int month);

@@ -43,13 +43,13 @@ void AppendMonth(std::string& csv, const TimeStore& store, const TSettings& sett
 
 }  // namespace
 
-std::string MonthsCsv(const TimeStore& store, const TSettings& settings, int year, int firstMonth, int lastMonth)
+std::string MonthsCsv(const TimeStore& store, const SettingsVersions& settings, int year, int firstMonth, int lastMonth)
 {
     assert(year >= kFirstYear && year <= kLastYear && firstMonth >= 1 && lastMonth <= 12);
     std::string csv(kBom);
     csv += kHeader;
     csv += "\r\n";
     for (int month = firstMonth; month <= lastMonth; ++month)
-        AppendMonth(csv, store, settings, year, month);
+        AppendMonth(csv, store, settings.For(year, month), year, month);
     return csv;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TSettings.h"
+#include "settings/SettingsVersions.h"
 #include "store/TimeStore.h"
 
 #include <string>
@@ -10,4 +10,5 @@
 // CRLF, one header line, then one line per shown row in page order with the
 // texts the page draws (German dates and decimal commas), tickets and remarks
 // as stored.
-std::string MonthsCsv(const TimeStore& store, const TSettings& settings, int year, int firstMonth, int lastMonth);
+std::string MonthsCsv(const TimeStore& store, const SettingsVersions& settings, int year, int firstMonth,
+                      int lastMonth);

@@ -23,11 +23,13 @@ struct RowResult {
     double overtime = 0;  // signed change of the account, days
     std::string overtimeText;  // "02:00", "-02:00" or ""
     TimeMark mark = TimeMark::None;
+    bool operator==(const RowResult&) const = default;
 };
 
 struct TicketTotal {
     std::string name;  // Windows-1252 bytes as stored
     double time = 0;   // days
+    bool operator==(const TicketTotal&) const = default;
 };
 
 struct MonthTotals {
@@ -44,6 +46,7 @@ struct MonthTotals {
     double vacationLeft = 0;    // vacationDaysPerYear - vacationYear
     int sickDays = 0;
     int freeDays = 0;
+    bool operator==(const MonthTotals&) const = default;
 };
 
 // Everything the page shows of one month, computed without drawing.
@@ -56,4 +59,5 @@ struct MonthResult {
     MonthTotals totals;
     double overtimeAccount = 0;  // days, carry-over included
     std::vector<TicketTotal> tickets;  // in order of first appearance
+    bool operator==(const MonthResult&) const = default;
 };

@@ -323,7 +323,7 @@ bool WriteMonth(lxw_workbook* book, const Formats& f, const TimeStore& store, co
 }
 
 // The year page's table: the twelve months and the totals line.
-bool WriteYear(lxw_workbook* book, const Formats& f, const TimeStore& store, const TSettings& settings, int year)
+bool WriteYear(lxw_workbook* book, const Formats& f, const TimeStore& store, const SettingsVersions& settings, int year)
 {
     const RegionalFormat german = RegionalFormat::German();
     SheetWriter sheet(book, "Jahr", f, kYearTitles.size());
@@ -393,8 +393,8 @@ private:
 
 }  // namespace
 
-std::string MonthsXlsx(const TimeStore& store, const TSettings& settings, int year, int firstMonth, int lastMonth,
-                       std::string& error)
+std::string MonthsXlsx(const TimeStore& store, const SettingsVersions& settings, int year, int firstMonth,
+                       int lastMonth, std::string& error)
 {
     assert(year >= kFirstYear && year <= kLastYear && firstMonth >= 1 && firstMonth <= lastMonth && lastMonth <= 12);
     PrivateFolder folder;
@@ -417,7 +417,7 @@ std::string MonthsXlsx(const TimeStore& store, const TSettings& settings, int ye
     const Formats formats(book);
     bool written = firstMonth > 1 || lastMonth < 12 || WriteYear(book, formats, store, settings, year);
     for (int month = firstMonth; month <= lastMonth && written; ++month)
-        written = WriteMonth(book, formats, store, settings, year, month);
+        written = WriteMonth(book, formats, store, settings.For(year, month), year, month);
     if (workbook_close(book) != LXW_NO_ERROR || !written)
         return fail();
     std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TSettings.h"
+#include "settings/SettingsVersions.h"
 #include "store/TimeStore.h"
 
 #include <string>
@@ -16,5 +16,5 @@
 // times to the minute).
 // Returns the file's bytes; empty, with `error` set (in German), when the
 // workbook could not be made.
-std::string MonthsXlsx(const TimeStore& store, const TSettings& settings, int year, int firstMonth, int lastMonth,
-                       std::string& error);
+std::string MonthsXlsx(const TimeStore& store, const SettingsVersions& settings, int year, int firstMonth,
+                       int lastMonth, std::string& error);

@@ -15,7 +15,7 @@ SpreadsheetKind SpreadsheetKindOf(std::string_view path)
     return xlsx ? SpreadsheetKind::Xlsx : SpreadsheetKind::Csv;
 }
 
-std::string SpreadsheetBytes(SpreadsheetKind kind, const TimeStore& store, const TSettings& settings, int year,
+std::string SpreadsheetBytes(SpreadsheetKind kind, const TimeStore& store, const SettingsVersions& settings, int year,
                              int firstMonth, int lastMonth, std::string& error)
 {
     if (kind == SpreadsheetKind::Xlsx)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TSettings.h"
+#include "settings/SettingsVersions.h"
 #include "store/TimeStore.h"
 
 #include <string>
@@ -14,9 +14,9 @@ enum class SpreadsheetKind { Csv, Xlsx };
 SpreadsheetKind SpreadsheetKindOf(std::string_view path);
 
 // The file of the months `firstMonth` to `lastMonth` (1..12) of `year`
-// (2000..2100): MonthsCsv or MonthsXlsx. Empty, with `error` set (German),
+// (2000..2100), each with the settings valid in it: MonthsCsv or MonthsXlsx. Empty, with `error` set (German),
 // when it could not be made.
-std::string SpreadsheetBytes(SpreadsheetKind kind, const TimeStore& store, const TSettings& settings, int year,
+std::string SpreadsheetBytes(SpreadsheetKind kind, const TimeStore& store, const SettingsVersions& settings, int year,
                              int firstMonth, int lastMonth, std::string& error);
 
 // Default file names: "Arbeitszeit_2024-03.csv" for one month (month 1..12),

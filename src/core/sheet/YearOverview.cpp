@@ -4,14 +4,15 @@
 
 #include <cassert>
 
-YearOverview ComputeYear(const TimeStore& store, const TSettings& settings, int year, const RegionalFormat& format)
+YearOverview ComputeYear(const TimeStore& store, const SettingsVersions& settings, int year,
+                         const RegionalFormat& format)
 {
     assert(year >= kFirstYear && year <= kLastYear);
     YearOverview overview;
     overview.year = year;
     YearLine& total = overview.total;
     for (int month = 1; month <= 12; ++month) {
-        const MonthResult result = ComputeMonth(store, settings, year, month, format);
+        const MonthResult result = ComputeMonth(store, settings.For(year, month), year, month, format);
         const MonthTotals& t = result.totals;
         YearLine& line = overview.months[static_cast<std::size_t>(month - 1)];
         line = {month,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TSettings.h"
+#include "settings/SettingsVersions.h"
 #include "store/TimeStore.h"
 #include "text/RegionalFormat.h"
 
@@ -33,5 +33,7 @@ struct YearOverview {
 };
 
 // The twelve months of `year` (2000..2100) by the month computation alone,
-// without drawing; the format is ComputeMonth's.
-YearOverview ComputeYear(const TimeStore& store, const TSettings& settings, int year, const RegionalFormat& format);
+// each with the settings valid in it, without drawing; the format is
+// ComputeMonth's.
+YearOverview ComputeYear(const TimeStore& store, const SettingsVersions& settings, int year,
+                         const RegionalFormat& format);

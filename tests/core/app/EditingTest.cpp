@@ -397,7 +397,7 @@ TEST_F(EditingTest, JumpOverTheComputedColumnsOnEveryPage)
 {
     for (bool hidden : {false, true}) {
         SCOPED_TRACE(hidden ? "amount hidden" : "amount shown");
-        app.settings.layout.hideCurrency = hidden;
+        app.settings.Single().layout.hideCurrency = hidden;
         ShowAllRows();
         const int pages = app.pageCount;
         ASSERT_GT(pages, 2);

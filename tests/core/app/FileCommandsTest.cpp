@@ -37,7 +37,7 @@ protected:
     std::string SaveDocument(const std::string& name, double lohn = 33)
     {
         Document doc;
-        doc.settings.pay.hourlyWage = lohn;
+        doc.settings.Single().pay.hourlyWage = lohn;
         doc.store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
         doc.printer = PrinterCodes{11, 2};
         const std::string path = dir.Path(name);
@@ -47,13 +47,13 @@ protected:
 
     void PutInMemory()
     {
-        app.settings.pay.hourlyWage = 12;
+        app.settings.Single().pay.hourlyWage = 12;
         app.store.MutableData(2030, 1, 0, 0) = {0.25, 0, 1, 0};
     }
 
     void ExpectMemoryUnchanged()
     {
-        EXPECT_EQ(app.settings.pay.hourlyWage, 12);
+        EXPECT_EQ(app.settings.Single().pay.hourlyWage, 12);
         EXPECT_EQ(app.store.Data(2030, 1, 0, 0).time, 0.25);
         EXPECT_EQ(app.store.Data(2024, 3, 30, 0).isSet, 0);
     }
@@ -97,7 +97,7 @@ TEST_F(FileCommandsTest, OpenReplacesStoreSettingsAndPrinterAndNamesTheDocument)
     platform.openFileNames = {path};
     app.ChooseAndOpenDocument();
 
-    EXPECT_EQ(app.settings.pay.hourlyWage, 33);
+    EXPECT_EQ(app.settings.Single().pay.hourlyWage, 33);
     EXPECT_EQ(app.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
     EXPECT_EQ(app.store.Data(2030, 1, 0, 0).isSet, 0);
     EXPECT_EQ(app.printerCodes, (PrinterCodes{11, 2}));
@@ -159,13 +159,13 @@ TEST_F(FileCommandsTest, SaveWithoutANameIsSaveAs)
     EXPECT_EQ(platform.LastCaption(), kCaption + " - [" + path + "]");
 
     // Now "Speichern" writes there without a dialog and keeps the caption.
-    app.settings.pay.hourlyWage = 44;
+    app.settings.Single().pay.hourlyWage = 44;
     const std::size_t captions = platform.captions.size();
     app.SaveDocument();
     EXPECT_EQ(platform.captions.size(), captions);
     Document doc;
     ASSERT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
-    EXPECT_EQ(doc.settings.pay.hourlyWage, 44);
+    EXPECT_EQ(doc.settings.Single().pay.hourlyWage, 44);
     EXPECT_TRUE(platform.errors.empty());
 }
 
@@ -202,7 +202,7 @@ TEST_F(FileCommandsTest, SettingsFileComesBackAtTheNextStart)
     TimeSheetApp next(platform2, RegionalFormat::German());
     next.dataDir = dir.Path("data");
     next.LoadOptions();
-    EXPECT_EQ(next.settings.pay.hourlyWage, 12);
+    EXPECT_EQ(next.settings.Single().pay.hourlyWage, 12);
     EXPECT_EQ(next.store.Data(2030, 1, 0, 0).time, 0.25);
     EXPECT_TRUE(platform2.errors.empty());
 }
@@ -233,14 +233,14 @@ TEST_F(FileCommandsTest, DocumentOnTheCommandLineIsReadAtTheFirstShowingOnly)
 {
     const std::string path = SaveDocument("cmd.stz", 55);
     app.Show({path, "ignored.stz"});
-    EXPECT_EQ(app.settings.pay.hourlyWage, 55);
+    EXPECT_EQ(app.settings.Single().pay.hourlyWage, 55);
     EXPECT_EQ(app.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
     EXPECT_EQ(app.documentPath, path);
     EXPECT_EQ(platform.LastCaption(), kCaption + " - [" + path + "]");
 
-    app.settings.pay.hourlyWage = 1;
+    app.settings.Single().pay.hourlyWage = 1;
     app.Show({path});
-    EXPECT_EQ(app.settings.pay.hourlyWage, 1);
+    EXPECT_EQ(app.settings.Single().pay.hourlyWage, 1);
 }
 
 TEST_F(FileCommandsTest, CommandLineDocumentThatCannotBeReadIsReported)
@@ -325,7 +325,7 @@ TEST_F(FileCommandsTest, CaptionMarksChangesThatTheNamedDocumentsFileLacks)
         {"saved", [&] { app.SaveDocument(); }, false, std::nullopt},
         {"a changed setting",
          [&] {
-             app.settings.pay.hourlyWage = 50;
+             app.settings.Single().pay.hourlyWage = 50;
              app.NoteChange();
          },
          true, std::nullopt},
@@ -368,7 +368,7 @@ TEST_F(FileCommandsTest, RefusedSavesKeepNoCopyAndPushOutNone)
     const std::string path = dir.Path("a.stz");
     app.documentPath = path;
     for (int version = 1; version <= 3; ++version) {
-        app.settings.pay.hourlyWage = version;
+        app.settings.Single().pay.hourlyWage = version;
         app.SaveDocument();
     }
     ASSERT_EQ(ListBackups(app.BackupDirectory()).size(), 2u);
@@ -380,7 +380,7 @@ TEST_F(FileCommandsTest, RefusedSavesKeepNoCopyAndPushOutNone)
 
     // Ten refused saves (read-only) keep nothing, so they push out nothing.
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    app.settings.pay.hourlyWage = 4;
+    app.settings.Single().pay.hourlyWage = 4;
     for (int refused = 0; refused < 10; ++refused)
         app.SaveDocument();
     EXPECT_EQ(platform.errors.size(), 10u);
@@ -389,7 +389,7 @@ TEST_F(FileCommandsTest, RefusedSavesKeepNoCopyAndPushOutNone)
     for (std::size_t i = 0; i < kept.size(); ++i) {
         Document doc;
         ASSERT_EQ(LoadOptionsFile(kept[i].path, doc).status, ReadStatus::Read);
-        EXPECT_EQ(doc.settings.pay.hourlyWage, 3 - static_cast<double>(i));
+        EXPECT_EQ(doc.settings.Single().pay.hourlyWage, 3 - static_cast<double>(i));
     }
 }
 
@@ -397,12 +397,12 @@ TEST_F(FileCommandsTest, ASaveWithoutItsCopyIsTheUsersChoice)
 {
     const std::string path = dir.Path("a.stz");
     app.documentPath = path;
-    app.settings.pay.hourlyWage = 1;
+    app.settings.Single().pay.hourlyWage = 1;
     app.SaveDocument();
     // A file where the folder of the copies should be.
     std::filesystem::create_directories(dir.Path("data"));
     WriteBytes(dir.Path("data/Sicherungen"), "kein Ordner");
-    app.settings.pay.hourlyWage = 2;
+    app.settings.Single().pay.hourlyWage = 2;
 
     platform.answers = {Answer::Cancel};
     app.SaveDocument();
@@ -412,12 +412,12 @@ TEST_F(FileCommandsTest, ASaveWithoutItsCopyIsTheUsersChoice)
     EXPECT_TRUE(Contains(platform.questions[0].text, "kein Ordner")) << platform.questions[0].text;
     Document doc;
     ASSERT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
-    EXPECT_EQ(doc.settings.pay.hourlyWage, 1) << "Abbrechen leaves the file";
+    EXPECT_EQ(doc.settings.Single().pay.hourlyWage, 1) << "Abbrechen leaves the file";
 
     platform.answers = {Answer::Yes};
     app.SaveDocument();
     ASSERT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
-    EXPECT_EQ(doc.settings.pay.hourlyWage, 2) << "Trotzdem speichern writes it";
+    EXPECT_EQ(doc.settings.Single().pay.hourlyWage, 2) << "Trotzdem speichern writes it";
     EXPECT_TRUE(platform.errors.empty());
 }
 

@@ -51,9 +51,9 @@ protected:
         platform.charWidth = layout.charWidth;
         platform.lineHeight = layout.lineHeight;
         platform.viewScrolls = false;  // the whole page in view: an edge beeps
-        app.settings.layout.hideCurrency = layout.amountHidden;
-        app.settings.layout.cellMarginMm = layout.cellMarginMm;
-        app.settings.pay.hourlyWage = WageFor(layout.amountDigits);
+        app.settings.Single().layout.hideCurrency = layout.amountHidden;
+        app.settings.Single().layout.cellMarginMm = layout.cellMarginMm;
+        app.settings.Single().pay.hourlyWage = WageFor(layout.amountDigits);
         for (int day = 0; day < 31; ++day) {
             const int row = day * kRowsPerDay;
             app.store.MutableData(kYear, kMonth, row, 0) = {8.0 / 24, 0, 1, kCodeTime};

@@ -20,7 +20,7 @@ protected:
 
     LawMarksTest()
     {
-        app.settings.holidayTicks = FindHolidayPreset("BY")->ticks;
+        app.settings.Single().holidayTicks = FindHolidayPreset("BY")->ticks;
         app.picker = {2026, 7, 1};
         // 7 July: 11 hours without a break; 12 July, a Sunday: 2 hours.
         Pair(7, 6, 17);

@@ -111,8 +111,8 @@ TEST_F(PageCommandsTest, PrintingLaysOutInPrinterPixelsWithoutTheCurrentCell)
 TEST_F(PageCommandsTest, SumOfAllMonthsEqualsWhatDrawingEveryMonthGives)
 {
     // A few months spread over the store, with breaks, codes and extra rows.
-    app.settings.breaks[0] = 0.5 / 24;  // Monday break
-    app.settings.timeCompensation = true;
+    app.settings.Single().breaks[0] = 0.5 / 24;  // Monday break
+    app.settings.Single().timeCompensation = true;
     const auto set = [&](int y, int m, int row, int col, double hours, int code = 0) {
         app.store.MutableData(y, m, row, col) = {hours / 24, 0, 1, code};
     };

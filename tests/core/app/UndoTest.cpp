@@ -279,7 +279,7 @@ TEST_F(UndoDocumentTest, NeuAndOpenAreTakenBackWholeWithSettingsAndName)
 {
     // A document on disk that differs in store, settings, printer and name.
     Document other;
-    other.settings.pay.hourlyWage = 33;
+    other.settings.Single().pay.hourlyWage = 33;
     other.store.MutableData(2031, 5, 0, 0) = {0.5, 0, 1, 0};
     other.store.SetCarryOverHours(2031, 5, 4);
     other.printer = PrinterCodes{11, 2};
@@ -288,7 +288,7 @@ TEST_F(UndoDocumentTest, NeuAndOpenAreTakenBackWholeWithSettingsAndName)
 
     Type(u"0830");
     app.store.SetCarryOverHours(kYear, kMonth, 2.5);
-    app.settings.pay.hourlyWage = 12;
+    app.settings.Single().pay.hourlyWage = 12;
     app.documentPath = "/tmp/mine.stz";
     const TimeStore mine = app.store;
 
@@ -299,14 +299,14 @@ TEST_F(UndoDocumentTest, NeuAndOpenAreTakenBackWholeWithSettingsAndName)
     told.clear();
     Undo();
     EXPECT_TRUE(app.store == mine);
-    EXPECT_EQ(app.settings.pay.hourlyWage, 12);
+    EXPECT_EQ(app.settings.Single().pay.hourlyWage, 12);
     EXPECT_EQ(app.printerCodes, PrinterCodes{});
     EXPECT_EQ(app.documentPath, "/tmp/mine.stz");
     EXPECT_EQ(platform.LastCaption(), app.mainCaption + " - [/tmp/mine.stz]");
     EXPECT_EQ(told, std::vector<HistoryChange>{HistoryChange::DocumentRestored});
     Redo();
     EXPECT_TRUE(app.store == other.store);
-    EXPECT_EQ(app.settings.pay.hourlyWage, 33);
+    EXPECT_EQ(app.settings.Single().pay.hourlyWage, 33);
     EXPECT_EQ(app.printerCodes, (PrinterCodes{11, 2}));
     EXPECT_EQ(app.documentPath, path);
 

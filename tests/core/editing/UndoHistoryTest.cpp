@@ -9,7 +9,7 @@ namespace {
 class UndoHistoryTest : public ::testing::Test {
 protected:
     TimeStore store;
-    TSettings settings;
+    SettingsVersions settings;
     PrinterCodes printer;
     std::string fileName;
 
@@ -98,14 +98,14 @@ TEST_F(UndoHistoryTest, KeptDocumentsAreSparseTradePlacesAndStayWithinTheirBudge
     UndoHistory history(oneDocument * 3 / 2);
     history.Attach(store);
     store = three;
-    settings.pay.hourlyWage = 12;
+    settings.EditAll([](TSettings& s) { s.pay.hourlyWage = 12; });
     fileName = "/tmp/a.stz";
 
     // The kept store takes what its months take, not a dense copy.
     history.AddDocument("Neu", {}, DocumentState{std::move(store), settings, printer, fileName});
     EXPECT_TRUE(store == TimeStore{}) << "the store is moved, not copied";
     EXPECT_LT(history.MemoryBytes(), oneDocument + 4096);
-    settings.pay.hourlyWage = 33;
+    settings.EditAll([](TSettings& s) { s.pay.hourlyWage = 33; });
     fileName.clear();
     store.MutableData(2050, 1, 0, 0).isSet = 1;
 
@@ -113,7 +113,7 @@ TEST_F(UndoHistoryTest, KeptDocumentsAreSparseTradePlacesAndStayWithinTheirBudge
     ASSERT_TRUE(undone);
     EXPECT_TRUE(undone->document);
     EXPECT_TRUE(store == three);
-    EXPECT_EQ(settings.pay.hourlyWage, 12);
+    EXPECT_EQ(settings.Newest().pay.hourlyWage, 12);
     EXPECT_EQ(fileName, "/tmp/a.stz");
     // The journal stays with the live store: the next step is recorded.
     CarryOverStep(history, 3);

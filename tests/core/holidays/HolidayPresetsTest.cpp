@@ -1,10 +1,10 @@
 #include "holidays/HolidayPresets.h"
 
 #include "holidays/IsFeiertag.h"
+#include "holidays/StatutoryHolidays.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,8 +18,7 @@ bool IsHolidayIn(std::string_view code, int year, int month, int day)
         ADD_FAILURE() << "no preset " << code;
         return false;
     }
-    return IsFeiertag(preset->ticks, static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                      static_cast<std::uint16_t>(day));
+    return IsHoliday(preset->ticks, preset->StatutoryOwnHolidays(), year, month, day);
 }
 
 }  // namespace
@@ -113,10 +112,11 @@ TEST(HolidayPresetsTest, LaenderKeepTheirOwnDays)
 TEST(HolidayPresetsTest, CountsOfStatutoryDaysPerYear)
 {
     // Whole-year counts catch a stray tick that no single date above would.
-    // 2024: no holiday falls on another; Easter and Whit Sunday count in BB.
+    // 2024: no holiday falls on another; Easter and Whit Sunday count in BB,
+    // the Frauentag in BE and MV, the Weltkindertag in TH.
     const std::vector<std::pair<const char*, int>> expected = {
-        {"BW", 12}, {"BY", 13}, {"BE", 9},  {"BB", 12}, {"HB", 10}, {"HH", 10}, {"HE", 10}, {"MV", 10}, {"NI", 10},
-        {"NW", 11}, {"RP", 11}, {"SL", 12}, {"SN", 11}, {"ST", 11}, {"SH", 10}, {"TH", 10}, {"AT", 13},
+        {"BW", 12}, {"BY", 13}, {"BE", 10}, {"BB", 12}, {"HB", 10}, {"HH", 10}, {"HE", 10}, {"MV", 11}, {"NI", 10},
+        {"NW", 11}, {"RP", 11}, {"SL", 12}, {"SN", 11}, {"ST", 11}, {"SH", 10}, {"TH", 11}, {"AT", 13},
     };
     for (const auto& [code, count] : expected) {
         SCOPED_TRACE(code);
@@ -128,19 +128,65 @@ TEST(HolidayPresetsTest, CountsOfStatutoryDaysPerYear)
     }
 }
 
-TEST(HolidayPresetsTest, NamesTheDaysTheListCannotHold)
+TEST(HolidayPresetsTest, AddTheDaysTheListCannotHold)
 {
-    std::set<std::string> withNote;
-    for (const HolidayPreset& preset : HolidayPresets())
-        if (!preset.notInList.empty())
-            withNote.emplace(preset.code);
-    EXPECT_EQ(withNote, (std::set<std::string>{"BE", "BY", "MV", "TH"}));
-    // Each with its date; Berlin's days of one year only too.
-    for (const auto& [code, note] :
-         {std::pair{"BE", "Frauentag (8. März)"}, std::pair{"BE", "8. Mai 2020 und 8. Mai 2025"},
-          std::pair{"BY", "Friedensfest (8. August"}, std::pair{"MV", "Frauentag (8. März)"},
-          std::pair{"TH", "Weltkindertag (20. September)"}})
-        EXPECT_NE(FindHolidayPreset(code)->notInList.find(note), std::string_view::npos) << code << " " << note;
+    struct Row {
+        const char* code;
+        int year, month, day;
+        bool holiday;
+    };
+    const std::vector<Row> rows = {
+        // Internationaler Frauentag: Berlin since 2019, Mecklenburg-Vorpommern since 2023.
+        {"BE", 2018, 3, 8, false},
+        {"BE", 2019, 3, 8, true},
+        {"MV", 2022, 3, 8, false},
+        {"MV", 2023, 3, 8, true},
+        {"HB", 2023, 3, 8, false},
+        // Berlin's Tag der Befreiung, once for the 75th and the 80th anniversary.
+        {"BE", 2020, 5, 8, true},
+        {"BE", 2021, 5, 8, false},
+        {"BE", 2025, 5, 8, true},
+        // Weltkindertag in Thüringen since 2019.
+        {"TH", 2018, 9, 20, false},
+        {"TH", 2019, 9, 20, true},
+        // The Friedensfest is Augsburg's only: offered, not ticked.
+        {"BY", 2024, 8, 8, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.code) + " " + std::to_string(row.year) + "-" + std::to_string(row.month));
+        EXPECT_EQ(IsHolidayIn(row.code, row.year, row.month, row.day), row.holiday);
+    }
+    const std::span<const PresetHoliday> bavarian = FindHolidayPreset("BY")->own;
+    ASSERT_EQ(bavarian.size(), 1u);
+    EXPECT_EQ(bavarian[0].name, "Augsburger Friedensfest");
+    EXPECT_FALSE(bavarian[0].ticked);
     EXPECT_EQ(FindHolidayPreset("by"), FindHolidayPreset("BY"));
     EXPECT_EQ(FindHolidayPreset("B"), nullptr);
+}
+
+TEST(HolidayPresetsTest, ChoosingALandReplacesTheDaysOfAnotherAndKeepsTheUsersOwn)
+{
+    const OwnHoliday company{u"Betriebsausflug", OwnHolidayKind::OneDate, 6, 12, 0, 2024, 2024, true};
+    std::array<bool, kHolidayCount> ticks = DefaultHolidayTicks();
+    std::vector<OwnHoliday> own{company};
+    ApplyHolidayPreset(*FindHolidayPreset("BE"), ticks, own);
+    EXPECT_EQ(ticks, FindHolidayPreset("BE")->ticks);
+    ASSERT_EQ(own.size(), 4u);
+    EXPECT_EQ(own.back(), company);
+    EXPECT_EQ(PresetOfTicks(ticks, own), FindHolidayPreset("BE"));
+
+    // Moving to Mecklenburg-Vorpommern: its Frauentag from 2023, not Berlin's days.
+    ApplyHolidayPreset(*FindHolidayPreset("MV"), ticks, own);
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0].firstYear, 2023);
+    EXPECT_EQ(own[1], company);
+    EXPECT_EQ(PresetOfTicks(ticks, own), FindHolidayPreset("MV"));
+    // Bremen has the same ticks but not the Frauentag; without it they are Bremen's.
+    own[0].ticked = false;
+    EXPECT_EQ(PresetOfTicks(ticks, own), FindHolidayPreset("HB"));
+    // Bayern's unticked Friedensfest, ticked by an Augsburger, is still Bayern.
+    ApplyHolidayPreset(*FindHolidayPreset("BY"), ticks, own);
+    EXPECT_EQ(PresetOfTicks(ticks, own), FindHolidayPreset("BY"));
+    own[0].ticked = true;
+    EXPECT_EQ(PresetOfTicks(ticks, own), FindHolidayPreset("BY"));
 }

@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // One version of a document; a cell never set is empty.
 struct Version {
-    TSettings settings;
+    SettingsVersions settings;
     TimeStore store;
     PrinterCodes printer{9, 1};
 
@@ -138,9 +140,10 @@ TEST(DocumentMergeTest, SettingsMergeOneByOneAndConflictsNameTheSetting)
     Version base;
     Version mine;
     Version theirs;
-    mine.settings.pay.hourlyWage = 40;  // both, differently: a conflict
-    theirs.settings.pay.hourlyWage = 45;
-    theirs.settings.vacationDaysPerYear = 28;  // theirs alone
+    mine.settings.Single().pay.hourlyWage = 40;  // both, differently: a conflict
+    theirs.settings.Single().pay.hourlyWage = 45;
+    theirs.settings.Single().vacationDaysPerYear = 28;  // theirs alone
+    theirs.settings.Single().currency = u"CHF";         // theirs alone, for the whole document
     mine.printer.orientation = 2;              // mine alone
     const std::vector<DocumentParts> bases{base.Parts()};
     DocumentMerge merge = MergeDocuments(bases, mine.Parts(), theirs.Parts(), RegionalFormat::German());
@@ -148,16 +151,146 @@ TEST(DocumentMergeTest, SettingsMergeOneByOneAndConflictsNameTheSetting)
     ASSERT_EQ(merge.conflicts.size(), 1u);
     EXPECT_FALSE(merge.conflicts[0].at);
     EXPECT_EQ(merge.conflicts[0].field, "pay.hourlyWage");
+    EXPECT_FALSE(merge.conflicts[0].version);  // one version on every side: no month to tell apart
     EXPECT_EQ(merge.conflicts[0].mine, "40");
     EXPECT_EQ(merge.conflicts[0].theirs, "45");
-    EXPECT_EQ(merge.settings.settings.pay.hourlyWage, 40);
-    EXPECT_EQ(merge.settings.settings.vacationDaysPerYear, 28);
+    EXPECT_EQ(merge.settings.Merged().Newest().pay.hourlyWage, 40);
+    EXPECT_EQ(merge.settings.Merged().Newest().vacationDaysPerYear, 28);
+    EXPECT_EQ(merge.settings.Merged().Newest().currency, u"CHF");
     EXPECT_EQ(merge.printer.orientation, 2);
 
     const std::vector<MergeSide> choices{MergeSide::Theirs};
     ResolveConflicts(merge, choices);
-    EXPECT_EQ(merge.settings.settings.pay.hourlyWage, 45);
-    EXPECT_EQ(merge.settings.settings.vacationDaysPerYear, 28);
+    EXPECT_EQ(merge.settings.Merged().Newest().pay.hourlyWage, 45);
+    EXPECT_EQ(merge.settings.Merged().Newest().vacationDaysPerYear, 28);
+}
+
+namespace {
+
+constexpr SettingsMonth kMarch{2026, 3};
+constexpr SettingsMonth kJanuary{2027, 1};
+
+// A version from `from` on with its own hourly wage.
+void Wage(SettingsVersions& settings, SettingsMonth from, double wage)
+{
+    settings.Edit(settings.AddFrom(from), [&](TSettings& s) { s.pay.hourlyWage = wage; });
+}
+
+void RemoveFrom(SettingsVersions& settings, SettingsMonth from)
+{
+    for (std::size_t i = 0; i < settings.Count(); ++i)
+        if (settings[i].from == from)
+            settings.Remove(i);
+}
+
+}  // namespace
+
+TEST(DocumentMergeTest, SettingsVersionsMatchByTheirMonthAndMergeWithin)
+{
+    using Change = std::function<void(SettingsVersions&)>;
+    using Wages = std::vector<std::pair<SettingsMonth, double>>;
+    struct Case {
+        const char* name;
+        Change base;  // on top of a first version with a wage of 10
+        Change mine;
+        Change theirs;
+        Wages merged;
+        std::optional<std::vector<std::string>> conflict;  // mine, theirs of pay.hourlyWage from March
+    };
+    const Change none = [](SettingsVersions&) {};
+    const std::vector<Case> cases = {
+        {"a raise on one side, times typed on the other",
+         none,
+         [](auto& s) { Wage(s, kMarch, 12); },
+         none,
+         {{kFirstSettingsMonth, 10}, {kMarch, 12}},
+         std::nullopt},
+        {"the same version changed differently",
+         [](auto& s) { Wage(s, kMarch, 12), Wage(s, kJanuary, 14); },
+         [](auto& s) { Wage(s, kMarch, 13); },
+         [](auto& s) { Wage(s, kMarch, 15); },
+         {{kFirstSettingsMonth, 10}, {kMarch, 13}, {kJanuary, 14}},
+         std::vector<std::string>{"13", "15"}},
+        {"the same version added on both sides alike",
+         none,
+         [](auto& s) { Wage(s, kMarch, 12); },
+         [](auto& s) { Wage(s, kMarch, 12); },
+         {{kFirstSettingsMonth, 10}, {kMarch, 12}},
+         std::nullopt},
+        {"removed on one side, unchanged on the other",
+         [](auto& s) { Wage(s, kMarch, 12); },
+         none,
+         [](auto& s) { RemoveFrom(s, kMarch); },
+         {{kFirstSettingsMonth, 10}},
+         std::nullopt},
+        {"removed on one side, changed on the other: kept as changed",
+         [](auto& s) { Wage(s, kMarch, 12); },
+         [](auto& s) { RemoveFrom(s, kMarch); },
+         [](auto& s) { Wage(s, kMarch, 13); },
+         {{kFirstSettingsMonth, 10}, {kMarch, 13}},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Version base;
+        base.settings.Single().pay.hourlyWage = 10;
+        c.base(base.settings);
+        Version mine = base;
+        Version theirs = base;
+        c.mine(mine.settings);
+        c.theirs(theirs.settings);
+        WriteCell(theirs.store, {2026, 7, kRow, 0}, Time(8));
+        const std::vector<DocumentParts> bases{base.Parts()};
+        DocumentMerge merge = MergeDocuments(bases, mine.Parts(), theirs.Parts(), RegionalFormat::German());
+
+        ASSERT_EQ(merge.writes.size(), 1u);  // theirs' typing is never in question
+        if (c.conflict) {
+            ASSERT_EQ(merge.conflicts.size(), 1u);
+            EXPECT_EQ(merge.conflicts[0].field, "pay.hourlyWage");
+            EXPECT_EQ(merge.conflicts[0].version, kMarch);
+            EXPECT_EQ(merge.conflicts[0].base, "12");
+            EXPECT_EQ(merge.conflicts[0].mine, (*c.conflict)[0]);
+            EXPECT_EQ(merge.conflicts[0].theirs, (*c.conflict)[1]);
+        } else {
+            EXPECT_TRUE(merge.conflicts.empty());
+        }
+        const SettingsVersions merged = merge.settings.Merged();
+        Wages wages;
+        for (const SettingsVersions::Version& version : merged.All())
+            wages.emplace_back(version.from, version.settings.pay.hourlyWage);
+        EXPECT_EQ(wages, c.merged);
+
+        if (c.conflict) {
+            const std::vector<MergeSide> choices{MergeSide::Theirs};
+            ResolveConflicts(merge, choices);
+            EXPECT_EQ(merge.settings.Merged()[1].settings.pay.hourlyWage, 15);
+            EXPECT_EQ(merge.settings.Merged()[2].settings.pay.hourlyWage, 14);  // the other version untouched
+        }
+    }
+}
+
+TEST(DocumentMergeTest, OwnHolidaysMergeAsOneSettingAndReadInAConflict)
+{
+    Version base;
+    Version mine;
+    Version theirs;
+    OwnHoliday outing;
+    outing.name = u"Betriebsausflug";
+    outing.month = 6;
+    outing.day = 24;
+    mine.settings.Single().ownHolidays = {outing};
+    outing.kind = OwnHolidayKind::FromEaster;
+    outing.easterOffset = 39;
+    outing.ticked = false;
+    theirs.settings.Single().ownHolidays = {outing};
+    const std::vector<DocumentParts> bases{base.Parts()};
+    const DocumentMerge merge = MergeDocuments(bases, mine.Parts(), theirs.Parts(), RegionalFormat::German());
+
+    ASSERT_EQ(merge.conflicts.size(), 1u);
+    EXPECT_EQ(merge.conflicts[0].field, "ownHolidays");
+    EXPECT_EQ(merge.conflicts[0].base, "keiner");
+    EXPECT_EQ(merge.conflicts[0].mine, "Betriebsausflug (24.06., 2000-2100)");
+    EXPECT_EQ(merge.conflicts[0].theirs, "Betriebsausflug (Ostern +39, 2000-2100, nicht angehakt)");
 }
 
 TEST(DocumentMergeTest, WithSeveralBasesOnlyAChangeAllAgreeOnIsSettled)

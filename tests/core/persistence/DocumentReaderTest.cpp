@@ -187,7 +187,7 @@ TEST_P(LayoutTest, ReadsSettingsStoreAndPrinter)
         expected.fonts.header = TSettings{}.fonts.header;
         expected.layout.sumAsHoursMinutes = TSettings{}.layout.sumAsHoursMinutes;
     }
-    EXPECT_EQ(doc.settings, expected);
+    EXPECT_EQ(doc.settings.Newest(), expected);
     ASSERT_TRUE(doc.printer.has_value());
     EXPECT_EQ(*doc.printer, (PrinterCodes{8, 2}));
 
@@ -351,28 +351,29 @@ TEST(DocumentReaderTest, ShortFilesKeepTheSettingsTheyLack)
         FileBuilder b = CurrentFile(fromFile, row.cutAfter);
         if (row.cutAfter == 13) {  // blocks 14..16 are read always: a file cut here is damaged
             Document doc;
-            doc.settings = before;
+            doc.settings = SettingsVersions(before);
             EXPECT_EQ(Read(b, doc).status, ReadStatus::Damaged);
-            EXPECT_EQ(doc.settings, before);
+            EXPECT_EQ(doc.settings.Newest(), before);
             continue;
         }
         Document doc;
-        doc.settings = before;
+        doc.settings = SettingsVersions(before);
         ASSERT_EQ(Read(b, doc).status, ReadStatus::Read);
 
-        EXPECT_EQ(doc.settings.pay.sickDayHours, fromFile.pay.sickDayHours);
-        EXPECT_EQ(doc.settings.fonts.header, fromFile.fonts.header);
-        EXPECT_EQ(doc.settings.layout.sumAsHoursMinutes, fromFile.layout.sumAsHoursMinutes);
+        EXPECT_EQ(doc.settings.Newest().pay.sickDayHours, fromFile.pay.sickDayHours);
+        EXPECT_EQ(doc.settings.Newest().fonts.header, fromFile.fonts.header);
+        EXPECT_EQ(doc.settings.Newest().layout.sumAsHoursMinutes, fromFile.layout.sumAsHoursMinutes);
         EXPECT_EQ(doc.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
         const bool late = row.cutAfter >= 28;
-        EXPECT_EQ(doc.settings.vacationDaysPerYear, row.cutAfter >= 17 ? fromFile.vacationDaysPerYear : 99);
-        EXPECT_EQ(doc.settings.night.notOnHolidays, late ? fromFile.night.notOnHolidays : true);
-        EXPECT_EQ(doc.settings.night.factor, late ? fromFile.night.factor : before.night.factor);
+        EXPECT_EQ(doc.settings.Newest().vacationDaysPerYear, row.cutAfter >= 17 ? fromFile.vacationDaysPerYear : 99);
+        EXPECT_EQ(doc.settings.Newest().night.notOnHolidays, late ? fromFile.night.notOnHolidays : true);
+        EXPECT_EQ(doc.settings.Newest().night.factor, late ? fromFile.night.factor : before.night.factor);
         EXPECT_EQ(doc.store.CarryOverHours(2024, 3), late ? 2.5 : 0.0);
         EXPECT_EQ(doc.printer.has_value(), row.printerRead);
         // Section 24 is missing: section 8 set the first 27 ticks, the last three keep theirs.
         for (std::size_t i = 0; i < 30; ++i)
-            EXPECT_EQ(doc.settings.holidayTicks[i], late || i < 27 ? fromFile.holidayTicks[i] : before.holidayTicks[i])
+            EXPECT_EQ(doc.settings.Newest().holidayTicks[i],
+                      late || i < 27 ? fromFile.holidayTicks[i] : before.holidayTicks[i])
                 << i;
     }
 }
@@ -390,7 +391,7 @@ TEST(DocumentReaderTest, TheFullTickSectionOverridesTheFirst)
     Document doc;
     ASSERT_EQ(Read(b, doc).status, ReadStatus::Read);
     for (std::size_t i = 0; i < 30; ++i)
-        EXPECT_EQ(doc.settings.holidayTicks[i], i % 2 == 1) << i;
+        EXPECT_EQ(doc.settings.Newest().holidayTicks[i], i % 2 == 1) << i;
 }
 
 // The 30 ticks of the file are the list's first 30 entries in list order.
@@ -409,7 +410,7 @@ TEST(DocumentReaderTest, TickPositionsOfTheFileAreListEntries)
     const std::array ticked{HolidayPosition("Neujahr"), HolidayPosition("Fronleichnam"),
                             HolidayPosition("Mariä Empfängnis")};
     for (std::size_t p = 0; p < kHolidayList.size(); ++p)
-        EXPECT_EQ(doc.settings.holidayTicks[p], std::find(ticked.begin(), ticked.end(), p) != ticked.end())
+        EXPECT_EQ(doc.settings.Newest().holidayTicks[p], std::find(ticked.begin(), ticked.end(), p) != ticked.end())
             << kHolidayList[p].name;
 }
 
@@ -425,7 +426,7 @@ TEST(DocumentReaderTest, RefusedMarkersChangeNothing)
         const ReadResult result = Read(b, doc);
         EXPECT_EQ(result.status, ReadStatus::RefusedMarker);
         EXPECT_FALSE(result.message.empty());
-        EXPECT_EQ(doc.settings, TSettings{});
+        EXPECT_EQ(doc.settings.Newest(), TSettings{});
         EXPECT_EQ(doc.store.Data(2030, 1, 0, 0).time, 0.25);
     }
 }
@@ -487,9 +488,9 @@ TEST(DocumentReaderTest, OldLayoutWithoutO9HasNoRemarksEvenAfterAnEarlierOldRead
     EXPECT_EQ(second.store.Remark(2024, 3, 30).Text(), "");
     EXPECT_EQ(second.store.Data(2024, 3, 30, 1).time, 12.5 / 24);
     // Everything after section 8 keeps its value.
-    EXPECT_EQ(second.settings.name, s.name);
-    EXPECT_EQ(second.settings.overtime.monthly.thresholdHours, TSettings{}.overtime.monthly.thresholdHours);
-    EXPECT_EQ(second.settings.vacationDaysPerYear, TSettings{}.vacationDaysPerYear);
+    EXPECT_EQ(second.settings.Newest().name, s.name);
+    EXPECT_EQ(second.settings.Newest().overtime.monthly.thresholdHours, TSettings{}.overtime.monthly.thresholdHours);
+    EXPECT_EQ(second.settings.Newest().vacationDaysPerYear, TSettings{}.vacationDaysPerYear);
     EXPECT_FALSE(second.printer.has_value());
 }
 
@@ -502,10 +503,10 @@ TEST(DocumentReaderTest, OddNumbersAreTakenAsTheyAre)
     s.marks.blue.hours = std::numeric_limits<std::int32_t>::min();
     Document doc;
     ASSERT_EQ(Read(CurrentFile(s), doc).status, ReadStatus::Read);
-    EXPECT_EQ(doc.settings.layout.marginMm, -std::numeric_limits<double>::max());
-    EXPECT_DOUBLE_EQ(doc.settings.night.start, 0.25);
-    EXPECT_DOUBLE_EQ(doc.settings.night.end, 0.75);
-    EXPECT_EQ(doc.settings.marks.blue.hours, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(doc.settings.Newest().layout.marginMm, -std::numeric_limits<double>::max());
+    EXPECT_DOUBLE_EQ(doc.settings.Newest().night.start, 0.25);
+    EXPECT_DOUBLE_EQ(doc.settings.Newest().night.end, 0.75);
+    EXPECT_EQ(doc.settings.Newest().marks.blue.hours, std::numeric_limits<std::int32_t>::min());
 }
 
 TEST(DocumentReaderTest, EveryCutOfASmallFileReadsOrIsDamaged)
@@ -546,10 +547,10 @@ TEST(DocumentReaderTest, LongSettingTextsAreCutAfter1000Units)
         MemoryByteSource memory = SourceOf(b.bytes);
         TrickleSource trickle(b.bytes);
         ASSERT_EQ(ReadDocument(stream ? static_cast<ByteSource&>(trickle) : memory, doc).status, ReadStatus::Read);
-        EXPECT_EQ(doc.settings.currency, s.currency);
-        EXPECT_EQ(doc.settings.name, std::u16string(1000, u'n'));
-        EXPECT_EQ(doc.settings.layout.headerLine, std::u16string(999, u'k'));
-        EXPECT_EQ(doc.settings.fonts.header, s.fonts.header);  // what follows still reads
+        EXPECT_EQ(doc.settings.Newest().currency, s.currency);
+        EXPECT_EQ(doc.settings.Newest().name, std::u16string(1000, u'n'));
+        EXPECT_EQ(doc.settings.Newest().layout.headerLine, std::u16string(999, u'k'));
+        EXPECT_EQ(doc.settings.Newest().fonts.header, s.fonts.header);  // what follows still reads
         EXPECT_EQ(doc.store.Ticket(2024, 3, 30).Text(), "T-42");
     }
 }

@@ -38,7 +38,7 @@ TimeStore SampleStore()
 std::vector<std::byte> Write(const TSettings& s, const TimeStore& store, PrinterCodes printer = {})
 {
     MemoryByteSink sink;
-    EXPECT_TRUE(WriteDocument(sink, s, store, printer));
+    EXPECT_TRUE(WriteDocument(sink, SettingsVersions(s), store, printer));
     return sink.Bytes();
 }
 
@@ -71,7 +71,7 @@ TEST(DocumentWriterTest, RoundTripGivesTheSameStoreAndSettings)
     Document doc;
     MemoryByteSource source = SourceOf(bytes);
     ASSERT_EQ(ReadDocument(source, doc).status, ReadStatus::Read);
-    EXPECT_EQ(doc.settings, s);
+    EXPECT_EQ(doc.settings, SettingsVersions(s));
     EXPECT_TRUE(doc.store == store);
     EXPECT_EQ(doc.printer, (PrinterCodes{11, 2}));
     EXPECT_TRUE(std::signbit(doc.store.Data(2100, 12, 309, 5).time));
@@ -82,8 +82,10 @@ TEST(DocumentWriterTest, RoundTripGivesTheSameStoreAndSettings)
 TEST(DocumentWriterTest, EveryFieldOfTheSettingsIsDeclared)
 {
     // ChangedSettings changes every field: copied declaration by declaration
-    // it comes out whole only when no field lacks its declaration.
-    const TSettings changed = ChangedSettings();
+    // it comes out whole only when no field lacks its declaration. The own
+    // holidays live in the extension block, so the sample leaves them out.
+    TSettings changed = ChangedSettings();
+    changed.ownHolidays.push_back({u"Firmentag", OwnHolidayKind::Fixed, 6, 12, 0, 2010, 2030, true});
     TSettings copied;
     for (const SettingDeclaration& setting : SettingDeclarations()) {
         SCOPED_TRACE(setting.name);
@@ -115,10 +117,13 @@ TEST(DocumentWriterTest, WritesEveryDeclaredSettingAndNothingElse)
                 return 16 + 2 * setting.In<FontSetting>(s).name.size();
             case SettingEncoding::HolidayTicks:
                 return 27 + 30;
+            case SettingEncoding::OwnHolidays:
+                return 0;  // only the extension block keeps them
         }
         return 0;
     };
-    for (const TSettings& s : {TSettings{}, EverySettingChanged(), ChangedSettings()}) {
+    for (TSettings s : {TSettings{}, EverySettingChanged(), ChangedSettings()}) {
+        s.ownHolidays.clear();  // else the extension block follows
         std::size_t expected = 8 + 3 * kMonths + 2 * 4 + kMonths * 8;
         for (const SettingDeclaration& setting : SettingDeclarations())
             expected += encodedSize(setting, s);
@@ -136,11 +141,11 @@ TEST(DocumentWriterTest, EachSettingComesBackAlone)
         ChangeSetting(setting, s);
         ASSERT_NE(s, TSettings{});
         Document doc;
-        doc.settings = EverySettingChanged();
+        doc.settings = SettingsVersions(EverySettingChanged());
         const auto bytes = Write(s, TimeStore{});
         MemoryByteSource source = SourceOf(bytes);
         ASSERT_EQ(ReadDocument(source, doc).status, ReadStatus::Read);
-        EXPECT_EQ(doc.settings, s);
+        EXPECT_EQ(doc.settings, SettingsVersions(s));
     }
 }
 
@@ -220,8 +225,8 @@ TEST(DocumentWriterTest, TimesGoOutAsTheirTimeOfDay)
     const auto bytes = Write(s, TimeStore{});
     MemoryByteSource source = SourceOf(bytes);
     ASSERT_EQ(ReadDocument(source, doc).status, ReadStatus::Read);
-    EXPECT_DOUBLE_EQ(doc.settings.night.start, 0.75);
-    EXPECT_EQ(doc.settings.breaks[0], 0.0);
+    EXPECT_DOUBLE_EQ(doc.settings.Newest().night.start, 0.75);
+    EXPECT_EQ(doc.settings.Newest().breaks[0], 0.0);
 }
 
 TEST(DocumentWriterTest, ARefusingSinkEndsTheWrite)
@@ -231,8 +236,8 @@ TEST(DocumentWriterTest, ARefusingSinkEndsTheWrite)
     for (std::size_t limit : {std::size_t{0}, std::size_t{100}, full - 1}) {
         SCOPED_TRACE(limit);
         FailingSink sink(limit);
-        EXPECT_FALSE(WriteDocument(sink, ChangedSettings(), store, {}));
+        EXPECT_FALSE(WriteDocument(sink, SettingsVersions(ChangedSettings()), store, {}));
     }
     FailingSink roomy(full);
-    EXPECT_TRUE(WriteDocument(roomy, ChangedSettings(), store, {}));
+    EXPECT_TRUE(WriteDocument(roomy, SettingsVersions(ChangedSettings()), store, {}));
 }

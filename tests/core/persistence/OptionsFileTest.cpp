@@ -14,7 +14,7 @@ namespace {
 Document SampleDocument()
 {
     Document doc;
-    doc.settings = ChangedSettings();
+    doc.settings = SettingsVersions(ChangedSettings());
     doc.store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
     doc.store.MutableTicket(2024, 3, 30).isSet = 1;
     doc.store.MutableTicket(2024, 3, 30).SetText("T-1");
@@ -46,10 +46,10 @@ TEST(OptionsFileTest, SavedFileLoadsBack)
 
     // Saving again replaces the file.
     Document changed = saved;
-    changed.settings.pay.hourlyWage = 99;
+    changed.settings.EditAll([](TSettings& s) { s.pay.hourlyWage = 99; });
     ASSERT_TRUE(SaveDocumentFile(path, changed).ok);
     ASSERT_EQ(LoadOptionsFile(path, loaded).status, ReadStatus::Read);
-    EXPECT_EQ(loaded.settings.pay.hourlyWage, 99);
+    EXPECT_EQ(loaded.settings.Newest().pay.hourlyWage, 99);
 }
 
 TEST(OptionsFileTest, FilesThatCannotBeReadAreReportedAndChangeNothing)

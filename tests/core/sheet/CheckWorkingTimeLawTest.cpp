@@ -84,6 +84,19 @@ std::array<bool, kHolidayCount> HolidaysOf(WorkingTimeLaw law, std::string_view 
     return land.empty() ? NationwideHolidayTicks() : FindHolidayPreset(land)->ticks;
 }
 
+// `settings` with the statutory holidays of `law` (and `land`) in every month.
+LawCheckSettings WithHolidays(LawCheckSettings settings, WorkingTimeLaw law, std::string_view land = "")
+{
+    const std::array<bool, kHolidayCount> ticks = HolidaysOf(law, land);
+    const auto sheet = settings.monthSettings;
+    settings.monthSettings = [sheet, ticks](int year, int month) {
+        LawMonthSettings withHolidays = sheet ? sheet(year, month) : LawMonthSettings{};
+        withHolidays.holidayDays = HolidayDaysOf(ticks, {}, year, month);
+        return withHolidays;
+    };
+    return settings;
+}
+
 // The findings of one rule on one date, with the month of that date checked.
 std::vector<LawFinding> FindingsOn(const TimeStore& store, WorkingTimeLaw law, HolidayDate date, LawRule rule,
                                    const LawCheckSettings& settings = {}, std::string_view land = "")
@@ -91,7 +104,7 @@ std::vector<LawFinding> FindingsOn(const TimeStore& store, WorkingTimeLaw law, H
     const HolidayDate first{date.year, date.month, 1};
     const HolidayDate last{date.year, date.month, GetMonthDays(date.year, static_cast<std::uint8_t>(date.month))};
     std::vector<LawFinding> found;
-    for (LawFinding& f : CheckWorkingTimeLaw(store, settings, HolidaysOf(law, land), law, first, last))
+    for (LawFinding& f : CheckWorkingTimeLaw(store, WithHolidays(settings, law, land), law, first, last))
         if (f.date == date && f.rule == rule)
             found.push_back(std::move(f));
     return found;
@@ -534,7 +547,7 @@ TEST(CheckWorkingTimeLawTest, WeeklyFindingsComeOnceOnTheWeeksLastWorkedDay)
             sheet.Work(d, {{"07:00", "12:00"}, {"12:30", "17:30"}});
     const LawCheckSettings settings;
     const std::vector<LawFinding> july =
-        CheckWorkingTimeLaw(store, settings, NationwideHolidayTicks(), kDe, {2026, 7, 1}, {2026, 7, 31});
+        CheckWorkingTimeLaw(store, WithHolidays(settings, kDe), kDe, {2026, 7, 1}, {2026, 7, 31});
     std::vector<int> days;
     for (const LawFinding& f : july)
         if (f.rule == LawRule::DeAvg8)
@@ -559,7 +572,7 @@ TEST(CheckWorkingTimeLawTest, FlatBreak)
         LawCheckSettings used = settings;
         used.flatBreakCountsAsTaken = counts;
         std::vector<std::string> result;
-        for (const LawFinding& f : CheckWorkingTimeLaw(store, used, NationwideHolidayTicks(), kDe, kMonday, kMonday))
+        for (const LawFinding& f : CheckWorkingTimeLaw(store, WithHolidays(used, kDe), kDe, kMonday, kMonday))
             result.emplace_back(InfoOf(f.rule).id);
         return result;
     };
@@ -588,8 +601,7 @@ TEST(CheckWorkingTimeLawTest, WhatIsNotCounted)
         LawCheckSettings settings;
         settings.monthSettings = [sheetSettings](int, int) { return sheetSettings; };
         std::vector<std::pair<int, int>> found;  // day, minutes
-        for (const LawFinding& f :
-             CheckWorkingTimeLaw(store, settings, NationwideHolidayTicks(), kDe, kMonday, tuesday))
+        for (const LawFinding& f : CheckWorkingTimeLaw(store, WithHolidays(settings, kDe), kDe, kMonday, tuesday))
             if (f.rule == LawRule::DeMax10)
                 found.emplace_back(f.date.day, *f.figures.workedMinutes);
         return found;
@@ -604,8 +616,7 @@ TEST(CheckWorkingTimeLawTest, TextsCarryTheFigures)
     TimeStore store;
     Sheet(store).Work({2026, 7, 2}, {{"14:00", "23:00"}}).Work({2026, 7, 3}, {{"07:00", "12:00"}, {"12:20", "15:50"}});
     std::vector<std::string> texts;
-    for (const LawFinding& f :
-         CheckWorkingTimeLaw(store, {}, NationwideHolidayTicks(), kDe, {2026, 7, 3}, {2026, 7, 3}))
+    for (const LawFinding& f : CheckWorkingTimeLaw(store, WithHolidays({}, kDe), kDe, {2026, 7, 3}, {2026, 7, 3}))
         texts.push_back(std::string(InfoOf(f.rule).paragraph) + ": " + f.text);
     EXPECT_EQ(texts, (std::vector<std::string>{
                          "§ 4 ArbZG: 8:30 Std. gearbeitet, 0:20 Std. Pause, mindestens 0:30",
@@ -618,15 +629,14 @@ TEST(CheckWorkingTimeLawTest, RulesSwitchedOffAndNoLaw)
     TimeStore store;
     Sheet(store).Work(kMonday, {{"06:00", "18:00"}});
     LawCheckSettings settings;
-    EXPECT_EQ(CheckWorkingTimeLaw(store, settings, NationwideHolidayTicks(), kDe, kMonday, kMonday).size(), 3u);
+    EXPECT_EQ(CheckWorkingTimeLaw(store, WithHolidays(settings, kDe), kDe, kMonday, kMonday).size(), 3u);
     settings.ruleEnabled[static_cast<std::size_t>(LawRule::DeMax10)] = false;
     settings.ruleEnabled[static_cast<std::size_t>(LawRule::DeBlock6)] = false;
-    const std::vector<LawFinding> left =
-        CheckWorkingTimeLaw(store, settings, NationwideHolidayTicks(), kDe, kMonday, kMonday);
+    const std::vector<LawFinding> left = CheckWorkingTimeLaw(store, WithHolidays(settings, kDe), kDe, kMonday, kMonday);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].rule, LawRule::DePause);
     EXPECT_TRUE(
-        CheckWorkingTimeLaw(store, settings, NationwideHolidayTicks(), WorkingTimeLaw::None, kMonday, kMonday).empty());
+        CheckWorkingTimeLaw(store, WithHolidays(settings, kDe), WorkingTimeLaw::None, kMonday, kMonday).empty());
 }
 
 TEST(CheckWorkingTimeLawTest, CountsPerMonth)
@@ -671,7 +681,7 @@ TEST(LawCheckChoiceTest, DefaultsFollowTheHolidayTicks)
         SCOPED_TRACE(row.name);
         TSettings document;
         document.holidayTicks = row.ticks;
-        const ResolvedLawCheck resolved = ResolveLawCheck(row.choice, document);
+        const ResolvedLawCheck resolved = ResolveLawCheck(row.choice, SettingsVersions(document), 2026, 7);
         EXPECT_EQ(resolved.law, row.law);
         EXPECT_EQ(resolved.land, row.land);
         if (row.law == kDe) {
@@ -684,4 +694,37 @@ TEST(LawCheckChoiceTest, DefaultsFollowTheHolidayTicks)
     for (bool tick : NationwideHolidayTicks())
         ticked += tick ? 1 : 0;
     EXPECT_EQ(ticked, 8);
+}
+
+TEST(LawCheckChoiceTest, EachMonthTakesTheHolidaysAndBreaksOfItsVersion)
+{
+    // Bayern until June 2024, then Berlin with a flat break on Mondays.
+    TSettings bavaria;
+    ApplyHolidayPreset(*FindHolidayPreset("BY"), bavaria.holidayTicks, bavaria.ownHolidays);
+    SettingsVersions versions(bavaria);
+    versions.Edit(versions.AddFrom({2024, 7}), [](TSettings& s) {
+        ApplyHolidayPreset(*FindHolidayPreset("BE"), s.holidayTicks, s.ownHolidays);
+        s.breaks[0] = HoursOfDay(0.5);
+    });
+    TimeStore store;
+    Sheet sheet(store);
+    sheet.Work({2024, 5, 30}, {{"08:00", "12:00"}});  // Fronleichnam: Bayern's
+    sheet.Work({2024, 8, 15}, {{"08:00", "12:00"}});  // Mariä Himmelfahrt: Bayern's, not Berlin's
+    sheet.Work({2025, 3, 8}, {{"08:00", "12:00"}});   // a Saturday, Berlin's Frauentag
+    sheet.Work({2024, 6, 3}, {{"08:00", "14:20"}});   // Mondays of 6:20 without a gap:
+    sheet.Work({2024, 7, 1}, {{"08:00", "14:20"}});   // the flat break counts from July
+    const ResolvedLawCheck resolved = ResolveLawCheck({}, versions, 2025, 3);
+    EXPECT_EQ(resolved.land, "BE");
+    ASSERT_EQ(resolved.ownHolidays.size(), 3u);
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const LawFinding& f : CheckWorkingTimeLaw(store, resolved.settings, resolved.law, {2024, 5, 1}, {2025, 3, 31}))
+        found.emplace_back(
+            std::to_string(f.date.year) + "-" + std::to_string(f.date.month) + "-" + std::to_string(f.date.day),
+            std::string(InfoOf(f.rule).id));
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
+                         {"2024-5-30", "DE-9-holiday"},
+                         {"2024-6-3", "DE-4-pause"},
+                         {"2024-6-3", "DE-4-block6"},
+                         {"2025-3-8", "DE-9-holiday"},
+                     }));
 }

@@ -588,7 +588,7 @@ TEST(ComputeMonthTest, SumAllMonthsEqualsTheSumOfEveryMonthComputed)
         SCOPED_TRACE(ausgleich ? "TimeAusGleich on" : "TimeAusGleich off");
         settings.timeCompensation = ausgleich;
         TimeStore store;
-        EXPECT_EQ(SumAllMonths(store, settings, RegionalFormat::German()), 0.0);
+        EXPECT_EQ(SumAllMonths(store, SettingsVersions(settings), RegionalFormat::German()), 0.0);
         for (const auto& [year, month] : {std::pair{2000, 1}, {2024, 2}, {2024, 12}, {2055, 7}, {2100, 12}})
             fill(store, year, month);
         MonthBuilder(store, 2030, 3).Show(MonthBuilder::Row(31, 9));  // allocated, yet nothing to count
@@ -599,6 +599,6 @@ TEST(ComputeMonthTest, SumAllMonthsEqualsTheSumOfEveryMonthComputed)
                 expected = expected +
                            ComputeMonth(store, settings, year, month, RegionalFormat::German()).totals.time;
         EXPECT_GT(expected, 0.0);
-        EXPECT_EQ(SumAllMonths(store, settings, RegionalFormat::German()), expected);
+        EXPECT_EQ(SumAllMonths(store, SettingsVersions(settings), RegionalFormat::German()), expected);
     }
 }

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(YearOverviewTest, MonthsAreTheirMonthTotalsAndTheTotalsLineAddsThemUp)
 {
-    const YearOverview year = ComputeYear(m_store, m_settings, 2024, RegionalFormat::German());
+    const YearOverview year = ComputeYear(m_store, SettingsVersions(m_settings), 2024, RegionalFormat::German());
     double time = 0;
     for (int month = 1; month <= 12; ++month) {
         SCOPED_TRACE(month);
@@ -80,7 +80,7 @@ TEST_F(YearOverviewTest, MonthsAreTheirMonthTotalsAndTheTotalsLineAddsThemUp)
 
 TEST_F(YearOverviewTest, PageShowsEachMonthOnItsOwnLine)
 {
-    const YearOverview year = ComputeYear(m_store, m_settings, 2024, RegionalFormat::German());
+    const YearOverview year = ComputeYear(m_store, SettingsVersions(m_settings), 2024, RegionalFormat::German());
     RecordingCanvas canvas;
     const YearPageOutput out = DrawYearPage(canvas, year, m_settings, RegionalFormat::German(), false, 794, 1123);
 
@@ -114,7 +114,7 @@ TEST_F(YearOverviewTest, PageShowsEachMonthOnItsOwnLine)
 
 TEST_F(YearOverviewTest, HinweiseColumnOnlyWhileTheLawIsChecked)
 {
-    YearOverview year = ComputeYear(m_store, m_settings, 2024, RegionalFormat::German());
+    YearOverview year = ComputeYear(m_store, SettingsVersions(m_settings), 2024, RegionalFormat::German());
     RecordingCanvas unchecked;
     const YearPageOutput without =
         DrawYearPage(unchecked, year, m_settings, RegionalFormat::German(), false, 794, 1123);
