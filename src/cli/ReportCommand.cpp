@@ -70,17 +70,16 @@ Json TextOrNull(const TTextCell& cell)
 const char* MarkName(TimeMark mark)
 {
     switch (mark) {
-    case TimeMark::Blue:
-        return "blue";
-    case TimeMark::Green:
-        return "green";
-    default:
-        return "";
+        case TimeMark::Blue:
+            return "blue";
+        case TimeMark::Green:
+            return "green";
+        default:
+            return "";
     }
 }
 
-Json MonthReport(const TimeStore& store, const TSettings& settings, int year, int month,
-                 const RegionalFormat& format)
+Json MonthReport(const TimeStore& store, const TSettings& settings, int year, int month, const RegionalFormat& format)
 {
     const MonthResult result = ComputeMonth(store, settings, year, month, format);
     Json rows = Json::array();
@@ -119,12 +118,9 @@ Json MonthReport(const TimeStore& store, const TSettings& settings, int year, in
                    {"sick_days", t.sickDays},
                    {"free_days", t.freeDays},
                    {"tickets", std::move(tickets)}};
-    return {{"year", result.year},
-            {"month", result.month},
-            {"days", result.days},
-            {"carry_over_hours", result.carryOverHours},
-            {"rows", std::move(rows)},
-            {"totals", std::move(totals)}};
+    return {{"year", result.year},     {"month", result.month},
+            {"days", result.days},     {"carry_over_hours", result.carryOverHours},
+            {"rows", std::move(rows)}, {"totals", std::move(totals)}};
 }
 
 int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)

@@ -2,10 +2,10 @@
 
 #include "merge/MergeConflict.h"
 #include "store/TimeStore.h"
+#include "text/CalendarNames.h"
 #include "text/RegionalFormat.h"
 #include "text/TextFormats.h"
 #include "ui/SettingsPages.h"
-#include "text/CalendarNames.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -21,7 +21,6 @@
 namespace {
 
 enum Column { kDate, kField, kBase, kMine, kTheirs };
-
 
 QString FieldCaption(const MergeConflict& conflict)
 {
@@ -51,8 +50,8 @@ QString DateText(const MergeConflict& conflict, const RegionalFormat& format)
     const CellAddress& at = *conflict.at;
     if (at.column == kCarryOverColumn)
         return QString::fromUtf8(kMonthNames[static_cast<std::size_t>(at.month - 1)].data(),
-                                 static_cast<qsizetype>(kMonthNames[static_cast<std::size_t>(at.month - 1)].size())) + QLatin1Char(' ') +
-               QString::number(at.year);
+                                 static_cast<qsizetype>(kMonthNames[static_cast<std::size_t>(at.month - 1)].size())) +
+               QLatin1Char(' ') + QString::number(at.year);
     return QString::fromStdString(FormatShortDate(at.year, at.month, at.row / kRowsPerDay + 1, format));
 }
 

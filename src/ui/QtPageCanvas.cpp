@@ -78,20 +78,20 @@ unsigned int PageColorToArgb(std::uint32_t color)
     if ((color & 0xFF000000u) == 0xFF000000u) {
         // The few system colours a document can carry, in their classic values.
         switch (color & 0xFFu) {
-        case 1:  // desktop
-        case 12:  // application workspace
-            return 0xFFABABABu;
-        case 5:  // window
-        case 14:  // highlighted text
-            return 0xFFFFFFFFu;
-        case 13:  // highlight
-            return 0xFF0078D7u;
-        case 15:  // button face
-            return 0xFFF0F0F0u;
-        case 17:  // grey text
-            return 0xFF6D6D6Du;
-        default:  // window text (8), button text (18) and the rest
-            return 0xFF000000u;
+            case 1:   // desktop
+            case 12:  // application workspace
+                return 0xFFABABABu;
+            case 5:   // window
+            case 14:  // highlighted text
+                return 0xFFFFFFFFu;
+            case 13:  // highlight
+                return 0xFF0078D7u;
+            case 15:  // button face
+                return 0xFFF0F0F0u;
+            case 17:  // grey text
+                return 0xFF6D6D6Du;
+            default:  // window text (8), button text (18) and the rest
+                return 0xFF000000u;
         }
     }
     const unsigned int r = color & 0xFFu;
@@ -162,7 +162,8 @@ bool BoldIsHeavier(const QFont& bold)
 }  // namespace
 
 QtPageCanvas::QtPageCanvas(QPaintDevice& device, int pixelsPerInch)
-    : m_ownPainter(std::make_unique<QPainter>(&device)), m_painter(m_ownPainter.get()),
+    : m_ownPainter(std::make_unique<QPainter>(&device)),
+      m_painter(m_ownPainter.get()),
       m_state(std::make_unique<State>())
 {
     m_state->pixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : device.logicalDpiX();

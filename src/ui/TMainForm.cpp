@@ -235,8 +235,7 @@ void TMainForm::BuildMenu()
     const QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
     saveAs->setShortcuts(saveAsKeys.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}
                                               : saveAsKeys);
-    add(file, "restoreBackupAction", QStringLiteral("Sicherung &wiederherstellen…"),
-        [this] { RestoreBackup(); });
+    add(file, "restoreBackupAction", QStringLiteral("Sicherung &wiederherstellen…"), [this] { RestoreBackup(); });
     auto* spreadsheetExport = new SpreadsheetExportCommand(*m_app, this);
     add(file, "exportAction", QStringLiteral("E&xportieren…"), [spreadsheetExport] { spreadsheetExport->Run(); });
     file->addSeparator()->setObjectName(QStringLiteral("N2"));

@@ -39,25 +39,25 @@ public:
     std::vector<std::string> captions;
     bool unsavedShown = false;                       // the caption's mark of unsaved changes
     std::vector<std::pair<int, int>> paintBoxSizes;  // every ResizePaintBox
-    std::vector<std::pair<int, int>> canvasSizes;     // every CreateScreenCanvas
-    std::vector<RecordingCanvas> presented;            // every presented canvas, copied
+    std::vector<std::pair<int, int>> canvasSizes;    // every CreateScreenCanvas
+    std::vector<RecordingCanvas> presented;          // every presented canvas, copied
     std::vector<std::pair<int, int>> carryOverAsked;
     struct Notice {
         std::string text;
         std::optional<NoticeButton> button;
     };
-    std::map<std::string, Notice> notices;  // shown now, by key
-    int noticesShown = 0;                   // every ShowNotice
+    std::map<std::string, Notice> notices;                   // shown now, by key
+    int noticesShown = 0;                                    // every ShowNotice
     std::vector<std::vector<MergeConflict>> mergeConflicts;  // every merge dialog's lines
     std::vector<Answer> preferredAnswers;                    // of every AskChoice, in order
 
     // --- what the outside world answers ----------------------------------------
-    std::deque<Answer> answers;  // empty: Yes
+    std::deque<Answer> answers;                                       // empty: Yes
     std::deque<std::optional<std::pair<int, int>>> carryOverAnswers;  // empty: cancelled
-    std::deque<std::optional<std::string>> openFileNames;  // empty: cancelled
-    std::deque<std::optional<std::string>> saveFileNames;  // empty: cancelled
-    std::deque<std::optional<std::vector<MergeSide>>> mergeChoices;  // empty: cancelled
-    PrinterMetrics printer{4960, 7016, 600};  // A4 portrait at 600 dpi
+    std::deque<std::optional<std::string>> openFileNames;             // empty: cancelled
+    std::deque<std::optional<std::string>> saveFileNames;             // empty: cancelled
+    std::deque<std::optional<std::vector<MergeSide>>> mergeChoices;   // empty: cancelled
+    PrinterMetrics printer{4960, 7016, 600};                          // A4 portrait at 600 dpi
     int screenPixelsPerInch = 96;
     int charWidth = 6;  // metrics of the screen canvases
     int lineHeight = 13;

@@ -9,7 +9,7 @@
 
 // The state a drawing operation was made with.
 struct CanvasState {
-    std::string fontName;  // UTF-8
+    std::string fontName;       // UTF-8
     std::int32_t fontSize = 8;  // points
     bool bold = false;
     std::uint32_t fontColor = 0xFF000008u;

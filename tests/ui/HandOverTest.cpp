@@ -274,7 +274,8 @@ sockaddr_un SocketAddress(const QString& path)
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray bytes = QFile::encodeName(path);
-    std::memcpy(address.sun_path, bytes.constData(), std::min(static_cast<std::size_t>(bytes.size()), sizeof address.sun_path - 1));
+    std::memcpy(address.sun_path, bytes.constData(),
+                std::min(static_cast<std::size_t>(bytes.size()), sizeof address.sun_path - 1));
     return address;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/TMainForm.h"
 
+#include "WindowDriver.h"
 #include "app/TimeSheetApp.h"
 #include "persistence/Backups.h"
 #include "persistence/OptionsFile.h"
@@ -8,7 +9,6 @@
 #include "ui/PaintBoxView.h"
 #include "ui/QtPlatform.h"
 #include "ui/SingleInstance.h"
-#include "WindowDriver.h"
 
 #include <QAction>
 #include <QApplication>

@@ -45,7 +45,7 @@ void QtPageCanvasTest::RectangleLeavesRightAndBottomEdgesOutside()
     QImage image = WhiteImage(20, 20);
     {
         QtPageCanvas canvas(image, 96);
-        canvas.SetPenColor(0x000000FFu);  // red outline
+        canvas.SetPenColor(0x000000FFu);    // red outline
         canvas.SetBrushColor(0x00FF0000u);  // blue fill
         canvas.Rectangle(2, 3, 10, 12);
     }

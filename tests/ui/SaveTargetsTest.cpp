@@ -3,8 +3,8 @@
 #include "WindowDriver.h"
 #include "app/TimeSheetApp.h"
 #include "core/persistence/SaveTargets.h"
-#include "ui/SpreadsheetExportCommand.h"
 #include "ui/QtPlatform.h"
+#include "ui/SpreadsheetExportCommand.h"
 #include "ui/YearPage.h"
 
 #include <QAction>

@@ -20,7 +20,10 @@ namespace {
 // Scroll step of the view for Page Up/Down and the arrows at the page's edges.
 constexpr int kScrollStep = 20;
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // A character outside the Basic Multilingual Plane arrives as two halves; the
 // first is refused with a beep, the second silently.
@@ -189,37 +192,37 @@ void TimeSheetApp::PressKey(int key, bool ctrl, bool shift)
         MoveSelection(move);
     };
     switch (key) {
-    case VK_PRIOR:
-        m_platform.ScrollBy(0, -kScrollStep);
-        break;
-    case VK_NEXT:
-        m_platform.ScrollBy(0, kScrollStep);
-        break;
-    case VK_RIGHT:
-        commitThenMove(CellMove::Right);
-        break;
-    case VK_LEFT:
-        commitThenMove(CellMove::Left);
-        break;
-    case VK_UP:
-        commitThenMove(CellMove::Up);
-        break;
-    case VK_DOWN:
-        commitThenMove(CellMove::Down);
-        break;
-    case VK_RETURN:
-        if (isEditing) {
-            CommitEdit();
-        }
-        break;
-    case VK_ESCAPE:
-        if (isEditing) {
-            isEditing = false;
-            RepaintPage();
-        }
-        break;
-    default:
-        break;
+        case VK_PRIOR:
+            m_platform.ScrollBy(0, -kScrollStep);
+            break;
+        case VK_NEXT:
+            m_platform.ScrollBy(0, kScrollStep);
+            break;
+        case VK_RIGHT:
+            commitThenMove(CellMove::Right);
+            break;
+        case VK_LEFT:
+            commitThenMove(CellMove::Left);
+            break;
+        case VK_UP:
+            commitThenMove(CellMove::Up);
+            break;
+        case VK_DOWN:
+            commitThenMove(CellMove::Down);
+            break;
+        case VK_RETURN:
+            if (isEditing) {
+                CommitEdit();
+            }
+            break;
+        case VK_ESCAPE:
+            if (isEditing) {
+                isEditing = false;
+                RepaintPage();
+            }
+            break;
+        default:
+            break;
     }
 }
 

@@ -68,11 +68,11 @@ void TimeSheetApp::NewDocument()
     // A pending edit belongs to the data it was typed for, even if that is
     // about to go.
     CommitPendingEdit();
-    const Answer answer = m_platform.Ask(
-        "Neue Datei",
-        "Wenn die aktuellen Daten noch nicht gespeichert wurden, dann gehen diese nun verloren! "
-        "Trotzdem neue Datei anfangen?",
-        MessageIcon::Error);
+    const Answer answer =
+        m_platform.Ask("Neue Datei",
+                       "Wenn die aktuellen Daten noch nicht gespeichert wurden, dann gehen diese nun verloren! "
+                       "Trotzdem neue Datei anfangen?",
+                       MessageIcon::Error);
     if (answer != Answer::Yes) {
         return;
     }

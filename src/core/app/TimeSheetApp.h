@@ -183,13 +183,13 @@ public:
     YearOverview ComputeYearPage(int year, bool printing) const;
 
     // --- month and page ------------------------------------------------------
-    void ShowPreviousMonth();  // "Vorheriger Monat"
-    void ShowNextMonth();      // "Nächster Monat"
+    void ShowPreviousMonth();           // "Vorheriger Monat"
+    void ShowNextMonth();               // "Nächster Monat"
     void PickMonth(CalendarDate date);  // the month picker
     // The page spin box: the cursor keeps its column and goes to the row
     // drawn at its height on that page, or the page's last row.
     void ChangePage(int page);
-    void NewDocument();                 // "Datei > Neu"
+    void NewDocument();  // "Datei > Neu"
 
     // --- files ------------------------------------------------------------------
     void ChooseAndOpenDocument();  // "Datei > Öffnen..."

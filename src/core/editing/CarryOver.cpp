@@ -26,4 +26,7 @@ std::pair<int, int> SplitCarryOver(double hours)
     return {ToInt(whole), ToInt(std::nearbyint((hours - whole) * 60.0))};
 }
 
-double JoinCarryOver(int hours, int minutes) { return hours + minutes / 60.0; }
+double JoinCarryOver(int hours, int minutes)
+{
+    return hours + minutes / 60.0;
+}

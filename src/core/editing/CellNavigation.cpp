@@ -54,24 +54,24 @@ std::optional<PageCell> NeighbourCell(const CellCoors& cellcoors, int firstRowSh
         return PageCell{column, row};
     };
     switch (move) {
-    case CellMove::Right:
-        return from.column + 1 < kColumns ? drawnCell(from.column + 1, from.row) : std::nullopt;
-    case CellMove::Left:
-        return from.column > 0 ? drawnCell(from.column - 1, from.row) : std::nullopt;
-    case CellMove::Up:
-        for (int row = from.row - 1; row >= first; --row) {
-            if (RowDrawn(cellcoors, row)) {
-                return drawnCell(from.column, row);
+        case CellMove::Right:
+            return from.column + 1 < kColumns ? drawnCell(from.column + 1, from.row) : std::nullopt;
+        case CellMove::Left:
+            return from.column > 0 ? drawnCell(from.column - 1, from.row) : std::nullopt;
+        case CellMove::Up:
+            for (int row = from.row - 1; row >= first; --row) {
+                if (RowDrawn(cellcoors, row)) {
+                    return drawnCell(from.column, row);
+                }
             }
-        }
-        return std::nullopt;
-    case CellMove::Down:
-        for (int row = from.row + 1; row <= last; ++row) {
-            if (RowDrawn(cellcoors, row)) {
-                return drawnCell(from.column, row);
+            return std::nullopt;
+        case CellMove::Down:
+            for (int row = from.row + 1; row <= last; ++row) {
+                if (RowDrawn(cellcoors, row)) {
+                    return drawnCell(from.column, row);
+                }
             }
-        }
-        return std::nullopt;
+            return std::nullopt;
     }
     return std::nullopt;
 }

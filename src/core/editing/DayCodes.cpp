@@ -4,7 +4,10 @@
 
 namespace {
 
-bool IsWholeRowCode(std::int32_t code) { return code >= kCodeUrlaub && code <= kCodeFrei; }
+bool IsWholeRowCode(std::int32_t code)
+{
+    return code >= kCodeUrlaub && code <= kCodeFrei;
+}
 
 char16_t UpperCase(char16_t c)
 {
@@ -20,21 +23,31 @@ DayCode DayCodeForKey(char16_t key, int column)
 {
     assert(column >= 0 && column < kTimeColumns);
     switch (UpperCase(key)) {
-    case u'U': return kCodeUrlaub;
-    case u'K': return kCodeKrank;
-    case u'F': return kCodeFrei;
-    default: break;
+        case u'U':
+            return kCodeUrlaub;
+        case u'K':
+            return kCodeKrank;
+        case u'F':
+            return kCodeFrei;
+        default:
+            break;
     }
     if (column != kTimeColumns - 1) {
         return kCodeTime;
     }
     switch (UpperCase(key)) {
-    case u'\u00DC': return kCodeUeber;
-    case u'A': return kCodeOvertimeTimeOff;
-    case u'Z': return kCodeDeductionAsOvertime;
-    case u'H': return kCodeHalbUrlaub;
-    case u'P': return kCodePause;
-    default: return kCodeTime;
+        case u'\u00DC':
+            return kCodeUeber;
+        case u'A':
+            return kCodeOvertimeTimeOff;
+        case u'Z':
+            return kCodeDeductionAsOvertime;
+        case u'H':
+            return kCodeHalbUrlaub;
+        case u'P':
+            return kCodePause;
+        default:
+            return kCodeTime;
     }
 }
 

@@ -2,7 +2,10 @@
 
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Reads a run of at least one digit starting at `pos`; nullopt when there is
 // none or the number grows beyond any hour or minute.

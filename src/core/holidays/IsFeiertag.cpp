@@ -124,11 +124,26 @@ HolidayDate GetAdvent1(int year)
     return AddDays({year, 12, 25}, -(w + 20));
 }
 
-HolidayDate GetAdvent2(int year) { return AddDays(GetAdvent1(year), 7); }
-HolidayDate GetAdvent3(int year) { return AddDays(GetAdvent1(year), 14); }
-HolidayDate GetAdvent4(int year) { return AddDays(GetAdvent1(year), 21); }
-HolidayDate GetTotensonntag(int year) { return AddDays(GetAdvent1(year), -7); }
-HolidayDate GetBussUndBettag(int year) { return AddDays(GetAdvent1(year), -11); }
+HolidayDate GetAdvent2(int year)
+{
+    return AddDays(GetAdvent1(year), 7);
+}
+HolidayDate GetAdvent3(int year)
+{
+    return AddDays(GetAdvent1(year), 14);
+}
+HolidayDate GetAdvent4(int year)
+{
+    return AddDays(GetAdvent1(year), 21);
+}
+HolidayDate GetTotensonntag(int year)
+{
+    return AddDays(GetAdvent1(year), -7);
+}
+HolidayDate GetBussUndBettag(int year)
+{
+    return AddDays(GetAdvent1(year), -11);
+}
 
 int GetMuttertag(int year)
 {

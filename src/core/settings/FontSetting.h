@@ -12,8 +12,8 @@ struct FontSetting {
     std::int32_t size = 8;  // points
     std::uint8_t style = 0;
     std::uint32_t color = 0xFF000008u;
-    std::uint8_t charset = 1;  // the Windows "default" character set
-    std::uint8_t pitch = 0;    // 0 default, 1 variable, 2 fixed
+    std::uint8_t charset = 1;         // the Windows "default" character set
+    std::uint8_t pitch = 0;           // 0 default, 1 variable, 2 fixed
     std::int32_t pixelsPerInch = 96;  // the resolution the size was taken on
 
     bool operator==(const FontSetting&) const = default;

@@ -10,7 +10,10 @@
 #include <vector>
 
 // Times are fractions of a day; only their time-of-day part is used.
-constexpr double HoursOfDay(double hours) { return hours / 24.0; }
+constexpr double HoursOfDay(double hours)
+{
+    return hours / 24.0;
+}
 
 // One overtime rule of the page "Überstunden": beyond `thresholdHours` the
 // hours earn `factor` times the pay.
@@ -88,8 +91,8 @@ struct TSettings {
     // "Überstunden"
     struct Overtime {
         OvertimeRule daily;
-        bool deductShortfall{};        // days below the daily threshold take overtime back
-        OvertimeRule holiday;          // Sundays too, unless `sunday` is on
+        bool deductShortfall{};  // days below the daily threshold take overtime back
+        OvertimeRule holiday;    // Sundays too, unless `sunday` is on
         struct Monthly {
             bool enabled{};
             double thresholdHours{};

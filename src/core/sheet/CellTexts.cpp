@@ -1,8 +1,8 @@
 #include "sheet/CellTexts.h"
 
+#include "text/CalendarNames.h"
 #include "text/TextFormats.h"
 #include "text/Win1252.h"
-#include "text/CalendarNames.h"
 
 #include <array>
 #include <string_view>

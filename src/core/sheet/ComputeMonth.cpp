@@ -33,8 +33,9 @@ struct RowRules {
 
     explicit RowRules(const TSettings& settings)
         : s(settings),
-          breaks{WithoutWholeDays(settings.breaks[0]), WithoutWholeDays(settings.breaks[1]), WithoutWholeDays(settings.breaks[2]),
-                 WithoutWholeDays(settings.breaks[3]), WithoutWholeDays(settings.breaks[4]), WithoutWholeDays(settings.breaks[5]),
+          breaks{WithoutWholeDays(settings.breaks[0]), WithoutWholeDays(settings.breaks[1]),
+                 WithoutWholeDays(settings.breaks[2]), WithoutWholeDays(settings.breaks[3]),
+                 WithoutWholeDays(settings.breaks[4]), WithoutWholeDays(settings.breaks[5]),
                  WithoutWholeDays(settings.breaks[6])},
           nightStart(WithoutWholeDays(settings.night.start)),
           nightEnd(WithoutWholeDays(settings.night.end))
@@ -45,14 +46,14 @@ struct RowRules {
 double DayFactor(const TSettings& s, int dayState)
 {
     switch (dayState) {
-    case kHoliday:
-        return s.pay.holidayFactor;
-    case kSaturday:
-        return s.pay.saturdayFactor;
-    case kSunday:
-        return s.pay.sundayFactor;
-    default:
-        return 1.0;
+        case kHoliday:
+            return s.pay.holidayFactor;
+        case kSaturday:
+            return s.pay.saturdayFactor;
+        case kSunday:
+            return s.pay.sundayFactor;
+        default:
+            return 1.0;
     }
 }
 
@@ -210,17 +211,17 @@ RowCore ComputeRowCore(const RowCells& cells, int weekday, int dayState, const R
     } else {
         // 4
         switch (cells[0].code) {
-        case kCodeUrlaub:
-            time += s.pay.vacationDayHours / 24;
-            break;
-        case kCodeKrank:
-            time += s.pay.sickDayHours / 24;
-            break;
-        case kCodeFrei:
-            time += s.pay.freeDayHours / 24;
-            break;
-        default:
-            break;
+            case kCodeUrlaub:
+                time += s.pay.vacationDayHours / 24;
+                break;
+            case kCodeKrank:
+                time += s.pay.sickDayHours / 24;
+                break;
+            case kCodeFrei:
+                time += s.pay.freeDayHours / 24;
+                break;
+            default:
+                break;
         }
         if constexpr (kWithAmount)
             amount = s.pay.hourlyWage * 24 * time * factor;
@@ -335,12 +336,12 @@ int GetDayState(const TSettings& settings, int year, int month, int day)
     if (IsHoliday(settings.holidayTicks, settings.ownHolidays, year, month, day))
         return kHoliday;
     switch (WeekdayIndex(year, month, day)) {
-    case 5:
-        return kSaturday;
-    case 6:
-        return kSunday;
-    default:
-        return kWorkingDay;
+        case 5:
+            return kSaturday;
+        case 6:
+            return kSunday;
+        default:
+            return kWorkingDay;
     }
 }
 
@@ -474,8 +475,8 @@ double SumAllMonths(const TimeStore& store, const SettingsVersions& settings, co
                     weekday = WeekdayIndex(year, month, k / kRowsPerDay + 1);
                 if (!IsRowShown(data, k))
                     continue;
-                monthTime += ComputeRowCore<false>(data->data[static_cast<std::size_t>(k)], weekday, kWorkingDay, rules)
-                                 .time;
+                monthTime +=
+                    ComputeRowCore<false>(data->data[static_cast<std::size_t>(k)], weekday, kWorkingDay, rules).time;
             }
             sum = sum + monthTime;
         }

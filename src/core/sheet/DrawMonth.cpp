@@ -4,9 +4,9 @@
 #include "sheet/ComputeMonth.h"
 #include "sheet/ElideText.h"
 #include "sheet/PageCanvas.h"
+#include "text/CalendarNames.h"
 #include "text/TextFormats.h"
 #include "text/Win1252.h"
-#include "text/CalendarNames.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,6 @@
 #include <string_view>
 
 namespace {
-
 
 constexpr std::uint32_t kBlack = 0x00000000u;
 constexpr std::uint32_t kWhite = 0x00FFFFFFu;
@@ -50,8 +49,8 @@ struct Layout {
     int narrowWidth = 0;   // inner width of a narrow column
     int amountWidth = 0;   // inner width of narrow column 9, which holds the amounts: at least narrowWidth
     int rowHeight = 0;
-    int weekdayLeft = 0;  // left border of the weekday column
-    int timesLeft = 0;    // left border of the first narrow column
+    int weekdayLeft = 0;                // left border of the weekday column
+    int timesLeft = 0;                  // left border of the first narrow column
     std::array<int, 12> columnRight{};  // right border of narrow column k; columnRight[0] = timesLeft
     int tableRight = 0;
     int pageW = 0;
@@ -94,7 +93,10 @@ private:
     }
     // The room for a text in a cell; the remarks cell of a table wider than
     // the page ends at the page's edge.
-    int TextRoom(const CellRect& cell) const { return std::min(cell.Right, m_l.pageW) - cell.Left - 2 * m_l.cellMargin; }
+    int TextRoom(const CellRect& cell) const
+    {
+        return std::min(cell.Right, m_l.pageW) - cell.Left - 2 * m_l.cellMargin;
+    }
     // A text cut with "…" where it would cross the cell's right edge.
     void CellText(const CellRect& cell, std::string_view text)
     {
@@ -129,7 +131,8 @@ void MonthPage::Rules(int w)
         Line(x, w, x, w + l.rowHeight);
     const int lastNarrow = l.amountShown ? 11 : 10;
     for (int k = 1; k <= lastNarrow; ++k)
-        Line(l.columnRight[static_cast<std::size_t>(k)], w, l.columnRight[static_cast<std::size_t>(k)], w + l.rowHeight);
+        Line(l.columnRight[static_cast<std::size_t>(k)], w, l.columnRight[static_cast<std::size_t>(k)],
+             w + l.rowHeight);
     Line(l.tableRight, w, l.tableRight, w + l.rowHeight);
 }
 
@@ -173,7 +176,8 @@ void MonthPage::Row(const RowResult& row, int r, int w)
     m_canvas.Rectangle(l.pageMargin, w, l.tableRight, w + l.rowHeight);
     Rules(w);
     Text(l.pageMargin + l.cellMargin, w + l.cellMargin, FormatShortDate(m_year, m_month, row.day, m_in.format));
-    Text(l.weekdayLeft + l.cellMargin, w + l.cellMargin, kWeekdayNames[static_cast<std::size_t>(std::clamp(row.weekday, 0, 6))]);
+    Text(l.weekdayLeft + l.cellMargin, w + l.cellMargin,
+         kWeekdayNames[static_cast<std::size_t>(std::clamp(row.weekday, 0, 6))]);
     if (r % kRowsPerDay == 1 && m_in.lawMarkedDays[static_cast<std::size_t>(row.day)])
         LawMark(row.day, w);
 
@@ -267,9 +271,13 @@ int MonthPage::Summary(const MonthResult& result, int w, int sheet, int laterTop
         if (drawn)
             SheetText(x, y, s);
     };
-    const auto label = [&](int y, const std::string& s) { text(c(5) + l.cellMargin + 1 - m_canvas.TextWidth(s), y, s); };
+    const auto label = [&](int y, const std::string& s) {
+        text(c(5) + l.cellMargin + 1 - m_canvas.TextWidth(s), y, s);
+    };
     const auto value = [&](int y, const std::string& s) { text(c(6) + 1 + l.cellMargin, y, s); };
-    const auto amount = [&](int y, const std::string& s) { text(c(9) - l.cellMargin + 1 - m_canvas.TextWidth(s), y, s); };
+    const auto amount = [&](int y, const std::string& s) {
+        text(c(9) - l.cellMargin + 1 - m_canvas.TextWidth(s), y, s);
+    };
 
     // 1. bold; 2. monthly rule; 3.-7. sums and account; 8. all months;
     // 9.-11. vacation, night and remark lines; 12.-13. tickets.
@@ -290,7 +298,8 @@ int MonthPage::Summary(const MonthResult& result, int w, int sheet, int laterTop
     }
     label(w + l.cellMargin, "Summe:");
     value(w + l.cellMargin, SumText(24 * totals.time));
-    amount(l.amountShown ? w + l.cellMargin : w + l.cellMargin + l.rowHeight, FormatTwoDecimals(totals.amount, m_in.format));
+    amount(l.amountShown ? w + l.cellMargin : w + l.cellMargin + l.rowHeight,
+           FormatTwoDecimals(totals.amount, m_in.format));
     if (m_s.overtime.daily.enabled)
         text(c(l.amountShown ? 9 : 8) + l.cellMargin, w + l.cellMargin, SumText(24 * result.overtimeAccount));
     if (m_in.allMonthsTotalComputed) {
@@ -453,7 +462,8 @@ DrawOutput MonthPage::Draw()
 
     m_canvas.SetFont(m_s.fonts.table);
     l.amountShown = !m_s.layout.hideCurrency;
-    l.dateWidth = m_canvas.TextWidth(FormatShortDate(m_year, m_month, std::clamp(m_in.pickerDay, 1, m_days), m_in.format));
+    l.dateWidth =
+        m_canvas.TextWidth(FormatShortDate(m_year, m_month, std::clamp(m_in.pickerDay, 1, m_days), m_in.format));
     l.weekdayWidth = m_canvas.TextWidth("Tag");
     for (auto day : kWeekdayNames)
         l.weekdayWidth = std::max(l.weekdayWidth, m_canvas.TextWidth(day));
@@ -466,7 +476,8 @@ DrawOutput MonthPage::Draw()
     l.weekdayLeft = l.pageMargin + l.dateWidth + 2 * l.cellMargin;
     l.timesLeft = l.weekdayLeft + l.weekdayWidth + 2 * l.cellMargin;
     for (int k = 0; k < 12; ++k)
-        l.columnRight[static_cast<std::size_t>(k)] = l.timesLeft + k * (l.narrowWidth + 2 * l.cellMargin) + (k >= 9 ? l.amountWidth - l.narrowWidth : 0);
+        l.columnRight[static_cast<std::size_t>(k)] =
+            l.timesLeft + k * (l.narrowWidth + 2 * l.cellMargin) + (k >= 9 ? l.amountWidth - l.narrowWidth : 0);
     l.tableRight = l.columnRight[11] + 5 * l.narrowWidth + 2 * l.cellMargin;
     l.fitsSheet = l.tableRight <= l.pageW;
 

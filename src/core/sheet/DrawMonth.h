@@ -59,7 +59,7 @@ struct DrawOutput {
     int pageCount = 1;
     int firstRowShown = 1;  // first row on the page drawn, 1-based
     int lastRowShown = 0;   // last row on the page drawn
-    int tableLeft = 0;  // x of the table's left edge, where "Datum" starts
+    int tableLeft = 0;      // x of the table's left edge, where "Datum" starts
     CellCoors cellcoors{};
     double monthTotalDays = 0;  // days
     // The "Datum" cell of each marked day drawn, by day 1..31; zero for the rest.

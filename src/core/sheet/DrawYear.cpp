@@ -1,9 +1,9 @@
 #include "sheet/DrawYear.h"
 
 #include "sheet/PageCanvas.h"
+#include "text/CalendarNames.h"
 #include "text/TextFormats.h"
 #include "text/Win1252.h"
-#include "text/CalendarNames.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "sheet/CellTexts.h"
 #include "sheet/ComputeMonth.h"
+#include "text/CalendarNames.h"
 #include "text/CsvField.h"
 #include "text/TextFormats.h"
-#include "text/CalendarNames.h"
 
 #include <array>
 #include <cassert>

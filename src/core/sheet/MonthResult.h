@@ -15,12 +15,12 @@ struct RowResult {
     int day = 1;      // 1..31
     int weekday = 0;  // 0 Monday .. 6 Sunday
     int dayState = kWorkingDay;
-    double time = 0;    // after the break, never below 0
-    double factor = 1;  // day factor
-    double amount = 0;  // premium included
+    double time = 0;       // after the break, never below 0
+    double factor = 1;     // day factor
+    double amount = 0;     // premium included
     double nightTime = 0;  // days, sum over the row's pairs
     bool hasOvertime = false;
-    double overtime = 0;  // signed change of the account, days
+    double overtime = 0;       // signed change of the account, days
     std::string overtimeText;  // "02:00", "-02:00" or ""
     TimeMark mark = TimeMark::None;
     bool operator==(const RowResult&) const = default;
@@ -38,7 +38,7 @@ struct MonthTotals {
     bool monthlyRuleFired = false;
     double monthlyExcessHours = 0;  // hours above overtime.monthly.thresholdHours, when the monthly rule fired
     double monthlyPremium = 0;      // overtime.monthly.amountPerHour x excess, already in amount
-    double nightTime = 0;  // days
+    double nightTime = 0;           // days
     double remarkSum = 0;
     double vacationMonth = 0;   // days
     double vacationBefore = 0;  // January .. the month before
@@ -57,7 +57,7 @@ struct MonthResult {
     double carryOverHours = 0;
     std::vector<RowResult> rows;  // shown rows, in row order
     MonthTotals totals;
-    double overtimeAccount = 0;  // days, carry-over included
+    double overtimeAccount = 0;        // days, carry-over included
     std::vector<TicketTotal> tickets;  // in order of first appearance
     bool operator==(const MonthResult&) const = default;
 };

@@ -3,9 +3,9 @@
 #include "sheet/CellTexts.h"
 #include "sheet/ComputeMonth.h"
 #include "sheet/YearOverview.h"
+#include "text/CalendarNames.h"
 #include "text/TextFormats.h"
 #include "text/Win1252.h"
-#include "text/CalendarNames.h"
 
 #include <xlsxwriter.h>
 
@@ -238,8 +238,8 @@ bool WriteMonth(lxw_workbook* book, const Formats& f, const TimeStore& store, co
     lxw_row_t r = 1;
     for (const RowResult& row : result.rows) {
         sheet.Date(r, kDate, year, month, row.day);
-        sheet.Text(r, kWeekday, std::string(kWeekdayNames[static_cast<std::size_t>(row.weekday) % kWeekdayNames.size()]),
-                   f.text);
+        sheet.Text(r, kWeekday,
+                   std::string(kWeekdayNames[static_cast<std::size_t>(row.weekday) % kWeekdayNames.size()]), f.text);
         for (int c = 0; c < kTimeColumns; ++c) {
             const TTimeCell& cell = store.Data(year, month, row.row, c);
             const auto col = static_cast<lxw_col_t>(kFirstTime + c);

@@ -81,7 +81,9 @@ TimeStore& TimeStore::operator=(const TimeStore& other)
 }
 
 TimeStore::TimeStore(TimeStore&& other) noexcept
-    : m_months(std::exchange(other.m_months, {})), m_carryOverHours(other.m_carryOverHours), m_arena(std::move(other.m_arena))
+    : m_months(std::exchange(other.m_months, {})),
+      m_carryOverHours(other.m_carryOverHours),
+      m_arena(std::move(other.m_arena))
 {
     other.m_carryOverHours.fill(0.0);
 }

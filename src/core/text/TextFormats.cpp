@@ -142,18 +142,18 @@ std::string FormatShortDate(int year, int month, int day, const RegionalFormat& 
             ++run;
         i += run;
         switch (c) {
-        case 'd':
-            text += Digits(day, run >= 2 ? 2 : 1);
-            break;
-        case 'M':
-            text += Digits(month, run >= 2 ? 2 : 1);
-            break;
-        default:
-            if (run >= 3)
-                text += Digits(year, 4);
-            else
-                text += Digits(std::abs(year % 100), run == 2 ? 2 : 1);
-            break;
+            case 'd':
+                text += Digits(day, run >= 2 ? 2 : 1);
+                break;
+            case 'M':
+                text += Digits(month, run >= 2 ? 2 : 1);
+                break;
+            default:
+                if (run >= 3)
+                    text += Digits(year, 4);
+                else
+                    text += Digits(std::abs(year % 100), run == 2 ? 2 : 1);
+                break;
         }
     }
     return text;

@@ -460,11 +460,11 @@ TEST_F(EditingTest, PageChangeToAShorterPageTakesItsLastRow)
 
 TEST_F(EditingTest, ExtraRowsInsertDeleteAndAsk)
 {
-    Click(0, 41);  // day 5
+    Click(0, 41);          // day 5
     Key(VK_INSERT, true);  // with a modifier, too
     Repaint();
     Click(0, 42);
-    Type(u"12");  // pending in the extra row
+    Type(u"12");     // pending in the extra row
     Key(VK_INSERT);  // second extra row; the edit stays pending
     EXPECT_TRUE(app.isEditing);
     Key(VK_RETURN);

@@ -87,11 +87,9 @@ TEST(IsFeiertagTest, EasterSundayOfKnownYears)
         HolidayDate date;
     };
     const std::vector<Case> cases = {
-        {2000, 54, {2000, 4, 23}},
-        {2008, 23, {2008, 3, 23}},  // the earliest of 2000 to 2100
-        {2024, 31, {2024, 3, 31}},  // the last day number of March
-        {2025, 51, {2025, 4, 20}},
-        {2038, 56, {2038, 4, 25}},  // the latest possible
+        {2000, 54, {2000, 4, 23}}, {2008, 23, {2008, 3, 23}},  // the earliest of 2000 to 2100
+        {2024, 31, {2024, 3, 31}},                             // the last day number of March
+        {2025, 51, {2025, 4, 20}}, {2038, 56, {2038, 4, 25}},  // the latest possible
         {2100, 28, {2100, 3, 28}},
     };
     for (const auto& row : cases) {

@@ -144,7 +144,7 @@ TEST(DocumentMergeTest, SettingsMergeOneByOneAndConflictsNameTheSetting)
     theirs.settings.Single().pay.hourlyWage = 45;
     theirs.settings.Single().vacationDaysPerYear = 28;  // theirs alone
     theirs.settings.Single().currency = u"CHF";         // theirs alone, for the whole document
-    mine.printer.orientation = 2;              // mine alone
+    mine.printer.orientation = 2;                       // mine alone
     const std::vector<DocumentParts> bases{base.Parts()};
     DocumentMerge merge = MergeDocuments(bases, mine.Parts(), theirs.Parts(), RegionalFormat::German());
 

@@ -259,12 +259,13 @@ TEST(ComputeMonthTest, OvertimeAndPremiumRules)
         {"empty row with deduction: nothing", kYear, kMarch, 4, deduct, [](MonthBuilder&, int) {}, 0, std::nullopt, ""},
         {"A on an empty row takes the threshold back", kYear, kMarch, 4, deduct,
          [](MonthBuilder& b, int r) { b.Code(r, kCodeOvertimeTimeOff); }, 0, -8, "-08:00"},
-        {"A with 3 hours takes the rest back", kYear, kMarch, 4, deduct, hoursWith(3, kCodeOvertimeTimeOff), 30, -5, "-05:00"},
-        {"A without deduction: nothing", kYear, kMarch, 4, none, [](MonthBuilder& b, int r) { b.Code(r, kCodeOvertimeTimeOff); }, 0,
-         std::nullopt, ""},
+        {"A with 3 hours takes the rest back", kYear, kMarch, 4, deduct, hoursWith(3, kCodeOvertimeTimeOff), 30, -5,
+         "-05:00"},
+        {"A without deduction: nothing", kYear, kMarch, 4, none,
+         [](MonthBuilder& b, int r) { b.Code(r, kCodeOvertimeTimeOff); }, 0, std::nullopt, ""},
         {"Z counts the whole time", kYear, kMarch, 4, deduct, hoursWith(5, kCodeDeductionAsOvertime), 50, 5, "05:00"},
-        {"Z above the threshold counts only the excess", kYear, kMarch, 4, deduct, hoursWith(9, kCodeDeductionAsOvertime), 92, 1,
-         "01:00"},
+        {"Z above the threshold counts only the excess", kYear, kMarch, 4, deduct,
+         hoursWith(9, kCodeDeductionAsOvertime), 92, 1, "01:00"},
         {"Ü: no deduction", kYear, kMarch, 4, deduct, hoursWith(6, kCodeUeber), 60, std::nullopt, ""},
         {"H: no deduction", kYear, kMarch, 4, deduct, hoursWith(6, kCodeHalbUrlaub), 60, std::nullopt, ""},
         {"P: no deduction", kYear, kMarch, 4, deduct, hoursWith(6, kCodePause), 60, std::nullopt, ""},
@@ -334,7 +335,9 @@ TEST(ComputeMonthTest, NoRuleMeansNoOvertimeWhateverTheDay)
     settings.overtime.deductShortfall = true;
     TimeStore store;
     MonthBuilder b(store, kYear, kMarch);
-    b.Pair(MonthBuilder::Row(4), 0, 8, 20).Pair(MonthBuilder::Row(3), 0, 8, 9).Code(MonthBuilder::Row(5), kCodeOvertimeTimeOff);
+    b.Pair(MonthBuilder::Row(4), 0, 8, 20)
+        .Pair(MonthBuilder::Row(3), 0, 8, 9)
+        .Code(MonthBuilder::Row(5), kCodeOvertimeTimeOff);
     store.SetCarryOverHours(kYear, kMarch, -1.5);
     const MonthResult result = ComputeMonth(store, settings, kYear, kMarch, RegionalFormat::German());
     for (const RowResult& r : result.rows) {
@@ -596,8 +599,7 @@ TEST(ComputeMonthTest, SumAllMonthsEqualsTheSumOfEveryMonthComputed)
         double expected = 0;
         for (int year = kFirstYear; year <= kLastYear; ++year)
             for (int month = 1; month <= 12; ++month)
-                expected = expected +
-                           ComputeMonth(store, settings, year, month, RegionalFormat::German()).totals.time;
+                expected = expected + ComputeMonth(store, settings, year, month, RegionalFormat::German()).totals.time;
         EXPECT_GT(expected, 0.0);
         EXPECT_EQ(SumAllMonths(store, SettingsVersions(settings), RegionalFormat::German()), expected);
     }

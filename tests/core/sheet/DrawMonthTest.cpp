@@ -21,7 +21,10 @@ constexpr int kO = 21;
 constexpr int kXD = 125;
 constexpr int kXT = 151;
 constexpr int kXR = 823;
-constexpr int C(int k) { return kXT + 44 * k; }
+constexpr int C(int k)
+{
+    return kXT + 44 * k;
+}
 // Header and title lines (2 x 13 each), then the carry-over line (2 x 13),
 // then the column titles: the first row starts at 156.
 constexpr int kTitleRowTop = kP + 4 * 13 + 2 * 13;
@@ -94,12 +97,12 @@ TEST_F(DrawMonthTest, CellRectanglesReachOnePixelPastTheirRules)
     EXPECT_EQ(out.cellcoors[6][1], (CellRect{C(10), w, C(11), w + kO + 1}));
     EXPECT_EQ(out.cellcoors[7][1], (CellRect{C(11), w, kXR, w + kO + 1}));
 
-    EXPECT_EQ(out.cellcoors[0][11].Top, w + kO);       // day 2
-    EXPECT_EQ(out.cellcoors[0][12].Top, w + 2 * kO);   // its extra row
-    EXPECT_EQ(out.cellcoors[0][21].Top, w + 3 * kO);   // day 3
-    EXPECT_TRUE(out.cellcoors[0][2].IsZero());         // a hidden row has no cell
+    EXPECT_EQ(out.cellcoors[0][11].Top, w + kO);      // day 2
+    EXPECT_EQ(out.cellcoors[0][12].Top, w + 2 * kO);  // its extra row
+    EXPECT_EQ(out.cellcoors[0][21].Top, w + 3 * kO);  // day 3
+    EXPECT_TRUE(out.cellcoors[0][2].IsZero());        // a hidden row has no cell
     EXPECT_TRUE(out.cellcoors[7][13].IsZero());
-    EXPECT_FALSE(out.cellcoors[0][301].IsZero());      // 31 March
+    EXPECT_FALSE(out.cellcoors[0][301].IsZero());  // 31 March
     EXPECT_TRUE(out.cellcoors[0][0].IsZero());
 
     // The extra row repeats date, weekday and colour of its day.
@@ -223,9 +226,12 @@ TEST_F(DrawMonthTest, RowValuesGoToTheirPlaces)
     store.MutableTicket(2024, 3, 30).isSet = 1;
     store.MutableTicket(2024, 3, 30).SetText("A-1");
     store.MutableRemark(2024, 3, 30).isSet = 1;
-    store.MutableRemark(2024, 3, 30).SetText("Gr\xFC\xDF" "e");  // Windows-1252
-    store.MutableRemark(2024, 3, 40).SetText("stale");           // isSet 0: empty
-    settings.marks.blue.enabled = true;                         // 8:30 >= 8 hours: blue
+    store.MutableRemark(2024, 3, 30)
+        .SetText(
+            "Gr\xFC\xDF"
+            "e");                                       // Windows-1252
+    store.MutableRemark(2024, 3, 40).SetText("stale");  // isSet 0: empty
+    settings.marks.blue.enabled = true;                 // 8:30 >= 8 hours: blue
     const DrawOutput out = Draw();
 
     const int w = kFirstRowTop + 3 * kO;
@@ -304,9 +310,9 @@ TEST_F(DrawMonthTest, RowsBreakOverPagesEvenAtHiddenRows)
         int lastRowShown;
         int firstRow;  // first drawn row, on the first row's y
     };
-    for (const Case& c : {Case{"first page", 1, 1, 21, 1}, Case{"second page", 2, 22, 71, 31},
-                          Case{"third page", 3, 72, 121, 81}, Case{"last page", 7, 272, 310, 281},
-                          Case{"beyond the last", 8, 1, 310, 0}}) {
+    for (const Case& c :
+         {Case{"first page", 1, 1, 21, 1}, Case{"second page", 2, 22, 71, 31}, Case{"third page", 3, 72, 121, 81},
+          Case{"last page", 7, 272, 310, 281}, Case{"beyond the last", 8, 1, 310, 0}}) {
         SCOPED_TRACE(c.name);
         in.page = c.page;
         const DrawOutput out = Draw();
@@ -320,9 +326,8 @@ TEST_F(DrawMonthTest, RowsBreakOverPagesEvenAtHiddenRows)
         EXPECT_EQ(canvas.FindText("Summe:") != nullptr, last);
         int cells = 0;
         for (const auto& column : out.cellcoors)
-            cells += static_cast<int>(std::count_if(column.begin(), column.end(), [](const CellRect& r) {
-                return !r.IsZero();
-            }));
+            cells += static_cast<int>(
+                std::count_if(column.begin(), column.end(), [](const CellRect& r) { return !r.IsZero(); }));
         if (c.firstRow == 0) {
             EXPECT_EQ(cells, 0);
             EXPECT_TRUE(canvas.Rectangles().size() == 1u);  // the column title row only
@@ -383,10 +388,10 @@ TEST_F(DrawMonthTest, YearIsHeldToTheStore)
         int shown;
         const char* title;
     };
-    for (const Case& c : {Case{"before 2000", 1999, 3, 15, 2000, "Rerareraveded März 2000 Ihr Name"},
-                          Case{"after 2100", 2150, 7, 1, 2100, "Rerareraveded Juli 2100 Ihr Name"},
-                          Case{"29 February held to a year without it", 2104, 2, 29, 2100,
-                               "Rerareraveded Februar 2100 Ihr Name"}}) {
+    for (const Case& c :
+         {Case{"before 2000", 1999, 3, 15, 2000, "Rerareraveded März 2000 Ihr Name"},
+          Case{"after 2100", 2150, 7, 1, 2100, "Rerareraveded Juli 2100 Ihr Name"},
+          Case{"29 February held to a year without it", 2104, 2, 29, 2100, "Rerareraveded Februar 2100 Ihr Name"}}) {
         SCOPED_TRACE(c.name);
         in.pickerYear = c.year;
         in.pickerMonth = c.month;
@@ -624,8 +629,9 @@ TEST_F(DrawMonthTest, DamagedSettingsStillDrawAPage)
         double rand;
         double zell;
     };
-    for (const Case& c : {Case{"margin not a number", std::nan(""), 1}, Case{"huge cell margin", 15, 1e300},
-                          Case{"negative margins", -40, -3}, Case{"infinite margin", std::numeric_limits<double>::infinity(), 1}}) {
+    for (const Case& c :
+         {Case{"margin not a number", std::nan(""), 1}, Case{"huge cell margin", 15, 1e300},
+          Case{"negative margins", -40, -3}, Case{"infinite margin", std::numeric_limits<double>::infinity(), 1}}) {
         SCOPED_TRACE(c.name);
         settings.layout.marginMm = c.rand;
         settings.layout.cellMarginMm = c.zell;
@@ -665,10 +671,9 @@ TEST_F(DrawMonthTest, MarginsRoundTiesToEven)
         int dpi;
         int P;
     };
-    for (const Case& c : {Case{"one inch is 25.39995 mm", 25.39995, 96, 96},
-                          Case{"2.5 px rounds down to 2", 25.39995 / 2, 5, 2},
-                          Case{"3.5 px rounds up to 4", 25.39995 / 2, 7, 4},
-                          Case{"15 mm at 600 dpi", 15, 600, 354}}) {
+    for (const Case& c :
+         {Case{"one inch is 25.39995 mm", 25.39995, 96, 96}, Case{"2.5 px rounds down to 2", 25.39995 / 2, 5, 2},
+          Case{"3.5 px rounds up to 4", 25.39995 / 2, 7, 4}, Case{"15 mm at 600 dpi", 15, 600, 354}}) {
         SCOPED_TRACE(c.name);
         settings.layout.marginMm = c.mm;
         canvas.pixelsPerInch = c.dpi;
