@@ -294,7 +294,10 @@ int RunSettings(const std::vector<std::string>& args, std::ostream& out, std::os
         return 0;
     }
     const std::size_t index = document.settings.AddFrom(*parsed->from);
-    for (const auto& [setting, value] : parsed->values) {
+    for (const auto& entry : parsed->values) {
+        // Named, not bound: clang 14 cannot capture a structured binding in a lambda.
+        const auto& setting = entry.first;
+        const auto& value = entry.second;
         bool set = false;
         document.settings.Edit(index, [&](TSettings& s) { set = SetValue(*setting, value, s); });
         if (!set) {

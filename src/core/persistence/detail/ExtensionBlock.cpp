@@ -18,7 +18,6 @@ namespace {
 
 // Marker, version, sections checksum, length; the checksum after the records.
 constexpr std::size_t kHeadBytes = 8 + 4 + 4 + 4;
-constexpr std::size_t kRecordHeadBytes = 4 + 4;
 
 // A version: its from-month, then its versioned settings by name.
 constexpr std::array<std::byte, 4> kVersionRecord{std::byte{'V'}, std::byte{'E'}, std::byte{'R'}, std::byte{'S'}};
