@@ -131,7 +131,7 @@ TEST_F(RenderSheetsTest, EveryLineBelowTheTableIsOnASheetOnce)
 {
     struct Case {
         const char* name;
-        BusyMonthSpec spec;
+        BusyMonthShape shape;
     };
     // Each lost lines below the table, or the whole ticket table, below the
     // last sheet's edge: the row counts fill the last sheet at 300 dpi.
@@ -144,7 +144,7 @@ TEST_F(RenderSheetsTest, EveryLineBelowTheTableIsOnASheetOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const BusyMonth month = MakeBusyMonth(c.spec);
+        const BusyMonth month = MakeBusyMonth(c.shape);
         const fs::path document = dir / "voll.stz";
         ASSERT_TRUE(
             SaveDocumentFile(document.string(), SettingsVersions(month.settings), month.store, PrinterCodes{}).ok);

@@ -30,23 +30,23 @@ void SetText(TTextCell& cell, const std::string& bytes)
 
 }  // namespace
 
-BusyMonth MakeBusyMonth(const BusyMonthSpec& spec)
+BusyMonth MakeBusyMonth(const BusyMonthShape& shape)
 {
     BusyMonth m;
-    m.year = spec.year;
-    m.month = spec.month;
+    m.year = shape.year;
+    m.month = shape.month;
     TSettings& s = m.settings;
     s.pay.hourlyWage = 38.5;
-    s.layout.marginMm = spec.marginMm;
-    s.fonts.table.size = spec.tableFontSize;
+    s.layout.marginMm = shape.marginMm;
+    s.fonts.table.size = shape.tableFontSize;
     s.night.enabled = true;
     s.overtime.monthly.enabled = true;
 
     const int days = GetMonthDays(m.year, static_cast<std::uint8_t>(m.month));
-    std::vector<int> rowsOfDay(static_cast<std::size_t>(days), std::clamp(spec.rowsPerDay, 1, 10));
-    if (spec.shownRows > 0) {
+    std::vector<int> rowsOfDay(static_cast<std::size_t>(days), std::clamp(shape.rowsPerDay, 1, 10));
+    if (shape.shownRows > 0) {
         std::fill(rowsOfDay.begin(), rowsOfDay.end(), 1);
-        int extra = spec.shownRows - days;
+        int extra = shape.shownRows - days;
         for (int day = days; day >= 1 && extra > 0; --day) {
             const int added = std::min(9, extra);
             rowsOfDay[static_cast<std::size_t>(day - 1)] += added;
@@ -69,8 +69,8 @@ BusyMonth MakeBusyMonth(const BusyMonthSpec& spec)
                 SetPair(m.store, m.year, m.month, row, 0, 17 + 0.25 * k, 17.5 + 0.25 * k);
                 m.store.MutableData(m.year, m.month, row, 1).rowShown = 1;
             }
-            if (spec.ticketNames != 0) {
-                const int n = spec.ticketNames < 0 ? ticket++ : ticket++ % spec.ticketNames;
+            if (shape.ticketNames != 0) {
+                const int n = shape.ticketNames < 0 ? ticket++ : ticket++ % shape.ticketNames;
                 char name[32];
                 std::snprintf(name, sizeof name, "Kundenportal-Wartung-%03d", n + 1);
                 if (static_cast<int>(m.ticketNames.size()) == n)

@@ -7,7 +7,7 @@
 #include <vector>
 
 // How full a month of the printed-sheet tests is.
-struct BusyMonthSpec {
+struct BusyMonthShape {
     int year = 2026;
     int month = 7;
     int rowsPerDay = 3;  // 1..10, on every day
@@ -34,4 +34,4 @@ struct BusyMonth {
     std::vector<std::string> summaryLines;
 };
 
-BusyMonth MakeBusyMonth(const BusyMonthSpec& spec);
+BusyMonth MakeBusyMonth(const BusyMonthShape& shape);

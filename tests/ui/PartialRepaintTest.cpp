@@ -193,12 +193,12 @@ void PartialRepaintTest::EveryEditLooksAsTheWholePageDrawnAnew()
     // A full month, the following one as well: amounts of three digits and
     // more, tickets, remarks, extra rows.
     TimeSheetApp& app = form->App();
-    BusyMonthSpec spec;
-    spec.year = kYear;
-    spec.month = kMonth;
-    BusyMonth busy = MakeBusyMonth(spec);
-    spec.month = kMonth + 1;
-    const BusyMonth next = MakeBusyMonth(spec);
+    BusyMonthShape shape;
+    shape.year = kYear;
+    shape.month = kMonth;
+    BusyMonth busy = MakeBusyMonth(shape);
+    shape.month = kMonth + 1;
+    const BusyMonth next = MakeBusyMonth(shape);
     busy.store.MutableMonth(kYear, kMonth + 1) = *next.store.Month(kYear, kMonth + 1);
     app.store = busy.store;
     app.settings = SettingsVersions(busy.settings);

@@ -84,7 +84,7 @@ TEST(PrintSheetsTest, EveryLineBelowTheTableLandsOnceInsideASheet)
 {
     struct Case {
         const char* name;
-        BusyMonthSpec spec;
+        BusyMonthShape shape;
     };
     // Each lost the ticket table or more below the last sheet's edge; the
     // row counts put the table's end everywhere on a sheet, a full last sheet
@@ -99,8 +99,8 @@ TEST(PrintSheetsTest, EveryLineBelowTheTableLandsOnceInsideASheet)
         cases.push_back({"shown rows, 12 pt table font", {.shownRows = rows, .tableFontSize = 12}});
     }
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.spec.shownRows));
-        const BusyMonth month = MakeBusyMonth(c.spec);
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.shape.shownRows));
+        const BusyMonth month = MakeBusyMonth(c.shape);
         DrawInput in;
         in.store = &month.store;
         in.settings = &month.settings;
@@ -110,7 +110,7 @@ TEST(PrintSheetsTest, EveryLineBelowTheTableLandsOnceInsideASheet)
         in.printerWidth = 793;  // A4 at 96 dpi
         in.printerHeight = 1122;
         in.printerPixelsPerInch = 96;
-        const int bottom = in.printerHeight - static_cast<int>(std::lround(c.spec.marginMm / 25.39995 * 96));
+        const int bottom = in.printerHeight - static_cast<int>(std::lround(c.shape.marginMm / 25.39995 * 96));
 
         RecordingCanvas canvas;
         canvas.scaleWithFontSize = true;
