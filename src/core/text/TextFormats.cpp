@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -46,6 +47,31 @@ std::string Localise(std::string text, char decimalSeparator)
     return text;
 }
 
+// value·100 rounded half to even, as to_chars rounds the exact binary value;
+// nullopt when the magnitude needs to_chars' long path (2^50 and beyond).
+std::optional<std::uint64_t> Cents(double value)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 0x1p50))
+        return std::nullopt;
+    if (magnitude == 0.0)
+        return 0;
+    // magnitude = mantissa · 2^exponent with an integer mantissa below 2^53;
+    // below 2^50 the exponent is negative.
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    if (exponent < -63)
+        return 0;                                 // below 2^-10: under half a cent
+    const std::uint64_t scaled = mantissa * 100;  // below 2^60
+    const int shift = -exponent;
+    const std::uint64_t whole = scaled >> shift;
+    const std::uint64_t rest = scaled - (whole << shift);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    return whole + ((rest > half || (rest == half && (whole & 1) != 0)) ? 1 : 0);
+}
+
 std::string Digits(long long value, int minWidth)
 {
     std::string text = std::to_string(value < 0 ? -value : value);
@@ -66,9 +92,12 @@ std::string FormatTimeOfDay(double days, const RegionalFormat& format)
         if (ms >= kMsPerDay)  // 23:59:59.9996 rounds into the next day
             ms -= kMsPerDay;
     }
-    const std::int64_t hours = ms / 3'600'000;
-    const std::int64_t minutes = ms % 3'600'000 / 60'000;
-    return Digits(hours, 2) + format.timeSeparator + Digits(minutes, 2);
+    const auto hours = static_cast<int>(ms / 3'600'000);
+    const auto minutes = static_cast<int>(ms % 3'600'000 / 60'000);
+    const char text[5] = {static_cast<char>('0' + hours / 10), static_cast<char>('0' + hours % 10),
+                          format.timeSeparator, static_cast<char>('0' + minutes / 10),
+                          static_cast<char>('0' + minutes % 10)};
+    return {text, sizeof text};
 }
 
 std::string FormatHoursMinutes(double hours)
@@ -101,6 +130,25 @@ std::string FormatTwoDecimals(double value, const RegionalFormat& format)
 {
     if (!std::isfinite(value))
         return NonFiniteText(value);
+    // Every page shows hundreds of amounts: the common ones skip to_chars.
+    if (const std::optional<std::uint64_t> cents = Cents(value)) {
+        std::array<char, 24> buffer{};
+        char* end = buffer.data() + buffer.size();
+        char* p = end;
+        std::uint64_t rest = *cents;
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+        *--p = format.decimalSeparator;
+        do {
+            *--p = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (std::signbit(value) && *cents != 0)
+            *--p = '-';
+        return {p, end};
+    }
     return Localise(ToChars(value, std::chars_format::fixed, 2), format.decimalSeparator);
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -115,6 +117,35 @@ TEST(TextFormatsTest, TwoDecimalsUseTheLocaleSeparatorWithoutGrouping)
         EXPECT_EQ(FormatTwoDecimals(row.input, RegionalFormat::German()), row.expected);
     }
     EXPECT_EQ(FormatTwoDecimals(2.5, English()), "2.50");
+}
+
+// The short way for common amounts must give what printf gives for the exact
+// binary value: ties to even, the same digits up to and past 2^50.
+TEST(TextFormatsTest, TwoDecimalsAgreeWithPrintf)
+{
+    std::vector<double> values = {0.005,        0.015,
+                                  0.025,        2.675,
+                                  1.005,        0x1p-10,
+                                  0x1p-11,      0.0049999999999999,
+                                  0x1p50,       std::nextafter(0x1p50, 0.0),
+                                  0x1p50 + 1,   1125899906842623.875,
+                                  123456789.125};
+    std::mt19937_64 random(20261217);
+    for (int i = 0; i < 20000; ++i) {
+        const auto cents = static_cast<std::int64_t>(random() % 100'000'000) - 50'000'000;
+        values.push_back(static_cast<double>(cents) / 100);  // typed amounts
+        values.push_back(static_cast<double>(cents) / 8);    // exact ties
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 120) - 110));
+    }
+    for (const double value : values) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.2f", value);
+        std::string text = expected;
+        std::replace(text.begin(), text.end(), '.', ',');
+        if (text == "-0,00")
+            text = "0,00";
+        ASSERT_EQ(FormatTwoDecimals(value, RegionalFormat::German()), text) << value;
+    }
 }
 
 TEST(TextFormatsTest, GeneralNumberIsShortestAtFifteenDigits)
