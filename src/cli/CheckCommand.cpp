@@ -84,8 +84,10 @@ std::string IsoDate(HolidayDate date)
 Json FindingJson(const LawFinding& finding)
 {
     const LawRuleInfo& info = InfoOf(finding.rule);
-    Json json{
-        {"date", IsoDate(finding.date)}, {"rule", info.id}, {"paragraph", info.paragraph}, {"text", finding.text}};
+    Json json{{"date", IsoDate(finding.date)},
+              {"rule", info.id},
+              {"paragraph", info.paragraph},
+              {"text", LawFindingText(finding)}};
     const LawFigures& f = finding.figures;
     const auto figure = [&json](const char* name, const std::optional<int>& value) {
         if (value)

@@ -638,7 +638,7 @@ void TMainForm::ShowLawFindings()
              QString::fromUtf8(info.paragraph.data(), static_cast<qsizetype>(info.paragraph.size())) +
                  QStringLiteral(" [") + QString::fromUtf8(info.id.data(), static_cast<qsizetype>(info.id.size())) +
                  QStringLiteral("]"),
-             QString::fromStdString(finding.text)});
+             QString::fromStdString(LawFindingText(finding))});
         item->setData(0, Qt::UserRole, finding.date.day);
         item->setToolTip(2, item->text(2));
         items << item;

@@ -119,7 +119,7 @@ void TimeSheetApp::RepaintPage()
 std::vector<LawFinding> TimeSheetApp::CheckLaw(HolidayDate first, HolidayDate last) const
 {
     const ResolvedLawCheck resolved = ResolveLawCheck(lawCheck, settings, last.year, last.month);
-    return CheckWorkingTimeLaw(store, resolved.settings, resolved.law, first, last);
+    return CheckWorkingTimeLaw(store, resolved.settings, resolved.law, first, last, &m_lawDays);
 }
 
 std::vector<LawFinding> TimeSheetApp::CheckPickedMonth() const
@@ -142,7 +142,7 @@ std::string TimeSheetApp::LawFindingsAt(int x, int y) const
             const LawRuleInfo& info = InfoOf(finding.rule);
             if (!text.empty())
                 text += '\n';
-            text += std::string(info.paragraph) + " [" + std::string(info.id) + "]: " + finding.text;
+            text += std::string(info.paragraph) + " [" + std::string(info.id) + "]: " + LawFindingText(finding);
         }
     }
     return text;

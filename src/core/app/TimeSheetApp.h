@@ -456,4 +456,5 @@ private:
     BackgroundFileWriter m_optionsWriter;
     std::vector<std::byte> m_serialised;  // the buffer the autosave serialises into
     std::string m_typingRecord;           // the record on disk; empty: none
+    mutable LawDayCache m_lawDays;        // every repaint checks the law again
 };

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -88,7 +88,10 @@ int MinuteOfDay(double time)
     const double fraction = time - std::trunc(time);
     if (!std::isfinite(fraction))
         return 0;
-    return static_cast<int>(std::lround(std::fabs(fraction) * kMinutesPerDay)) % kMinutesPerDay;
+    // Half a minute rounds up, as std::lround does, without its call.
+    const double minutes = std::fabs(fraction) * kMinutesPerDay;
+    const auto whole = static_cast<int>(minutes);
+    return (whole + (minutes - whole >= 0.5 ? 1 : 0)) % kMinutesPerDay;
 }
 
 // The pairs of the day's shown rows, with both ends set and no code.
@@ -122,8 +125,11 @@ void ReadDay(const MonthData* data, int day, const LawMonthSettings& sheet, bool
     }
     if (count == 0)
         return;
-    std::sort(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(count),
-              [](const Pair& a, const Pair& b) { return a.start < b.start; });
+    // Rows mostly come in order: an insertion sort is all but free then. The
+    // order of equal starts does not change what is read of them.
+    for (std::size_t i = 1; i < count; ++i)
+        for (std::size_t j = i; j > 0 && pairs[j].start < pairs[j - 1].start; --j)
+            std::swap(pairs[j], pairs[j - 1]);
 
     // Gaps lie between the end reached so far and the next start; a stretch
     // goes on over gaps shorter than a break.
@@ -161,10 +167,33 @@ void ReadDay(const MonthData* data, int day, const LawMonthSettings& sheet, bool
     }
 }
 
+}  // namespace
+
+// A month's days as read with the settings of the key; a day is read when
+// first asked for.
+struct LawDayCache::Months {
+    struct Month {
+        std::uint64_t revision = 0;
+        LawMonthSettings sheet;
+        bool flatBreakCounts = true;
+        std::uint32_t read = 0;  // bit d: day d is in `days`
+        std::array<DayWork, 32> days{};
+    };
+    std::unordered_map<int, Month> byIndex;
+};
+
+LawDayCache::LawDayCache() : m_months(std::make_unique<Months>()) {}
+LawDayCache::~LawDayCache() = default;
+LawDayCache::LawDayCache(LawDayCache&&) noexcept = default;
+LawDayCache& LawDayCache::operator=(LawDayCache&&) noexcept = default;
+
+namespace {
+
 class LawCheck {
 public:
-    LawCheck(const TimeStore& store, const LawCheckSettings& settings, WorkingTimeLaw law, int from, int to)
-        : m_store(store), m_settings(settings), m_law(law), m_from(from), m_to(to)
+    LawCheck(const TimeStore& store, const LawCheckSettings& settings, WorkingTimeLaw law, int from, int to,
+             LawDayCache::Months& cache)
+        : m_store(store), m_settings(settings), m_law(law), m_from(from), m_to(to), m_cache(cache)
     {
     }
 
@@ -176,16 +205,24 @@ private:
     WorkingTimeLaw m_law;
     int m_from;
     int m_to;
+    LawDayCache::Months& m_cache;
     int m_readFrom = 0;
     std::vector<DayWork> m_days;
     std::vector<LawFinding> m_findings;
 
     const DayWork& Day(int serial) const { return m_days[static_cast<std::size_t>(serial - m_readFrom)]; }
     bool On(LawRule rule) const { return m_settings.ruleEnabled[static_cast<std::size_t>(rule)]; }
-    void Add(int serial, LawRule rule, std::string text, LawFigures figures)
+    // The finding, for the caller to add what its text names; nullptr while
+    // the rule is switched off.
+    LawFinding* Add(int serial, LawRule rule, LawFigures figures)
     {
-        if (On(rule))
-            m_findings.push_back({DateOf(serial), rule, std::move(text), figures});
+        if (!On(rule))
+            return nullptr;
+        LawFinding& finding = m_findings.emplace_back();
+        finding.date = DateOf(serial);
+        finding.rule = rule;
+        finding.figures = figures;
+        return &finding;
     }
 
     // Days before `fullFrom` are read only when they are Sundays.
@@ -193,12 +230,10 @@ private:
     void DayRules(int serial);
     void LongDay(int serial, LawRule rule, int limit);
     void ShortBreaks(int serial, LawRule rule, int taken, int required);
-    void DayOfRest(int serial, LawRule sunday, LawRule holiday, std::string_view sundayNote,
-                   std::string_view holidayNote);
+    void DayOfRest(int serial, LawRule sunday, LawRule holiday);
     void Rest(int serial, LawRule rule);
     void WeekRules(int monday);
-    void Average(int serial, LawRule rule, long long sum, int count, int limit, int weeks, std::string_view per,
-                 int sunday);
+    void Average(int serial, LawRule rule, long long sum, int count, int limit, int weeks, int sunday);
     void FreeSundays();
 };
 
@@ -208,25 +243,47 @@ void LawCheck::ReadDays(int readFrom, int fullFrom, int readTo)
     m_days.assign(static_cast<std::size_t>(readTo - readFrom + 1), DayWork{});
     const int storeFirst = Serial({kFirstYear, 1, 1});
     const int storeLast = Serial({kLastYear, 12, 31});
-    int readYear = 0;
-    int readMonth = 0;
-    LawMonthSettings sheet;
+    // A year's months rarely pass a few dozen; past that the oldest reads go.
+    constexpr std::size_t kMostMonths = 64;
+    if (m_cache.byIndex.size() > kMostMonths)
+        m_cache.byIndex.clear();
+    HolidayDate date = DateOf(readFrom);
+    int monthDays = GetMonthDays(date.year, static_cast<std::uint8_t>(date.month));
+    LawDayCache::Months::Month* month = nullptr;
     const MonthData* data = nullptr;
     for (int serial = readFrom; serial <= readTo; ++serial) {
+        if (serial > readFrom && ++date.day > monthDays) {
+            date.day = 1;
+            if (++date.month > 12) {
+                date.month = 1;
+                ++date.year;
+            }
+            monthDays = GetMonthDays(date.year, static_cast<std::uint8_t>(date.month));
+            month = nullptr;
+        }
         DayWork& work = m_days[static_cast<std::size_t>(serial - readFrom)];
         work.weekday = WeekdayOf(serial);
         if (serial < storeFirst || serial > storeLast || (serial < fullFrom && work.weekday != 6))
             continue;
-        const HolidayDate date = DateOf(serial);
-        if (date.year != readYear || date.month != readMonth) {
-            readYear = date.year;
-            readMonth = date.month;
-            sheet = m_settings.monthSettings ? m_settings.monthSettings(date.year, date.month) : LawMonthSettings{};
+        if (month == nullptr) {
+            const LawMonthSettings sheet =
+                m_settings.monthSettings ? m_settings.monthSettings(date.year, date.month) : LawMonthSettings{};
+            const std::uint64_t revision = m_store.MonthRevision(date.year, date.month);
+            month = &m_cache.byIndex[TimeStore::MonthIndex(date.year, date.month)];
+            if (month->revision != revision || !(month->sheet == sheet) ||
+                month->flatBreakCounts != m_settings.flatBreakCountsAsTaken)
+                *month = {revision, sheet, m_settings.flatBreakCountsAsTaken, 0, {}};
             data = m_store.Month(date.year, date.month);
         }
-        work.inStore = true;
-        work.holiday = (sheet.holidayDays >> date.day & 1u) != 0;
-        ReadDay(data, date.day, sheet, m_settings.flatBreakCountsAsTaken, work);
+        DayWork& known = month->days[static_cast<std::size_t>(date.day)];
+        if ((month->read >> date.day & 1u) == 0) {
+            known.weekday = work.weekday;
+            known.inStore = true;
+            known.holiday = (month->sheet.holidayDays >> date.day & 1u) != 0;
+            ReadDay(data, date.day, month->sheet, month->flatBreakCounts, known);
+            month->read |= 1u << date.day;
+        }
+        work = known;
     }
 }
 
@@ -245,14 +302,13 @@ void LawCheck::DayRules(int serial)
             LawFigures f;
             f.workedMinutes = stretch.end - stretch.start;
             f.limitMinutes = 360;
-            Add(serial, LawRule::DeBlock6,
-                Duration(stretch.end - stretch.start) + " Std. ohne Pause von mindestens 15 Min. (" +
-                    Clock(stretch.start) + "–" + Clock(stretch.end) + "), höchstens 6:00",
-                f);
+            if (LawFinding* finding = Add(serial, LawRule::DeBlock6, f)) {
+                finding->fromMinute = stretch.start;
+                finding->toMinute = stretch.end;
+            }
         }
         Rest(serial, LawRule::DeRest11);
-        DayOfRest(serial, LawRule::DeSunday, LawRule::DeHoliday, "Ausnahmen nach § 10 ArbZG möglich",
-                  "Ausnahmen nach § 10 ArbZG möglich");
+        DayOfRest(serial, LawRule::DeSunday, LawRule::DeHoliday);
     } else {
         LongDay(serial, LawRule::AtMax12, 720);
         // The week passes 60 hours on the day that takes it over.
@@ -264,15 +320,12 @@ void LawCheck::DayRules(int serial)
             LawFigures f;
             f.workedMinutes = before + worked;
             f.limitMinutes = 3600;
-            Add(serial, LawRule::AtWeek60,
-                Duration(before + worked) + " Std. in der Woche ab " + DateText(DateOf(monday)) +
-                    " gearbeitet, höchstens 60:00",
-                f);
+            if (LawFinding* finding = Add(serial, LawRule::AtWeek60, f))
+                finding->otherDay = DateOf(monday);
         }
         ShortBreaks(serial, LawRule::AtPause, day.breaksAll, worked > 360 ? 30 : 0);
         Rest(serial, LawRule::AtRest11);
-        DayOfRest(serial, LawRule::AtSunday, LawRule::AtHoliday, "Wochenendruhe, Ausnahmen nach dem ARG möglich",
-                  "Feiertagsruhe, Ausnahmen nach dem ARG möglich");
+        DayOfRest(serial, LawRule::AtSunday, LawRule::AtHoliday);
     }
 }
 
@@ -284,7 +337,7 @@ void LawCheck::LongDay(int serial, LawRule rule, int limit)
     LawFigures f;
     f.workedMinutes = worked;
     f.limitMinutes = limit;
-    Add(serial, rule, Duration(worked) + " Std. gearbeitet, höchstens " + Duration(limit), f);
+    Add(serial, rule, f);
 }
 
 void LawCheck::ShortBreaks(int serial, LawRule rule, int taken, int required)
@@ -296,20 +349,18 @@ void LawCheck::ShortBreaks(int serial, LawRule rule, int taken, int required)
     f.workedMinutes = worked;
     f.breakMinutes = taken;
     f.requiredMinutes = required;
-    Add(serial, rule,
-        Duration(worked) + " Std. gearbeitet, " + Duration(taken) + " Std. Pause, mindestens " + Duration(required), f);
+    Add(serial, rule, f);
 }
 
-void LawCheck::DayOfRest(int serial, LawRule sunday, LawRule holiday, std::string_view sundayNote,
-                         std::string_view holidayNote)
+void LawCheck::DayOfRest(int serial, LawRule sunday, LawRule holiday)
 {
     const DayWork& day = Day(serial);
     LawFigures f;
     f.workedMinutes = day.worked;
     if (day.weekday == 6)
-        Add(serial, sunday, Duration(day.worked) + " Std. Arbeit am Sonntag (" + std::string(sundayNote) + ")", f);
+        Add(serial, sunday, f);
     if (day.holiday)
-        Add(serial, holiday, Duration(day.worked) + " Std. Arbeit am Feiertag (" + std::string(holidayNote) + ")", f);
+        Add(serial, holiday, f);
 }
 
 // The rest since the latest end of work of the two days before: a pair is
@@ -338,10 +389,10 @@ void LawCheck::Rest(int serial, LawRule rule)
     LawFigures f;
     f.restMinutes = shownRest;
     f.requiredMinutes = 660;
-    Add(serial, rule,
-        Duration(shownRest) + " Std. Ruhezeit nach Arbeitsende " + Clock(static_cast<int>(lastEnd % kMinutesPerDay)) +
-            " am " + DateText(DateOf(endDay)) + ", mindestens 11:00",
-        f);
+    if (LawFinding* finding = Add(serial, rule, f)) {
+        finding->toMinute = static_cast<int>(lastEnd % kMinutesPerDay);
+        finding->otherDay = DateOf(endDay);
+    }
 }
 
 // The averages, once per week on its last day with work, when that lies in
@@ -365,7 +416,7 @@ void LawCheck::WeekRules(int monday)
             if (d.inStore && d.weekday < 6 && !d.holiday && !d.absent)
                 ++workdays;
         }
-        Average(lastWorked, LawRule::DeAvg8, sum, workdays, 480, kWeeks, "Werktag", sunday);
+        Average(lastWorked, LawRule::DeAvg8, sum, workdays, 480, kWeeks, sunday);
     } else {
         constexpr int kWeeks = 17;
         long long sum = 0;
@@ -378,14 +429,13 @@ void LawCheck::WeekRules(int monday)
             }
             weeks += inStore ? 1 : 0;
         }
-        Average(lastWorked, LawRule::AtAvg48, sum, weeks, 2880, kWeeks, "Woche", sunday);
+        Average(lastWorked, LawRule::AtAvg48, sum, weeks, 2880, kWeeks, sunday);
     }
 }
 
 // `sum` minutes over `count` working days or weeks of the `weeks` weeks up to
 // `sunday`, reported when above `limit` each.
-void LawCheck::Average(int serial, LawRule rule, long long sum, int count, int limit, int weeks, std::string_view per,
-                       int sunday)
+void LawCheck::Average(int serial, LawRule rule, long long sum, int count, int limit, int weeks, int sunday)
 {
     if (count == 0 || sum <= static_cast<long long>(limit) * count)
         return;
@@ -393,10 +443,8 @@ void LawCheck::Average(int serial, LawRule rule, long long sum, int count, int l
     f.averageMinutes = CeilDiv(sum, count);
     f.limitMinutes = limit;
     f.weeks = weeks;
-    Add(serial, rule,
-        "im Schnitt " + Duration(*f.averageMinutes) + " Std. je " + std::string(per) + " in den " +
-            std::to_string(weeks) + " Wochen bis " + DateText(DateOf(sunday)) + ", höchstens " + Duration(limit),
-        f);
+    if (LawFinding* finding = Add(serial, rule, f))
+        finding->otherDay = DateOf(sunday);
 }
 
 // From the first Sunday worked that leaves fewer than 15 of the year's
@@ -428,10 +476,8 @@ void LawCheck::FreeSundays()
         LawFigures f;
         f.freeSundays = free;
         f.requiredFreeSundays = 15;
-        Add(serial, LawRule::DeSundays15,
-            "nur noch " + std::to_string(free) + " von " + std::to_string(sundays) + " Sonntagen im Jahr " +
-                std::to_string(year) + " arbeitsfrei, mindestens 15",
-            f);
+        if (LawFinding* finding = Add(serial, LawRule::DeSundays15, f))
+            finding->sundaysOfYear = sundays;
     }
 }
 
@@ -464,6 +510,50 @@ std::vector<LawFinding> LawCheck::Run()
 
 }  // namespace
 
+std::string LawFindingText(const LawFinding& finding)
+{
+    const LawFigures& f = finding.figures;
+    const auto duration = [](const std::optional<int>& minutes) { return Duration(minutes.value_or(0)); };
+    const std::string worked = duration(f.workedMinutes);
+    switch (finding.rule) {
+        case LawRule::DeMax10:
+        case LawRule::AtMax12:
+            return worked + " Std. gearbeitet, höchstens " + duration(f.limitMinutes);
+        case LawRule::DePause:
+        case LawRule::AtPause:
+            return worked + " Std. gearbeitet, " + duration(f.breakMinutes) + " Std. Pause, mindestens " +
+                   duration(f.requiredMinutes);
+        case LawRule::DeBlock6:
+            return worked + " Std. ohne Pause von mindestens 15 Min. (" + Clock(finding.fromMinute) + "–" +
+                   Clock(finding.toMinute) + "), höchstens 6:00";
+        case LawRule::AtWeek60:
+            return worked + " Std. in der Woche ab " + DateText(finding.otherDay) + " gearbeitet, höchstens 60:00";
+        case LawRule::DeSunday:
+            return worked + " Std. Arbeit am Sonntag (Ausnahmen nach § 10 ArbZG möglich)";
+        case LawRule::DeHoliday:
+            return worked + " Std. Arbeit am Feiertag (Ausnahmen nach § 10 ArbZG möglich)";
+        case LawRule::AtSunday:
+            return worked + " Std. Arbeit am Sonntag (Wochenendruhe, Ausnahmen nach dem ARG möglich)";
+        case LawRule::AtHoliday:
+            return worked + " Std. Arbeit am Feiertag (Feiertagsruhe, Ausnahmen nach dem ARG möglich)";
+        case LawRule::DeRest11:
+        case LawRule::AtRest11:
+            return duration(f.restMinutes) + " Std. Ruhezeit nach Arbeitsende " + Clock(finding.toMinute) + " am " +
+                   DateText(finding.otherDay) + ", mindestens 11:00";
+        case LawRule::DeAvg8:
+        case LawRule::AtAvg48:
+            return "im Schnitt " + duration(f.averageMinutes) + " Std. je " +
+                   (finding.rule == LawRule::DeAvg8 ? "Werktag" : "Woche") + " in den " +
+                   std::to_string(f.weeks.value_or(0)) + " Wochen bis " + DateText(finding.otherDay) + ", höchstens " +
+                   duration(f.limitMinutes);
+        case LawRule::DeSundays15:
+            return "nur noch " + std::to_string(f.freeSundays.value_or(0)) + " von " +
+                   std::to_string(finding.sundaysOfYear) + " Sonntagen im Jahr " + std::to_string(finding.date.year) +
+                   " arbeitsfrei, mindestens " + std::to_string(f.requiredFreeSundays.value_or(0));
+    }
+    return {};
+}
+
 LawMonthSettings LawMonthSettingsOf(const TSettings& settings)
 {
     LawMonthSettings sheet;
@@ -490,7 +580,7 @@ std::uint32_t HolidayDaysOf(const std::array<bool, kHolidayCount>& ticks, const 
 }
 
 std::vector<LawFinding> CheckWorkingTimeLaw(const TimeStore& store, const LawCheckSettings& settings,
-                                            WorkingTimeLaw law, HolidayDate first, HolidayDate last)
+                                            WorkingTimeLaw law, HolidayDate first, HolidayDate last, LawDayCache* cache)
 {
     if (law == WorkingTimeLaw::None)
         return {};
@@ -498,7 +588,8 @@ std::vector<LawFinding> CheckWorkingTimeLaw(const TimeStore& store, const LawChe
     const int to = std::min(Serial(last), Serial({kLastYear, 12, 31}));
     if (from > to)
         return {};
-    return LawCheck(store, settings, law, from, to).Run();
+    LawDayCache once;
+    return LawCheck(store, settings, law, from, to, (cache != nullptr ? *cache : once).Entries()).Run();
 }
 
 std::array<int, 12> CountFindingsByMonth(const std::vector<LawFinding>& findings, int year)

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,20 +28,32 @@ struct LawFigures {
     bool operator==(const LawFigures&) const = default;
 };
 
-// One place where the recorded times break a rule.
+// One place where the recorded times break a rule. Its text is made when it
+// is shown (LawFindingText): the page checks its month on every keystroke.
 struct LawFinding {
     HolidayDate date;
     LawRule rule = LawRule::DeMax10;
-    std::string text;  // German, UTF-8: "10:45 Std. gearbeitet, höchstens 10:00"
     LawFigures figures;
+    // What the text names besides the figures: the stretch without a break
+    // (minutes after the day's midnight), the end of work before a short rest
+    // (`toMinute` on `otherDay`), the week's Monday or the average's last
+    // Sunday (`otherDay`), the Sundays of the year.
+    int fromMinute = 0;
+    int toMinute = 0;
+    HolidayDate otherDay{};
+    int sundaysOfYear = 0;
     bool operator==(const LawFinding&) const = default;
 };
+
+// German, UTF-8: "10:45 Std. gearbeitet, höchstens 10:00".
+std::string LawFindingText(const LawFinding& finding);
 
 // What the check reads of the document's settings, for one month.
 struct LawMonthSettings {
     std::array<int, 7> flatBreakMinutes{};  // the unpaid break, Monday first
     bool timeCompensation = false;          // the third pair is time off, not work
     std::uint32_t holidayDays = 0;          // bit d: day d (1..31) is a statutory holiday
+    bool operator==(const LawMonthSettings&) const = default;
 };
 
 // The settings of the time sheet as the check reads them, without holidays.
@@ -69,15 +82,34 @@ struct LawCheckSettings {
     }
 };
 
+// The days that earlier checks read, so that a check reads again only the
+// months written since (TimeStore::MonthRevision) or with other settings.
+// Tied to no store; for one thread.
+class LawDayCache {
+public:
+    LawDayCache();
+    ~LawDayCache();
+    LawDayCache(LawDayCache&&) noexcept;
+    LawDayCache& operator=(LawDayCache&&) noexcept;
+
+    struct Months;
+    Months& Entries() { return *m_months; }
+
+private:
+    std::unique_ptr<Months> m_months;
+};
+
 // Where the times of the days first..last (inclusive, within 2000..2100)
 // break `law`, sorted by date, then in LawRule order. Reads the days around
 // the range that the rules need (the weeks of the averages, the year's
 // Sundays, the two days before). The statutory holidays are those the
 // settings name for each month. A week's average is reported on its last day with
 // work, so a range sees it only when that day lies inside.
-// Nothing for WorkingTimeLaw::None or an empty range.
+// Nothing for WorkingTimeLaw::None or an empty range. `cache`, when given,
+// keeps the days read for the next check.
 std::vector<LawFinding> CheckWorkingTimeLaw(const TimeStore& store, const LawCheckSettings& settings,
-                                            WorkingTimeLaw law, HolidayDate first, HolidayDate last);
+                                            WorkingTimeLaw law, HolidayDate first, HolidayDate last,
+                                            LawDayCache* cache = nullptr);
 
 // The findings per month of `year`, January first.
 std::array<int, 12> CountFindingsByMonth(const std::vector<LawFinding>& findings, int year);

@@ -2,6 +2,7 @@
 
 #include "store/StoreJournal.h"
 
+#include <atomic>
 #include <cassert>
 #include <cstring>
 #include <new>
@@ -30,6 +31,12 @@ int DaysOfMonth(int year, int month)
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+std::uint64_t NextRevision()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 }  // namespace
@@ -77,11 +84,13 @@ TimeStore& TimeStore::operator=(const TimeStore& other)
         }
     }
     m_carryOverHours = other.m_carryOverHours;
+    m_revisions = other.m_revisions;
     return *this;
 }
 
 TimeStore::TimeStore(TimeStore&& other) noexcept
     : m_months(std::exchange(other.m_months, {})),
+      m_revisions(std::exchange(other.m_revisions, {})),
       m_carryOverHours(other.m_carryOverHours),
       m_arena(std::move(other.m_arena))
 {
@@ -93,6 +102,7 @@ TimeStore& TimeStore::operator=(TimeStore&& other) noexcept
     if (this != &other) {
         FreeMonths();
         m_months = std::exchange(other.m_months, {});
+        m_revisions = std::exchange(other.m_revisions, {});
         m_carryOverHours = other.m_carryOverHours;
         other.m_carryOverHours.fill(0.0);
         m_arena = std::move(other.m_arena);
@@ -108,6 +118,7 @@ void TimeStore::FreeMonths()
             m->~MonthData();
         m = nullptr;
     }
+    m_revisions.fill(0);
     m_arena.Release();
 }
 
@@ -138,10 +149,17 @@ const MonthData* TimeStore::Month(int year, int month) const
 
 MonthData& TimeStore::MutableMonth(int year, int month)
 {
-    auto& slot = m_months[static_cast<std::size_t>(MonthIndex(year, month))];
+    const auto index = static_cast<std::size_t>(MonthIndex(year, month));
+    auto& slot = m_months[index];
     if (!slot)
         slot = new (m_arena.Allocate(sizeof(MonthData))) MonthData();
+    m_revisions[index] = NextRevision();
     return *slot;
+}
+
+std::uint64_t TimeStore::MonthRevision(int year, int month) const
+{
+    return m_revisions[static_cast<std::size_t>(MonthIndex(year, month))];
 }
 
 const TTimeCell& TimeStore::Data(int year, int month, int row, int column) const

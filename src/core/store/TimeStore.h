@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 class StoreJournal;
@@ -68,6 +69,10 @@ public:
     const MonthData* Month(int year, int month) const;
     // For filling a store wholesale: its journal is not told.
     MonthData& MutableMonth(int year, int month);
+    // Changes with every write access to the month's block; 0 while it has
+    // none. Numbers are unique in the process, so equal numbers of any two
+    // stores mean equal blocks, and what was read of a month can be kept.
+    std::uint64_t MonthRevision(int year, int month) const;
 
     // Every Mutable* call and SetCarryOverHours tells `journal` first; nullptr:
     // none. The journal must outlive its use here.
@@ -97,6 +102,7 @@ private:
     void FreeMonths();
 
     std::array<MonthData*, kMonthCount> m_months{};
+    std::array<std::uint64_t, kMonthCount> m_revisions{};
     std::array<double, kMonthCount> m_carryOverHours{};
     detail::StoreArena m_arena;
     StoreJournal* m_journal = nullptr;

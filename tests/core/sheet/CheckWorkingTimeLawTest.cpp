@@ -135,11 +135,11 @@ void RunCases(const std::vector<Case>& cases)
         c.fill(sheet);
         const std::vector<LawFinding> found = FindingsOn(store, c.law, c.on, c.rule);
         if (!c.expected) {
-            EXPECT_TRUE(found.empty()) << found.front().text;
+            EXPECT_TRUE(found.empty()) << LawFindingText(found.front());
             continue;
         }
         ASSERT_EQ(found.size(), 1u);
-        EXPECT_EQ(found[0].figures, *c.expected) << found[0].text;
+        EXPECT_EQ(found[0].figures, *c.expected) << LawFindingText(found[0]);
     }
 }
 
@@ -617,7 +617,7 @@ TEST(CheckWorkingTimeLawTest, TextsCarryTheFigures)
     Sheet(store).Work({2026, 7, 2}, {{"14:00", "23:00"}}).Work({2026, 7, 3}, {{"07:00", "12:00"}, {"12:20", "15:50"}});
     std::vector<std::string> texts;
     for (const LawFinding& f : CheckWorkingTimeLaw(store, WithHolidays({}, kDe), kDe, {2026, 7, 3}, {2026, 7, 3}))
-        texts.push_back(std::string(InfoOf(f.rule).paragraph) + ": " + f.text);
+        texts.push_back(std::string(InfoOf(f.rule).paragraph) + ": " + LawFindingText(f));
     EXPECT_EQ(texts, (std::vector<std::string>{
                          "§ 4 ArbZG: 8:30 Std. gearbeitet, 0:20 Std. Pause, mindestens 0:30",
                          "§ 5 ArbZG: 8:00 Std. Ruhezeit nach Arbeitsende 23:00 am 02.07.2026, mindestens 11:00",
@@ -637,6 +637,54 @@ TEST(CheckWorkingTimeLawTest, RulesSwitchedOffAndNoLaw)
     EXPECT_EQ(left[0].rule, LawRule::DePause);
     EXPECT_TRUE(
         CheckWorkingTimeLaw(store, WithHolidays(settings, kDe), WorkingTimeLaw::None, kMonday, kMonday).empty());
+}
+
+// A cache kept from check to check must give what a fresh check gives after
+// any write, a new store in its place, or other settings.
+TEST(CheckWorkingTimeLawTest, AKeptCacheSeesEveryChange)
+{
+    TimeStore store;
+    Sheet(store).Work({2026, 6, 30}, {{"14:00", "23:30"}}).Work({2026, 7, 1}, {{"07:00", "12:00"}});
+    LawMonthSettings sheet;
+    LawCheckSettings settings;
+    settings.monthSettings = [&sheet](int, int) { return sheet; };
+    LawDayCache cache;
+    TimeStore other;
+    Sheet(other).Work({2026, 7, 1}, {{"06:00", "18:00"}});
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"a time of the month",
+         [&] {
+             Sheet(store).Work({2026, 7, 2}, {{"06:00", "18:00"}});
+         }},
+        {"the month before",
+         [&] {
+             Sheet(store).Work({2026, 6, 30}, {{"14:00", "16:00"}});
+         }},
+        {"a time written again",
+         [&] {
+             Sheet(store).Work({2026, 7, 2}, {{"06:00", "17:00"}});
+         }},
+        {"a flat break", [&] { sheet.flatBreakMinutes = {60, 60, 60, 60, 60, 0, 0}; }},
+        {"flat breaks not taken", [&] { settings.flatBreakCountsAsTaken = false; }},
+        {"a holiday", [&] { sheet.holidayDays = 1u << 1; }},
+        {"another store copied in", [&] { store = other; }},
+        {"the copy written",
+         [&] {
+             Sheet(store).Work({2026, 7, 1}, {{"08:00", "09:00"}});
+         }},
+        {"a store moved in", [&] { store = TimeStore(other); }},
+        {"cleared", [&] { store.Clear(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        EXPECT_EQ(CheckWorkingTimeLaw(store, settings, kDe, {2026, 7, 1}, {2026, 7, 31}, &cache),
+                  CheckWorkingTimeLaw(store, settings, kDe, {2026, 7, 1}, {2026, 7, 31}));
+    }
+    // The other store, checked with the same cache, is not mistaken for it.
+    EXPECT_EQ(CheckWorkingTimeLaw(other, settings, kDe, {2026, 7, 1}, {2026, 7, 31}, &cache),
+              CheckWorkingTimeLaw(other, settings, kDe, {2026, 7, 1}, {2026, 7, 31}));
 }
 
 TEST(CheckWorkingTimeLawTest, CountsPerMonth)
