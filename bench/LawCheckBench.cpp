@@ -29,7 +29,7 @@ LawCheckSettings WithFlatBreaks(const char* land)
     const HolidayPreset* preset = FindHolidayPreset(land);
     settings.monthSettings = [sheet, preset](int year, int month) {
         LawMonthSettings withHolidays = sheet;
-        withHolidays.holidayDays = HolidayDaysOf(preset->ticks, preset->StatutoryOwnHolidays(), year, month);
+        withHolidays.holidayDays = HolidayDays(preset->ticks, preset->StatutoryOwnHolidays(), year, month);
         return withHolidays;
     };
     return settings;

@@ -178,45 +178,54 @@ std::vector<HolidayDate> HolidayEntryDates(int position, int year)
     return {};
 }
 
-bool IsFeiertag(const std::array<bool, kHolidayCount>& ticks, std::uint16_t year, std::uint16_t month,
-                std::uint16_t day)
+std::uint32_t FeiertagDays(const std::array<bool, kHolidayCount>& ticks, int year, int month)
 {
-    // Runs for every row of every page drawn, so it allocates nothing and
-    // finds the Easter and Advent dates once per call by day arithmetic; the
-    // dates equal those of GetOsterDatum's stepping.
-    const auto matches = [&](const HolidayDate& date) { return date.month == month && date.day == day; };
-    const std::int64_t easter = DayNumber(year, 3, 1) + GetOstersonntag(year) - 1;
-    const std::int64_t advent1 = DayNumber(year, 12, 25) - (WeekdayIndex(year, 12, 25) + 22);
-
-    bool answer = false;
+    // Runs for every month drawn and every month the law check reads, so it
+    // allocates nothing and finds the Easter and Advent dates once by day
+    // arithmetic; the dates equal those of GetOsterDatum's stepping.
+    std::uint32_t days = 0;
+    const auto add = [&days, month](const HolidayDate& date) {
+        if (date.month == month)
+            days |= 1u << date.day;
+    };
+    const auto y = static_cast<std::uint16_t>(year);
+    const std::int64_t easter = DayNumber(y, 3, 1) + GetOstersonntag(y) - 1;
+    const std::int64_t advent1 = DayNumber(y, 12, 25) - (WeekdayIndex(year, 12, 25) + 22);
     for (std::size_t p = 0; p < kHolidayList.size(); ++p) {
         if (!ticks[p])
             continue;
         const HolidayRule& rule = kHolidayList[p].rule;
         switch (rule.kind) {
             case HolidayRuleKind::Fixed:
-                answer = answer || (rule.month == month && rule.day == day);
+                add({year, rule.month, rule.day});
                 break;
             case HolidayRuleKind::Easter:
-                answer = answer || matches(DateOfDayNumber(easter + rule.offset));
+                add(DateOfDayNumber(easter + rule.offset));
                 break;
             case HolidayRuleKind::Muttertag:
-                answer = answer || (month == 5 && day == GetMuttertag(year));
+                add({year, 5, GetMuttertag(year)});
                 break;
             case HolidayRuleKind::BussUndBettag:
-                answer = answer || matches(DateOfDayNumber(advent1 - 11));
+                add(DateOfDayNumber(advent1 - 11));
                 break;
             case HolidayRuleKind::Totensonntag:
-                answer = answer || matches(DateOfDayNumber(advent1 - 7));
+                add(DateOfDayNumber(advent1 - 7));
                 break;
             case HolidayRuleKind::Advent:
                 for (int week = 0; week < 4; ++week)
-                    answer = answer || matches(DateOfDayNumber(advent1 + 7 * week));
+                    add(DateOfDayNumber(advent1 + 7 * week));
                 break;
             case HolidayRuleKind::Weihnachten:
-                answer = answer || (month == 12 && (day == 25 || day == 26));
+                add({year, 12, 25});
+                add({year, 12, 26});
                 break;
         }
     }
-    return answer;
+    return days;
+}
+
+bool IsFeiertag(const std::array<bool, kHolidayCount>& ticks, std::uint16_t year, std::uint16_t month,
+                std::uint16_t day)
+{
+    return day < 32 && (FeiertagDays(ticks, year, month) >> day & 1u) != 0;
 }

@@ -37,6 +37,10 @@ int GetMuttertag(int year);
 // Weekday of a date, 0 Monday .. 6 Sunday.
 int WeekdayIndex(int year, int month, int day);
 
+// Bit d set when the rule of a ticked entry of the holiday list yields day d
+// of the month.
+std::uint32_t FeiertagDays(const std::array<bool, kHolidayCount>& ticks, int year, int month);
+
 // True when the rule of at least one ticked entry of the holiday list yields
 // this date.
 bool IsFeiertag(const std::array<bool, kHolidayCount>& ticks, std::uint16_t year, std::uint16_t month,

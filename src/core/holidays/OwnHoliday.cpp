@@ -53,10 +53,19 @@ bool IsOwnHoliday(const std::vector<OwnHoliday>& holidays, int year, int month, 
     });
 }
 
+std::uint32_t HolidayDays(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year,
+                          int month)
+{
+    std::uint32_t days = FeiertagDays(ticks, year, month);
+    for (const OwnHoliday& holiday : own)
+        if (holiday.ticked)
+            if (const std::optional<HolidayDate> date = OwnHolidayDate(holiday, year); date && date->month == month)
+                days |= 1u << date->day;
+    return days;
+}
+
 bool IsHoliday(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year, int month,
                int day)
 {
-    return IsFeiertag(ticks, static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                      static_cast<std::uint16_t>(day)) ||
-           IsOwnHoliday(own, year, month, day);
+    return day >= 0 && day < 32 && (HolidayDays(ticks, own, year, month) >> day & 1u) != 0;
 }

@@ -50,6 +50,11 @@ std::optional<HolidayDate> OwnHolidayDate(const OwnHoliday& holiday, int year);
 // True when a ticked entry of `holidays` falls on this date.
 bool IsOwnHoliday(const std::vector<OwnHoliday>& holidays, int year, int month, int day);
 
+// Bit d set when day d of the month is a holiday by the list's ticked entries
+// or a ticked own entry.
+std::uint32_t HolidayDays(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year,
+                          int month);
+
 // A date by the list's calendar or an own entry: the day state's holiday.
 bool IsHoliday(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year, int month,
                int day);

@@ -41,13 +41,17 @@ const HolidayPreset* PresetOfTicks(const std::array<bool, kHolidayCount>& ticks,
 
 std::array<bool, kHolidayCount> NationwideHolidayTicks()
 {
-    std::array<bool, kHolidayCount> shared{};
-    shared.fill(true);
-    for (const HolidayPreset& preset : HolidayPresets()) {
-        if (preset.code == "AT")
-            continue;
-        for (std::size_t i = 0; i < shared.size(); ++i)
-            shared[i] = shared[i] && preset.ticks[i];
-    }
-    return shared;
+    // Every repaint's law check asks; the presets never change.
+    static const std::array<bool, kHolidayCount> kShared = [] {
+        std::array<bool, kHolidayCount> shared{};
+        shared.fill(true);
+        for (const HolidayPreset& preset : HolidayPresets()) {
+            if (preset.code == "AT")
+                continue;
+            for (std::size_t i = 0; i < shared.size(); ++i)
+                shared[i] = shared[i] && preset.ticks[i];
+        }
+        return shared;
+    }();
+    return kShared;
 }

@@ -3,9 +3,11 @@
 #include "text/TextFormats.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <tuple>
 #include <unordered_map>
 
@@ -178,9 +180,42 @@ struct LawDayCache::Months {
         bool flatBreakCounts = true;
         std::uint32_t read = 0;  // bit d: day d is in `days`
         std::array<DayWork, 32> days{};
+        // The cells the days were read from, once the month was written
+        // again: a keystroke then reads only the day it changed.
+        std::unique_ptr<decltype(MonthData::data)> cells;
     };
     std::unordered_map<int, Month> byIndex;
 };
+
+namespace {
+
+// The days of `month` whose cells are as when they were read; the kept cells
+// take those of `data` for the next time.
+std::uint32_t UnchangedDays(LawDayCache::Months::Month& month, const MonthData* data)
+{
+    if (data == nullptr) {
+        month.cells.reset();
+        return 0;
+    }
+    if (!month.cells) {
+        month.cells = std::make_unique<decltype(MonthData::data)>(data->data);
+        return 0;
+    }
+    constexpr std::size_t kDayBytes = kRowsPerDay * sizeof data->data[0];
+    std::uint32_t same = 0;
+    for (int day = 1; day <= kRowCount / kRowsPerDay; ++day) {
+        auto& kept = (*month.cells)[static_cast<std::size_t>(kRowsPerDay * (day - 1))];
+        const auto& now = data->data[static_cast<std::size_t>(kRowsPerDay * (day - 1))];
+        // Bytes, padding included: a difference there only reads a day again.
+        if (std::memcmp(&kept, &now, kDayBytes) == 0)
+            same |= 1u << day;
+        else
+            std::memcpy(&kept, &now, kDayBytes);
+    }
+    return same;
+}
+
+}  // namespace
 
 LawDayCache::LawDayCache() : m_months(std::make_unique<Months>()) {}
 LawDayCache::~LawDayCache() = default;
@@ -270,13 +305,17 @@ void LawCheck::ReadDays(int readFrom, int fullFrom, int readTo)
                 m_settings.monthSettings ? m_settings.monthSettings(date.year, date.month) : LawMonthSettings{};
             const std::uint64_t revision = m_store.MonthRevision(date.year, date.month);
             month = &m_cache.byIndex[TimeStore::MonthIndex(date.year, date.month)];
-            if (month->revision != revision || !(month->sheet == sheet) ||
-                month->flatBreakCounts != m_settings.flatBreakCountsAsTaken)
-                *month = {revision, sheet, m_settings.flatBreakCountsAsTaken, 0, {}};
+            if (!(month->sheet == sheet) || month->flatBreakCounts != m_settings.flatBreakCountsAsTaken) {
+                *month = {revision, sheet, m_settings.flatBreakCountsAsTaken, 0, {}, nullptr};
+            } else if (month->revision != revision) {
+                month->read &= UnchangedDays(*month, m_store.Month(date.year, date.month));
+                month->revision = revision;
+            }
             data = m_store.Month(date.year, date.month);
         }
         DayWork& known = month->days[static_cast<std::size_t>(date.day)];
         if ((month->read >> date.day & 1u) == 0) {
+            known = DayWork{};
             known.weekday = work.weekday;
             known.inStore = true;
             known.holiday = (month->sheet.holidayDays >> date.day & 1u) != 0;
@@ -496,15 +535,21 @@ std::vector<LawFinding> LawCheck::Run()
 
     for (int serial = m_from; serial <= m_to; ++serial)
         DayRules(serial);
+    const auto byDay = static_cast<std::ptrdiff_t>(m_findings.size());
     for (int monday = firstMonday; monday <= m_to; monday += 7)
         WeekRules(monday);
     if (m_law == WorkingTimeLaw::Germany && On(LawRule::DeSundays15))
         FreeSundays();
 
-    std::stable_sort(m_findings.begin(), m_findings.end(), [](const LawFinding& a, const LawFinding& b) {
+    // The day rules came in order; only the few findings of weeks and Sundays
+    // are sorted and merged in.
+    const auto order = [](const LawFinding& a, const LawFinding& b) {
         const auto key = [](const LawFinding& f) { return std::tuple(f.date.year, f.date.month, f.date.day, f.rule); };
         return key(a) < key(b);
-    });
+    };
+    assert(std::is_sorted(m_findings.begin(), m_findings.begin() + byDay, order));
+    std::stable_sort(m_findings.begin() + byDay, m_findings.end(), order);
+    std::inplace_merge(m_findings.begin(), m_findings.begin() + byDay, m_findings.end(), order);
     return std::move(m_findings);
 }
 
@@ -561,22 +606,6 @@ LawMonthSettings LawMonthSettingsOf(const TSettings& settings)
         sheet.flatBreakMinutes[i] = MinuteOfDay(settings.breaks[i]);
     sheet.timeCompensation = settings.timeCompensation;
     return sheet;
-}
-
-std::uint32_t HolidayDaysOf(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year,
-                            int month)
-{
-    std::uint32_t days = 0;
-    for (int position = 0; position < kHolidayCount; ++position)
-        if (ticks[static_cast<std::size_t>(position)])
-            for (const HolidayDate& date : HolidayEntryDates(position, year))
-                if (date.month == month)
-                    days |= 1u << date.day;
-    for (const OwnHoliday& holiday : own)
-        if (holiday.ticked)
-            if (const std::optional<HolidayDate> date = OwnHolidayDate(holiday, year); date && date->month == month)
-                days |= 1u << date->day;
-    return days;
 }
 
 std::vector<LawFinding> CheckWorkingTimeLaw(const TimeStore& store, const LawCheckSettings& settings,

@@ -59,11 +59,6 @@ struct LawMonthSettings {
 // The settings of the time sheet as the check reads them, without holidays.
 LawMonthSettings LawMonthSettingsOf(const TSettings& settings);
 
-// The days of a month that the list's ticks and the ticked own holidays make
-// holidays, as LawMonthSettings::holidayDays.
-std::uint32_t HolidayDaysOf(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year,
-                            int month);
-
 struct LawCheckSettings {
     // The document's settings valid in a month (year, month), with the
     // statutory holidays that count then; unset: no flat breaks and no

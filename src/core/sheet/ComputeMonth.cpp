@@ -329,13 +329,12 @@ int ClampYear(int year)
     return std::clamp(year, kFirstYear, kLastYear);
 }
 
-}  // namespace
-
-int GetDayState(const TSettings& settings, int year, int month, int day)
+// `holidays` as HolidayDays gives them for the month.
+int StateOfDay(std::uint32_t holidays, int day, int weekday)
 {
-    if (IsHoliday(settings.holidayTicks, settings.ownHolidays, year, month, day))
+    if (day >= 0 && day < 32 && (holidays >> day & 1u) != 0)
         return kHoliday;
-    switch (WeekdayIndex(year, month, day)) {
+    switch (weekday) {
         case 5:
             return kSaturday;
         case 6:
@@ -343,6 +342,14 @@ int GetDayState(const TSettings& settings, int year, int month, int day)
         default:
             return kWorkingDay;
     }
+}
+
+}  // namespace
+
+int GetDayState(const TSettings& settings, int year, int month, int day)
+{
+    return StateOfDay(HolidayDays(settings.holidayTicks, settings.ownHolidays, year, month), day,
+                      WeekdayIndex(year, month, day));
 }
 
 // Outline: 1 vacation, sick and free counts; 2 the account starts at the
@@ -391,6 +398,7 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
         shown += IsRowShown(data, k) ? 1 : 0;
     result.rows.reserve(static_cast<std::size_t>(shown));
 
+    const std::uint32_t holidays = HolidayDays(settings.holidayTicks, settings.ownHolidays, year, month);
     int weekday = 0;
     int dayState = kWorkingDay;
     for (int k = 0; k < rowCount; ++k) {
@@ -399,7 +407,7 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
         const int day = k / kRowsPerDay + 1;
         if (k % kRowsPerDay == 0) {
             weekday = WeekdayIndex(year, month, day);
-            dayState = GetDayState(settings, year, month, day);
+            dayState = StateOfDay(holidays, day, weekday);
         }
         const auto index = static_cast<std::size_t>(k);
         const RowCells& rowCells = cells.data[index];

@@ -61,15 +61,19 @@ struct Layout {
 
 class MonthPage {
 public:
-    MonthPage(PageCanvas& canvas, const DrawInput& input) : m_canvas(canvas), m_in(input), m_s(*input.settings) {}
+    // `out` is the caller's, so that the cell rectangles are not copied.
+    MonthPage(PageCanvas& canvas, const DrawInput& input, DrawOutput& out)
+        : m_canvas(canvas), m_in(input), m_s(*input.settings), m_out(out)
+    {
+    }
 
-    DrawOutput Draw();
+    void Draw();
 
 private:
     PageCanvas& m_canvas;
     const DrawInput& m_in;
     const TSettings& m_s;
-    DrawOutput m_out;
+    DrawOutput& m_out;
     Layout m_l;
     int m_year = 2000;
     int m_month = 1;
@@ -420,7 +424,7 @@ void MonthPage::CurrentCell()
     }
 }
 
-DrawOutput MonthPage::Draw()
+void MonthPage::Draw()
 {
     // 1. shown month; 2.-3. reset (the computation comes after the size
     //    check); 4.-6. margins, table top, page size; 7.-8. widths;
@@ -454,7 +458,7 @@ DrawOutput MonthPage::Draw()
         m_out.resized = true;
         m_out.paintBoxWidth = l.pageW;
         m_out.paintBoxHeight = l.pageH;
-        return m_out;
+        return;
     }
 
     const MonthResult result = ComputeMonth(*m_in.store, m_s, m_year, m_month, m_in.format);
@@ -542,7 +546,6 @@ DrawOutput MonthPage::Draw()
 
     if (!m_in.printing)
         CurrentCell();
-    return m_out;
 }
 
 }  // namespace
@@ -567,5 +570,7 @@ void PageSize(int printerWidth, int printerHeight, int printerPixelsPerInch, int
 DrawOutput DrawMonthPage(PageCanvas& canvas, const DrawInput& input)
 {
     assert(input.store != nullptr && input.settings != nullptr);
-    return MonthPage(canvas, input).Draw();
+    DrawOutput out;
+    MonthPage(canvas, input, out).Draw();
+    return out;
 }

@@ -68,7 +68,7 @@ ResolvedLawCheck ResolveLawCheck(const LawCheckChoice& choice, const SettingsVer
                                             [](const SettingsMonth& at, const VersionRules& v) { return at < v.from; });
         const VersionRules& valid = *(after - 1);
         LawMonthSettings sheet = valid.sheet;
-        sheet.holidayDays = HolidayDaysOf(valid.holidays.ticks, valid.holidays.own, y, m);
+        sheet.holidayDays = HolidayDays(valid.holidays.ticks, valid.holidays.own, y, m);
         return sheet;
     };
     resolved.settings.flatBreakCountsAsTaken = choice.flatBreakCountsAsTaken;

@@ -1,6 +1,7 @@
 #include "text/TextFormats.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -56,14 +57,15 @@ std::optional<std::uint64_t> Cents(double value)
         return std::nullopt;
     if (magnitude == 0.0)
         return 0;
-    // magnitude = mantissa · 2^exponent with an integer mantissa below 2^53;
-    // below 2^50 the exponent is negative.
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent);
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    exponent -= 53;
+    // magnitude = mantissa · 2^exponent with an integer mantissa below 2^53,
+    // read from the bits; below 2^50 the exponent is negative.
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fractionBits = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = biased == 0 ? fractionBits : fractionBits | std::uint64_t{1} << 52;
+    const int exponent = (biased == 0 ? 1 : biased) - 1075;
     if (exponent < -63)
-        return 0;                                 // below 2^-10: under half a cent
+        return 0;                                 // below 2^-11: under half a cent
     const std::uint64_t scaled = mantissa * 100;  // below 2^60
     const int shift = -exponent;
     const std::uint64_t whole = scaled >> shift;

@@ -91,7 +91,7 @@ LawCheckSettings WithHolidays(LawCheckSettings settings, WorkingTimeLaw law, std
     const auto sheet = settings.monthSettings;
     settings.monthSettings = [sheet, ticks](int year, int month) {
         LawMonthSettings withHolidays = sheet ? sheet(year, month) : LawMonthSettings{};
-        withHolidays.holidayDays = HolidayDaysOf(ticks, {}, year, month);
+        withHolidays.holidayDays = HolidayDays(ticks, {}, year, month);
         return withHolidays;
     };
     return settings;
