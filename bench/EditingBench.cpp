@@ -48,4 +48,23 @@ void BM_KeystrokeCommitsIntoAFullUndoHistory(benchmark::State& state)
 }
 BENCHMARK(BM_KeystrokeCommitsIntoAFullUndoHistory)->Unit(benchmark::kMicrosecond);
 
+// A user with half a year behind the month: the working-time law check of
+// each repaint reads the 24 weeks before it, all full.
+void BM_KeystrokeAfterHalfAYearFull(benchmark::State& state)
+{
+    BenchPlatform platform;
+    TimeSheetApp app(platform, RegionalFormat::German());
+    for (int month = 9; month <= 12; ++month)
+        FillFullMonth(app.store, 2023, month);
+    for (int month = 1; month <= 2; ++month)
+        FillFullMonth(app.store, 2024, month);
+    SelectFirstCellOfFullMonth(app);
+    ChangingKeystroke keystroke(app);
+    for (auto _ : state)
+        keystroke();
+    if (app.isEditing || app.lawFindings.empty() || platform.drawn == 0)
+        state.SkipWithError("the keystroke did not commit, check and draw");
+}
+BENCHMARK(BM_KeystrokeAfterHalfAYearFull)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -65,4 +65,21 @@ void BM_CheckFullMonth(benchmark::State& state)
 }
 BENCHMARK(BM_CheckFullMonth)->Unit(benchmark::kMicrosecond);
 
+// The same check as the page runs it on each keystroke: a kept cache, and one
+// time of the month changed before each check.
+void BM_CheckFullMonthAfterAKeystroke(benchmark::State& state)
+{
+    TimeStore store = FullDays();
+    const LawCheckSettings settings = WithFlatBreaks("BY");
+    LawDayCache cache;
+    int minute = 0;
+    for (auto _ : state) {
+        store.MutableData(2024, 12, 40, 0).time = (6 * 60 + minute++ % 60) / 1440.0;
+        std::vector<LawFinding> found =
+            CheckWorkingTimeLaw(store, settings, WorkingTimeLaw::Germany, {2024, 12, 1}, {2024, 12, 31}, &cache);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_CheckFullMonthAfterAKeystroke)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
