@@ -346,6 +346,25 @@ TEST_F(XlsxExportTest, YearIsItsOverviewAndTwelveMonthSheets)
     ExpectSerial(Cell(sheet, 14, "E"), SumMinutes(year["months"][11]["overtime_account_days"]), hours);
 }
 
+// A spreadsheet reads "_x0041_" in a text as "A": typed texts that look like
+// such an escape must reach it with their underscore escaped.
+TEST_F(XlsxExportTest, TextsThatLookLikeEscapesComeBackAsTyped)
+{
+    SetText(m_store.MutableTicket(2024, 5, 0), "_x0041_");
+    SetText(m_store.MutableRemark(2024, 5, 0), "a_X00e4_b _x12_ __x0041__");
+    ASSERT_TRUE(SaveDocumentFile(m_folder.Path("m.stz"), SettingsVersions(m_settings), m_store, PrinterCodes{}).ok);
+    const std::string out = m_folder.Path("mai.xlsx");
+    ASSERT_EQ(RunCli("export " + File() + " --month 2024-05 --out " + Quote(out)).exitCode, 0);
+    const CliRun strings = RunShell(
+        "/usr/bin/python3 -c 'import sys, zipfile; "
+        "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(\"xl/sharedStrings.xml\")"
+        ".decode())' " +
+        Quote(out));
+    ASSERT_EQ(strings.exitCode, 0);
+    EXPECT_NE(strings.out.find(">_x005F_x0041_<"), std::string::npos) << strings.out;
+    EXPECT_NE(strings.out.find(">a_x005F_X00e4_b _x12_ __x005F_x0041__<"), std::string::npos) << strings.out;
+}
+
 TEST_F(XlsxExportTest, NoRoomForTheWorkbookIsReportedAndWritesNothing)
 {
     const std::string out = m_folder.Path("x.xlsx");

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +26,23 @@
 #include <stdlib.h>
 
 namespace {
+
+// A spreadsheet reads "_x0041_" in a text as the character U+0041; the
+// underscore of such a typed text is written as "_x005F_", so that it comes
+// back as typed.
+std::string EscapedText(std::string_view text)
+{
+    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '_' && i + 6 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X') && hex(text[i + 2]) &&
+            hex(text[i + 3]) && hex(text[i + 4]) && hex(text[i + 5]) && text[i + 6] == '_')
+            escaped += "_x005F";
+        escaped += text[i];
+    }
+    return escaped;
+}
 
 constexpr std::array<std::string_view, 14> kMonthTitles = {"Datum",  "Tag",   "Von",    "Bis",        "Von",
                                                            "Bis",    "Von",   "Bis",    "Std",        "Faktor",
@@ -181,11 +199,11 @@ public:
     // the width of its other cells.
     void Label(lxw_row_t row, lxw_col_t col, const std::string& text, lxw_format* format)
     {
-        worksheet_write_string(m_sheet, row, col, text.c_str(), format);
+        worksheet_write_string(m_sheet, row, col, EscapedText(text).c_str(), format);
     }
     void Text(lxw_row_t row, lxw_col_t col, const std::string& text, lxw_format* format)
     {
-        worksheet_write_string(m_sheet, row, col, text.c_str(), format);
+        worksheet_write_string(m_sheet, row, col, EscapedText(text).c_str(), format);
         Fit(col, text);
     }
     // A number, and the text the page shows for it, which sizes the column.
