@@ -1,7 +1,5 @@
 #include "holidays/OwnHoliday.h"
 
-#include <algorithm>
-
 bool OwnHoliday::SameDay(const OwnHoliday& other) const
 {
     OwnHoliday alike = other;
@@ -41,16 +39,6 @@ std::optional<HolidayDate> OwnHolidayDate(const OwnHoliday& holiday, int year)
     if (holiday.day > GetMonthDays(year, static_cast<std::uint8_t>(holiday.month)))
         return std::nullopt;
     return HolidayDate{year, holiday.month, holiday.day};
-}
-
-bool IsOwnHoliday(const std::vector<OwnHoliday>& holidays, int year, int month, int day)
-{
-    return std::any_of(holidays.begin(), holidays.end(), [&](const OwnHoliday& holiday) {
-        if (!holiday.ticked || year < holiday.firstYear || year > holiday.lastYear)
-            return false;
-        const std::optional<HolidayDate> date = OwnHolidayDate(holiday, year);
-        return date && date->month == month && date->day == day;
-    });
 }
 
 std::uint32_t HolidayDays(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year,

@@ -47,9 +47,6 @@ bool IsValidOwnHoliday(const OwnHoliday& holiday);
 // for 29 February of a common year and for an invalid rule.
 std::optional<HolidayDate> OwnHolidayDate(const OwnHoliday& holiday, int year);
 
-// True when a ticked entry of `holidays` falls on this date.
-bool IsOwnHoliday(const std::vector<OwnHoliday>& holidays, int year, int month, int day);
-
 // Bit d set when day d of the month is a holiday by the list's ticked entries
 // or a ticked own entry.
 std::uint32_t HolidayDays(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own, int year,

@@ -304,14 +304,14 @@ void LawCheck::ReadDays(int readFrom, int fullFrom, int readTo)
             const LawMonthSettings sheet =
                 m_settings.monthSettings ? m_settings.monthSettings(date.year, date.month) : LawMonthSettings{};
             const std::uint64_t revision = m_store.MonthRevision(date.year, date.month);
+            data = m_store.Month(date.year, date.month);
             month = &m_cache.byIndex[TimeStore::MonthIndex(date.year, date.month)];
             if (!(month->sheet == sheet) || month->flatBreakCounts != m_settings.flatBreakCountsAsTaken) {
                 *month = {revision, sheet, m_settings.flatBreakCountsAsTaken, 0, {}, nullptr};
             } else if (month->revision != revision) {
-                month->read &= UnchangedDays(*month, m_store.Month(date.year, date.month));
+                month->read &= UnchangedDays(*month, data);
                 month->revision = revision;
             }
-            data = m_store.Month(date.year, date.month);
         }
         DayWork& known = month->days[static_cast<std::size_t>(date.day)];
         if ((month->read >> date.day & 1u) == 0) {
