@@ -4,9 +4,9 @@
 
 #include <ostream>
 
-bool LoadDocumentForCli(const std::string& path, Document& doc, std::ostream& err)
+bool LoadDocumentForCli(const std::string& path, Document& doc, std::ostream& err, const ReadOver* over)
 {
-    const ReadResult result = LoadOptionsFile(path, doc);
+    const ReadResult result = LoadOptionsFile(path, doc, nullptr, over);
     if (result.status == ReadStatus::Read) {
         if (!result.notice.empty())
             err << "rerareraveded-cli: " << result.notice << "\n";

@@ -489,18 +489,26 @@ void ReadOldRemarkBlock(ByteReader& r, TimeStore& store)
     }
 }
 
+// What of a layout a file held.
+struct LayoutHeld {
+    bool carryOver = false;
+    bool last = false;  // the last part: nothing was cut off
+};
+
 // Walks the parts of a layout: those the file holds, in order, until the
 // first failure. The marker has been read already. The settings go into
 // `settings`, the rest into `doc`.
-void ReadLayout(Context& ctx, std::span<const LayoutPart> layout, TSettings& settings, Document& doc)
+LayoutHeld ReadLayout(Context& ctx, std::span<const LayoutPart> layout, TSettings& settings, Document& doc)
 {
     ByteReader& r = ctx.reader;
+    LayoutHeld held;
     bool previousRead = true;
     std::int32_t paperSize = 0;
     for (const LayoutPart& part : layout) {
         const bool read =
             part.presence == Presence::Always || (part.presence == Presence::IfMore ? !r.AtEnd() : previousRead);
         previousRead = read;
+        held.last = read;
         if (!read)
             continue;
         ctx.Enter(part.title);
@@ -529,6 +537,7 @@ void ReadLayout(Context& ctx, std::span<const LayoutPart> layout, TSettings& set
             }
             case Part::CarryOver:
                 ReadCarryOver(r, doc.store);
+                held.carryOver = true;
                 break;
             case Part::OldTimeBlock:
                 ReadOldTimeBlock(r, doc.store);
@@ -538,8 +547,9 @@ void ReadLayout(Context& ctx, std::span<const LayoutPart> layout, TSettings& set
                 break;
         }
         if (r.Failed())
-            return;
+            return held;
     }
+    return held;
 }
 
 std::string Damaged(const std::string& reason)
@@ -650,7 +660,7 @@ bool ReadFontRecord(ByteReader& reader, FontSetting& font)
     return true;
 }
 
-ReadResult ReadDocument(ByteSource& source, Document& doc)
+ReadResult ReadDocument(ByteSource& source, Document& doc, const ReadOver* over)
 {
     try {
         ByteReader reader(source);
@@ -663,12 +673,27 @@ ReadResult ReadDocument(ByteSource& source, Document& doc)
             return {ReadStatus::RefusedMarker, "Die Datei hat ein Format, das dieses Programm nicht lesen kann."};
 
         const std::uint64_t fileBytes = reader.BytesLeft() + 8;
-        TSettings sections = doc.settings.Newest();
-        Document staging{SettingsVersions{}, TimeStore{}, doc.printer};
-        ReadLayout(ctx, marker == kCurrentMarker ? std::span<const LayoutPart>(kCurrentLayout) : kOldLayout, sections,
-                   staging);
+        const SettingsVersions& start = over ? over->settings : doc.settings;
+        TSettings sections = start.Newest();
+        Document staging{SettingsVersions{}, TimeStore{}, over ? over->printer : doc.printer};
+        const LayoutHeld held =
+            ReadLayout(ctx, marker == kCurrentMarker ? std::span<const LayoutPart>(kCurrentLayout) : kOldLayout,
+                       sections, staging);
         if (reader.Failed())
             return {ReadStatus::Damaged, Damaged(reader.Failure() + " (Abschnitt „" + ctx.section + "“)")};
+        if (over && !held.carryOver)
+            for (int year = kFirstYear; year <= kLastYear; ++year)
+                for (int month = 1; month <= 12; ++month)
+                    staging.store.SetCarryOverHours(year, month, over->store.CarryOverHours(year, month));
+        if (over && !held.last) {
+            // Cut short, the file cannot hold a block: the older versions and
+            // what only the block keeps are the base's.
+            std::vector<SettingsVersions::Version> versions(start.All().begin(), start.All().end());
+            versions.back().settings = std::move(sections);
+            staging.settings.Assign(std::move(versions));
+            doc = std::move(staging);
+            return {ReadStatus::Read, {}};
+        }
         // What only the extension block keeps is not kept from before: a file
         // without a block has none of it.
         for (const SettingDeclaration& setting : SettingDeclarations())

@@ -3,12 +3,20 @@
 #include "persistence/Document.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
 class ByteReader;
 class ByteSource;
 struct FontSetting;
+
+// An earlier version of a document a read fills in from; see ReadDocument.
+struct ReadOver {
+    const SettingsVersions& settings;
+    const TimeStore& store;
+    std::optional<PrinterCodes> printer;
+};
 
 enum class ReadStatus {
     Read,           // the whole file was read and applied
@@ -40,7 +48,13 @@ struct ReadResult {
 // newest version of the settings, the extension block after them the older
 // ones and the own holidays; a block that does not check out is ignored (the
 // notice says so). Any bytes are safe to pass.
-ReadResult ReadDocument(ByteSource& source, Document& doc);
+//
+// With `over`, the read is one side of a merge and starts from that earlier
+// version instead (every version of its settings, its printer codes), and
+// what the file does not hold stays as there: a missing carry-over section
+// keeps its carry-overs, and a file cut short before its last section (which
+// so holds no extension block) keeps its older versions and own holidays.
+ReadResult ReadDocument(ByteSource& source, Document& doc, const ReadOver* over = nullptr);
 
 // The longest one-line setting text (currency, name, header line) a file
 // gives, in UTF-16 units; the rest of a longer one is passed over.

@@ -19,7 +19,7 @@ std::string Quoted(const std::string& path)
 
 }  // namespace
 
-ReadResult LoadOptionsFile(const std::string& path, Document& doc, FileIdentity* read)
+ReadResult LoadOptionsFile(const std::string& path, Document& doc, FileIdentity* read, const ReadOver* over)
 {
     FileByteSource source;
     if (const int error = source.Open(path); error != 0) {
@@ -30,7 +30,7 @@ ReadResult LoadOptionsFile(const std::string& path, Document& doc, FileIdentity*
     }
     // The identity comes from the very file read, whatever replaced the name since.
     Document staged = read ? Document{doc.settings, TimeStore{}, doc.printer} : Document{};
-    ReadResult result = ReadDocument(source, read ? staged : doc);
+    ReadResult result = ReadDocument(source, read ? staged : doc, over);
     if (result.status != ReadStatus::Read) {
         result.message = "Die Datei " + Quoted(path) + " konnte nicht gelesen werden. " + result.message;
         return result;

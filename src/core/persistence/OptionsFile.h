@@ -8,10 +8,12 @@
 
 struct FileIdentity;
 
-// Reads the file at `path` into `doc`, all or nothing (see ReadDocument).
-// The message of a failure names the path and the reason, in German. After a
-// read, `read` (when given) tells which version of the file it was.
-ReadResult LoadOptionsFile(const std::string& path, Document& doc, FileIdentity* read = nullptr);
+// Reads the file at `path` into `doc`, all or nothing (see ReadDocument, also
+// for `over`). The message of a failure names the path and the reason, in
+// German. After a read, `read` (when given) tells which version of the file
+// it was.
+ReadResult LoadOptionsFile(const std::string& path, Document& doc, FileIdentity* read = nullptr,
+                           const ReadOver* over = nullptr);
 
 // Writes a document or "options.dat", the current layout, to `path` through
 // WriteFileAtomically: on any failure the old file stays as it was, and a
