@@ -144,6 +144,87 @@ std::string OwnHolidaysText(const OwnHolidays& holidays)
     return text.empty() ? "keiner" : text;
 }
 
+const OwnHoliday* FindOwn(const OwnHolidays& holidays, const OwnHoliday& holiday)
+{
+    for (const OwnHoliday& own : holidays)
+        if (own.SameDay(holiday))
+            return &own;
+    return nullptr;
+}
+
+// One side's holiday by name and rule: absent, unticked or ticked.
+enum class OwnState : std::uint8_t { Absent, Unticked, Ticked };
+
+OwnState StateOf(const OwnHolidays& holidays, const OwnHoliday& holiday)
+{
+    const OwnHoliday* own = FindOwn(holidays, holiday);
+    return !own ? OwnState::Absent : own->ticked ? OwnState::Ticked : OwnState::Unticked;
+}
+
+// `holidays`, each in its state of `states` (parallel), the absent left out.
+OwnHolidays OwnList(const OwnHolidays& holidays, const std::vector<OwnState>& states)
+{
+    OwnHolidays list;
+    for (std::size_t i = 0; i < holidays.size(); ++i) {
+        if (states[i] == OwnState::Absent)
+            continue;
+        list.push_back(holidays[i]);
+        list.back().ticked = states[i] == OwnState::Ticked;
+    }
+    return list;
+}
+
+// Own holidays one by one, by name and rule: one a side added is taken, one
+// a side removed goes, a tick only one side changed is taken. Those left in
+// conflict are one conflict, as with the ticks; mine's list order stays,
+// holidays only theirs holds follow in theirs' order.
+void MergeOwnHolidays(const SettingDeclaration& declaration, const SettingField<OwnHolidays>& field,
+                      std::span<const TSettings* const> bases, const TSettings& mine, const TSettings& theirs,
+                      SettingsMerge& merge)
+{
+    const OwnHolidays& mineList = field.in(mine);
+    const OwnHolidays& theirsList = field.in(theirs);
+    if (mineList == theirsList)
+        return;
+    OwnHolidays all = mineList;
+    for (const OwnHoliday& holiday : theirsList)
+        if (!FindOwn(all, holiday))
+            all.push_back(holiday);
+    std::vector<OwnState> merged;
+    std::vector<OwnState> theirsChosen;
+    OwnHolidays open;
+    for (const OwnHoliday& holiday : all) {
+        const OwnState mineState = StateOf(mineList, holiday);
+        const OwnState theirsState = StateOf(theirsList, holiday);
+        std::optional<MergeSide> side = MergeSide::Mine;
+        if (mineState != theirsState)
+            side = detail::Settle(
+                bases.size(), [&](std::size_t i) { return StateOf(field.in(*bases[i]), holiday); }, mineState,
+                theirsState, [](OwnState a, OwnState b) { return a == b; });
+        merged.push_back(side == MergeSide::Theirs ? theirsState : mineState);
+        theirsChosen.push_back(side == MergeSide::Mine ? mineState : theirsState);
+        if (!side)
+            open.push_back(holiday);
+    }
+    field.of(merge.settings) = OwnList(all, merged);
+    field.of(merge.theirsChosen) = OwnList(all, theirsChosen);
+    if (open.empty())
+        return;
+    const auto listed = [&open](const OwnHolidays& side) {
+        std::vector<OwnState> states;
+        for (const OwnHoliday& holiday : open)
+            states.push_back(StateOf(side, holiday));
+        return OwnHolidaysText(OwnList(open, states));
+    };
+    MergeConflict conflict;
+    conflict.field = std::string(declaration.name);
+    if (!bases.empty())
+        conflict.base = listed(field.in(*bases.front()));
+    conflict.mine = listed(mineList);
+    conflict.theirs = listed(theirsList);
+    merge.conflicts.push_back(std::move(conflict));
+}
+
 }  // namespace
 
 std::string SettingText(const SettingDeclaration& declaration, const TSettings& settings, const RegionalFormat& format)
@@ -188,6 +269,8 @@ SettingsMerge MergeSettings(std::span<const TSettings* const> bases, const TSett
                 using T = std::remove_cvref_t<decltype(field.in(mine))>;
                 if constexpr (std::is_same_v<T, HolidayTicks>)
                     MergeTicks(declaration, field, bases, mine, theirs, merge);
+                else if constexpr (std::is_same_v<T, OwnHolidays>)
+                    MergeOwnHolidays(declaration, field, bases, mine, theirs, merge);
                 else
                     MergeSetting(declaration, field, bases, mine, theirs, format, merge);
             },

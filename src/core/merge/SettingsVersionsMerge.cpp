@@ -59,9 +59,9 @@ public:
             if (mine && theirs)
                 merge = MergeVersion(from, mine->settings, theirs->settings);
             else if (mine && Kept(from, *mine, MergeSide::Mine))
-                merge = SettingsMerge{mine->settings, mine->settings, {}};
+                merge = MergeWithEnclosing(from, mine->settings, MergeSide::Mine);
             else if (theirs && Kept(from, *theirs, MergeSide::Theirs))
-                merge = SettingsMerge{theirs->settings, theirs->settings, {}};
+                merge = MergeWithEnclosing(from, theirs->settings, MergeSide::Theirs);
             if (!merge)
                 continue;
             for (MergeConflict conflict : merge->conflicts) {
@@ -98,6 +98,22 @@ private:
         for (const SettingsVersions* base : m_bases)
             bases.push_back(&BaseOf(*base, from));
         return MergeSettings(bases, mine, theirs, m_format, SettingsScope::Versioned);
+    }
+
+    // A version only `side` holds, kept: the other side's months from
+    // `from` on belong to its version before, whose changes since the bases
+    // are carried in (a wage changed on one machine reaches the months the
+    // other split off), as that version's base saw them.
+    SettingsMerge MergeWithEnclosing(SettingsMonth from, const TSettings& held, MergeSide side) const
+    {
+        const SettingsVersions& other = side == MergeSide::Mine ? m_theirs : m_mine;
+        const SettingsVersions::Version& enclosing = other[other.IndexFor(from.year, from.month)];
+        std::vector<const TSettings*> bases;
+        for (const SettingsVersions* base : m_bases)
+            bases.push_back(&BaseOf(*base, enclosing.from));
+        return side == MergeSide::Mine
+                   ? MergeSettings(bases, held, enclosing.settings, m_format, SettingsScope::Versioned)
+                   : MergeSettings(bases, enclosing.settings, held, m_format, SettingsScope::Versioned);
     }
 
     // A version only `side` holds: kept when that side added it, when the

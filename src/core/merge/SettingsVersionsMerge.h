@@ -31,7 +31,9 @@ struct SettingsVersionsMerge {
 
 // A version only one side added is taken. One a side removed goes, unless
 // the other side changed it: a change is not dropped for a removal, and the
-// version stays as changed. `bases`, newest first, as for MergeSettings.
+// version stays as changed. A version kept that only one side holds takes in
+// what the other side changed in the version it has for those months.
+// `bases`, newest first, as for MergeSettings.
 SettingsVersionsMerge MergeSettingsVersions(std::span<const SettingsVersions* const> bases,
                                             const SettingsVersions& mine, const SettingsVersions& theirs,
                                             const RegionalFormat& format);

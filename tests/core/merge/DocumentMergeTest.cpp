@@ -269,28 +269,168 @@ TEST(DocumentMergeTest, SettingsVersionsMatchByTheirMonthAndMergeWithin)
     }
 }
 
-TEST(DocumentMergeTest, OwnHolidaysMergeAsOneSettingAndReadInAConflict)
+TEST(DocumentMergeTest, AVersionOneSideHoldsTakesInTheOthersChangesOfTheVersionBefore)
 {
-    Version base;
-    Version mine;
-    Version theirs;
+    using Change = std::function<void(SettingsVersions&)>;
+    using Wages = std::vector<std::pair<SettingsMonth, double>>;
+    const auto firstWage = [](double wage) {
+        return [wage](SettingsVersions& s) { s.Edit(0, [wage](TSettings& t) { t.pay.hourlyWage = wage; }); };
+    };
+    struct Case {
+        const char* name;
+        Change base;  // on top of a first version with a wage of 10
+        Change mine;
+        Change theirs;
+        Wages merged;                                      // conflicts at mine's
+        std::optional<std::vector<std::string>> conflict;  // base, mine, theirs of the wage from March
+        std::optional<double> newestSick;                  // the newest version's sick day hours; none: unchanged
+    };
+    const Change none = [](SettingsVersions&) {};
+    const std::vector<Case> cases = {
+        {"split off on one side, the wage changed on the other",
+         none,
+         [](auto& s) { s.Edit(s.AddFrom(kMarch), [](TSettings& t) { t.pay.sickDayHours = 7; }); },
+         firstWage(11),
+         {{kFirstSettingsMonth, 11}, {kMarch, 11}},
+         std::nullopt,
+         7},
+        {"the same the other way round",
+         none,
+         firstWage(11),
+         [](auto& s) { s.Edit(s.AddFrom(kMarch), [](TSettings& t) { t.pay.sickDayHours = 7; }); },
+         {{kFirstSettingsMonth, 11}, {kMarch, 11}},
+         std::nullopt,
+         7},
+        {"a raise split off on one side, the wage changed on the other",
+         none,
+         [](auto& s) { Wage(s, kMarch, 12); },
+         firstWage(11),
+         {{kFirstSettingsMonth, 11}, {kMarch, 12}},
+         std::vector<std::string>{"10", "12", "11"},
+         std::nullopt},
+        {"removed on one side with the wage before it changed, the version unchanged on the other",
+         [](auto& s) { Wage(s, kMarch, 12); },
+         none,
+         [&](auto& s) { RemoveFrom(s, kMarch), firstWage(11)(s); },
+         {{kFirstSettingsMonth, 11}},
+         std::nullopt,
+         std::nullopt},
+        {"removed on one side with the sick hours before it changed, the version changed on the other",
+         [](auto& s) { Wage(s, kMarch, 12); },
+         [](auto& s) { Wage(s, kMarch, 13); },
+         [](auto& s) {
+             RemoveFrom(s, kMarch);
+             s.Edit(0, [](TSettings& t) { t.pay.sickDayHours = 7; });
+         },
+         {{kFirstSettingsMonth, 10}, {kMarch, 13}},
+         std::nullopt,
+         7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Version base;
+        base.settings.Single().pay.hourlyWage = 10;
+        c.base(base.settings);
+        Version mine = base;
+        Version theirs = base;
+        c.mine(mine.settings);
+        c.theirs(theirs.settings);
+        const std::vector<DocumentParts> bases{base.Parts()};
+        const DocumentMerge merge = MergeDocuments(bases, mine.Parts(), theirs.Parts(), RegionalFormat::German());
+        if (c.conflict) {
+            ASSERT_EQ(merge.conflicts.size(), 1u);
+            EXPECT_EQ(merge.conflicts[0].field, "pay.hourlyWage");
+            EXPECT_EQ(merge.conflicts[0].version, kMarch);
+            EXPECT_EQ(merge.conflicts[0].base, (*c.conflict)[0]);
+            EXPECT_EQ(merge.conflicts[0].mine, (*c.conflict)[1]);
+            EXPECT_EQ(merge.conflicts[0].theirs, (*c.conflict)[2]);
+        } else {
+            EXPECT_TRUE(merge.conflicts.empty());
+        }
+        const SettingsVersions merged = merge.settings.Merged();
+        Wages wages;
+        for (const SettingsVersions::Version& version : merged.All())
+            wages.emplace_back(version.from, version.settings.pay.hourlyWage);
+        EXPECT_EQ(wages, c.merged);
+        EXPECT_EQ(merged.Newest().pay.sickDayHours, c.newestSick.value_or(base.settings.Newest().pay.sickDayHours));
+    }
+}
+
+TEST(DocumentMergeTest, OwnHolidaysMergeOneByOneByNameAndRule)
+{
     OwnHoliday outing;
     outing.name = u"Betriebsausflug";
     outing.month = 6;
     outing.day = 24;
-    mine.settings.Single().ownHolidays = {outing};
-    outing.kind = OwnHolidayKind::FromEaster;
-    outing.easterOffset = 39;
-    outing.ticked = false;
-    theirs.settings.Single().ownHolidays = {outing};
-    const std::vector<DocumentParts> bases{base.Parts()};
-    const DocumentMerge merge = MergeDocuments(bases, mine.Parts(), theirs.Parts(), RegionalFormat::German());
+    OwnHoliday ascension = outing;  // the same name by another rule is another holiday
+    ascension.kind = OwnHolidayKind::FromEaster;
+    ascension.easterOffset = 39;
+    OwnHoliday fair = outing;
+    fair.name = u"Kirmes";
+    fair.month = 9;
+    fair.day = 1;
+    OwnHoliday unticked = outing;
+    unticked.ticked = false;
 
-    ASSERT_EQ(merge.conflicts.size(), 1u);
-    EXPECT_EQ(merge.conflicts[0].field, "ownHolidays");
-    EXPECT_EQ(merge.conflicts[0].base, "keiner");
-    EXPECT_EQ(merge.conflicts[0].mine, "Betriebsausflug (24.06., 2000-2100)");
-    EXPECT_EQ(merge.conflicts[0].theirs, "Betriebsausflug (Ostern +39, 2000-2100, nicht angehakt)");
+    using List = std::vector<OwnHoliday>;
+    struct Case {
+        const char* name;
+        std::optional<List> base;  // nullopt: merged without a base
+        List mine;
+        List theirs;
+        List merged;                                       // a conflict at mine's
+        std::optional<std::vector<std::string>> conflict;  // base, mine, theirs
+    };
+    const std::vector<Case> cases = {
+        {"added on both sides, each another", List{}, {outing}, {ascension}, {outing, ascension}, std::nullopt},
+        {"the same added on both sides", List{}, {outing}, {outing}, {outing}, std::nullopt},
+        {"added on one side, another removed on the other", List{fair}, {fair, outing}, {}, {outing}, std::nullopt},
+        {"unticked on one side, another added on the other",
+         List{outing},
+         {unticked},
+         {outing, fair},
+         {unticked, fair},
+         std::nullopt},
+        {"removed on one side, unticked on the other",
+         List{outing, fair},
+         {fair},
+         {unticked, fair},
+         {fair},
+         std::vector<std::string>{"Betriebsausflug (24.06., 2000-2100)", "keiner",
+                                  "Betriebsausflug (24.06., 2000-2100, nicht angehakt)"}},
+        {"without a base, a holiday only one side holds is asked",
+         std::nullopt,
+         {outing, fair},
+         {fair},
+         {outing, fair},
+         std::vector<std::string>{"", "Betriebsausflug (24.06., 2000-2100)", "keiner"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Version base;
+        Version mine;
+        Version theirs;
+        base.settings.Single().ownHolidays = c.base.value_or(List{});
+        mine.settings.Single().ownHolidays = c.mine;
+        theirs.settings.Single().ownHolidays = c.theirs;
+        std::vector<DocumentParts> bases;
+        if (c.base)
+            bases.push_back(base.Parts());
+        DocumentMerge merge = MergeDocuments(bases, mine.Parts(), theirs.Parts(), RegionalFormat::German());
+        EXPECT_EQ(merge.settings.Merged().Newest().ownHolidays, c.merged);
+        if (!c.conflict) {
+            EXPECT_TRUE(merge.conflicts.empty());
+            continue;
+        }
+        ASSERT_EQ(merge.conflicts.size(), 1u);
+        EXPECT_EQ(merge.conflicts[0].field, "ownHolidays");
+        EXPECT_EQ(merge.conflicts[0].base.value_or(""), (*c.conflict)[0]);
+        EXPECT_EQ(merge.conflicts[0].mine, (*c.conflict)[1]);
+        EXPECT_EQ(merge.conflicts[0].theirs, (*c.conflict)[2]);
+        // Theirs chosen: only the holidays in question change.
+        ResolveConflicts(merge, std::vector<MergeSide>{MergeSide::Theirs});
+        EXPECT_EQ(merge.settings.Merged().Newest().ownHolidays, (c.base ? List{fair, unticked} : List{fair}));
+    }
 }
 
 TEST(DocumentMergeTest, WithSeveralBasesOnlyAChangeAllAgreeOnIsSettled)
