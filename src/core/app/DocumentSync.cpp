@@ -8,9 +8,11 @@
 #include "persistence/OptionsFile.h"
 #include "text/TextFormats.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -52,6 +54,21 @@ std::string SinceText(const std::string& since, const CalendarDate& today, const
     return " seit " + FormatShortDate(year, month, day, format) + " " + time;
 }
 
+// "YYYY-MM-DD HH:MM:SS", local time, as the backups list their versions; ""
+// when `path` cannot be looked at.
+std::string ModificationStamp(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
+    std::tm local{};
+    const std::time_t modified = info.st_mtime;
+    ::localtime_r(&modified, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    return stamp;
+}
+
 DocumentParts PartsOf(const Document& doc, const PrinterCodes& fallback)
 {
     return {doc.settings, doc.store, doc.printer ? *doc.printer : fallback};
@@ -68,11 +85,73 @@ const TimeSheetApp::KnownVersion* TimeSheetApp::FindVersion(const std::string& p
 
 void TimeSheetApp::RememberVersion(const std::string& path, const FileIdentity& identity, Document content)
 {
+    RememberVersion(path, KnownVersion{identity, std::make_shared<const Document>(std::move(content))});
+}
+
+void TimeSheetApp::RememberVersion(const std::string& path, std::optional<KnownVersion> version)
+{
     std::erase_if(m_knownVersions, [&path](const auto& entry) { return entry.first == path; });
-    m_knownVersions.insert(m_knownVersions.begin(),
-                           {path, KnownVersion{identity, std::make_shared<const Document>(std::move(content))}});
+    if (!version)
+        return;
+    m_knownVersions.insert(m_knownVersions.begin(), {path, std::move(*version)});
     if (m_knownVersions.size() > kVersionsKept)
         m_knownVersions.pop_back();
+}
+
+// A step that took in a version of the file (a merge, a reload) leaves the
+// store no longer what that version holds once it is undone: the version
+// remembered before comes back, so the next save finds the file changed and
+// merges or asks instead of quietly writing over the other side's entries.
+// Done again, the step's version returns, unless the file was read or
+// written in between.
+class TimeSheetApp::RememberedVersionStep : public UndoSideEffect {
+public:
+    RememberedVersionStep(TimeSheetApp& app, std::string path, std::optional<KnownVersion> before)
+        : m_app(app), m_path(std::move(path)), m_before(std::move(before))
+    {
+    }
+
+    void Undo() override
+    {
+        m_after = Current();
+        m_app.RememberVersion(m_path, m_before);
+    }
+
+    void Redo() override
+    {
+        if (Same(Current(), m_before))
+            m_app.RememberVersion(m_path, m_after);
+    }
+
+    std::size_t Bytes() const override
+    {
+        // The content is shared with the versions remembered, which own it.
+        return sizeof *this + m_path.capacity();
+    }
+
+private:
+    std::optional<KnownVersion> Current() const
+    {
+        const KnownVersion* known = m_app.FindVersion(m_path);
+        return known ? std::optional<KnownVersion>(*known) : std::nullopt;
+    }
+
+    static bool Same(const std::optional<KnownVersion>& a, const std::optional<KnownVersion>& b)
+    {
+        return a.has_value() == b.has_value() && (!a || a->content == b->content);
+    }
+
+    TimeSheetApp& m_app;
+    std::string m_path;
+    std::optional<KnownVersion> m_before;
+    std::optional<KnownVersion> m_after;
+};
+
+std::unique_ptr<UndoSideEffect> TimeSheetApp::UndoOfRememberedVersion(const std::string& path)
+{
+    const KnownVersion* known = FindVersion(path);
+    return std::make_unique<RememberedVersionStep>(*this, path,
+                                                   known ? std::optional<KnownVersion>(*known) : std::nullopt);
 }
 
 bool TimeSheetApp::AcceptLock(const std::string& path)
@@ -200,7 +279,7 @@ void TimeSheetApp::ReloadDocument()
         m_platform.ShowError("Neu laden", result.message + " Die Daten im Programm sind unverändert.");
         return;
     }
-    if (!KeepDocumentForUndo("Neu laden " + FileName(documentPath)))
+    if (!KeepDocumentForUndo("Neu laden " + FileName(documentPath), documentPath))
         return;
     RememberVersion(documentPath, identity, doc);
     settings = std::move(doc.settings);
@@ -260,6 +339,10 @@ bool TimeSheetApp::SettleChangedFile(const std::string& path)
         std::vector<DocumentParts> bases;
         if (base)
             bases.push_back(PartsOf(*base, printerCodes));
+        // The merge and the version it remembers are one step.
+        const ChangeScope change(*this);
+        history.Name(kMergeTitle);
+        history.AddSideEffect(UndoOfRememberedVersion(path));
         FileIdentity identity;
         Document theirs;
         if (MergeFile(path, bases, identity, theirs) != MergeOutcome::Merged)
@@ -272,9 +355,10 @@ bool TimeSheetApp::SettleChangedFile(const std::string& path)
 TimeSheetApp::MergeOutcome TimeSheetApp::MergeFile(const std::string& path, std::span<const DocumentParts> bases,
                                                    FileIdentity& identity, Document& theirs)
 {
-    // Sections an older file lacks count as unchanged.
-    theirs = Document{bases.empty() ? settings : bases.front().settings, TimeStore{}, std::nullopt};
-    const ReadResult result = LoadOptionsFile(path, theirs, &identity);
+    // What an older or shorter file lacks counts as unchanged.
+    const ReadOver over = bases.empty() ? ReadOver{settings, store, printerCodes}
+                                        : ReadOver{bases.front().settings, bases.front().store, bases.front().printer};
+    const ReadResult result = LoadOptionsFile(path, theirs, &identity, &over);
     if (result.status != ReadStatus::Read) {
         m_platform.ShowError(kMergeTitle, result.message + " Sie wurde nicht zusammengeführt.");
         return MergeOutcome::Unreadable;
@@ -292,20 +376,21 @@ bool TimeSheetApp::ApplyMerge(DocumentMerge& merge, const std::string& otherName
             return false;
         ResolveConflicts(merge, *choices);
     }
+    bool settingsChanged = false;
     {
         const ChangeScope change(*this);
         history.Name(kMergeTitle);
+        history.KeepSettings(settings, printerCodes);
         ApplyCellWrites(merge, store);
+        SettingsVersions merged = merge.settings.Merged();
+        if (merged != settings || merge.printer != printerCodes) {
+            settings = std::move(merged);
+            printerCodes = merge.printer;
+            settingsChanged = true;
+        }
     }
-    // Settings are not in the undo history; they change as on their pages.
-    SettingsVersions merged = merge.settings.Merged();
-    if (merged != settings || merge.printer != printerCodes) {
-        settings = std::move(merged);
-        printerCodes = merge.printer;
-        NoteChange();
-        if (onDocumentReplaced)
-            onDocumentReplaced();
-    }
+    if (settingsChanged && onDocumentReplaced)
+        onDocumentReplaced();
     RepaintPage();
     return true;
 }
@@ -334,17 +419,27 @@ bool TimeSheetApp::MergeConflictCopies(const std::string& path)
         if (answer != Answer::Yes)
             return true;
     }
-    // The bases are the document's kept versions; without any each difference is a conflict.
-    std::vector<Document> kept;
+    // The bases are the document's kept versions, newest first.
+    struct Kept {
+        std::string stamp;
+        Document doc;
+    };
+    std::vector<Kept> kept;
     for (const BackupEntry& entry : ListBackupsOf(path, BackupDirectory())) {
         Document doc{settings, TimeStore{}, std::nullopt};
         if (LoadOptionsFile(entry.path, doc).status == ReadStatus::Read)
-            kept.push_back(std::move(doc));
+            kept.push_back({entry.stamp, std::move(doc)});
     }
-    std::vector<DocumentParts> bases;
-    for (const Document& doc : kept)
-        bases.push_back(PartsOf(doc, printerCodes));
     for (const std::string& copy : copies) {
+        // A copy started from a version no newer than itself: with only newer
+        // ones as bases, a change made here before the copy was written would
+        // look unchanged and be quietly undone. Where every kept version is
+        // newer, its base is older than the oldest: each difference is asked.
+        const std::string copyStamp = ModificationStamp(copy);
+        std::vector<DocumentParts> bases;
+        for (const Kept& version : kept)
+            if (!copyStamp.empty() && version.stamp <= copyStamp)
+                bases.push_back(PartsOf(version.doc, printerCodes));
         FileIdentity identity;
         Document theirs;
         const MergeOutcome outcome = MergeFile(copy, bases, identity, theirs);

@@ -48,7 +48,7 @@ ReadResult ReadInto(TimeSheetApp& app, const std::string& path, bool undoable, R
     if (result.status == ReadStatus::Read) {
         if (undoName.empty())
             undoName = "Öffnen " + std::filesystem::path(path).filename().string();
-        if (undoable && !app.KeepDocumentForUndo(std::move(undoName)))
+        if (undoable && !app.KeepDocumentForUndo(std::move(undoName), version ? path : std::string()))
             return {ReadStatus::Unreadable,
                     "Die Datei " + Quoted(path) + " kann erst nach der laufenden Änderung geöffnet werden."};
         if (version)

@@ -299,8 +299,8 @@ public:
     void EnterCarryOver();  // "Überstunden > Übertrag eingeben..."
 
     // --- undo -------------------------------------------------------------------
-    // Every change to the store and its carry-over, and the whole document
-    // before "Neu" and "Öffnen...". Settings changes are not in it.
+    // Every change to the store and its carry-over, the settings a merge
+    // changed, and the whole document before "Neu" and "Öffnen...".
     UndoHistory history;
     // Told after each step added, undone or redone; may stay empty.
     std::function<void(HistoryChange)> onHistoryChanged;
@@ -314,7 +314,9 @@ public:
     // Before a command replaces the whole document: keeps it as an undo step
     // named `name`; the store is left empty. False, and nothing kept or
     // emptied, while a step is open: the store must not be replaced then.
-    bool KeepDocumentForUndo(std::string name);
+    // `readPath`: the file about to be read, whose remembered version the
+    // step takes back too.
+    bool KeepDocumentForUndo(std::string name, const std::string& readPath = {});
 
     // True while a command waits for the user (a question, a dialog) or a step
     // of the undo history is open: the store must not be replaced now, or what
@@ -401,8 +403,14 @@ private:
         std::shared_ptr<const Document> content;
     };
     enum class MergeOutcome { Merged, Unreadable, Cancelled };
+    class RememberedVersionStep;
     const KnownVersion* FindVersion(const std::string& path) const;
     void RememberVersion(const std::string& path, const FileIdentity& identity, Document content);
+    // `version` empty: none is remembered for `path`.
+    void RememberVersion(const std::string& path, std::optional<KnownVersion> version);
+    // Undoing the step open now also brings back the version of `path`
+    // remembered now.
+    std::unique_ptr<UndoSideEffect> UndoOfRememberedVersion(const std::string& path);
     // A document locked by another machine or user: asks whether to open it
     // anyway. True when it may be opened.
     bool AcceptLock(const std::string& path);

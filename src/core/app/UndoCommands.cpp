@@ -20,7 +20,7 @@ void TimeSheetApp::BeginChange()
 
 void TimeSheetApp::EndChange()
 {
-    if (!history.End(store))
+    if (!history.End(store, settings, printerCodes))
         return;
     NoteChange();
     if (onHistoryChanged)
@@ -37,12 +37,13 @@ DocumentRefs TimeSheetApp::LiveDocument()
     return DocumentRefs{store, settings, printerCodes, documentPath};
 }
 
-bool TimeSheetApp::KeepDocumentForUndo(std::string name)
+bool TimeSheetApp::KeepDocumentForUndo(std::string name, const std::string& readPath)
 {
     if (history.IsOpen())
         return false;
     history.AddDocument(std::move(name), CurrentPlace(),
-                        DocumentState{std::move(store), settings, printerCodes, documentPath});
+                        DocumentState{std::move(store), settings, printerCodes, documentPath},
+                        readPath.empty() ? nullptr : UndoOfRememberedVersion(readPath));
     if (onHistoryChanged)
         onHistoryChanged(HistoryChange::Recorded);
     return true;
@@ -107,5 +108,5 @@ void TimeSheetApp::ShowUndone(const UndoneStep& step)
     }
     NoteChange();
     if (onHistoryChanged)
-        onHistoryChanged(step.document ? HistoryChange::DocumentRestored : HistoryChange::Restored);
+        onHistoryChanged(step.document || step.settings ? HistoryChange::DocumentRestored : HistoryChange::Restored);
 }

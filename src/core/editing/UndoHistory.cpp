@@ -8,6 +8,8 @@ void UndoHistory::Begin(const UndoPlace& place)
         return;
     m_openName.clear();
     m_openPlace = place;
+    m_openSettings.reset();
+    m_openEffects.clear();
     m_journal.Start();
 }
 
@@ -17,22 +19,43 @@ void UndoHistory::Name(std::string name)
         m_openName = std::move(name);
 }
 
-bool UndoHistory::End(const TimeStore& store)
+void UndoHistory::KeepSettings(const SettingsVersions& settings, const PrinterCodes& printer)
+{
+    if (m_depth > 0 && !m_openSettings)
+        m_openSettings = std::make_unique<SettingsState>(SettingsState{settings, printer});
+}
+
+void UndoHistory::AddSideEffect(std::unique_ptr<UndoSideEffect> effect)
+{
+    if (m_depth > 0 && effect)
+        m_openEffects.push_back(std::move(effect));
+}
+
+bool UndoHistory::End(const TimeStore& store, const SettingsVersions& settings, const PrinterCodes& printer)
 {
     if (m_depth == 0 || --m_depth > 0)
         return false;
     std::vector<CellChange> changes = m_journal.Finish(store);
-    if (changes.empty())
+    std::unique_ptr<SettingsState> before = std::move(m_openSettings);
+    if (before && before->settings == settings && before->printer == printer)
+        before.reset();
+    std::vector<std::unique_ptr<UndoSideEffect>> effects = std::move(m_openEffects);
+    m_openEffects.clear();
+    // Side effects alone make no step: there is nothing in the document to take back.
+    if (changes.empty() && !before)
         return false;
     Step step;
     step.name = m_openName.empty() ? std::string("Änderung") : std::move(m_openName);
     step.place = m_openPlace;
     step.changes = std::move(changes);
+    step.settings = std::move(before);
+    step.effects = std::move(effects);
     Add(std::move(step));
     return true;
 }
 
-bool UndoHistory::AddDocument(std::string name, const UndoPlace& place, DocumentState&& before)
+bool UndoHistory::AddDocument(std::string name, const UndoPlace& place, DocumentState&& before,
+                              std::unique_ptr<UndoSideEffect> effect)
 {
     if (m_depth > 0)
         return false;
@@ -40,6 +63,8 @@ bool UndoHistory::AddDocument(std::string name, const UndoPlace& place, Document
     step.name = std::move(name);
     step.place = place;
     step.document = std::make_unique<DocumentState>(std::move(before));
+    if (effect)
+        step.effects.push_back(std::move(effect));
     Add(std::move(step));
     return true;
 }
@@ -51,6 +76,10 @@ void UndoHistory::Measure(Step& step)
         bytes += change.before.text.capacity() + change.after.text.capacity();
     if (step.document)
         bytes += sizeof(DocumentState) + step.document->store.MemoryBytes();
+    if (step.settings)
+        bytes += sizeof(SettingsState) + step.settings->settings.Count() * sizeof(TSettings);
+    for (const std::unique_ptr<UndoSideEffect>& effect : step.effects)
+        bytes += effect->Bytes();
     step.bytes = bytes;
 }
 
@@ -84,11 +113,17 @@ std::string UndoHistory::RedoName() const
 
 void UndoHistory::Trade(Step& step, DocumentRefs doc)
 {
-    DocumentState& kept = *step.document;
-    std::swap(doc.store, kept.store);
-    std::swap(doc.settings, kept.settings);
-    std::swap(doc.printer, kept.printer);
-    std::swap(doc.fileName, kept.fileName);
+    if (step.document) {
+        DocumentState& kept = *step.document;
+        std::swap(doc.store, kept.store);
+        std::swap(doc.settings, kept.settings);
+        std::swap(doc.printer, kept.printer);
+        std::swap(doc.fileName, kept.fileName);
+    }
+    if (step.settings) {
+        std::swap(doc.settings, step.settings->settings);
+        std::swap(doc.printer, step.settings->printer);
+    }
     m_bytes -= step.bytes;
     Measure(step);
     m_bytes += step.bytes;
@@ -99,13 +134,12 @@ std::optional<UndoneStep> UndoHistory::Undo(DocumentRefs doc)
     if (m_depth > 0 || !CanUndo())
         return std::nullopt;
     Step& step = m_steps[--m_done];
-    if (step.document) {
-        Trade(step, doc);
-    } else {
-        for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it)
-            WriteCell(doc.store, it->at, it->before);
-    }
-    return UndoneStep{step.place, step.document != nullptr};
+    for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it)
+        WriteCell(doc.store, it->at, it->before);
+    for (auto it = step.effects.rbegin(); it != step.effects.rend(); ++it)
+        (*it)->Undo();
+    Trade(step, doc);
+    return UndoneStep{step.place, step.document != nullptr, step.settings != nullptr};
 }
 
 std::optional<UndoneStep> UndoHistory::Redo(DocumentRefs doc)
@@ -113,11 +147,10 @@ std::optional<UndoneStep> UndoHistory::Redo(DocumentRefs doc)
     if (m_depth > 0 || !CanRedo())
         return std::nullopt;
     Step& step = m_steps[m_done++];
-    if (step.document) {
-        Trade(step, doc);
-    } else {
-        for (const CellChange& change : step.changes)
-            WriteCell(doc.store, change.at, change.after);
-    }
-    return UndoneStep{step.place, step.document != nullptr};
+    for (const CellChange& change : step.changes)
+        WriteCell(doc.store, change.at, change.after);
+    for (const std::unique_ptr<UndoSideEffect>& effect : step.effects)
+        effect->Redo();
+    Trade(step, doc);
+    return UndoneStep{step.place, step.document != nullptr, step.settings != nullptr};
 }

@@ -40,17 +40,35 @@ struct DocumentRefs {
     std::string& fileName;
 };
 
+// The settings' versions and the printer's codes, as a step found or left them.
+struct SettingsState {
+    SettingsVersions settings;
+    PrinterCodes printer;
+};
+
+// What a step changed outside the document (the version of its file a merge
+// remembers as the base of the next one): taken back and done again with it.
+class UndoSideEffect {
+public:
+    virtual ~UndoSideEffect() = default;
+    virtual void Undo() = 0;
+    virtual void Redo() = 0;
+    // Memory held, roughly.
+    virtual std::size_t Bytes() const = 0;
+};
+
 // A step taken back or done again: where it was made, and whether it was a
-// whole document.
+// whole document or changed the settings.
 struct UndoneStep {
     UndoPlace place;
     bool document = false;
+    bool settings = false;
 };
 
 // The steps of undo and redo. A step is what one user action wrote to the
-// store (recorded through the store's journal, so every path is caught), or a
-// whole document. A new step drops the steps undone before it. The newest
-// kMaxSteps steps stay, fewer only when kept documents pass kMaxBytes.
+// store (recorded through the store's journal, so every path is caught) and
+// to the settings, or a whole document; either may carry side effects. A new step drops the steps undone before it. The
+// newest kMaxSteps steps stay, fewer only when kept documents pass kMaxBytes.
 class UndoHistory {
 public:
     static constexpr std::size_t kMaxSteps = 1000;
@@ -70,15 +88,23 @@ public:
     // Names the open step for the menu ("Eingabe 08:30"); the first name
     // stays. Nothing when no step is open.
     void Name(std::string name);
+    // Before the open step changes the settings or the printer's codes: the
+    // first call keeps them as they were. Nothing when no step is open.
+    void KeepSettings(const SettingsVersions& settings, const PrinterCodes& printer);
+    // The open step also did `effect`. Nothing when no step is open.
+    void AddSideEffect(std::unique_ptr<UndoSideEffect> effect);
     // Closes one level. True when this closed a step that changed the store
-    // and so was added; false, and nothing done, when no step is open.
-    bool End(const TimeStore& store);
+    // or the settings (compared with what KeepSettings kept), and so was
+    // added with its side effects; false, and nothing done, when no step is
+    // open or it changed nothing.
+    bool End(const TimeStore& store, const SettingsVersions& settings, const PrinterCodes& printer);
     bool IsOpen() const { return m_depth > 0; }
 
     // Adds a step that takes back a whole document: `before` is what it was.
     // False, and nothing added, inside an open step: a whole document cannot
     // be part of one.
-    bool AddDocument(std::string name, const UndoPlace& place, DocumentState&& before);
+    bool AddDocument(std::string name, const UndoPlace& place, DocumentState&& before,
+                     std::unique_ptr<UndoSideEffect> effect = nullptr);
 
     bool CanUndo() const { return m_done > 0; }
     bool CanRedo() const { return m_done < m_steps.size(); }
@@ -103,18 +129,22 @@ private:
         UndoPlace place;
         std::vector<CellChange> changes;
         std::unique_ptr<DocumentState> document;  // the other document, when it is one
+        std::unique_ptr<SettingsState> settings;  // the other settings, when it changed them
+        std::vector<std::unique_ptr<UndoSideEffect>> effects;
         std::size_t bytes = 0;
     };
 
     void Add(Step step);
     static void Measure(Step& step);
-    // A document step trades its document with the live one, both ways.
+    // A step trades its document or settings with the live ones, both ways.
     void Trade(Step& step, DocumentRefs doc);
 
     StoreJournal m_journal;
     int m_depth = 0;
     std::string m_openName;
     UndoPlace m_openPlace;
+    std::unique_ptr<SettingsState> m_openSettings;  // as the open step found them
+    std::vector<std::unique_ptr<UndoSideEffect>> m_openEffects;
     std::deque<Step> m_steps;
     std::size_t m_done = 0;  // steps [0, m_done) are done, the rest undone
     std::size_t m_bytes = 0;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
@@ -282,4 +283,130 @@ TEST_F(TwoMachinesTest, AConflictCopyIsFoundMergedAndPutAway)
     EXPECT_EQ(VonHours(StoreOnDisk(document), 6), 9.5);
     EXPECT_FALSE(std::filesystem::exists(nextcloudCopy));
     EXPECT_FALSE(home.app.HasUnsavedChanges());
+}
+
+namespace {
+
+// Home merges the office's day and setting into its own day at "Speichern",
+// then takes the merge back.
+class UndoneMergeTest : public TwoMachinesTest {
+protected:
+    void MergeAtHomeThenUndo()
+    {
+        OpenOnBoth();
+        office.TypeVon(3, u"0800");
+        office.app.settings.Edit(0, [](TSettings& s) { s.vacationDaysPerYear = 27; });
+        office.app.SaveDocument();
+        home.TypeVon(6, u"0930");
+        home.app.SaveDocument();
+        ASSERT_EQ(home.TakeQuestionTitles(), std::vector<std::string>{"Speichern"});
+        ASSERT_EQ(VonHours(home.app.store, 3), 8);
+        ASSERT_EQ(home.app.settings.Newest().vacationDaysPerYear, 27);
+
+        // The merge is the newest step; taking it back takes the setting back too.
+        ASSERT_EQ(home.app.history.UndoName(), "Zusammenführen");
+        home.app.Undo();
+        EXPECT_EQ(VonHours(home.app.store, 3), -1);
+        EXPECT_EQ(VonHours(home.app.store, 6), 9.5);
+        EXPECT_EQ(home.app.settings.Newest().vacationDaysPerYear, 30);
+    }
+
+    // Both days and the setting are in the file and in both programs.
+    void ExpectBothEverywhere()
+    {
+        const TimeStore onDisk = StoreOnDisk(document);
+        EXPECT_EQ(VonHours(onDisk, 3), 8);
+        EXPECT_EQ(VonHours(onDisk, 6), 9.5);
+        for (Machine* machine : {&office, &home}) {
+            SCOPED_TRACE(machine->app.lockOwner.host);
+            EXPECT_EQ(VonHours(machine->app.store, 3), 8);
+            EXPECT_EQ(VonHours(machine->app.store, 6), 9.5);
+            EXPECT_EQ(machine->app.settings.Newest().vacationDaysPerYear, 27);
+            EXPECT_FALSE(machine->app.HasUnsavedChanges());
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(UndoneMergeTest, SavingAfterTheUndoAsksAgainAndKeepsBothDays)
+{
+    MergeAtHomeThenUndo();
+    // The file still holds the office's day: saving asks as after any change on disk.
+    home.app.SaveDocument();
+    EXPECT_EQ(home.TakeQuestionTitles(), std::vector<std::string>{"Speichern"});
+    EXPECT_TRUE(home.platform.mergeConflicts.empty());
+    EXPECT_EQ(VonHours(StoreOnDisk(document), 3), 8);
+
+    // Taken back and done again: the file is the one written last, nothing to ask.
+    home.app.Undo();
+    EXPECT_EQ(VonHours(home.app.store, 3), -1);
+    home.app.Redo();
+    home.app.SaveDocument();
+    EXPECT_TRUE(home.TakeQuestionTitles().empty());
+    office.app.SaveDocument();
+    ExpectBothEverywhere();
+}
+
+TEST_F(UndoneMergeTest, TheOfficeSavingFirstLosesNothingEither)
+{
+    MergeAtHomeThenUndo();
+    office.TypeVon(7, u"0715");
+    office.app.SaveDocument();
+    EXPECT_EQ(office.TakeQuestionTitles(), std::vector<std::string>{"Speichern"});
+    home.app.SaveDocument();
+    EXPECT_EQ(home.TakeQuestionTitles(), std::vector<std::string>{"Speichern"});
+    office.app.ReloadDocument();
+    ExpectBothEverywhere();
+    EXPECT_EQ(VonHours(home.app.store, 7), 7.25);
+
+    // A reload taken back is no longer what the file holds either.
+    home.TypeVon(8, u"1000");
+    home.app.SaveDocument();
+    office.app.ReloadDocument();
+    ASSERT_EQ(VonHours(office.app.store, 8), 10);
+    office.TakeQuestionTitles();
+    office.app.Undo();
+    EXPECT_EQ(VonHours(office.app.store, 8), -1);
+    office.app.SaveDocument();
+    EXPECT_EQ(office.TakeQuestionTitles(), std::vector<std::string>{"Speichern"});
+    EXPECT_EQ(VonHours(StoreOnDisk(document), 8), 10);
+    EXPECT_EQ(VonHours(office.app.store, 8), 10);
+}
+
+TEST_F(TwoMachinesTest, ACopyOlderThanEveryBackupIsMergedTwoWay)
+{
+    // The document has had the 3rd for long; the copy started from a version
+    // before that, since gone from the backups.
+    Document current;
+    current.store.MutableData(kYear, kMonth, 2 * 10, 0) = {8.0 / 24, 0, 1, 0};
+    ASSERT_TRUE(SaveDocumentFile(document, current).ok);
+    office.app.OpenDocument(document);
+    office.TypeVon(4, u"0700");
+    office.app.SaveDocument();
+    ASSERT_FALSE(ListBackupsOf(document, office.app.BackupDirectory()).empty());
+
+    Document old;
+    old.store.MutableData(kYear, kMonth, 5 * 10, 0) = {9.5 / 24, 0, 1, 0};
+    const std::string copy = dir.Path("shared/zeit.sync-conflict-20200101-101500-ABCDEF7.stz");
+    ASSERT_TRUE(SaveDocumentFile(copy, old).ok);
+    const timeval longAgo[2] = {{1577836800, 0}, {1577836800, 0}};  // 1 January 2020
+    ASSERT_EQ(::utimes(copy.c_str(), longAgo), 0);
+
+    // Each difference is asked: the 3rd, 4th and 6th. Mine kept, theirs' 6th taken.
+    office.TakeQuestionTitles();
+    office.platform.mergeChoices = {std::vector<MergeSide>{MergeSide::Mine, MergeSide::Mine, MergeSide::Theirs}};
+    office.app.SaveDocument();
+    EXPECT_EQ(office.TakeQuestionTitles(), std::vector<std::string>{"Konfliktkopien"});
+    ASSERT_EQ(office.platform.mergeConflicts.size(), 1u);
+    std::vector<int> days;
+    for (const MergeConflict& conflict : office.platform.mergeConflicts[0]) {
+        days.push_back(conflict.at->row / 10 + 1);
+        EXPECT_FALSE(conflict.base);
+    }
+    EXPECT_EQ(days, (std::vector<int>{3, 4, 6}));
+    const TimeStore onDisk = StoreOnDisk(document);
+    EXPECT_EQ(VonHours(onDisk, 3), 8);
+    EXPECT_EQ(VonHours(onDisk, 4), 7);
+    EXPECT_EQ(VonHours(onDisk, 6), 9.5);
 }

@@ -20,7 +20,7 @@ protected:
     {
         history.Begin({});
         store.SetCarryOverHours(2024, 1, hours);
-        history.End(store);
+        history.End(store, settings, printer);
     }
 
     // A store with `months` months written, each with a time and a text.
@@ -49,9 +49,9 @@ TEST_F(UndoHistoryTest, NestedLevelsMakeOneStepWithTheFirstNameAndTheFirstValue)
     history.Name("Löschen");
     store.MutableData(2024, 3, 0, 0).time = 0.5;
     store.MutableRow(2024, 3, 1)[5].code = kCodePause;
-    EXPECT_FALSE(history.End(store));
+    EXPECT_FALSE(history.End(store, settings, printer));
     store.MutableTicket(2024, 3, 2).isSet = 0;  // handed out, left as it was
-    EXPECT_TRUE(history.End(store));
+    EXPECT_TRUE(history.End(store, settings, printer));
     const TimeStore after = store;
 
     EXPECT_EQ(history.StepCount(), 1u);
@@ -129,4 +129,46 @@ TEST_F(UndoHistoryTest, KeptDocumentsAreSparseTradePlacesAndStayWithinTheirBudge
     UndoHistory tiny(1);
     tiny.AddDocument("Neu", {}, DocumentState{Filled(3), settings, printer, fileName});
     EXPECT_TRUE(tiny.CanUndo());
+}
+
+TEST_F(UndoHistoryTest, SettingsAndSideEffectsBelongToTheirStep)
+{
+    // Counts what was undone and redone, into a log both steps share.
+    struct Effect : UndoSideEffect {
+        Effect(std::string& log, char name) : m_log(log), m_name(name) {}
+        void Undo() override { m_log += '-', m_log += m_name; }
+        void Redo() override { m_log += '+', m_log += m_name; }
+        std::size_t Bytes() const override { return sizeof *this; }
+        std::string& m_log;
+        char m_name;
+    };
+    std::string log;
+    UndoHistory history;
+    history.Attach(store);
+
+    // Settings changed without a cell: a step of its own, with its side effect.
+    history.Begin({});
+    history.KeepSettings(settings, printer);
+    history.KeepSettings(SettingsVersions{}, PrinterCodes{1, 1});  // the first kept stays
+    settings.Single().pay.hourlyWage = 14.75;
+    printer.orientation = 2;
+    history.AddSideEffect(std::make_unique<Effect>(log, 'a'));
+    EXPECT_TRUE(history.End(store, settings, printer));
+
+    // A side effect alone makes no step.
+    history.Begin({});
+    history.KeepSettings(settings, printer);
+    history.AddSideEffect(std::make_unique<Effect>(log, 'b'));
+    EXPECT_FALSE(history.End(store, settings, printer));
+    EXPECT_EQ(history.StepCount(), 1u);
+
+    const std::optional<UndoneStep> undone = history.Undo(Live());
+    ASSERT_TRUE(undone);
+    EXPECT_TRUE(undone->settings);
+    EXPECT_EQ(settings.Newest().pay.hourlyWage, 10);
+    EXPECT_EQ(printer, PrinterCodes{});
+    ASSERT_TRUE(history.Redo(Live()));
+    EXPECT_EQ(settings.Newest().pay.hourlyWage, 14.75);
+    EXPECT_EQ(printer.orientation, 2);
+    EXPECT_EQ(log, "-a+a");
 }
