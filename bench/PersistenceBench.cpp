@@ -3,6 +3,7 @@
 // warm heap and a fresh one (a first load in a process); and a typical year,
 // loaded from a file and written and read in memory.
 
+#include "FullDocument.h"
 #include "persistence/DocumentReader.h"
 #include "persistence/DocumentWriter.h"
 #include "persistence/MemoryByteSink.h"
@@ -21,33 +22,6 @@
 #include <vector>
 
 namespace {
-
-// Every month of 2000..2100: all 310 rows with 6 set cells, a ticket and a
-// remark of 20 characters each.
-const Document& FullDocument()
-{
-    static const Document doc = [] {
-        Document d;
-        for (int y = kFirstYear; y <= kLastYear; ++y)
-            for (int m = 1; m <= 12; ++m) {
-                MonthData& month = d.store.MutableMonth(y, m);
-                for (int k = 0; k < kRowCount; ++k) {
-                    for (int c = 0; c < kTimeColumns; ++c)
-                        month.data[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] = {(7.0 + c) / 24, 1, 1,
-                                                                                                0};
-                    TTextCell& remark = month.remarks[static_cast<std::size_t>(k)];
-                    remark.isSet = 1;
-                    remark.SetText("Besprechung \xC4nderung");  // 20 characters
-                    TTextCell& ticket = month.tickets[static_cast<std::size_t>(k)];
-                    ticket.isSet = 1;
-                    ticket.SetText("TICKET-2024-000123-X");
-                }
-                d.store.SetCarryOverHours(y, m, 1.5);
-            }
-        return d;
-    }();
-    return doc;
-}
 
 // A year as one person fills it: workdays of 2024 with two pairs, a ticket on
 // every third day and a remark on every tenth.

@@ -82,6 +82,36 @@ Json ConflictJson(const MergeConflict& conflict)
     return entry;
 }
 
+// Prints the conflicts as one JSON object, {"conflicts": [...]}, each as it
+// comes: a merge with very many keeps none of them. Nothing without any.
+class ConflictPrinter {
+public:
+    explicit ConflictPrinter(std::ostream& out) : m_out(out) {}
+
+    void Print(const MergeConflict& conflict)
+    {
+        std::string entry = (m_count++ == 0 ? "{\n  \"conflicts\": [\n    " : ",\n    ");
+        for (const char c : ConflictJson(conflict).dump(2)) {
+            entry += c;
+            if (c == '\n')
+                entry += "    ";
+        }
+        m_out << entry;
+    }
+
+    void Finish()
+    {
+        if (m_count > 0)
+            m_out << "\n  ]\n}\n";
+    }
+
+    std::size_t Count() const { return m_count; }
+
+private:
+    std::ostream& m_out;
+    std::size_t m_count = 0;
+};
+
 // Joins MINE and THEIRS, both changed from BASE, cell by cell into OUT. An
 // empty BASE (git's for a file both sides added) merges two-way. Conflicts
 // are printed as JSON; without --prefer they leave OUT unwritten and exit 1.
@@ -93,12 +123,17 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::error_code error;
     const bool withBase = std::filesystem::file_size(parsed->base, error) != 0 || error;
     Document base;
-    Document mine;
-    if ((withBase && !LoadDocumentForCli(parsed->base, base, err)) || !LoadDocumentForCli(parsed->mine, mine, err))
+    if (withBase && !LoadDocumentForCli(parsed->base, base, err))
         return 2;
-    // Sections an older file lacks count as unchanged.
-    Document theirs{withBase ? base.settings : mine.settings, TimeStore{}, std::nullopt};
-    if (!LoadDocumentForCli(parsed->theirs, theirs, err))
+    // Both sides read over BASE: what an older or shorter file lacks is
+    // unchanged on that side. Without BASE theirs reads over mine.
+    const ReadOver overBase{base.settings, base.store, base.printer};
+    Document mine;
+    if (!LoadDocumentForCli(parsed->mine, mine, err, withBase ? &overBase : nullptr))
+        return 2;
+    const ReadOver overMine{mine.settings, mine.store, mine.printer};
+    Document theirs;
+    if (!LoadDocumentForCli(parsed->theirs, theirs, err, withBase ? &overBase : &overMine))
         return 2;
 
     const PrinterCodes minePrinter = mine.printer.value_or(PrinterCodes{});
@@ -106,18 +141,27 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (withBase)
         bases.push_back({base.settings, base.store, base.printer.value_or(minePrinter)});
     const PrinterCodes theirsPrinter = theirs.printer.value_or(minePrinter);
-    DocumentMerge merge = MergeDocuments(bases, {mine.settings, mine.store, minePrinter},
-                                         {theirs.settings, theirs.store, theirsPrinter}, RegionalFormat::German());
-    if (!merge.conflicts.empty()) {
-        Json conflicts = Json::array();
-        for (const MergeConflict& conflict : merge.conflicts)
-            conflicts.push_back(ConflictJson(conflict));
-        out << Json{{"conflicts", conflicts}}.dump(2) << "\n";
+    ConflictPrinter printer(out);
+    // The cells of conflicts theirs wins, with --prefer theirs.
+    std::vector<CellWrite> theirsChosen;
+    DocumentMerge merge =
+        MergeDocuments(bases, {mine.settings, mine.store, minePrinter}, {theirs.settings, theirs.store, theirsPrinter},
+                       RegionalFormat::German(), [&](MergeConflict&& conflict) {
+                           printer.Print(conflict);
+                           if (parsed->prefer == MergeSide::Theirs)
+                               theirsChosen.push_back({*conflict.at, std::move(conflict.theirsValue)});
+                       });
+    for (const MergeConflict& conflict : merge.conflicts)
+        printer.Print(conflict);
+    printer.Finish();
+    if (printer.Count() > 0) {
         if (!parsed->prefer)
             return 1;
         ResolveConflicts(merge, std::vector<MergeSide>(merge.conflicts.size(), *parsed->prefer));
     }
     ApplyCellWrites(merge, mine.store);
+    for (const CellWrite& write : theirsChosen)
+        WriteCell(mine.store, write.at, write.value);
     const WriteResult written = SaveDocumentFile(parsed->out, merge.settings.Merged(), mine.store, merge.printer);
     if (!written.ok) {
         err << "rerareraveded-cli: " << written.message << "\n";

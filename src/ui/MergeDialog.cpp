@@ -7,15 +7,18 @@
 #include "text/TextFormats.h"
 #include "ui/SettingsPages.h"
 
+#include <QAbstractTableModel>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -63,6 +66,109 @@ QString ValueText(const std::string& value)
 
 }  // namespace
 
+// The conflicts as lines, their texts made when a line is shown, and the side
+// ticked on each.
+class MergeConflictModel : public QAbstractTableModel {
+public:
+    MergeConflictModel(const std::vector<MergeConflict>& conflicts, const RegionalFormat& format, QObject* parent)
+        : QAbstractTableModel(parent), m_conflicts(conflicts), m_format(format), m_sides(conflicts.size())
+    {
+    }
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_conflicts.size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kTheirs + 1; }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const std::array<QString, kTheirs + 1> kHeaders = {QStringLiteral("Datum"), QStringLiteral("Spalte"),
+                                                                  QStringLiteral("Vorher"), QStringLiteral("Meine"),
+                                                                  QStringLiteral("Andere")};
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > kTheirs)
+            return {};
+        return kHeaders[static_cast<std::size_t>(section)];
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const MergeConflict& conflict = m_conflicts[static_cast<std::size_t>(index.row())];
+        const int column = index.column();
+        if (role == Qt::CheckStateRole && (column == kMine || column == kTheirs))
+            return (Side(index.row()) == MergeSide::Theirs) == (column == kTheirs) ? Qt::Checked : Qt::Unchecked;
+        if (role != Qt::DisplayRole && (role != Qt::ToolTipRole || column < kBase))
+            return {};
+        switch (column) {
+            case kDate:
+                return DateText(conflict, m_format);
+            case kField:
+                return FieldCaption(conflict);
+            case kBase:
+                return conflict.base ? ValueText(*conflict.base) : QStringLiteral("—");
+            case kMine:
+                return ValueText(conflict.mine);
+            default:
+                return ValueText(conflict.theirs);
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+        if (index.column() == kMine || index.column() == kTheirs)
+            flags |= Qt::ItemIsUserCheckable;
+        return flags;
+    }
+
+    // A tick is one of two: ticking one side unticks the other.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::CheckStateRole || (index.column() != kMine && index.column() != kTheirs))
+            return false;
+        const bool ticked = value.toInt() == Qt::Checked;
+        Choose(index.row(), (index.column() == kTheirs) == ticked ? MergeSide::Theirs : MergeSide::Mine);
+        return true;
+    }
+
+    MergeSide Side(int line) const
+    {
+        return m_sides[static_cast<std::size_t>(line)] ? MergeSide::Theirs : MergeSide::Mine;
+    }
+
+    void Choose(int line, MergeSide side)
+    {
+        if (line < 0 || line >= rowCount({}))
+            return;
+        m_sides[static_cast<std::size_t>(line)] = side == MergeSide::Theirs;
+        emit dataChanged(index(line, kMine), index(line, kTheirs), {Qt::CheckStateRole});
+    }
+
+    void ChooseAll(MergeSide side)
+    {
+        if (m_sides.empty())
+            return;
+        std::fill(m_sides.begin(), m_sides.end(), side == MergeSide::Theirs);
+        emit dataChanged(index(0, kMine), index(rowCount({}) - 1, kTheirs), {Qt::CheckStateRole});
+    }
+
+    std::vector<MergeSide> Chosen() const
+    {
+        std::vector<MergeSide> sides;
+        sides.reserve(m_sides.size());
+        for (const bool theirs : m_sides)
+            sides.push_back(theirs ? MergeSide::Theirs : MergeSide::Mine);
+        return sides;
+    }
+
+private:
+    const std::vector<MergeConflict>& m_conflicts;  // the dialog's caller keeps them
+    RegionalFormat m_format;
+    std::vector<bool> m_sides;  // true: theirs
+};
+
 MergeDialog::MergeDialog(const std::string& otherName, const std::vector<MergeConflict>& conflicts,
                          const RegionalFormat& format, QWidget* parent)
     : QDialog(parent)
@@ -78,32 +184,17 @@ MergeDialog::MergeDialog(const std::string& otherName, const std::vector<MergeCo
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
-    m_list = new QTreeWidget;
+    m_model = new MergeConflictModel(conflicts, format, this);
+    m_list = new QTreeView;
     m_list->setObjectName(QStringLiteral("MergeConflictList"));
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Spalte"), QStringLiteral("Vorher"),
-                             QStringLiteral("Meine"), QStringLiteral("Andere")});
-    for (const MergeConflict& conflict : conflicts) {
-        auto* item = new QTreeWidgetItem(m_list, {DateText(conflict, format), FieldCaption(conflict),
-                                                  conflict.base ? ValueText(*conflict.base) : QStringLiteral("—"),
-                                                  ValueText(conflict.mine), ValueText(conflict.theirs)});
-        for (int column = kBase; column <= kTheirs; ++column)
-            item->setToolTip(column, item->text(column));
-        item->setCheckState(kMine, Qt::Checked);
-        item->setCheckState(kTheirs, Qt::Unchecked);
-    }
-    // A tick is one of two: ticking one side unticks the other.
-    connect(m_list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (m_choosing || (column != kMine && column != kTheirs))
-            return;
-        const bool ticked = item->checkState(column) == Qt::Checked;
-        const MergeSide side = (column == kTheirs) == ticked ? MergeSide::Theirs : MergeSide::Mine;
-        Choose(m_list->indexOfTopLevelItem(item), side);
-    });
+    m_list->setUniformRowHeights(true);
+    m_list->setModel(m_model);
     m_list->installEventFilter(this);
-    m_list->setCurrentItem(m_list->topLevelItem(0));
-    for (int column = 0; column < m_list->columnCount(); ++column)
-        m_list->resizeColumnToContents(column);
+    m_list->setCurrentIndex(m_model->index(0, 0));
+    // Sized by the first lines: measuring every one would read them all.
+    m_list->header()->setResizeContentsPrecision(100);
+    m_list->header()->resizeSections(QHeaderView::ResizeToContents);
     layout->addWidget(m_list);
     layout->addWidget(new QLabel(QStringLiteral("Leertaste: die Zeile zur anderen Fassung umstellen.")));
 
@@ -115,8 +206,8 @@ MergeDialog::MergeDialog(const std::string& otherName, const std::vector<MergeCo
     // Return stays with "Zusammenführen".
     allMine->setAutoDefault(false);
     allTheirs->setAutoDefault(false);
-    connect(allMine, &QPushButton::clicked, this, [this] { ChooseAll(MergeSide::Mine); });
-    connect(allTheirs, &QPushButton::clicked, this, [this] { ChooseAll(MergeSide::Theirs); });
+    connect(allMine, &QPushButton::clicked, this, [this] { m_model->ChooseAll(MergeSide::Mine); });
+    connect(allTheirs, &QPushButton::clicked, this, [this] { m_model->ChooseAll(MergeSide::Theirs); });
     row->addWidget(allMine);
     row->addWidget(allTheirs);
     row->addStretch(1);
@@ -133,38 +224,16 @@ MergeDialog::MergeDialog(const std::string& otherName, const std::vector<MergeCo
 
 std::vector<MergeSide> MergeDialog::Chosen() const
 {
-    std::vector<MergeSide> sides;
-    for (int line = 0; line < m_list->topLevelItemCount(); ++line)
-        sides.push_back(m_list->topLevelItem(line)->checkState(kTheirs) == Qt::Checked ? MergeSide::Theirs
-                                                                                       : MergeSide::Mine);
-    return sides;
+    return m_model->Chosen();
 }
 
 bool MergeDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && m_list->currentItem()) {
-        QTreeWidgetItem* item = m_list->currentItem();
-        Choose(m_list->indexOfTopLevelItem(item),
-               item->checkState(kTheirs) == Qt::Checked ? MergeSide::Mine : MergeSide::Theirs);
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && m_list->currentIndex().isValid()) {
+        const int line = m_list->currentIndex().row();
+        m_model->Choose(line, m_model->Side(line) == MergeSide::Theirs ? MergeSide::Mine : MergeSide::Theirs);
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void MergeDialog::Choose(int line, MergeSide side)
-{
-    QTreeWidgetItem* item = m_list->topLevelItem(line);
-    if (!item)
-        return;
-    m_choosing = true;
-    item->setCheckState(kMine, side == MergeSide::Mine ? Qt::Checked : Qt::Unchecked);
-    item->setCheckState(kTheirs, side == MergeSide::Theirs ? Qt::Checked : Qt::Unchecked);
-    m_choosing = false;
-}
-
-void MergeDialog::ChooseAll(MergeSide side)
-{
-    for (int line = 0; line < m_list->topLevelItemCount(); ++line)
-        Choose(line, side);
 }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+class MergeConflictModel;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 struct MergeConflict;
 struct RegionalFormat;
 enum class MergeSide : std::uint8_t;
@@ -15,7 +16,9 @@ enum class MergeSide : std::uint8_t;
 // "Zusammenführen": the places both versions changed differently, one line
 // each with date, column, the common version, "Meine" and "Andere"; the user
 // ticks the one to keep per line, or all at once ("alle meine", "alle
-// anderen"). Mine is ticked at first.
+// anderen"). Mine is ticked at first. The lines come from a model over the
+// conflicts, made only as they are shown: a merge may have hundreds of
+// thousands.
 class MergeDialog : public QDialog {
     Q_OBJECT
 public:
@@ -24,15 +27,12 @@ public:
 
     // The side ticked on each line, in the order of the conflicts.
     std::vector<MergeSide> Chosen() const;
-    QTreeWidget* List() const { return m_list; }
+    QTreeView* List() const { return m_list; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Choose(int line, MergeSide side);
-    void ChooseAll(MergeSide side);
-
-    QTreeWidget* m_list = nullptr;
-    bool m_choosing = false;
+    MergeConflictModel* m_model = nullptr;
+    QTreeView* m_list = nullptr;
 };

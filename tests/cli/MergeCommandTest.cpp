@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -169,5 +170,86 @@ TEST(MergeCommandTest, SettingsVersionsMergeByTheirMonth)
         EXPECT_EQ(merged.settings.For(2026, 2).pay.hourlyWage, 10);
         EXPECT_EQ(merged.settings.For(2026, 3).pay.hourlyWage, 12);
         EXPECT_EQ(merged.store.Data(2026, 7, 20, 0).time * 24, 8);
+    }
+}
+
+namespace {
+
+// Bytes of sections 17 to 28, in order: what a file cut after section n lacks.
+constexpr std::array<std::size_t, 12> kTailSections = {1, 1, 8, 34, 4, 4, 1, 30, 1212 * 8, 25, 10, 1};
+
+// `doc` written, then cut after section `lastSection` (16..27); 28 is the
+// whole file.
+void WriteCut(const std::string& path, const Document& doc, int lastSection)
+{
+    ASSERT_TRUE(SaveDocumentFile(path, doc).ok);
+    if (lastSection == 28)
+        return;
+    std::string bytes = ReadBytes(path);
+    // The sections end where a file without a block does: the newest version
+    // alone, without own holidays.
+    TSettings sections = doc.settings.Newest();
+    sections.ownHolidays.clear();
+    ASSERT_TRUE(SaveDocumentFile(path, SettingsVersions(sections), doc.store, *doc.printer).ok);
+    std::size_t end = ReadBytes(path).size();
+    for (std::size_t s = 28; s > static_cast<std::size_t>(lastSection); --s)
+        end -= kTailSections[s - 17];
+    bytes.resize(end);
+    WriteBytes(path, bytes);
+}
+
+}  // namespace
+
+TEST(MergeCommandTest, WhatAShortFileLacksIsUnchangedOnItsSide)
+{
+    // BASE: vacation days, a carry-over, the printer, a raise from March and
+    // an own holiday, none of them at its start value.
+    Document base;
+    base.settings.Single().vacationDaysPerYear = 24;
+    base.settings.Single().ownHolidays = {OwnHoliday{u"Betriebsausflug", OwnHolidayKind::Fixed, 6, 12}};
+    base.settings.Edit(base.settings.AddFrom({2026, 3}), [](TSettings& s) { s.pay.hourlyWage = 12; });
+    base.store.SetCarryOverHours(2026, 7, 5.5);
+    base.printer = PrinterCodes{8, 2};
+    base.store.MutableData(2026, 7, 20, 0) = {8.0 / 24, 0, 1, 0};
+
+    const std::vector<const char*> roles = {"BASE", "MINE", "THEIRS"};
+    for (std::size_t cut = 0; cut < roles.size(); ++cut) {
+        for (int lastSection = 16; lastSection <= 28; ++lastSection) {
+            SCOPED_TRACE(std::string(roles[cut]) + " ends after section " + std::to_string(lastSection));
+            TempFolder dir;
+            // MINE types the 4th, THEIRS the 5th; the whole of MINE, or of
+            // THEIRS when MINE is cut, changes a carry-over too.
+            Document mine = base;
+            mine.store.MutableData(2026, 7, 30, 0) = {9.0 / 24, 0, 1, 0};
+            Document theirs = base;
+            theirs.store.MutableData(2026, 7, 40, 0) = {10.0 / 24, 0, 1, 0};
+            (cut == 1 ? theirs : mine).store.SetCarryOverHours(2026, 8, 3);
+            std::vector<std::string> paths;
+            const std::vector<const Document*> docs = {&base, &mine, &theirs};
+            for (std::size_t role = 0; role < roles.size(); ++role) {
+                paths.push_back(dir.Path(std::string(roles[role]) + ".stz"));
+                if (role == cut)
+                    WriteCut(paths.back(), *docs[role], lastSection);
+                else
+                    ASSERT_TRUE(SaveDocumentFile(paths.back(), *docs[role]).ok);
+            }
+            const std::string out = dir.Path("out.stz");
+            const CliRun run = RunCli(
+                "merge " + Quote(paths[0]) + " " + Quote(paths[1]) + " " + Quote(paths[2]) + " --out " + Quote(out),
+                "2>&1");
+            ASSERT_EQ(run.exitCode, 0) << run.out;
+            EXPECT_TRUE(run.out.empty()) << run.out;
+            const Document merged = ReadOut(out);
+            EXPECT_EQ(merged.settings.Newest().vacationDaysPerYear, 24);
+            ASSERT_EQ(merged.settings.Count(), 2u);
+            EXPECT_EQ(merged.settings.For(2026, 2).pay.hourlyWage, 10);
+            EXPECT_EQ(merged.settings.For(2026, 3).pay.hourlyWage, 12);
+            EXPECT_EQ(merged.settings.Newest().ownHolidays, base.settings.Newest().ownHolidays);
+            EXPECT_EQ(merged.store.CarryOverHours(2026, 7), 5.5);
+            EXPECT_EQ(merged.store.CarryOverHours(2026, 8), 3);
+            EXPECT_EQ(merged.printer, (PrinterCodes{8, 2}));
+            for (const int row : {20, 30, 40})
+                EXPECT_EQ(merged.store.Data(2026, 7, row, 0).isSet, 1) << row;
+        }
     }
 }

@@ -7,9 +7,11 @@
 #include "ui/NoticeBar.h"
 #include "ui/QtPlatform.h"
 
+#include <QAbstractItemModel>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -79,10 +81,18 @@ void DocumentOnDiskTest::TheConflictDialogChoosesPerLineOrAllAtOnce()
     QVERIFY(dialog.Chosen() == std::vector<MergeSide>(3, MergeSide::Theirs));
 
     // One line back to mine, with the space key on it.
-    dialog.List()->setCurrentItem(dialog.List()->topLevelItem(1));
+    QAbstractItemModel* lines = dialog.List()->model();
+    dialog.List()->setCurrentIndex(lines->index(1, 0));
     QTest::keyClick(dialog.List(), Qt::Key_Space);
     QVERIFY((dialog.Chosen() == std::vector<MergeSide>{MergeSide::Theirs, MergeSide::Mine, MergeSide::Theirs}));
-    QCOMPARE(dialog.List()->topLevelItem(0)->text(0), QStringLiteral("03.07.2026"));
+    QCOMPARE(lines->index(0, 0).data().toString(), QStringLiteral("03.07.2026"));
+    QCOMPARE(lines->index(1, 3).data(Qt::CheckStateRole).toInt(), static_cast<int>(Qt::Checked));
+    QCOMPARE(lines->index(1, 4).data(Qt::CheckStateRole).toInt(), static_cast<int>(Qt::Unchecked));
+
+    // Ticking "Andere" with the mouse's model call unticks "Meine".
+    QVERIFY(lines->setData(lines->index(1, 4), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(lines->index(1, 3).data(Qt::CheckStateRole).toInt(), static_cast<int>(Qt::Unchecked));
+    QVERIFY(dialog.Chosen() == std::vector<MergeSide>(3, MergeSide::Theirs));
 
     dialog.findChild<QPushButton*>(QStringLiteral("AllMine"))->click();
     QVERIFY(dialog.Chosen() == allMine);

@@ -41,8 +41,8 @@ std::string ValueText(int column, const CellValue& value, const RegionalFormat& 
 class Merger {
 public:
     Merger(std::span<const DocumentParts> bases, const DocumentParts& mine, const DocumentParts& theirs,
-           const RegionalFormat& format)
-        : m_bases(bases), m_mine(mine), m_theirs(theirs), m_format(format)
+           const RegionalFormat& format, const std::function<void(MergeConflict&&)>& cellConflicts)
+        : m_bases(bases), m_mine(mine), m_theirs(theirs), m_format(format), m_cellConflicts(cellConflicts)
     {
     }
 
@@ -127,7 +127,10 @@ private:
         conflict.theirs = ValueText(at.column, theirs, m_format);
         conflict.mineValue = std::move(mine);
         conflict.theirsValue = std::move(theirs);
-        m_result.conflicts.push_back(std::move(conflict));
+        if (m_cellConflicts)
+            m_cellConflicts(std::move(conflict));
+        else
+            m_result.conflicts.push_back(std::move(conflict));
     }
 
     void MergePrinterCode(const char* name, std::int32_t PrinterCodes::*code)
@@ -159,15 +162,17 @@ private:
     const DocumentParts& m_mine;
     const DocumentParts& m_theirs;
     const RegionalFormat& m_format;
+    const std::function<void(MergeConflict&&)>& m_cellConflicts;
     DocumentMerge m_result;
 };
 
 }  // namespace
 
 DocumentMerge MergeDocuments(std::span<const DocumentParts> bases, const DocumentParts& mine,
-                             const DocumentParts& theirs, const RegionalFormat& format)
+                             const DocumentParts& theirs, const RegionalFormat& format,
+                             const std::function<void(MergeConflict&&)>& cellConflicts)
 {
-    return Merger(bases, mine, theirs, format).Run();
+    return Merger(bases, mine, theirs, format, cellConflicts).Run();
 }
 
 void ResolveConflicts(DocumentMerge& merge, std::span<const MergeSide> choices)

@@ -7,6 +7,7 @@
 #include "store/TimeStore.h"
 #include "text/RegionalFormat.h"
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -42,8 +43,14 @@ struct DocumentMerge {
 // An extra row shown on either side stays shown. `bases` are earlier
 // versions both came from, newest first; see detail::Settle for more than
 // one. Without a base every difference is a conflict.
+//
+// `cellConflicts`, when given, receives each conflict of a cell or a
+// carry-over as it is found instead of `conflicts`, which then keeps only
+// those of the settings and the printer: a merge with very many conflicts
+// need not hold them all.
 DocumentMerge MergeDocuments(std::span<const DocumentParts> bases, const DocumentParts& mine,
-                             const DocumentParts& theirs, const RegionalFormat& format);
+                             const DocumentParts& theirs, const RegionalFormat& format,
+                             const std::function<void(MergeConflict&&)>& cellConflicts = {});
 
 // Settles each conflict to the side chosen for it (`choices` parallel to
 // the conflicts; missing ones stay mine).
