@@ -10,6 +10,27 @@ bool HasTicked(const std::vector<OwnHoliday>& own, const OwnHoliday& day)
                        [&](const OwnHoliday& holiday) { return holiday.ticked && holiday.SameDay(day); });
 }
 
+// A ticked entry of the list that yields the own day's date every year it
+// is kept.
+bool ListKeeps(const std::array<bool, kHolidayCount>& ticks, const OwnHoliday& day)
+{
+    if (day.kind == OwnHolidayKind::FromEaster)
+        return false;
+    for (std::size_t p = 0; p < kHolidayList.size(); ++p) {
+        const HolidayRule& rule = kHolidayList[p].rule;
+        if (ticks[p] && rule.kind == HolidayRuleKind::Fixed && rule.month == day.month && rule.day == day.day)
+            return true;
+    }
+    return false;
+}
+
+bool PresetKeeps(const HolidayPreset& preset, const OwnHoliday& day)
+{
+    return std::any_of(preset.own.begin(), preset.own.end(),
+                       [&](const PresetHoliday& p) { return p.ticked && p.ToOwnHoliday().SameDay(day); }) ||
+           ListKeeps(preset.ticks, day);
+}
+
 }  // namespace
 
 bool HasStatutoryDaysOf(const HolidayPreset& preset, const std::array<bool, kHolidayCount>& ticks,
@@ -37,6 +58,66 @@ const HolidayPreset* PresetOfTicks(const std::array<bool, kHolidayCount>& ticks,
         if (HasStatutoryDaysOf(preset, ticks, own))
             return &preset;
     return nullptr;
+}
+
+const HolidayPreset* LandOfTicks(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own)
+{
+    const HolidayPreset* best = nullptr;
+    int fewestOver = 0;
+    for (const HolidayPreset& preset : HolidayPresets()) {
+        bool kept = true;
+        for (std::size_t p = 0; p < ticks.size(); ++p)
+            kept = kept && (!preset.ticks[p] || ticks[p]);
+        for (const PresetHoliday& day : preset.own) {
+            const OwnHoliday holiday = day.ToOwnHoliday();
+            if (day.ticked && day.kind != OwnHolidayKind::OneDate)
+                kept = kept && (HasTicked(own, holiday) || ListKeeps(ticks, holiday));
+        }
+        if (!kept)
+            continue;
+        // A ticked entry that only stands in for one of the preset's own days
+        // is none over.
+        int over = 0;
+        for (std::size_t p = 0; p < ticks.size(); ++p) {
+            if (!ticks[p] || preset.ticks[p])
+                continue;
+            const HolidayRule& rule = kHolidayList[p].rule;
+            const bool standsIn = std::any_of(preset.own.begin(), preset.own.end(), [&](const PresetHoliday& day) {
+                return day.ticked && day.kind == OwnHolidayKind::Fixed && rule.kind == HolidayRuleKind::Fixed &&
+                       rule.month == day.month && rule.day == day.day;
+            });
+            over += standsIn ? 0 : 1;
+        }
+        for (const OwnHoliday& holiday : own)
+            over += holiday.ticked && !PresetKeeps(preset, holiday) ? 1 : 0;
+        if (best == nullptr || over < fewestOver) {
+            best = &preset;
+            fewestOver = over;
+        }
+    }
+    return best;
+}
+
+std::vector<OwnHoliday> NationwideOwnHolidays()
+{
+    // Asked on every check, like the ticks; the presets never change.
+    static const std::vector<OwnHoliday> kShared = [] {
+        std::vector<OwnHoliday> shared;
+        for (const HolidayPreset& preset : HolidayPresets())
+            for (const PresetHoliday& day : preset.own) {
+                const OwnHoliday holiday = day.ToOwnHoliday();
+                if (!day.ticked ||
+                    std::any_of(shared.begin(), shared.end(), [&](const OwnHoliday& h) { return h.SameDay(holiday); }))
+                    continue;
+                const bool everywhere =
+                    std::all_of(HolidayPresets().begin(), HolidayPresets().end(),
+                                [&](const HolidayPreset& p) { return p.code == "AT" || PresetKeeps(p, holiday); });
+                if (everywhere)
+                    shared.push_back(holiday);
+            }
+        return shared;
+    }();
+    return kShared;
 }
 
 std::array<bool, kHolidayCount> NationwideHolidayTicks()
