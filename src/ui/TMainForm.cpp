@@ -625,6 +625,8 @@ void TMainForm::ShowLawFindings()
     m_lawStatus->setText(count == 1 ? caption + QStringLiteral(": 1 Hinweis")
                                     : caption + QStringLiteral(": %1 Hinweise").arg(count));
     m_lawDock->setWindowTitle(QStringLiteral("Hinweise zum Arbeitszeitgesetz (") + caption + QStringLiteral(")"));
+    // The dock names its toggle after its title; the menu keeps its letter.
+    m_lawDock->toggleViewAction()->setText(QStringLiteral("&Hinweise zum Arbeitszeitgesetz"));
     // Typing repaints on every key; the list is rebuilt only when it changed.
     if (findings == m_shownFindings && m_shownFindingsYear == m_app->shownYear &&
         m_shownFindingsMonth == m_app->shownMonth && m_lawList->topLevelItemCount() == count)

@@ -24,10 +24,26 @@ bool ListKeeps(const std::array<bool, kHolidayCount>& ticks, const OwnHoliday& d
     return false;
 }
 
+// The own days of each preset as OwnHoliday, in preset order: the law check
+// asks on every keystroke, and the presets never change.
+const std::vector<OwnHoliday>& OwnDaysOf(const HolidayPreset& preset)
+{
+    static const std::vector<std::vector<OwnHoliday>> kConverted = [] {
+        std::vector<std::vector<OwnHoliday>> all;
+        for (const HolidayPreset& p : HolidayPresets()) {
+            std::vector<OwnHoliday>& days = all.emplace_back();
+            for (const PresetHoliday& day : p.own)
+                days.push_back(day.ToOwnHoliday());
+        }
+        return all;
+    }();
+    return kConverted[static_cast<std::size_t>(&preset - HolidayPresets().data())];
+}
+
 bool PresetKeeps(const HolidayPreset& preset, const OwnHoliday& day)
 {
-    return std::any_of(preset.own.begin(), preset.own.end(),
-                       [&](const PresetHoliday& p) { return p.ticked && p.ToOwnHoliday().SameDay(day); }) ||
+    const std::vector<OwnHoliday>& own = OwnDaysOf(preset);
+    return std::any_of(own.begin(), own.end(), [&](const OwnHoliday& p) { return p.ticked && p.SameDay(day); }) ||
            ListKeeps(preset.ticks, day);
 }
 
@@ -68,11 +84,9 @@ const HolidayPreset* LandOfTicks(const std::array<bool, kHolidayCount>& ticks, c
         bool kept = true;
         for (std::size_t p = 0; p < ticks.size(); ++p)
             kept = kept && (!preset.ticks[p] || ticks[p]);
-        for (const PresetHoliday& day : preset.own) {
-            const OwnHoliday holiday = day.ToOwnHoliday();
-            if (day.ticked && day.kind != OwnHolidayKind::OneDate)
+        for (const OwnHoliday& holiday : OwnDaysOf(preset))
+            if (holiday.ticked && holiday.kind != OwnHolidayKind::OneDate)
                 kept = kept && (HasTicked(own, holiday) || ListKeeps(ticks, holiday));
-        }
         if (!kept)
             continue;
         // A ticked entry that only stands in for one of the preset's own days

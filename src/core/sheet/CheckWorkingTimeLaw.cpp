@@ -319,10 +319,14 @@ private:
         return &finding;
     }
 
-    // Days before `fullFrom` are read only when they are Saturdays or Sundays.
+    // Reads the days readFrom..readTo into m_days, which holds them; days
+    // before `fullFrom` only when they are Saturdays or Sundays.
     void ReadDays(int readFrom, int fullFrom, int readTo);
     void ReadAgain(int serial, std::size_t skipLead, std::span<const Pair> more);
-    void JoinShifts();
+    // From day `from` on, whose first row's first `skip` pairs the day
+    // before took (and were left out already when `skipDone`).
+    void JoinShifts(int from, std::size_t skip, bool skipDone);
+    std::size_t m_lastSkip = 0;  // of the last day read
     void DayRules(int serial);
     void LongDay(int serial, LawRule rule, int limit);
     void ShortBreaks(int serial, LawRule rule, int taken, int required);
@@ -331,20 +335,14 @@ private:
     void WeekRules(int monday);
     void Average(int serial, LawRule rule, long long sum, int count, int limit, int weeks, int sunday);
     void FreeSundays();
-    int SubstituteRestDays(bool report);
+    int SubstituteRestDays(std::vector<int>& without);
     void WeekendRest(int sunday);
 };
 
 void LawCheck::ReadDays(int readFrom, int fullFrom, int readTo)
 {
-    m_readFrom = readFrom;
-    m_days.assign(static_cast<std::size_t>(readTo - readFrom + 1), DayWork{});
     const int storeFirst = Serial({kFirstYear, 1, 1});
     const int storeLast = Serial({kLastYear, 12, 31});
-    // A year's months rarely pass a few dozen; past that the oldest reads go.
-    constexpr std::size_t kMostMonths = 64;
-    if (m_cache.byIndex.size() > kMostMonths)
-        m_cache.byIndex.clear();
     HolidayDate date = DateOf(readFrom);
     int monthDays = GetMonthDays(date.year, static_cast<std::uint8_t>(date.month));
     LawDayCache::Months::Month* month = nullptr;
@@ -359,7 +357,7 @@ void LawCheck::ReadDays(int readFrom, int fullFrom, int readTo)
             monthDays = GetMonthDays(date.year, static_cast<std::uint8_t>(date.month));
             month = nullptr;
         }
-        DayWork& work = m_days[static_cast<std::size_t>(serial - readFrom)];
+        DayWork& work = m_days[static_cast<std::size_t>(serial - m_readFrom)];
         work.weekday = WeekdayOf(serial);
         if (serial < storeFirst || serial > storeLast || (serial < fullFrom && work.weekday < 5))
             continue;
@@ -407,12 +405,15 @@ void LawCheck::ReadAgain(int serial, std::size_t skipLead, std::span<const Pair>
 // A shift run past midnight and continued in the next day's first row is one
 // shift: the pairs there become the shift's, and the next day's own work
 // begins after them. Rare enough to read the two days again.
-void LawCheck::JoinShifts()
+void LawCheck::JoinShifts(int from, std::size_t skip, bool skipDone)
 {
-    std::size_t skip = 0;  // pairs of this day's first row that the day before took
-    for (int serial = m_readFrom; Read(serial + 1); ++serial) {
-        if (skip > 0)
+    for (int serial = from; Read(serial); ++serial) {
+        if (skip > 0 && !(serial == from && skipDone))
             ReadAgain(serial, skip, {});
+        if (!Read(serial + 1)) {
+            m_lastSkip = skip;
+            return;
+        }
         const DayWork& day = Day(serial);
         const DayWork& next = Day(serial + 1);
         std::size_t take = 0;
@@ -663,47 +664,65 @@ void LawCheck::FreeSundays()
 // ist." A substitute is a work-free Werktag that is no holiday, before or
 // after, each given for one day worked; the days with the earliest deadline
 // take theirs first.
-// With `report`, adds the findings; returns the last day whose reading could
-// still give a day worked in the range its substitute.
-int LawCheck::SubstituteRestDays(bool report)
+// The days of the range worked without a substitute day go to `without`;
+// returns the last day whose reading could still give one of them its
+// substitute.
+int LawCheck::SubstituteRestDays(std::vector<int>& without)
 {
+    without.clear();
+    const int readTo = m_readFrom + static_cast<int>(m_days.size()) - 1;
+    int needed = readTo;
     struct Worked {
         int serial;
         int from;
         int to;
-        int weeks;
     };
-    const int readTo = m_readFrom + static_cast<int>(m_days.size()) - 1;
-    int needed = readTo;
     std::vector<Worked> worked;
     for (int serial = std::max(m_readFrom, m_from - 55); serial <= m_to; ++serial) {
         const DayWork& day = Day(serial);
         if ((day.weekday != 6 && !day.holiday) || MinutesOnCalendarDay(serial) == 0)
             continue;
-        const int weeks = day.weekday == 6 ? 2 : 8;
-        worked.push_back({serial, serial - (7 * weeks - 1), serial + (7 * weeks - 1), weeks});
+        const int window = day.weekday == 6 ? 13 : 55;
+        worked.push_back({serial, std::max(serial - window, m_readFrom + 1), std::min(serial + window, readTo)});
     }
+    if (worked.empty())
+        return needed;
+    // The free days counted up to each day of the windows, so that a window
+    // without one is passed at once.
+    int first = readTo;
+    for (const Worked& w : worked)
+        first = std::min(first, w.from);
+    std::vector<int> freeBefore(m_days.size() + 1, 0);
+    for (int s = first; s <= readTo; ++s) {
+        const auto index = static_cast<std::size_t>(s - m_readFrom);
+        const DayWork& day = Day(s);
+        const bool free = day.inStore && day.weekday < 6 && !day.holiday && MinutesOnCalendarDay(s) == 0;
+        freeBefore[index + 1] = freeBefore[index] + (free ? 1 : 0);
+    }
+    const auto isFree = [&](int s) {
+        const auto index = static_cast<std::size_t>(s - m_readFrom);
+        return freeBefore[index + 1] > freeBefore[index];
+    };
     std::stable_sort(worked.begin(), worked.end(), [](const Worked& a, const Worked& b) { return a.to < b.to; });
     std::vector<bool> given(m_days.size(), false);
     for (const Worked& w : worked) {
         bool found = false;
-        for (int s = std::max(w.from, m_readFrom + 1); !found && s <= w.to && Read(s); ++s) {
-            const DayWork& day = Day(s);
+        const bool any = freeBefore[static_cast<std::size_t>(w.to - m_readFrom + 1)] >
+                         freeBefore[static_cast<std::size_t>(w.from - m_readFrom)];
+        for (int s = w.from; any && !found && s <= w.to; ++s) {
             const auto index = static_cast<std::size_t>(s - m_readFrom);
-            if (day.inStore && day.weekday < 6 && !day.holiday && !given[index] && MinutesOnCalendarDay(s) == 0) {
+            if (isFree(s) && !given[index]) {
                 given[index] = true;
                 found = true;
             }
         }
         if (found || w.serial < m_from)
             continue;
-        needed = std::max(needed, w.to);
-        if (!report)
-            continue;
-        LawFigures f;
-        f.weeks = w.weeks;
-        Add(w.serial, LawRule::DeSubstitute, f);
+        without.push_back(w.serial);
+        const int window = Day(w.serial).weekday == 6 ? 13 : 55;
+        needed = std::max(needed, w.serial + window);
     }
+    std::sort(without.begin(), without.end());
     return needed;
 }
 
@@ -760,15 +779,24 @@ std::vector<LawFinding> LawCheck::Run()
     const int fullFrom = std::min(m_from - 2, firstMonday - (germany ? 23 : 16) * 7);
     const int readFrom = germany ? std::min(fullFrom, Serial({DateOf(m_from).year, 1, 1}) - 1) : fullFrom;
     const int weekEnd = m_to + (6 - WeekdayOf(m_to)) + 1;
+    // A year's months rarely pass a few dozen; past that the oldest reads go.
+    constexpr std::size_t kMostMonths = 64;
+    if (m_cache.byIndex.size() > kMostMonths)
+        m_cache.byIndex.clear();
+    m_readFrom = readFrom;
+    m_days.assign(static_cast<std::size_t>(weekEnd - readFrom + 1), DayWork{});
     ReadDays(readFrom, fullFrom, weekEnd);
-    JoinShifts();
+    JoinShifts(readFrom, 0, false);
     // Days after the week are read only for a substitute day not found in
     // the days read.
+    std::vector<int> noSubstitute;
     if (germany && On(LawRule::DeSubstitute)) {
-        const int readTo = SubstituteRestDays(false);
+        const int readTo = SubstituteRestDays(noSubstitute);
         if (readTo > weekEnd) {
-            ReadDays(readFrom, fullFrom, readTo);
-            JoinShifts();
+            m_days.resize(static_cast<std::size_t>(readTo - readFrom + 1));
+            ReadDays(weekEnd + 1, fullFrom, readTo);
+            JoinShifts(weekEnd, m_lastSkip, true);
+            SubstituteRestDays(noSubstitute);
         }
     }
 
@@ -779,8 +807,11 @@ std::vector<LawFinding> LawCheck::Run()
         WeekRules(monday);
     if (germany && On(LawRule::DeSundays15))
         FreeSundays();
-    if (germany && On(LawRule::DeSubstitute))
-        SubstituteRestDays(true);
+    for (const int serial : noSubstitute) {
+        LawFigures f;
+        f.weeks = Day(serial).weekday == 6 ? 2 : 8;
+        Add(serial, LawRule::DeSubstitute, f);
+    }
     if (!germany && On(LawRule::AtWeekend36))
         for (int sunday = firstMonday - 1; sunday <= m_to + 2; sunday += 7)
             WeekendRest(sunday);
