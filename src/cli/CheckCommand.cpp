@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -20,7 +22,28 @@ struct CheckArgs {
     MonthRange range;
     std::optional<WorkingTimeLaw> law;
     std::optional<std::string> land;
+    std::optional<std::string> rules;  // "DE-3-max10,DE-4-pause": only these
+    std::optional<std::string> skip;   // these not
 };
+
+// The rule ids of a comma-separated list; false with a message for one not known.
+bool ReadRuleList(const std::string& list, const char* option, std::array<bool, kLawRuleCount>& rules,
+                  std::ostream& err)
+{
+    std::size_t from = 0;
+    while (from <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        const std::string id = list.substr(from, comma - from);
+        const LawRuleInfo* info = FindLawRule(id);
+        if (info == nullptr) {
+            err << "rerareraveded-cli check: " << option << ": '" << id << "' ist keine Regel (etwa DE-3-max10)\n";
+            return false;
+        }
+        rules[static_cast<std::size_t>(info->rule)] = true;
+        from = comma + 1;
+    }
+    return true;
+}
 
 std::optional<CheckArgs> ParseArgs(const std::vector<std::string>& args, std::ostream& err)
 {
@@ -48,6 +71,10 @@ std::optional<CheckArgs> ParseArgs(const std::vector<std::string>& args, std::os
                 return std::nullopt;
             }
             parsed.land = value == "DE" ? "" : value;
+        } else if (arg == "--rules" && hasValue && !parsed.rules) {
+            parsed.rules = args[++i];
+        } else if (arg == "--skip" && hasValue && !parsed.skip) {
+            parsed.skip = args[++i];
         } else if (parsed.file.empty() && !arg.starts_with("--")) {
             parsed.file = arg;
         } else {
@@ -56,7 +83,8 @@ std::optional<CheckArgs> ParseArgs(const std::vector<std::string>& args, std::os
         }
     }
     if (parsed.file.empty() || !haveRange) {
-        err << "Aufruf: rerareraveded-cli check FILE (--month YYYY-MM | --year YYYY) [--law DE|AT] [--land CODE]\n";
+        err << "Aufruf: rerareraveded-cli check FILE (--month YYYY-MM | --year YYYY) [--law DE|AT] [--land CODE] "
+               "[--rules ID,...] [--skip ID,...]\n";
         return std::nullopt;
     }
     // A Land names its law; Austria has no Länder holidays of its own here.
@@ -117,13 +145,35 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     LawCheckChoice choice;
     choice.law = parsed->law;
     choice.land = parsed->land;
+    if (parsed->rules) {
+        choice.ruleEnabled = {};
+        if (!ReadRuleList(*parsed->rules, "--rules", choice.ruleEnabled, err))
+            return 2;
+    }
+    if (parsed->skip) {
+        std::array<bool, kLawRuleCount> skipped{};
+        if (!ReadRuleList(*parsed->skip, "--skip", skipped, err))
+            return 2;
+        for (std::size_t r = 0; r < skipped.size(); ++r)
+            choice.ruleEnabled[r] = choice.ruleEnabled[r] && !skipped[r];
+    }
     const HolidayDate first = parsed->range.First();
     const HolidayDate last = parsed->range.Last();
     const ResolvedLawCheck resolved = ResolveLawCheck(choice, document.settings, last.year, last.month);
     Json findings = Json::array();
     for (const LawFinding& finding : CheckWorkingTimeLaw(document.store, resolved.settings, resolved.law, first, last))
         findings.push_back(FindingJson(finding));
+    // The Land as --land names it: "DE" the nationwide days.
+    const std::string land = resolved.law == WorkingTimeLaw::Austria ? "AT"
+                             : resolved.land.empty()                 ? "DE"
+                                                                     : resolved.land;
+    Json rules = Json::array();
+    for (const LawRuleInfo& info : LawRules())
+        if (info.law == resolved.law && choice.ruleEnabled[static_cast<std::size_t>(info.rule)])
+            rules.push_back(info.id);
     out << Json{{"law", resolved.law == WorkingTimeLaw::Austria ? "AT" : "DE"},
+                {"land", land},
+                {"rules", std::move(rules)},
                 {"from", IsoDate(first)},
                 {"to", IsoDate(last)},
                 {"findings", std::move(findings)}}
@@ -133,6 +183,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
 }
 
 const CliCommandRegistrar kCheck{
-    {"check", "check FILE (--month YYYY-MM | --year YYYY) [--law DE|AT] [--land CODE]", RunCheck}};
+    {"check", "check FILE (--month YYYY-MM | --year YYYY) [--law DE|AT] [--land CODE] [--rules ID,...] [--skip ID,...]",
+     RunCheck}};
 
 }  // namespace

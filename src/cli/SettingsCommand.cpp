@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -19,7 +20,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kUsage = "settings FILE [--from YYYY-MM [--set NAME=VALUE]... [--preset CODE] --out OUT]";
+constexpr const char* kUsage =
+    "settings FILE [--from YYYY-MM [--set NAME=VALUE]... [--preset CODE] --out OUT | --set NAME=VALUE... --out OUT]";
 
 std::string MonthText(const SettingsMonth& month)
 {
@@ -226,6 +228,24 @@ bool SetValue(const SettingDeclaration& setting, const std::string& text, TSetti
     return false;
 }
 
+// Why a value set is no sensible one for its setting, or "" when it is.
+std::string Implausible(const SettingDeclaration& setting, const TSettings& s)
+{
+    const std::string_view name = setting.name;
+    if (setting.encoding == SettingEncoding::Number) {
+        const double value = setting.In<double>(s);
+        if (name.ends_with("actor") && (value < 0 || value > 100))
+            return "ein Faktor liegt zwischen 0 und 100";
+        if (value < 0)
+            return "der Wert darf nicht negativ sein";
+        if (name == "vacationDaysPerYear" && value > 366)
+            return "ein Jahr hat höchstens 366 Urlaubstage";
+    }
+    if (setting.encoding == SettingEncoding::WholeNumber && setting.In<std::int32_t>(s) < 0)
+        return "der Wert darf nicht negativ sein";
+    return {};
+}
+
 struct SettingsArgs {
     std::string file;
     std::optional<SettingsMonth> from;
@@ -270,8 +290,17 @@ std::optional<SettingsArgs> ParseArgs(const std::vector<std::string>& args, std:
             return fail("unerwartetes Argument '" + arg + "'");
         }
     }
+    // A setting of the whole document has no month it is valid from.
+    for (const auto& entry : parsed.values)
+        if (!entry.first->versioned && parsed.from)
+            return fail(std::string(entry.first->name) +
+                        " gilt für das ganze Dokument, nicht ab einem Monat: ohne --from setzen");
+    const bool monthly =
+        parsed.preset != nullptr || std::any_of(parsed.values.begin(), parsed.values.end(),
+                                                [](const auto& entry) { return entry.first->versioned; });
     const bool changes = parsed.from || !parsed.values.empty() || parsed.preset != nullptr || !parsed.out.empty();
-    if (parsed.file.empty() || (changes && (!parsed.from || parsed.out.empty()))) {
+    if (parsed.file.empty() ||
+        (changes && ((monthly || parsed.values.empty()) != parsed.from.has_value() || parsed.out.empty()))) {
         err << "Aufruf: rerareraveded-cli " << kUsage << "\n";
         return std::nullopt;
     }
@@ -289,19 +318,25 @@ int RunSettings(const std::vector<std::string>& args, std::ostream& out, std::os
     Document document;
     if (!LoadDocumentForCli(parsed->file, document, err))
         return 1;
-    if (!parsed->from) {
+    if (!parsed->from && parsed->values.empty()) {
         out << VersionsJson(document.settings).dump(2) << "\n";
         return 0;
     }
-    const std::size_t index = document.settings.AddFrom(*parsed->from);
+    // Document-wide settings change in every version alike.
+    const std::size_t index = parsed->from ? document.settings.AddFrom(*parsed->from) : 0;
     for (const auto& entry : parsed->values) {
         // Named, not bound: clang 14 cannot capture a structured binding in a lambda.
         const auto& setting = entry.first;
         const auto& value = entry.second;
         bool set = false;
-        document.settings.Edit(index, [&](TSettings& s) { set = SetValue(*setting, value, s); });
-        if (!set) {
-            err << "rerareraveded-cli settings: '" << value << "' ist kein Wert für " << setting->name << "\n";
+        std::string implausible;
+        document.settings.Edit(index, [&](TSettings& s) {
+            set = SetValue(*setting, value, s);
+            implausible = set ? Implausible(*setting, s) : "";
+        });
+        if (!set || !implausible.empty()) {
+            err << "rerareraveded-cli settings: '" << value << "' ist kein Wert für " << setting->name
+                << (implausible.empty() ? "" : ": " + implausible) << "\n";
             return 2;
         }
     }

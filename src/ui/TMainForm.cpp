@@ -601,7 +601,8 @@ void TMainForm::BuildLawFindings()
 
 void TMainForm::ShowLawFindings()
 {
-    const bool checked = m_app->ResolvedLawCheckOfShownMonth().law != WorkingTimeLaw::None;
+    const ResolvedLawCheck resolved = m_app->ResolvedLawCheckOfShownMonth();
+    const bool checked = resolved.law != WorkingTimeLaw::None;
     statusBar()->setVisible(checked);
     m_lawDock->toggleViewAction()->setEnabled(checked);
     // Without a check the list goes, and comes back with it as it was.
@@ -619,8 +620,13 @@ void TMainForm::ShowLawFindings()
     }
     const std::vector<LawFinding>& findings = m_app->lawFindings;
     const auto count = static_cast<int>(findings.size());
-    m_lawStatus->setText(count == 1 ? QStringLiteral("Arbeitszeitgesetz: 1 Hinweis")
-                                    : QStringLiteral("Arbeitszeitgesetz: %1 Hinweise").arg(count));
+    // Which law and Land were checked, so that a wrong guess shows.
+    const QString caption = QString::fromStdString(LawCheckCaption(resolved));
+    m_lawStatus->setText(count == 1 ? caption + QStringLiteral(": 1 Hinweis")
+                                    : caption + QStringLiteral(": %1 Hinweise").arg(count));
+    m_lawDock->setWindowTitle(QStringLiteral("Hinweise zum Arbeitszeitgesetz (") + caption + QStringLiteral(")"));
+    // The dock names its toggle after its title; the menu keeps its letter.
+    m_lawDock->toggleViewAction()->setText(QStringLiteral("&Hinweise zum Arbeitszeitgesetz"));
     // Typing repaints on every key; the list is rebuilt only when it changed.
     if (findings == m_shownFindings && m_shownFindingsYear == m_app->shownYear &&
         m_shownFindingsMonth == m_app->shownMonth && m_lawList->topLevelItemCount() == count)

@@ -19,7 +19,8 @@ const QString kLawKey = QStringLiteral("Gesetz");  // "Keine", "DE", "AT"; unset
 const QString kLandKey = QStringLiteral("Land");   // a preset code, "DE" nationwide; unset: follows
 const QString kFlatBreakKey = QStringLiteral("PauschalePauseGenommen");
 const QString kPrintKey = QStringLiteral("Mitdrucken");
-const QString kRulesOffKey = QStringLiteral("AusgeschalteteRegeln");  // rule ids
+const QString kRulesOffKey = QStringLiteral("AusgeschalteteRegeln");  // rule ids on by default, switched off
+const QString kRulesOnKey = QStringLiteral("EingeschalteteRegeln");   // rule ids off by default, switched on
 const QString kNationwide = QStringLiteral("DE");
 
 QString FromView(std::string_view text)
@@ -111,7 +112,8 @@ WorkingTimeLawPage::WorkingTimeLawPage(TimeSheetApp& app, QWidget* parent) : QSc
 
     auto* note = new QLabel(QStringLiteral(
         "Die Prüfung ist eine Hilfe, keine Rechtsberatung. Nicht geprüft werden Tarifverträge und "
-        "Betriebsvereinbarungen, die Ausnahmen nach § 7 ArbZG, der Jugendarbeitsschutz und der Mutterschutz. "
+        "Betriebsvereinbarungen, die Ausnahmen nach § 7 ArbZG und der Mutterschutz; vom Jugendarbeitsschutz nur die "
+        "8 Stunden am Tag, wenn Sie die Regel einschalten. "
         "Regeln, von denen Ihre Tätigkeit ausgenommen ist (etwa nach § 10 ArbZG), können Sie hier abschalten."));
     note->setWordWrap(true);
     layout->addWidget(note);
@@ -147,8 +149,10 @@ void WorkingTimeLawPage::LoadChoice()
     choice.flatBreakCountsAsTaken = store.value(kFlatBreakKey, true).toBool();
     choice.printMarks = store.value(kPrintKey, false).toBool();
     const QStringList off = store.value(kRulesOffKey).toStringList();
+    const QStringList on = store.value(kRulesOnKey).toStringList();
     for (const LawRuleInfo& info : LawRules())
-        choice.ruleEnabled[static_cast<std::size_t>(info.rule)] = !off.contains(FromView(info.id));
+        choice.ruleEnabled[static_cast<std::size_t>(info.rule)] =
+            info.onByDefault ? !off.contains(FromView(info.id)) : on.contains(FromView(info.id));
     m_app.lawCheck = choice;
 }
 
@@ -160,10 +164,14 @@ void WorkingTimeLawPage::SaveChoice() const
     store.setValue(kFlatBreakKey, choice.flatBreakCountsAsTaken);
     store.setValue(kPrintKey, choice.printMarks);
     QStringList off;
-    for (const LawRuleInfo& info : LawRules())
-        if (!choice.ruleEnabled[static_cast<std::size_t>(info.rule)])
-            off << FromView(info.id);
+    QStringList on;
+    for (const LawRuleInfo& info : LawRules()) {
+        const bool enabled = choice.ruleEnabled[static_cast<std::size_t>(info.rule)];
+        if (enabled != info.onByDefault)
+            (enabled ? on : off) << FromView(info.id);
+    }
     store.setValue(kRulesOffKey, off);
+    store.setValue(kRulesOnKey, on);
     store.endGroup();
     store.sync();
 }

@@ -51,7 +51,10 @@ TEST(CheckCommandTest, ReportsTheFindingsOfAMonth)
     const CliRun run = RunCli("check " + file + " --month 2026-07");
     ASSERT_EQ(run.exitCode, 0);
     const nlohmann::json expected = nlohmann::json::parse(R"json({
-      "law": "DE", "from": "2026-07-01", "to": "2026-07-31",
+      "law": "DE", "land": "BY",
+      "rules": ["DE-overlap", "DE-3-max10", "DE-3-avg8", "DE-4-pause", "DE-4-block6", "DE-5-rest11",
+                "DE-9-sunday", "DE-9-holiday", "DE-11-sundays15", "DE-11-substitute"],
+      "from": "2026-07-01", "to": "2026-07-31",
       "findings": [
         {"date": "2026-07-03", "rule": "DE-4-pause", "paragraph": "§ 4 ArbZG",
          "text": "8:30 Std. gearbeitet, 0:20 Std. Pause, mindestens 0:30",
@@ -60,7 +63,8 @@ TEST(CheckCommandTest, ReportsTheFindingsOfAMonth)
          "text": "8:30 Std. Ruhezeit nach Arbeitsende 22:30 am 02.07.2026, mindestens 11:00",
          "rest_minutes": 510, "required_minutes": 660},
         {"date": "2026-07-05", "rule": "DE-9-sunday", "paragraph": "§ 9 ArbZG",
-         "text": "2:00 Std. Arbeit am Sonntag (Ausnahmen nach § 10 ArbZG möglich)", "worked_minutes": 120},
+         "text": "2:00 Std. Arbeit am Sonntag (0 bis 24 Uhr; Ausnahmen nach § 10 ArbZG möglich)",
+         "worked_minutes": 120},
         {"date": "2026-07-06", "rule": "DE-3-max10", "paragraph": "§ 3 ArbZG",
          "text": "10:01 Std. gearbeitet, höchstens 10:00", "worked_minutes": 601, "limit_minutes": 600},
         {"date": "2026-07-07", "rule": "DE-4-pause", "paragraph": "§ 4 ArbZG",
@@ -88,15 +92,43 @@ TEST(CheckCommandTest, LawAndLandFromTheTicksOrTheOptions)
     const CliRun byTicks = RunCli("check " + austrian + " --month 2026-07");
     ASSERT_EQ(byTicks.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(byTicks.out)["law"], "AT");
+    EXPECT_EQ(nlohmann::json::parse(byTicks.out)["land"], "AT");
     EXPECT_EQ(rules(byTicks),
               (std::vector<std::string>{"03 AT-11-pause", "03 AT-12-rest11", "05 AT-ARG-sunday", "07 AT-11-pause"}));
     const CliRun german = RunCli("check " + austrian + " --month 2026-07 --land BY");
     ASSERT_EQ(german.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(german.out)["law"], "DE");
+    EXPECT_EQ(nlohmann::json::parse(german.out)["land"], "BY");
+    EXPECT_EQ(nlohmann::json::parse(RunCli("check " + austrian + " --month 2026-07 --land DE").out)["land"], "DE");
     EXPECT_EQ(rules(german).size(), 6u);
     const CliRun year = RunCli("check " + austrian + " --year 2026 --law DE");
     ASSERT_EQ(year.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(year.out)["to"], "2026-12-31");
+}
+
+TEST(CheckCommandTest, RulesChosenOrSkipped)
+{
+    TempFolder folder;
+    const std::string file = Quote(WriteCraftedMonth(folder, "BY"));
+    const auto ids = [&](const std::string& options) {
+        const CliRun run = RunCli("check " + file + " --month 2026-07" + options);
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        std::vector<std::string> found;
+        const nlohmann::json json = nlohmann::json::parse(run.out);
+        for (const auto& finding : json["findings"])
+            found.push_back(finding["date"].get<std::string>().substr(8) + " " + finding["rule"].get<std::string>());
+        return found;
+    };
+    EXPECT_EQ(ids(" --rules DE-4-pause,DE-3-max10"),
+              (std::vector<std::string>{"03 DE-4-pause", "06 DE-3-max10", "07 DE-4-pause"}));
+    EXPECT_EQ(ids(" --skip DE-4-pause,DE-4-block6,DE-5-rest11"),
+              (std::vector<std::string>{"05 DE-9-sunday", "06 DE-3-max10"}));
+    // An opt-in rule only when named.
+    EXPECT_EQ(ids(" --rules DE-JArbSchG-8"),
+              (std::vector<std::string>{"02 DE-JArbSchG-8", "03 DE-JArbSchG-8", "06 DE-JArbSchG-8"}));
+    const CliRun unknown = RunCli("check " + file + " --month 2026-07 --skip DE-4-pause,DE-99", "2>&1");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.out.find("'DE-99' ist keine Regel"), std::string::npos) << unknown.out;
 }
 
 TEST(CheckCommandTest, RefusesWhatItCannotRead)

@@ -76,9 +76,10 @@ TEST_F(SettingsCommandTest, PrintsTheVersionsWithTheirMonthsAndValues)
     EXPECT_EQ(first["breaks.monday"], "00:00");
     EXPECT_EQ(second["breaks.monday"], "01:00");
     EXPECT_EQ(second["holidayTicks"]["Fronleichnam"], true);
-    ASSERT_EQ(second["ownHolidays"].size(), 1u);
+    ASSERT_EQ(second["ownHolidays"].size(), 2u);
     EXPECT_EQ(second["ownHolidays"][0]["name"], "Augsburger Friedensfest");
     EXPECT_EQ(second["ownHolidays"][0]["ticked"], false);
+    EXPECT_EQ(second["ownHolidays"][1]["name"], "Reformationstag");
     // Layout and name hold for the whole document.
     EXPECT_TRUE(json["document"].contains("name"));
     EXPECT_FALSE(first.contains("name"));
@@ -86,9 +87,12 @@ TEST_F(SettingsCommandTest, PrintsTheVersionsWithTheirMonthsAndValues)
     // A version changed again in place; an own holiday as JSON.
     const CliRun run = Cli("settings " + Quote(Path("raised")) +
                            " --from 2026-07 --set 'ownHolidays=[{\"name\":\"Firmentag\",\"month\":6,\"day\":12}]'"
-                           " --set name=Jörg --out " +
+                           " --out " +
                            Quote(Path("again")));
     ASSERT_EQ(run.exitCode, 0) << run.out;
+    // The name holds for the whole document: no month.
+    const CliRun named = Cli("settings " + Quote(Path("again")) + " --set name=Jörg --out " + Quote(Path("again")));
+    ASSERT_EQ(named.exitCode, 0) << named.out;
     const Json again = CliJson("settings", "again", "");
     ASSERT_EQ(again["versions"].size(), 2u);
     EXPECT_EQ(again["versions"][1]["pay.hourlyWage"], 30);
@@ -119,6 +123,35 @@ TEST_F(SettingsCommandTest, RefusesWhatItCannotSet)
         EXPECT_NE(run.out, "");
     }
     EXPECT_FALSE(std::ifstream(Path("x")).good());
+}
+
+TEST_F(SettingsCommandTest, RefusesImplausibleValuesAndAMonthForTheWholeDocument)
+{
+    const std::string in = Quote(Path("plain"));
+    const std::string out = " --out " + Quote(Path("x"));
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {" --from 2026-07 --set pay.hourlyWage=-1", "nicht negativ"},
+        {" --from 2026-07 --set vacationDaysPerYear=367", "366"},
+        {" --from 2026-07 --set vacationDaysPerYear=-1", "nicht negativ"},
+        {" --from 2026-07 --set pay.holidayFactor=101", "Faktor"},
+        {" --from 2026-07 --set night.factor=-0.5", "Faktor"},
+        {" --from 2026-07 --set layout.marginMm=10", "gilt für das ganze Dokument"},
+        {" --from 2026-07 --set colours.weekend=255", "gilt für das ganze Dokument"},
+    };
+    for (const auto& [args, message] : refused) {
+        SCOPED_TRACE(args);
+        const CliRun run = Cli("settings " + in + args + out);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.out.find(message), std::string::npos) << run.out;
+    }
+    EXPECT_FALSE(std::ifstream(Path("x")).good());
+    // The edges are values, and a document-wide setting goes without a month.
+    EXPECT_EQ(Cli("settings " + in + " --from 2026-07 --set vacationDaysPerYear=366 --set pay.holidayFactor=100" + out)
+                  .exitCode,
+              0);
+    const CliRun wide = Cli("settings " + in + " --set layout.marginMm=10" + out);
+    ASSERT_EQ(wide.exitCode, 0) << wide.out;
+    EXPECT_EQ(Json::parse(Cli("settings " + Quote(Path("x"))).out)["document"]["layout.marginMm"], 10);
 }
 
 // Every command computes each month with the version valid in it: June of
@@ -173,9 +206,15 @@ TEST_F(SettingsCommandTest, YearTakesEachMonthsVersion)
 
 TEST_F(SettingsCommandTest, CheckTakesEachMonthsHolidays)
 {
-    // Bayern's days count from 07/2026 on: 15 August is a holiday worked,
-    // 6 January is not yet.
-    const Json check = CliJson("check", "raised", "--year 2026");
+    // Berlin's days until 06/2026, Bayern's from 07/2026 on: 15 August is a
+    // holiday worked, 6 January and Fronleichnam (4 June) are not yet.
+    ASSERT_EQ(
+        Cli("settings " + Quote(Path("plain")) + " --from 2000-01 --preset BE --out " + Quote(Path("berlin"))).exitCode,
+        0);
+    ASSERT_EQ(
+        Cli("settings " + Quote(Path("berlin")) + " --from 2026-07 --preset BY --out " + Quote(Path("moved"))).exitCode,
+        0);
+    const Json check = CliJson("check", "moved", "--year 2026");
     std::vector<std::string> holidaysWorked;
     for (const Json& finding : check["findings"])
         if (finding["rule"] == "DE-9-holiday")

@@ -86,18 +86,20 @@ void HolidayPresetChooserTest::ALandTicksItsDaysAndAHandTickMakesItOwn()
     QCOMPARE(Entry(list, HolidayPosition("Valentinstag"))->checkState(), Qt::Unchecked);
     QCOMPARE(Entry(list, HolidayPosition("Reformationstag"))->checkState(), Qt::Unchecked);
     QVERIFY(note->text().contains(QStringLiteral("Augsburger Friedensfest nur in Augsburg (nicht angekreuzt)")));
-    // Bayern offers the Friedensfest below the 30 entries, unticked.
-    QCOMPARE(list->count(), kHolidayCount + 1);
+    // Bayern offers the Friedensfest below the 30 entries, unticked, and
+    // ticks 31 October 2017.
+    QCOMPARE(list->count(), kHolidayCount + 2);
     QVERIFY(list->item(kHolidayCount)->text().startsWith(QStringLiteral("Augsburger Friedensfest")));
     QCOMPARE(list->item(kHolidayCount)->checkState(), Qt::Unchecked);
+    QCOMPARE(list->item(kHolidayCount + 1)->checkState(), Qt::Checked);
 
-    // Berlin's days replace Bayern's: the Frauentag and the two one-off days, ticked.
+    // Berlin's days replace Bayern's: the Frauentag and the three one-off days, ticked.
     Choose(*form, QStringLiteral("Berlin"));
     QCOMPARE(Entry(list, HolidayPosition("Fronleichnam"))->checkState(), Qt::Unchecked);
     QVERIFY(note->text().isEmpty());
-    QCOMPARE(list->count(), kHolidayCount + 3);
+    QCOMPARE(list->count(), kHolidayCount + 4);
     QVERIFY(list->item(kHolidayCount)->text().startsWith(QStringLiteral("Internationaler Frauentag")));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         QCOMPARE(list->item(kHolidayCount + i)->checkState(), Qt::Checked);
     QVERIFY(
         IsHoliday(form->App().settings.Single().holidayTicks, form->App().settings.Single().ownHolidays, 2025, 5, 8));

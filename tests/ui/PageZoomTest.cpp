@@ -176,7 +176,10 @@ void PageZoomTest::ClicksAndThePointerFindTheCellAtEveryZoom()
                         ViewPixel((mark->Top + mark->Bottom) / 2.0, percent));
     QHelpEvent help(QEvent::ToolTip, onMark, form->PageView()->mapToGlobal(onMark));
     QApplication::sendEvent(form->PageView(), &help);
-    QTRY_VERIFY2(QToolTip::text().startsWith(QStringLiteral("§")), qPrintable(QToolTip::text()));
+    // The rows' pairs overlap: the hint on that comes first, the rules after it.
+    QTRY_VERIFY2(QToolTip::text().startsWith(QStringLiteral("Eingabe [DE-overlap]")) &&
+                     QToolTip::text().contains(QStringLiteral("\n§ ")),
+                 qPrintable(QToolTip::text()));
     QToolTip::hideText();
 
     // Over the computed "Std" column of a row: no cell, the arrow.

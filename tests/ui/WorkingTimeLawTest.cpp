@@ -69,13 +69,15 @@ void WorkingTimeLawTest::TheMonthsFindingsAreCountedListedAndShown()
     auto* status = form.findChild<QToolButton*>(QStringLiteral("LawStatus"));
     auto* list = form.findChild<QTreeWidget*>(QStringLiteral("LawFindingsList"));
     QVERIFY(status && list);
-    QTRY_COMPARE(status->text(), QStringLiteral("Arbeitszeitgesetz: 4 Hinweise"));
+    QTRY_COMPARE(status->text(), QStringLiteral("ArbZG, Bayern: 4 Hinweise"));
     QVERIFY(form.LawFindingsDock()->isVisible());
+    QCOMPARE(form.LawFindingsDock()->windowTitle(), QStringLiteral("Hinweise zum Arbeitszeitgesetz (ArbZG, Bayern)"));
     QCOMPARE(list->topLevelItemCount(), 4);
     QTreeWidgetItem* sunday = list->topLevelItem(3);
     QCOMPARE(sunday->text(0), QStringLiteral("12.07.2026"));
     QCOMPARE(sunday->text(1), QStringLiteral("§ 9 ArbZG [DE-9-sunday]"));
-    QCOMPARE(sunday->text(2), QStringLiteral("2:00 Std. Arbeit am Sonntag (Ausnahmen nach § 10 ArbZG möglich)"));
+    QCOMPARE(sunday->text(2),
+             QStringLiteral("2:00 Std. Arbeit am Sonntag (0 bis 24 Uhr; Ausnahmen nach § 10 ArbZG möglich)"));
 
     // The mark's tooltip, where the page put it.
     const CellRect mark = app.lawMarkCells[7];
@@ -94,7 +96,7 @@ void WorkingTimeLawTest::TheMonthsFindingsAreCountedListedAndShown()
     // The Sunday cleared: one finding fewer.
     app.store.MutableData(2026, 7, 110, 0) = {};
     app.RepaintPage();
-    QTRY_COMPARE(status->text(), QStringLiteral("Arbeitszeitgesetz: 3 Hinweise"));
+    QTRY_COMPARE(status->text(), QStringLiteral("ArbZG, Bayern: 3 Hinweise"));
     QCOMPARE(list->topLevelItemCount(), 3);
     form.close();
 }
@@ -107,9 +109,12 @@ void WorkingTimeLawTest::ChoicesAreKeptPerUserAndFollowTheHolidays()
         auto* law = page->findChild<QComboBox*>(QStringLiteral("LawBox"));
         auto* land = page->findChild<QComboBox*>(QStringLiteral("LawLandBox"));
         QVERIFY(law && land);
-        // The list's defaults match no Land: Germany with the nationwide days.
+        // The list's defaults tick every German day: Bayern keeps the most.
         QCOMPARE(law->currentText(), QStringLiteral("Deutschland (ArbZG)"));
-        QCOMPARE(land->currentText(), QStringLiteral("Nur bundesweite Feiertage"));
+        QCOMPARE(land->currentText(), QStringLiteral("Bayern"));
+        // An opt-in rule is off until ticked.
+        auto* youth = page->findChild<QCheckBox*>(QStringLiteral("LawRule DE-JArbSchG-8"));
+        QVERIFY(youth && !youth->isChecked());
 
         // Austria's ticks bring Austria's law while none was chosen.
         form.App().settings.Single().holidayTicks = FindHolidayPreset("AT")->ticks;
@@ -124,7 +129,8 @@ void WorkingTimeLawTest::ChoicesAreKeptPerUserAndFollowTheHolidays()
         emit law->activated(0);
         page->findChild<QCheckBox*>(QStringLiteral("LawPrintCheck"))->setChecked(true);
         page->findChild<QCheckBox*>(QStringLiteral("LawRule DE-9-sunday"))->setChecked(false);
-        QCOMPARE(changed.count(), 3);
+        youth->setChecked(true);
+        QCOMPARE(changed.count(), 4);
         QCOMPARE(form.App().lawCheck.law, std::optional(WorkingTimeLaw::None));
         QVERIFY(form.App().lawCheck.printMarks);
         QVERIFY(!form.findChild<QToolButton*>(QStringLiteral("LawStatus"))->isVisible());
@@ -136,6 +142,7 @@ void WorkingTimeLawTest::ChoicesAreKeptPerUserAndFollowTheHolidays()
     QVERIFY(choice.printMarks);
     QVERIFY(!choice.ruleEnabled[static_cast<std::size_t>(LawRule::DeSunday)]);
     QVERIFY(choice.ruleEnabled[static_cast<std::size_t>(LawRule::DeMax10)]);
+    QVERIFY(choice.ruleEnabled[static_cast<std::size_t>(LawRule::DeYouth8)]);
     QCOMPARE(form.LawPage()->findChild<QComboBox*>(QStringLiteral("LawBox"))->currentText(),
              QStringLiteral("Keine Prüfung"));
 }

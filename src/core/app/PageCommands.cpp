@@ -6,6 +6,7 @@
 #include "sheet/ComputeMonth.h"
 #include "sheet/DrawMonth.h"
 #include "sheet/PageCanvas.h"
+#include "text/TextFormats.h"
 
 #include <algorithm>
 
@@ -37,6 +38,18 @@ void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
     if (!printing || lawCheck.printMarks)
         for (const LawFinding& finding : findings)
             in.lawMarkedDays[static_cast<std::size_t>(finding.date.day)] = true;
+    // On paper the marks have no tooltip: the list goes below the sums.
+    if (printing && lawCheck.printMarks && !findings.empty()) {
+        in.lawFindingLines.push_back("Hinweise zum Arbeitszeitgesetz (" +
+                                     LawCheckCaption(ResolveLawCheck(lawCheck, settings, picker.year, picker.month)) +
+                                     "):");
+        for (const LawFinding& finding : findings) {
+            const LawRuleInfo& info = InfoOf(finding.rule);
+            in.lawFindingLines.push_back(
+                FormatShortDate(finding.date.year, finding.date.month, finding.date.day, m_format) + "  " +
+                std::string(info.paragraph) + " [" + std::string(info.id) + "]: " + LawFindingText(finding));
+        }
+    }
 
     const DrawOutput out = DrawMonthPage(canvas, in);
     if (!printing) {

@@ -33,12 +33,25 @@ using enum OwnHolidayKind;
 
 constexpr int kOpenEnd = 2100;  // the last year of the time sheet
 
+// 31 October 2017, the 500th anniversary of the Reformation, was a holiday
+// once in every Land that does not keep the Reformationstag anyway: each of
+// them enacted it by an amendment of its own Feiertagsgesetz.
+constexpr PresetHoliday kReformation2017{"Reformationstag", OneDate, 10, 31, 2017, 2017, true};
+// Bremen, Hamburg, Niedersachsen and Schleswig-Holstein keep the
+// Reformationstag since 2018, by amendments of their Feiertagsgesetze of 2018.
+constexpr PresetHoliday kReformationSince2018{"Reformationstag", Fixed, 10, 31, 2018, kOpenEnd, true};
+
+constexpr std::array kOnly2017{kReformation2017};
+constexpr std::array kNorthernDays{kReformation2017, kReformationSince2018};
+
 // Gesetz über die Sonn- und Feiertage (Berlin), § 1: the Frauentag since
-// 2019; the Tag der Befreiung once each for its 75th and 80th anniversary.
+// 2019; the Tag der Befreiung once each for its 75th (2020) and 80th (2025)
+// anniversary.
 constexpr std::array kBerlinDays{
     PresetHoliday{"Internationaler Frauentag", Fixed, 3, 8, 2019, kOpenEnd, true},
     PresetHoliday{"Tag der Befreiung", OneDate, 5, 8, 2020, 2020, true},
     PresetHoliday{"Tag der Befreiung", OneDate, 5, 8, 2025, 2025, true},
+    kReformation2017,
 };
 // FTG M-V, § 2: the Frauentag since 2023.
 constexpr std::array kMecklenburgDays{
@@ -51,14 +64,17 @@ constexpr std::array kThueringenDays{
 // Bayern's FTG, Art. 1: the Friedensfest in the city of Augsburg only.
 constexpr std::array kBayernDays{
     PresetHoliday{"Augsburger Friedensfest", Fixed, 8, 8, 2000, kOpenEnd, false},
+    kReformation2017,
 };
 
-// As the laws stand from 2023 on. Ostersonntag and Pfingstsonntag are ticked
+// As the laws stand from 2023 on; a day a law added or dropped within
+// 2000..2100 is an own holiday with its years. Buß- und Bettag has been
+// Sachsen's alone since 1995. Ostersonntag and Pfingstsonntag are ticked
 // only where a law names them; elsewhere they stay Sundays. A day kept only
 // in some communities is ticked when most of the Land keeps it.
 const std::array<HolidayPreset, 17> kPresets{{
     // Gesetz über die Sonntage und Feiertage (Feiertagsgesetz - FTG), § 1
-    {"BW", "Baden-Württemberg", German({"Heilige drei Könige", "Fronleichnam", "Allerheiligen"}), {}, ""},
+    {"BW", "Baden-Württemberg", German({"Heilige drei Könige", "Fronleichnam", "Allerheiligen"}), kOnly2017, ""},
     // Gesetz über den Schutz der Sonn- und Feiertage (Feiertagsgesetz - FTG),
     // Art. 1: Mariä Himmelfahrt in the communities with a mainly Catholic
     // population, about 1,700 of 2,056, where most Bavarians live.
@@ -69,24 +85,24 @@ const std::array<HolidayPreset, 17> kPresets{{
     // Gesetz über die Sonn- und Feiertage (Feiertagsgesetz - FTG), § 2
     {"BB", "Brandenburg", German({"Ostersonntag", "Pfingstsonntag", "Reformationstag"}), {}, ""},
     // Gesetz über die Sonn- und Feiertage (Bremen), § 1
-    {"HB", "Bremen", German({"Reformationstag"}), {}, ""},
+    {"HB", "Bremen", German({}), kNorthernDays, ""},
     // Gesetz über Sonntage, Feiertage, Gedenktage und Trauertage
     // (Feiertagsgesetz, Hamburg), § 1
-    {"HH", "Hamburg", German({"Reformationstag"}), {}, ""},
+    {"HH", "Hamburg", German({}), kNorthernDays, ""},
     // Hessisches Feiertagsgesetz (HFeiertagsG), § 1
-    {"HE", "Hessen", German({"Fronleichnam"}), {}, ""},
+    {"HE", "Hessen", German({"Fronleichnam"}), kOnly2017, ""},
     // Gesetz über Sonn- und Feiertage (Feiertagsgesetz Mecklenburg-Vorpommern
     // - FTG M-V), § 2
     {"MV", "Mecklenburg-Vorpommern", German({"Reformationstag"}), kMecklenburgDays, ""},
     // Niedersächsisches Gesetz über die Feiertage (NFeiertagsG), § 2
-    {"NI", "Niedersachsen", German({"Reformationstag"}), {}, ""},
+    {"NI", "Niedersachsen", German({}), kNorthernDays, ""},
     // Gesetz über die Sonn- und Feiertage (Feiertagsgesetz NW), § 2
-    {"NW", "Nordrhein-Westfalen", German({"Fronleichnam", "Allerheiligen"}), {}, ""},
+    {"NW", "Nordrhein-Westfalen", German({"Fronleichnam", "Allerheiligen"}), kOnly2017, ""},
     // Landesgesetz über den Schutz der Sonn- und Feiertage
     // (Feiertagsgesetz - LFtG), § 2
-    {"RP", "Rheinland-Pfalz", German({"Fronleichnam", "Allerheiligen"}), {}, ""},
+    {"RP", "Rheinland-Pfalz", German({"Fronleichnam", "Allerheiligen"}), kOnly2017, ""},
     // Gesetz über die Sonn- und Feiertage (Feiertagsgesetz - SFG), § 2
-    {"SL", "Saarland", German({"Fronleichnam", "Maria Himmelfahrt", "Allerheiligen"}), {}, ""},
+    {"SL", "Saarland", German({"Fronleichnam", "Maria Himmelfahrt", "Allerheiligen"}), kOnly2017, ""},
     // Gesetz über Sonn- und Feiertage im Freistaat Sachsen (SächsSFG), § 1:
     // Fronleichnam only in a few communities of the Landkreis Bautzen.
     {"SN",
@@ -97,7 +113,7 @@ const std::array<HolidayPreset, 17> kPresets{{
     // Gesetz über die Sonn- und Feiertage (FeiertG LSA), § 2
     {"ST", "Sachsen-Anhalt", German({"Heilige drei Könige", "Reformationstag"}), {}, ""},
     // Gesetz über Sonn- und Feiertage (SFTG, Schleswig-Holstein), § 2
-    {"SH", "Schleswig-Holstein", German({"Reformationstag"}), {}, ""},
+    {"SH", "Schleswig-Holstein", German({}), kNorthernDays, ""},
     // Thüringer Feiertagsgesetz (ThürFtG), § 2: Fronleichnam only in the
     // Eichsfeld and a few other communities.
     {"TH", "Thüringen", German({"Reformationstag"}), kThueringenDays,

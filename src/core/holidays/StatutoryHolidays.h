@@ -17,5 +17,16 @@ bool HasStatutoryDaysOf(const HolidayPreset& preset, const std::array<bool, kHol
 const HolidayPreset* PresetOfTicks(const std::array<bool, kHolidayCount>& ticks,
                                    const std::vector<OwnHoliday>& own = {});
 
+// The preset whose statutory days the document keeps, for the law check:
+// each of its ticks ticked, and each of its lasting own days ticked as an own
+// day or as a list entry of that date (one-off days do not decide). Extra
+// ticks are what the list is for: of the presets kept, the one that leaves
+// the fewest ticked days over wins, the first of equals. nullptr when the
+// document keeps no preset's days.
+const HolidayPreset* LandOfTicks(const std::array<bool, kHolidayCount>& ticks, const std::vector<OwnHoliday>& own);
+
 // The days every German Land keeps: the ticks all German presets share.
 std::array<bool, kHolidayCount> NationwideHolidayTicks();
+// And the own days every German Land keeps besides (a one-off day such as
+// 31 October 2017).
+std::vector<OwnHoliday> NationwideOwnHolidays();

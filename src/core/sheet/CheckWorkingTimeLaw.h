@@ -25,6 +25,7 @@ struct LawFigures {
     std::optional<int> weeks;           // of the average
     std::optional<int> freeSundays;
     std::optional<int> requiredFreeSundays;
+    std::optional<int> latestStartMinute;  // of a rest, after the midnight of its day
     bool operator==(const LawFigures&) const = default;
 };
 
@@ -35,9 +36,9 @@ struct LawFinding {
     LawRule rule = LawRule::DeMax10;
     LawFigures figures;
     // What the text names besides the figures: the stretch without a break
-    // (minutes after the day's midnight), the end of work before a short rest
-    // (`toMinute` on `otherDay`), the week's Monday or the average's last
-    // Sunday (`otherDay`), the Sundays of the year.
+    // or the overlap (minutes after the day's midnight), the end of work
+    // before a short rest (`toMinute` on `otherDay`), the week's Monday or
+    // the average's last Sunday (`otherDay`), the Sundays of the year.
     int fromMinute = 0;
     int toMinute = 0;
     HolidayDate otherDay{};
@@ -67,14 +68,7 @@ struct LawCheckSettings {
     // The weekday's flat break counts as taken and comes off the working
     // time, on days without the code P.
     bool flatBreakCountsAsTaken = true;
-    std::array<bool, kLawRuleCount> ruleEnabled = AllRules();
-
-    static constexpr std::array<bool, kLawRuleCount> AllRules()
-    {
-        std::array<bool, kLawRuleCount> all{};
-        all.fill(true);
-        return all;
-    }
+    std::array<bool, kLawRuleCount> ruleEnabled = DefaultRuleSwitches();
 };
 
 // The days that earlier checks read, so that a check reads again only the

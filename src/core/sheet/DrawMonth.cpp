@@ -383,6 +383,19 @@ int MonthPage::Summary(const MonthResult& result, int w, int sheet, int laterTop
             w += rowHeight;
         }
     }
+
+    // The law check's findings, the head in bold; a line too long for the
+    // page is cut.
+    const std::vector<std::string>& findings = m_in.lawFindingLines;
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        m_canvas.SetBold(i == 0);
+        const std::string shown = ElideText(m_canvas, findings[i], l.pageW - 2 * l.pageMargin);
+        const int height = m_canvas.TextHeight(shown.empty() ? " " : shown);
+        place(i == 0 ? 2 * lineHeight : 0, height, lineHeight);
+        text(l.pageMargin, w, shown);
+        w += height;
+    }
+    m_canvas.SetBold(false);
     return sheet;
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class PageCanvas;
 
@@ -44,6 +45,9 @@ struct DrawInput {
 
     // Days 1..31 that break a working-time rule: a red mark in their "Datum" cell.
     std::array<bool, 32> lawMarkedDays{};
+    // Printed below the sums when not empty: a head line, then one line per
+    // finding (date, rule, text). UTF-8.
+    std::vector<std::string> lawFindingLines;
 };
 
 // What one drawing leaves behind.

@@ -26,14 +26,16 @@ Statutory StatutoryOf(const LawCheckChoice& choice, WorkingTimeLaw law, const TS
     if (law == WorkingTimeLaw::Austria) {
         take(*FindHolidayPreset("AT"));
     } else if (law == WorkingTimeLaw::Germany) {
-        const HolidayPreset* ticked = PresetOfTicks(settings.holidayTicks, settings.ownHolidays);
+        const HolidayPreset* ticked = LandOfTicks(settings.holidayTicks, settings.ownHolidays);
         const std::string land =
             choice.land ? *choice.land : std::string(ticked != nullptr && ticked->code != "AT" ? ticked->code : "");
         const HolidayPreset* preset = land == "AT" ? nullptr : FindHolidayPreset(land);
-        if (preset != nullptr)
+        if (preset != nullptr) {
             take(*preset);
-        else
+        } else {
             statutory.ticks = NationwideHolidayTicks();
+            statutory.own = NationwideOwnHolidays();
+        }
     }
     return statutory;
 }
@@ -51,7 +53,7 @@ ResolvedLawCheck ResolveLawCheck(const LawCheckChoice& choice, const SettingsVer
 {
     ResolvedLawCheck resolved;
     const TSettings& shown = document.For(year, month);
-    const HolidayPreset* ticked = PresetOfTicks(shown.holidayTicks, shown.ownHolidays);
+    const HolidayPreset* ticked = LandOfTicks(shown.holidayTicks, shown.ownHolidays);
     const bool tickedAustria = ticked != nullptr && ticked->code == "AT";
     resolved.law = choice.law.value_or(tickedAustria ? WorkingTimeLaw::Austria : WorkingTimeLaw::Germany);
     Statutory statutory = StatutoryOf(choice, resolved.law, shown);
@@ -74,4 +76,15 @@ ResolvedLawCheck ResolveLawCheck(const LawCheckChoice& choice, const SettingsVer
     resolved.settings.flatBreakCountsAsTaken = choice.flatBreakCountsAsTaken;
     resolved.settings.ruleEnabled = choice.ruleEnabled;
     return resolved;
+}
+
+std::string LawCheckCaption(const ResolvedLawCheck& resolved)
+{
+    if (resolved.law == WorkingTimeLaw::Austria)
+        return "AZG und ARG, Österreich";
+    if (resolved.law != WorkingTimeLaw::Germany)
+        return {};
+    const HolidayPreset* land = FindHolidayPreset(resolved.land);
+    return land != nullptr && !resolved.land.empty() ? "ArbZG, " + std::string(land->name)
+                                                     : "ArbZG, nur bundesweite Feiertage";
 }

@@ -11,14 +11,14 @@
 // The user's settings of the working-time law check, kept per user and not in
 // the document, so that they follow the user from document to document.
 struct LawCheckChoice {
-    // Unset: Austria's law when the document's holiday ticks are Austria's,
-    // Germany's otherwise.
+    // Unset: Austria's law when the document's holiday ticks keep Austria's
+    // holidays best (LandOfTicks), Germany's otherwise.
     std::optional<WorkingTimeLaw> law;
     // The German Land whose holidays count (a preset code); "" the nine
-    // nationwide days; unset: the Land whose ticks the document has.
+    // nationwide days; unset: the Land whose holidays the document keeps.
     std::optional<std::string> land;
     bool flatBreakCountsAsTaken = true;
-    std::array<bool, kLawRuleCount> ruleEnabled = LawCheckSettings::AllRules();
+    std::array<bool, kLawRuleCount> ruleEnabled = DefaultRuleSwitches();
     bool printMarks = false;  // the marks go on paper too
     bool operator==(const LawCheckChoice&) const = default;
 };
@@ -38,3 +38,8 @@ struct ResolvedLawCheck {
 // code counts as "". The months checked follow their own versions' Land
 // unless `choice` names one; the law stays this month's.
 ResolvedLawCheck ResolveLawCheck(const LawCheckChoice& choice, const SettingsVersions& document, int year, int month);
+
+// What the status line and the list of findings name: "ArbZG, Bayern",
+// "ArbZG, nur bundesweite Feiertage", "AZG und ARG, Österreich"; "" without
+// a check. UTF-8.
+std::string LawCheckCaption(const ResolvedLawCheck& resolved);

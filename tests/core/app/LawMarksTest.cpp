@@ -66,10 +66,21 @@ TEST_F(LawMarksTest, DaysWithFindingsAreMarkedOnScreenOnly)
     // Printing leaves the screen's findings alone.
     EXPECT_EQ(app.lawFindings.size(), 4u);
 
+    EXPECT_TRUE(paper.FindTexts("Hinweise zum Arbeitszeitgesetz (ArbZG, Bayern):").empty());
+
     app.lawCheck.printMarks = true;
     RecordingCanvas marked;
     app.DrawMonth(marked, true, 1);
     EXPECT_GT(RedLinesIn(marked, DateCell(7)), 0);
+    // The marks have no tooltip on paper: the findings are listed below the sums.
+    EXPECT_EQ(marked.FindTexts("Hinweise zum Arbeitszeitgesetz (ArbZG, Bayern):").size(), 1u);
+    EXPECT_EQ(marked.FindTexts("07.07.2026  § 3 ArbZG [DE-3-max10]: 11:00 Std. gearbeitet, höchstens 10:00").size(),
+              1u);
+    EXPECT_EQ(marked
+                  .FindTexts("12.07.2026  § 9 ArbZG [DE-9-sunday]: 2:00 Std. Arbeit am Sonntag (0 bis 24 Uhr; "
+                             "Ausnahmen nach § 10 ArbZG möglich)")
+                  .size(),
+              1u);
 }
 
 TEST_F(LawMarksTest, NoCheckNoMarks)

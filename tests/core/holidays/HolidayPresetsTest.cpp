@@ -151,13 +151,25 @@ TEST(HolidayPresetsTest, AddTheDaysTheListCannotHold)
         {"TH", 2019, 9, 20, true},
         // The Friedensfest is Augsburg's only: offered, not ticked.
         {"BY", 2024, 8, 8, false},
+        // Reformationstag: once in 2017 everywhere; HB, HH, NI and SH keep it
+        // since 2018.
+        {"HH", 2016, 10, 31, false},
+        {"HH", 2017, 10, 31, true},
+        {"HH", 2018, 10, 31, true},
+        {"SH", 2016, 10, 31, false},
+        {"BY", 2016, 10, 31, false},
+        {"BY", 2017, 10, 31, true},
+        {"BY", 2018, 10, 31, false},
+        {"NW", 2017, 10, 31, true},
+        {"SN", 2016, 10, 31, true},
+        {"AT", 2017, 10, 31, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.code) + " " + std::to_string(row.year) + "-" + std::to_string(row.month));
         EXPECT_EQ(IsHolidayIn(row.code, row.year, row.month, row.day), row.holiday);
     }
     const std::span<const PresetHoliday> bavarian = FindHolidayPreset("BY")->own;
-    ASSERT_EQ(bavarian.size(), 1u);
+    ASSERT_EQ(bavarian.size(), 2u);
     EXPECT_EQ(bavarian[0].name, "Augsburger Friedensfest");
     EXPECT_FALSE(bavarian[0].ticked);
     EXPECT_EQ(FindHolidayPreset("by"), FindHolidayPreset("BY"));
@@ -171,7 +183,7 @@ TEST(HolidayPresetsTest, ChoosingALandReplacesTheDaysOfAnotherAndKeepsTheUsersOw
     std::vector<OwnHoliday> own{company};
     ApplyHolidayPreset(*FindHolidayPreset("BE"), ticks, own);
     EXPECT_EQ(ticks, FindHolidayPreset("BE")->ticks);
-    ASSERT_EQ(own.size(), 4u);
+    ASSERT_EQ(own.size(), 5u);
     EXPECT_EQ(own.back(), company);
     EXPECT_EQ(PresetOfTicks(ticks, own), FindHolidayPreset("BE"));
 
@@ -181,9 +193,11 @@ TEST(HolidayPresetsTest, ChoosingALandReplacesTheDaysOfAnotherAndKeepsTheUsersOw
     EXPECT_EQ(own[0].firstYear, 2023);
     EXPECT_EQ(own[1], company);
     EXPECT_EQ(PresetOfTicks(ticks, own), FindHolidayPreset("MV"));
-    // Bremen has the same ticks but not the Frauentag; without it they are Bremen's.
+    // Without the Frauentag they are no preset's exactly; the law check takes
+    // Bremen, whose Reformationstag the list's entry keeps.
     own[0].ticked = false;
-    EXPECT_EQ(PresetOfTicks(ticks, own), FindHolidayPreset("HB"));
+    EXPECT_EQ(PresetOfTicks(ticks, own), nullptr);
+    EXPECT_EQ(LandOfTicks(ticks, own), FindHolidayPreset("HB"));
     // Bayern's unticked Friedensfest, ticked by an Augsburger, is still Bayern.
     ApplyHolidayPreset(*FindHolidayPreset("BY"), ticks, own);
     EXPECT_EQ(PresetOfTicks(ticks, own), FindHolidayPreset("BY"));

@@ -249,11 +249,56 @@ TEST(CheckWorkingTimeLawTest, Breaks)
              s.Work(kMonday, {{"07:00", "10:00"}, {"10:15", "12:00"}, {"12:15", "14:00"}});
          },
          kMonday, LawRule::AtPause, std::nullopt},
-        {"AT every gap counts: 14 + 14", kAt,
+        {"AT two gaps of 14 minutes are no split", kAt,
          [](Sheet& s) {
              s.Work(kMonday, {{"07:00", "10:00"}, {"10:14", "12:00"}, {"12:14", "14:00"}});
          },
-         kMonday, LawRule::AtPause, pause(392, 28, 30)},
+         kMonday, LawRule::AtPause, pause(392, 14, 30)},
+    });
+}
+
+// AZG § 11: 30 minutes at once, or 2 × 15, or 3 × 10; no other split.
+TEST(CheckWorkingTimeLawTest, AustrianBreakSplits)
+{
+    const auto pause = [](int worked, int taken) {
+        return Figures([=](LawFigures& f) {
+            f.workedMinutes = worked;
+            f.breakMinutes = taken;
+            f.requiredMinutes = 30;
+        });
+    };
+    RunCases({
+        {"6 × 5", kAt,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "08:00"},
+                              {"08:05", "09:00"},
+                              {"09:05", "10:00"},
+                              {"10:05", "11:00"},
+                              {"11:05", "12:00"},
+                              {"12:05", "13:00"},
+                              {"13:05", "14:30"}});
+         },
+         kMonday, LawRule::AtPause, pause(420, 5)},
+        {"3 × 10", kAt,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "09:00"}, {"09:10", "11:00"}, {"11:10", "13:00"}, {"13:10", "14:30"}});
+         },
+         kMonday, LawRule::AtPause, std::nullopt},
+        {"2 × 15", kAt,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "10:00"}, {"10:15", "12:00"}, {"12:15", "14:30"}});
+         },
+         kMonday, LawRule::AtPause, std::nullopt},
+        {"1 × 20 + 1 × 10", kAt,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "10:00"}, {"10:20", "12:00"}, {"12:10", "14:40"}});
+         },
+         kMonday, LawRule::AtPause, pause(430, 20)},
+        {"1 × 30", kAt,
+         [](Sheet& s) {
+             s.Work(kMonday, {{"07:00", "11:00"}, {"11:30", "14:30"}});
+         },
+         kMonday, LawRule::AtPause, std::nullopt},
     });
 }
 
@@ -348,6 +393,211 @@ TEST(CheckWorkingTimeLawTest, RestBetweenTwoDays)
     RunCases(cases);
 }
 
+// A night shift with its break after midnight, in one row or continued in
+// the next day's first row, is one shift; its rest runs from its real end.
+TEST(CheckWorkingTimeLawTest, NightShifts)
+{
+    const HolidayDate tuesday = AddDays(kMonday, 1);
+    const HolidayDate wednesday = AddDays(kMonday, 2);
+    const auto rest = [](int minutes) {
+        return Figures([=](LawFigures& f) {
+            f.restMinutes = minutes;
+            f.requiredMinutes = 660;
+        });
+    };
+    std::vector<Case> cases;
+    for (const auto& [law, rule] : {std::pair(kDe, LawRule::DeRest11), std::pair(kAt, LawRule::AtRest11)}) {
+        cases.push_back({"one row, night after night", law,
+                         [=](Sheet& s) {
+                             s.Work(kMonday, {{"22:00", "01:00"}, {"01:30", "06:00"}})
+                                 .Work(tuesday, {{"22:00", "01:00"}, {"01:30", "06:00"}});
+                         },
+                         tuesday, rule, std::nullopt});
+        cases.push_back({"two rows: the next day's first row goes on with the shift", law,
+                         [=](Sheet& s) {
+                             s.Work(kMonday, {{"22:00", "01:00"}})
+                                 .Work(tuesday, {{"01:30", "06:00"}, {"22:00", "01:00"}})
+                                 .Work(wednesday, {{"01:30", "06:00"}});
+                         },
+                         tuesday, rule, std::nullopt});
+        cases.push_back(
+            {"two rows: the rest runs from the shift's real end", law,
+             [=](Sheet& s) {
+                 s.Work(kMonday, {{"22:00", "01:00"}}).Work(tuesday, {{"01:30", "06:00"}, {"16:00", "20:00"}});
+             },
+             tuesday, rule, rest(600)});
+        cases.push_back({"a gap of three hours ends the shift", law,
+                         [=](Sheet& s) {
+                             s.Work(kMonday, {{"22:00", "01:00"}}).Work(tuesday, {{"04:00", "06:00"}});
+                         },
+                         tuesday, rule, rest(180)});
+    }
+    cases.push_back({"two rows: one shift's length", kDe,
+                     [=](Sheet& s) {
+                         s.Work(kMonday, {{"20:00", "01:00"}}).Work(tuesday, {{"01:30", "07:00"}});
+                     },
+                     kMonday, LawRule::DeMax10, Figures([](LawFigures& f) {
+                         f.workedMinutes = 630;
+                         f.limitMinutes = 600;
+                     })});
+    cases.push_back({"one row: the break after midnight counts", kDe,
+                     [=](Sheet& s) {
+                         s.Work(kMonday, {{"22:00", "01:00"}, {"01:10", "06:00"}});
+                     },
+                     kMonday, LawRule::DePause, Figures([](LawFigures& f) {
+                         f.workedMinutes = 470;
+                         f.breakMinutes = 0;
+                         f.requiredMinutes = 30;
+                     })});
+    RunCases(cases);
+}
+
+// Sundays and holidays last from 0 to 24 o'clock, whichever day's row holds
+// the hours.
+TEST(CheckWorkingTimeLawTest, HoursAfterMidnightCountOnTheirDay)
+{
+    const HolidayDate saturday{2026, 7, 4};
+    const HolidayDate sunday{2026, 7, 5};
+    const HolidayDate beforeEinheit{2026, 10, 2};
+    const HolidayDate einheit{2026, 10, 3};
+    const HolidayDate beforeEmpfaengnis{2026, 12, 7};
+    const HolidayDate empfaengnis{2026, 12, 8};
+    const auto worked = [](int minutes) { return Figures([=](LawFigures& f) { f.workedMinutes = minutes; }); };
+    RunCases({
+        {"DE Saturday night into Sunday", kDe,
+         [&](Sheet& s) {
+             s.Work(saturday, {{"22:00", "02:00"}});
+         },
+         sunday, LawRule::DeSunday, worked(120)},
+        {"DE continued in Sunday's row", kDe,
+         [&](Sheet& s) {
+             s.Work(saturday, {{"22:00", "01:00"}}).Work(sunday, {{"01:30", "03:00"}});
+         },
+         sunday, LawRule::DeSunday, worked(150)},
+        {"DE the night into a holiday", kDe,
+         [&](Sheet& s) {
+             s.Work(beforeEinheit, {{"22:00", "02:00"}});
+         },
+         einheit, LawRule::DeHoliday, worked(120)},
+        {"DE Sunday night into Monday: two hours on the Sunday", kDe,
+         [&](Sheet& s) {
+             s.Work(sunday, {{"22:00", "06:00"}});
+         },
+         sunday, LawRule::DeSunday, worked(120)},
+        {"DE ending at midnight is no Sunday work", kDe,
+         [&](Sheet& s) {
+             s.Work(saturday, {{"16:00", "00:00"}});
+         },
+         sunday, LawRule::DeSunday, std::nullopt},
+        {"AT Saturday night into Sunday", kAt,
+         [&](Sheet& s) {
+             s.Work(saturday, {{"22:00", "02:00"}});
+         },
+         sunday, LawRule::AtSunday, worked(120)},
+        {"AT the night into a holiday", kAt,
+         [&](Sheet& s) {
+             s.Work(beforeEmpfaengnis, {{"22:00", "02:00"}});
+         },
+         empfaengnis, LawRule::AtHoliday, worked(120)},
+    });
+}
+
+// Working time is the union of the pairs; an overlap is a hint of its own.
+TEST(CheckWorkingTimeLawTest, OverlappingPairs)
+{
+    const Pairs overlapping{{"08:00", "12:00"}, {"10:00", "14:00"}};
+    const auto fill = [](Pairs pairs) { return [pairs](Sheet& s) { s.Work(kMonday, pairs); }; };
+    RunCases({
+        {"DE counted once: 6:00 needs no break", kDe, fill(overlapping), kMonday, LawRule::DePause, std::nullopt},
+        {"DE the overlap is told", kDe, fill(overlapping), kMonday, LawRule::DeOverlap, LawFigures{}},
+        {"DE the union's length", kDe, fill({{"07:00", "12:00"}, {"11:00", "17:30"}}), kMonday, LawRule::DeMax10,
+         Figures([](LawFigures& f) {
+             f.workedMinutes = 630;
+             f.limitMinutes = 600;
+         })},
+        {"DE a pair inside another", kDe, fill({{"07:00", "17:00"}, {"09:00", "10:00"}}), kMonday, LawRule::DeMax10,
+         std::nullopt},
+        {"DE touching pairs do not overlap", kDe, fill({{"08:00", "12:00"}, {"12:00", "14:00"}}), kMonday,
+         LawRule::DeOverlap, std::nullopt},
+        {"AT counted once", kAt, fill(overlapping), kMonday, LawRule::AtPause, std::nullopt},
+        {"AT the overlap is told", kAt, fill(overlapping), kMonday, LawRule::AtOverlap, LawFigures{}},
+    });
+    TimeStore store;
+    Sheet(store).Work(kMonday, overlapping);
+    const std::vector<LawFinding> found = FindingsOn(store, kDe, kMonday, LawRule::DeOverlap);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(LawFindingText(found[0]), "Zeiten überschneiden sich (10:00–12:00), doppelt Erfasstes zählt einmal");
+}
+
+// § 11 (3) ArbZG: a work-free Werktag within two weeks around a Sunday
+// worked, eight around a holiday.
+TEST(CheckWorkingTimeLawTest, SubstituteRestDay)
+{
+    const HolidayDate sunday{2026, 7, 5};
+    const HolidayDate einheit{2026, 10, 3};  // a Saturday: a Werktag
+    // Every Werktag from `from` to `to` worked, but `freeDay`.
+    const auto werktage = [](HolidayDate from, HolidayDate to, HolidayDate freeDay) {
+        return [=](Sheet& s) {
+            for (HolidayDate d = from; !(d == AddDays(to, 1)); d = AddDays(d, 1))
+                if (WeekdayIndex(d.year, d.month, d.day) < 6 && !(d == freeDay))
+                    s.Work(d, {{"08:00", "12:00"}});
+        };
+    };
+    const auto withSunday = [&](auto fill) {
+        return [=](Sheet& s) {
+            fill(s);
+            s.Work(sunday, {{"10:00", "12:00"}});
+        };
+    };
+    const auto weeks = [](int count) { return Figures([=](LawFigures& f) { f.weeks = count; }); };
+    const HolidayDate none{};
+    RunCases({
+        {"no free Werktag in the two weeks", kDe, withSunday(werktage({2026, 6, 20}, {2026, 7, 25}, none)), sunday,
+         LawRule::DeSubstitute, weeks(2)},
+        {"free 13 days after", kDe, withSunday(werktage({2026, 6, 20}, {2026, 7, 25}, {2026, 7, 18})), sunday,
+         LawRule::DeSubstitute, std::nullopt},
+        {"free 13 days before", kDe, withSunday(werktage({2026, 6, 20}, {2026, 7, 25}, {2026, 6, 22})), sunday,
+         LawRule::DeSubstitute, std::nullopt},
+        {"free 15 days after is too late", kDe, withSunday(werktage({2026, 6, 20}, {2026, 7, 25}, {2026, 7, 20})),
+         sunday, LawRule::DeSubstitute, weeks(2)},
+        {"a holiday: no free Werktag in eight weeks", kDe, werktage({2026, 8, 1}, {2026, 12, 5}, none), einheit,
+         LawRule::DeSubstitute, weeks(8)},
+        {"a holiday: free 55 days after", kDe, werktage({2026, 8, 1}, {2026, 12, 5}, {2026, 11, 27}), einheit,
+         LawRule::DeSubstitute, std::nullopt},
+    });
+}
+
+// ARG § 3: 36 hours with the Sunday, from Saturday 13:00 at the latest.
+TEST(CheckWorkingTimeLawTest, WeekendRest)
+{
+    const HolidayDate saturday{2026, 7, 11};
+    const HolidayDate monday{2026, 7, 13};
+    const auto weekend = [&](const char* saturdayEnd, const char* mondayStart) {
+        return [=](Sheet& s) { s.Work(saturday, {{"08:00", saturdayEnd}}).Work(monday, {{mondayStart, "15:00"}}); };
+    };
+    RunCases({
+        {"until Saturday 12:00", kAt, weekend("12:00", "07:00"), saturday, LawRule::AtWeekend36, std::nullopt},
+        {"until Saturday 14:00", kAt, weekend("14:00", "07:00"), saturday, LawRule::AtWeekend36,
+         Figures([](LawFigures& f) {
+             f.requiredMinutes = 2160;
+             f.latestStartMinute = 780;
+         })},
+        {"until 13:00, Monday from 01:00: 36 hours", kAt, weekend("13:00", "01:00"), monday, LawRule::AtWeekend36,
+         std::nullopt},
+        {"until 13:00, Monday from 00:30", kAt, weekend("13:00", "00:30"), monday, LawRule::AtWeekend36,
+         Figures([](LawFigures& f) {
+             f.restMinutes = 2130;
+             f.requiredMinutes = 2160;
+         })},
+    });
+    TimeStore store;
+    Sheet sheet(store);
+    weekend("14:00", "07:00")(sheet);
+    const std::vector<LawFinding> found = FindingsOn(store, kAt, saturday, LawRule::AtWeekend36);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(LawFindingText(found[0]), "Wochenendruhe ab 14:00 am 11.07.2026, spätestens ab Samstag 13:00");
+}
+
 TEST(CheckWorkingTimeLawTest, SundaysAndHolidays)
 {
     const HolidayDate sunday{2026, 7, 5};
@@ -432,7 +682,16 @@ TEST(CheckWorkingTimeLawTest, FifteenFreeSundays)
             f.requiredFreeSundays = 15;
         });
     };
+    // A Saturday's night shift into the Sunday works that Sunday.
+    const auto workSaturdayNights = [](int count) {
+        return [count](Sheet& s) {
+            for (int i = 0; i < count; ++i)
+                s.Work(AddDays({2026, 1, 3}, 7 * i), {{"22:00", "02:00"}});
+        };
+    };
     RunCases({
+        {"14 free Sundays, worked from Saturday night", kDe, workSaturdayNights(38), sunday38, LawRule::DeSundays15,
+         free(14)},
         {"15 free Sundays", kDe, workSundays(37), sunday37, LawRule::DeSundays15, std::nullopt},
         {"14 free Sundays", kDe, workSundays(38), sunday38, LawRule::DeSundays15, free(14)},
         {"and every Sunday worked after", kDe, workSundays(39), AddDays(sunday38, 7), LawRule::DeSundays15, free(13)},
@@ -624,6 +883,23 @@ TEST(CheckWorkingTimeLawTest, TextsCarryTheFigures)
                      }));
 }
 
+TEST(CheckWorkingTimeLawTest, AnOptInRuleFlagsNobodyByDefault)
+{
+    TimeStore store;
+    Sheet(store).Work(kMonday, {{"07:00", "12:00"}, {"12:30", "16:00"}});  // 8:30
+    LawCheckSettings settings;
+    EXPECT_TRUE(CheckWorkingTimeLaw(store, WithHolidays(settings, kDe), kDe, kMonday, kMonday).empty());
+    settings.ruleEnabled[static_cast<std::size_t>(LawRule::DeYouth8)] = true;
+    const std::vector<LawFinding> found =
+        CheckWorkingTimeLaw(store, WithHolidays(settings, kDe), kDe, kMonday, kMonday);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].rule, LawRule::DeYouth8);
+    EXPECT_EQ(LawFindingText(found[0]), "8:30 Std. gearbeitet, höchstens 8:00 (Jugendliche)");
+    for (const LawRuleInfo& info : LawRules())
+        EXPECT_EQ(DefaultRuleSwitches()[static_cast<std::size_t>(info.rule)], info.rule != LawRule::DeYouth8)
+            << info.id;
+}
+
 TEST(CheckWorkingTimeLawTest, RulesSwitchedOffAndNoLaw)
 {
     TimeStore store;
@@ -719,8 +995,9 @@ TEST(LawCheckChoiceTest, DefaultsFollowTheHolidayTicks)
     const std::vector<Row> rows = {
         {"Austria's ticks", FindHolidayPreset("AT")->ticks, followTicks, kAt, "AT"},
         {"a Land's ticks", FindHolidayPreset("SN")->ticks, followTicks, kDe, "SN"},
-        // The list's defaults tick customary days too: no Land matches.
-        {"the list's defaults", DefaultHolidayTicks(), followTicks, kDe, ""},
+        // The list's defaults tick every German day: the Land that keeps the
+        // most of them.
+        {"the list's defaults", DefaultHolidayTicks(), followTicks, kDe, "BY"},
         {"a chosen Land wins", FindHolidayPreset("AT")->ticks, germanyInBavaria, kDe, "BY"},
         {"no check", FindHolidayPreset("BY")->ticks, none, WorkingTimeLaw::None, ""},
         {"an unknown Land", FindHolidayPreset("BY")->ticks, unknownLand, kDe, ""},
@@ -763,7 +1040,7 @@ TEST(LawCheckChoiceTest, EachMonthTakesTheHolidaysAndBreaksOfItsVersion)
     sheet.Work({2024, 7, 1}, {{"08:00", "14:20"}});   // the flat break counts from July
     const ResolvedLawCheck resolved = ResolveLawCheck({}, versions, 2025, 3);
     EXPECT_EQ(resolved.land, "BE");
-    ASSERT_EQ(resolved.ownHolidays.size(), 3u);
+    ASSERT_EQ(resolved.ownHolidays.size(), 4u);
     std::vector<std::pair<std::string, std::string>> found;
     for (const LawFinding& f : CheckWorkingTimeLaw(store, resolved.settings, resolved.law, {2024, 5, 1}, {2025, 3, 31}))
         found.emplace_back(
@@ -775,4 +1052,76 @@ TEST(LawCheckChoiceTest, EachMonthTakesTheHolidaysAndBreaksOfItsVersion)
                          {"2024-6-3", "DE-4-block6"},
                          {"2025-3-8", "DE-9-holiday"},
                      }));
+}
+
+// Extra customary ticks are what the list is for; a statutory day unticked
+// rules a Land out.
+TEST(LawCheckChoiceTest, TheLandWhoseStatutoryDaysAreAllTicked)
+{
+    const auto ticksOf = [](const char* code, std::initializer_list<std::pair<const char*, bool>> changes) {
+        std::array<bool, kHolidayCount> ticks = FindHolidayPreset(code)->ticks;
+        for (const auto& [name, tick] : changes)
+            for (std::size_t p = 0; p < kHolidayList.size(); ++p)
+                if (kHolidayList[p].name == name)
+                    ticks[p] = tick;
+        return ticks;
+    };
+    struct Row {
+        const char* name;
+        std::array<bool, kHolidayCount> ticks;
+        WorkingTimeLaw law;
+        std::string land;
+        std::string caption;
+    };
+    const std::vector<Row> rows = {
+        {"Bayern", ticksOf("BY", {}), kDe, "BY", "ArbZG, Bayern"},
+        {"Bayern and Valentinstag", ticksOf("BY", {{"Valentinstag", true}}), kDe, "BY", "ArbZG, Bayern"},
+        {"Bayern without Fronleichnam", ticksOf("BY", {{"Fronleichnam", false}}), kDe, "",
+         "ArbZG, nur bundesweite Feiertage"},
+        {"Austria and Heilig Abend", ticksOf("AT", {{"Heilig Abend", true}}), kAt, "AT", "AZG und ARG, Österreich"},
+        {"Austria without Mariä Empfängnis", ticksOf("AT", {{"Mariä Empfängnis", false}}), kDe, "",
+         "ArbZG, nur bundesweite Feiertage"},
+        {"Sachsen and Silvester", ticksOf("SN", {{"Silvester", true}}), kDe, "SN", "ArbZG, Sachsen"},
+        // The list's Reformationstag stands in for the Land's own day.
+        {"Hamburg as the list ticked it before 2018", ticksOf("HH", {{"Reformationstag", true}}), kDe, "HB",
+         "ArbZG, Bremen"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TSettings document;
+        document.holidayTicks = row.ticks;
+        const ResolvedLawCheck resolved = ResolveLawCheck({}, SettingsVersions(document), 2026, 7);
+        EXPECT_EQ(resolved.law, row.law);
+        EXPECT_EQ(resolved.land, row.land);
+        EXPECT_EQ(LawCheckCaption(resolved), row.caption);
+    }
+}
+
+// 31 October: Reformationstag where the law had it that year, for the
+// check and, once a preset is applied, for the sheet and the pay.
+TEST(LawCheckChoiceTest, ReformationstagAsTheLawHadIt)
+{
+    struct Row {
+        const char* land;
+        int year;
+        bool holiday;
+    };
+    const std::vector<Row> rows = {
+        {"HH", 2016, false}, {"HH", 2017, true},  {"HH", 2018, true},   //
+        {"BY", 2016, false}, {"BY", 2017, true},  {"BY", 2018, false},  //
+        {"SN", 2016, true},  {"DE", 2016, false}, {"DE", 2017, true},  {"DE", 2018, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.land) + " " + std::to_string(row.year));
+        LawCheckChoice choice;
+        choice.law = kDe;
+        choice.land = row.land == std::string("DE") ? std::string() : std::string(row.land);
+        const ResolvedLawCheck resolved = ResolveLawCheck(choice, SettingsVersions(TSettings{}), row.year, 10);
+        EXPECT_EQ((resolved.settings.monthSettings(row.year, 10).holidayDays >> 31 & 1u) != 0, row.holiday);
+        if (row.land == std::string("DE"))
+            continue;
+        TSettings document;
+        ApplyHolidayPreset(*FindHolidayPreset(row.land), document.holidayTicks, document.ownHolidays);
+        EXPECT_EQ(IsHoliday(document.holidayTicks, document.ownHolidays, row.year, 10, 31), row.holiday);
+    }
 }
