@@ -282,3 +282,28 @@ TEST_F(FilesBesideDocumentTest, AnExtensionBlockThatWasNotReadIsNeverDroppedUnke
         EXPECT_EQ(after.store.Data(kYear, kMonth, 0, 0).isSet, 1) << "the typing is saved all the same";
     }
 }
+
+TEST_F(FilesBesideDocumentTest, ADocumentWhoseBlockWasNotReadIsAmongTheBackupsBeforeItIsDropped)
+{
+    for (const bool wrongChecksum : {true, false}) {
+        SCOPED_TRACE(wrongChecksum ? "a wrong checksum" : "version 2, settings changed");
+        const std::vector<char> block = WriteSpoiltOptions(document, wrongChecksum);
+        Machine home(dir, wrongChecksum ? "zuhause" : "laptop");
+        home.app.OpenDocument(document);
+        if (!wrongChecksum) {
+            home.app.settings.EditAll([](TSettings& s) { s.vacationDaysPerYear = 28; });
+            home.app.SaveDocument();
+        }
+        ASSERT_FALSE(home.platform.errors.empty());
+        const std::string& notice = home.platform.errors.back().text;
+        const std::string head = "unter dem Namen „";
+        const std::size_t named = notice.find(head);
+        ASSERT_NE(named, std::string::npos) << notice;
+        const std::size_t from = named + head.size();
+        const std::string kept = notice.substr(from, notice.find("“", from) - from);
+        EXPECT_EQ(kept.rfind(home.app.BackupDirectory(), 0), 0u) << kept;
+        EXPECT_TRUE(Holds(kept, block)) << kept;
+        home.app.SaveDocument();
+        EXPECT_TRUE(Holds(kept, block)) << "the kept copy stays as it was";
+    }
+}
