@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed inputs of ReaderFuzz into fuzz/seeds/ReaderFuzz/.
+"""Writes the seed inputs of the fuzz targets into fuzz/seeds/TARGET/.
 
 Each seed is a mode byte (see ReaderFuzz.cpp) and then the bytes of a small
 file of the document format, built here from the byte layout: one month with
@@ -103,25 +103,45 @@ def own_holidays():
     return out
 
 
+def version_content(year, month, values):
+    return struct.pack("<iiI", year, month, len(values)) + b"".join(values)
+
+
+def version_record(year, month, values):
+    content = version_content(year, month, values)
+    return b"VERS" + struct.pack("<I", len(content)) + content
+
+
+def extension_records():
+    records = version_record(2000, 1, [setting("pay.hourlyWage", struct.pack("<d", 11.5)),
+                                       setting("breaks.monday", struct.pack("<d", 0.25 / 24))])
+    return records + version_record(2026, 7, [setting("ownHolidays", own_holidays())])
+
+
+def pending_typing(year, month, row, column, text):
+    units = text.encode("utf-16-le")
+    return b"Rerareraveded offene Eingabe 1\n" + struct.pack("<5i", year, month, row, column, len(units) // 2) + units
+
+
+def write_seeds(target, seeds):
+    folder = pathlib.Path(__file__).resolve().parent / "seeds" / target
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, data in seeds.items():
+        (folder / name).write_bytes(data)
+        print(target, name, len(data))
+
+
 def extension(sections):
     """The block after the last section: an older version (another wage and
     Monday break) and the newest, which adds own holidays."""
-    def version(year, month, values):
-        content = struct.pack("<iiI", year, month, len(values)) + b"".join(values)
-        return b"VERS" + struct.pack("<I", len(content)) + content
-
-    records = version(2000, 1, [setting("pay.hourlyWage", struct.pack("<d", 11.5)),
-                                setting("breaks.monday", struct.pack("<d", 0.25 / 24))])
-    records += version(2026, 7, [setting("ownHolidays", own_holidays())])
+    records = extension_records()
     head = b"RRVX\r\n\x1a\n" + struct.pack("<iII", 1, zlib.crc32(sections), len(records))
     return head + records + struct.pack("<I", zlib.crc32(head + records))
 
 
 def main():
-    folder = pathlib.Path(__file__).resolve().parent / "seeds" / "ReaderFuzz"
-    folder.mkdir(parents=True, exist_ok=True)
     head = leading_settings() + monday_break_and_overtime() + currency_column_to_sum_format()
-    seeds = {
+    write_seeds("ReaderFuzz", {
         # Current layout, one month of times and texts, cut after section 24.
         "current-one-month": b"\x01" + head + block(month_of_times()) + block(month_of_texts("Arzt 10 \u20ac"))
         + block(month_of_texts("T-\U0001F600-42")) + day_counts_to_holiday_ticks(),
@@ -139,10 +159,28 @@ def main():
         + leading_settings() + monday_break_and_overtime() + currency_column_to_sum_format(False) + day_counts_to_holiday_ticks() + carry_over_to_the_end(),
         # A marker the reader refuses, given whole.
         "refused-marker": b"\x00" + struct.pack("<d", 6543246.0) + head,
-    }
-    for name, data in seeds.items():
-        (folder / name).write_bytes(data)
-        print(name, len(data))
+        # The harness frames these records with the right checksums.
+        "block-records": b"\x04" + extension_records(),
+        "block-unknown-record": b"\x04" + b"NEXT" + struct.pack("<I", 3) + b"abc" + extension_records(),
+        # One VERS record's content, framed by the harness.
+        "block-one-version": b"\x05" + version_content(2000, 1, [setting("ownHolidays", own_holidays()),
+                                                               setting("pay.hourlyWage", struct.pack("<d", 12))]),
+    })
+    write_seeds("LockFuzz", {
+        "lock": b"user=anna\nhost=buero\npid=4242\nsince=2026-07-03T08:12:00\n",
+        "rich-text": b"user=<h1>Ihr Konto wurde gesperrt</h1>\x1b[2J\nhost=x\npid=-1\n",
+        "no-owner": b"pid=12\nsince=\n",
+    })
+    write_seeds("PendingTypingFuzz", {
+        "remark": pending_typing(2026, 7, 20, 7, "Zahnarzt \u20ac \U0001F600"),
+        "time": pending_typing(2000, 1, 0, 0, "074"),
+        "last-cell": pending_typing(2100, 12, 309, 7, ""),
+    })
+    # Steps of 6 bytes: sides, row, column, value, code, second character.
+    write_seeds("MergeFuzz", {
+        "both-sides": bytes([7, 10, 0, 80, 1, 0, 2, 10, 0, 90, 1, 0, 4, 20, 6, 65, 0, 66, 6, 30, 8, 100, 0, 0]),
+        "conflict": bytes([1, 5, 7, 70, 0, 0, 2, 5, 7, 71, 0, 0, 4, 5, 7, 72, 0, 0, 10, 40, 1, 50, 3, 0]),
+    })
 
 
 if __name__ == "__main__":

@@ -3,13 +3,18 @@
 // an empty old-layout time block (so that the old layout's settings are
 // reached without megabytes of input), or that block and, after as many of
 // the fuzzer's bytes as the next two bytes say, an empty old text block (so
-// that the old layout's last sections are reached too). A file that reads
-// must write and read back to the very same bytes.
+// that the old layout's last sections are reached too); or, after the
+// sections of an empty document, an extension block whose frame, length and
+// checksums are made right around the fuzzer's bytes: as its records, or as
+// the content of one VERS record (so that the records themselves are
+// fuzzed, not the checksum). A file that reads must write and read back to
+// the very same bytes.
 
 #include "persistence/DocumentReader.h"
 #include "persistence/DocumentWriter.h"
 #include "persistence/MemoryByteSink.h"
 #include "persistence/MemoryByteSource.h"
+#include "persistence/detail/ExtensionBlock.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -100,12 +105,33 @@ private:
     std::size_t m_position = 0;
 };
 
-std::vector<std::byte> Write(const Document& doc)
+std::vector<std::byte> Write(const Document& doc, const KeptExtension* kept = nullptr)
 {
     MemoryByteSink sink;
-    if (!WriteDocument(sink, doc.settings, doc.store, doc.printer.value_or(PrinterCodes{})))
+    if (!WriteDocument(sink, doc.settings, doc.store, doc.printer.value_or(PrinterCodes{}), kept))
         std::abort();
     return sink.Bytes();
+}
+
+void AppendU32(std::vector<std::byte>& out, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::byte>(value >> shift));
+}
+
+// The sections of an empty document, then a block of version 1 around
+// `records`, its length and both checksums right.
+void WithBlock(std::vector<std::byte>& file, std::span<const std::byte> records)
+{
+    static const std::vector<std::byte> sections = Write(Document{});
+    file = sections;
+    const std::size_t start = file.size();
+    file.insert(file.end(), detail::kExtensionMarker.begin(), detail::kExtensionMarker.end());
+    AppendU32(file, static_cast<std::uint32_t>(detail::kExtensionVersion));
+    AppendU32(file, detail::Crc32(0, sections));
+    AppendU32(file, static_cast<std::uint32_t>(records.size()));
+    file.insert(file.end(), records.begin(), records.end());
+    AppendU32(file, detail::Crc32(0, std::span(file).subspan(start)));
 }
 
 }  // namespace
@@ -118,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::vector<std::byte> current;
     std::optional<MemoryByteSource> memory;
     std::optional<OldLayoutSource> old;
-    switch (data[0] % 4) {
+    static std::vector<std::byte> record;
+    switch (data[0] % 6) {
         case 1: {
             const double marker = 6543247.0;
             current.resize(8 + input.size());
@@ -140,6 +167,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 old.emplace(input.subspan(2, split), input.subspan(2 + split));
             }
             break;
+        case 4:
+            WithBlock(current, input);
+            memory.emplace(current);
+            break;
+        case 5:
+            record.clear();
+            for (const char c : {'V', 'E', 'R', 'S'})
+                record.push_back(static_cast<std::byte>(c));
+            AppendU32(record, static_cast<std::uint32_t>(input.size()));
+            record.insert(record.end(), input.begin(), input.end());
+            WithBlock(current, record);
+            memory.emplace(current);
+            break;
         default:
             memory.emplace(input);
             break;
@@ -155,10 +195,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    const std::vector<std::byte> first = Write(doc);
+    // What was kept unread goes out again, and reads back as kept.
+    const std::vector<std::byte> first = Write(doc, &result.kept);
     MemoryByteSource again{std::span<const std::byte>(first)};
     Document reread;
-    if (ReadDocument(again, reread).status != ReadStatus::Read || Write(reread) != first)
+    const ReadResult second = ReadDocument(again, reread);
+    if (second.status != ReadStatus::Read || second.kept != result.kept || second.extensionDamaged ||
+        Write(reread, &second.kept) != first)
         std::abort();
     return 0;
 }

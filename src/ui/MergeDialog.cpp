@@ -181,6 +181,7 @@ MergeDialog::MergeDialog(const std::string& otherName, const std::vector<MergeCo
                        "Seiten übernommen. Wählen Sie je Zeile, welche Fassung bleibt („Meine“ ist die in diesem "
                        "Programm):")
             .arg(QFile::decodeName(QByteArray::fromStdString(otherName))));
+    intro->setTextFormat(Qt::PlainText);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 

@@ -81,6 +81,8 @@ Answer QtPlatform::Ask(const std::string& title, const std::string& text, Messag
         return hooks.ask(title, text);
     QMessageBox box(&m_window);
     box.setWindowTitle(ToQString(title));
+    // Messages quote names and texts from files: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(ToQString(text));
     switch (icon) {
         case MessageIcon::Error:
@@ -115,6 +117,7 @@ Answer QtPlatform::AskChoice(const std::string& title, const std::string& text, 
     QMessageBox box(&m_window);
     box.setObjectName(QStringLiteral("ChoiceBox"));
     box.setWindowTitle(ToQString(title));
+    box.setTextFormat(Qt::PlainText);
     box.setText(ToQString(text));
     box.setIcon(QMessageBox::Warning);
     QPushButton* yesButton = box.addButton(ToQString(yes), QMessageBox::AcceptRole);
@@ -166,7 +169,11 @@ void QtPlatform::ShowError(const std::string& title, const std::string& text)
         m_waitingErrors.emplace_back(title, text);
         return;
     }
-    QMessageBox::critical(&m_window, ToQString(title), ToQString(text));
+    QMessageBox box(QMessageBox::Critical, ToQString(title), {}, QMessageBox::Ok, &m_window);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ToQString(text));
+    box.exec();
 }
 
 void QtPlatform::ShowWaitingErrors()

@@ -66,11 +66,19 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::SocketPath() const
 {
-    const QString runtime = PrivateRuntimeFolder();
-    if (runtime.isEmpty())
-        return QDir(m_folder).filePath(QStringLiteral("rerareraveded.sock"));
-    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(m_folder), QCryptographicHash::Sha1);
-    return QDir(runtime).filePath(QStringLiteral("rerareraveded-") + QString::fromLatin1(hash.toHex().left(16)));
+    return SocketPaths().front();
+}
+
+QStringList SingleInstance::SocketPaths() const
+{
+    QStringList paths;
+    if (const QString runtime = PrivateRuntimeFolder(); !runtime.isEmpty()) {
+        const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(m_folder), QCryptographicHash::Sha1);
+        paths.append(
+            QDir(runtime).filePath(QStringLiteral("rerareraveded-") + QString::fromLatin1(hash.toHex().left(16))));
+    }
+    paths.append(QDir(m_folder).filePath(QStringLiteral("rerareraveded.sock")));
+    return paths;
 }
 
 bool SingleInstance::Claim()
@@ -81,17 +89,22 @@ bool SingleInstance::Claim()
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0))
         return m_lock->error() != QLockFile::LockFailedError;
-    m_server = new QLocalServer(this);
     // The socket only the owner may use; a socket left by a crash goes, the
-    // lock says it is ours.
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(SocketPath());
-    if (!m_server->listen(SocketPath()))
-        return true;  // documents cannot be handed over; the program still runs alone
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection())
-            Accept(socket);
-    });
+    // lock says it is ours. One in each place: a second start from where
+    // another runtime folder, or none, is set still finds one.
+    for (const QString& path : SocketPaths()) {
+        auto* server = new QLocalServer(this);
+        server->setSocketOptions(QLocalServer::UserAccessOption);
+        QLocalServer::removeServer(path);
+        if (!server->listen(path)) {
+            delete server;  // documents cannot be handed over there
+            continue;
+        }
+        connect(server, &QLocalServer::newConnection, this, [this, server] {
+            while (QLocalSocket* socket = server->nextPendingConnection())
+                Accept(socket);
+        });
+    }
     return true;
 }
 
@@ -142,9 +155,16 @@ bool SingleInstance::HandOver(const QByteArray& path)
     const QByteArray message = AbsolutePath(path);
     if (message.size() > kMaxMessageBytes)
         return false;
+    for (const QString& socketPath : SocketPaths())
+        if (HandOverTo(socketPath, message))
+            return true;
+    return false;
+}
+
+bool SingleInstance::HandOverTo(const QString& socketPath, const QByteArray& message)
+{
     // Only a socket of this user: another one who took the name first never
     // learns the path.
-    const QString socketPath = SocketPath();
     struct stat info {};
     if (::lstat(QFile::encodeName(socketPath).constData(), &info) != 0 || !S_ISSOCK(info.st_mode) ||
         !IsOwnUser(static_cast<long>(info.st_uid)))

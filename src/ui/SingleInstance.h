@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <climits>
 #include <memory>
@@ -13,9 +14,12 @@ class QLockFile;
 
 // One running program per data folder: a lock file in the folder says who
 // runs, a local socket takes documents from a second start. The socket lies in
-// a place of the user's own ($XDG_RUNTIME_DIR, else the data folder), open to
-// the owner only, and both ends check that the other one is the same user. A
-// lock left by a crashed program is taken over, with its socket.
+// places of the user's own ($XDG_RUNTIME_DIR when it is private, and the data
+// folder), open to the owner only, and both ends check that the other one is
+// the same user. The program listens in both places and a second start tries
+// both, so that one started without the runtime folder (from a terminal) and
+// one with it find each other. A lock left by a crashed program is taken
+// over, with its sockets.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -35,7 +39,8 @@ public:
     // only bring the window to the front) to the running one, made absolute
     // against this program's working folder. True when it was delivered.
     bool HandOver(const QByteArray& path);
-    // Where the socket lies.
+    // Where the sockets lie, the first tried first.
+    QStringList SocketPaths() const;
     QString SocketPath() const;
     // `path` made absolute against this program's working folder, as bytes;
     // what HandOver hands over.
@@ -47,8 +52,8 @@ signals:
 
 private:
     void Accept(QLocalSocket* socket);
+    bool HandOverTo(const QString& socketPath, const QByteArray& message);
 
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/TimeSheetApp.h"
 #include "persistence/OptionsFile.h"
 #include "sheet/DrawMonth.h"
+#include "text/ShownText.h"
 #include "text/TextFormats.h"
 #include "ui/DocumentDrop.h"
 #include "ui/DocumentWatcher.h"
@@ -830,7 +831,7 @@ void TMainForm::OpenWaitingDocuments()
     if (!IsFree()) {
         m_notices->Show(notice, QStringLiteral("Die übergebene Datei „%1“ wird geöffnet, sobald der offene Dialog "
                                                "geschlossen ist.")
-                                    .arg(QFile::decodeName(QByteArray::fromStdString(m_waitingDocuments.front()))));
+                                    .arg(QString::fromStdString(ShownText(m_waitingDocuments.front()))));
         m_handOverRetry->start();
         return;
     }

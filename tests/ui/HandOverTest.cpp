@@ -45,6 +45,7 @@ private slots:
     void AMissingFileIsReportedAndNeverNamed();
     void ARelativePathMeansTheSecondProgramsFolder();
     void TheSocketIsPrivateAndAStaleOneIsReplaced();
+    void AStartWithoutTheRuntimeFolderFindsTheRunningProgram();
     void AnotherUserIsNeitherHeardNorTold();
     void AnOversizedMessageIsDropped();
 
@@ -191,6 +192,12 @@ void HandOverTest::AMissingFileIsReportedAndNeverNamed()
     QVERIFY2(m_errors[0].find("„" + missing + "“ wurde nicht gefunden") != std::string::npos, m_errors[0].c_str());
     QCOMPARE(form->App().documentPath, std::string());
     QCOMPARE(form->windowTitle(), QStringLiteral("PELVORN Rerareraveded 1.0"));
+
+    // Bytes that are no name are shown as text, their control characters escaped.
+    form->OpenHandedOver("/tmp/\x1b[31m<b>fett</b>\x07\xff.stz");
+    QCOMPARE(m_errors.size(), 2u);
+    QVERIFY2(m_errors[1].find("„/tmp/\\x1B[31m<b>fett</b>\\x07\xEF\xBF\xBD.stz“") != std::string::npos,
+             m_errors[1].c_str());
     QVERIFY(form->close());
 }
 
@@ -251,6 +258,30 @@ void HandOverTest::TheSocketIsPrivateAndAStaleOneIsReplaced()
     QVERIFY(QFile::setPermissions(
         runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     QVERIFY(second.SocketPath().startsWith(folder + QLatin1Char('/')));
+}
+
+void HandOverTest::AStartWithoutTheRuntimeFolderFindsTheRunningProgram()
+{
+    const QString runtime = Path(QStringLiteral("runtime-only"));
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", oldRuntime); });
+    const QString folder = Path(QStringLiteral("terminal"));
+
+    // The desktop's program has a runtime folder, the terminal's start none;
+    // then the other way round.
+    for (const bool desktopFirst : {true, false}) {
+        desktopFirst ? qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime)) : qunsetenv("XDG_RUNTIME_DIR");
+        SingleInstance first(folder);
+        QVERIFY(first.Claim());
+        QSignalSpy handedOver(&first, &SingleInstance::DocumentHandedOver);
+        desktopFirst ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        SingleInstance second(folder);
+        QVERIFY(!second.Claim());
+        QVERIFY(second.HandOver("/tmp/a.stz"));
+        QTRY_COMPARE(handedOver.size(), 1);
+    }
 }
 
 namespace {

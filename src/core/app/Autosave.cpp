@@ -2,19 +2,21 @@
 // autosave, and the record of typing not yet committed beside it.
 #include "app/TimeSheetApp.h"
 
+#include "persistence/CarefulOpen.h"
 #include "persistence/DataDirectory.h"
 #include "persistence/DocumentWriter.h"
 #include "persistence/MemoryByteSink.h"
 #include "persistence/OptionsFile.h"
 #include "persistence/PendingTyping.h"
+#include "text/ShownText.h"
 #include "text/Win1252.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -23,13 +25,16 @@ namespace {
 constexpr const char* kOptionsTitle = "Einstellungen";
 constexpr const char* kAutosaveNotice = "autosave";
 constexpr const char* kTypingNotice = "recovered-typing";
+constexpr const char* kExtensionNotice = "extension-dropped";
 
 constexpr const char* kColumnNames[] = {"Von", "Bis", "Von", "Bis", "Von", "Bis", "Ticket", "Bemerkungen"};
 
-std::string ReadWholeFile(const std::string& path)
+// Anything but a regular file under the record's name is left alone: a
+// write would follow a link or land in a pipe.
+bool MayWriteTypingRecord(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) != 0 ? errno == ENOENT : S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -58,6 +63,8 @@ WriteResult TimeSheetApp::PrepareOptionsFile(std::string& path)
         }
         optionsUnreadable = false;
     }
+    if (const std::string dropped = KeepFileBeforeDroppingExtension(path); !dropped.empty())
+        m_platform.ShowNotice(kExtensionNotice, dropped, std::nullopt);
     return {};
 }
 
@@ -69,7 +76,7 @@ WriteResult TimeSheetApp::WriteOptions()
     if (WriteResult refused = PrepareOptionsFile(path); !refused.ok)
         return refused;
     const std::uint64_t generation = changeGeneration;
-    WriteResult result = SaveDocumentFile(path, settings, store, printerCodes);
+    WriteResult result = SaveDocumentFile(path, settings, store, printerCodes, KeptForWrite());
     AfterOptionsWritten(generation, result);
     return result;
 }
@@ -91,7 +98,7 @@ void TimeSheetApp::Autosave()
     // fresh memory, which is slow to fault in.
     MemoryByteSink bytes;
     std::swap(bytes.Bytes(), m_serialised);
-    WriteDocument(bytes, settings, store, printerCodes);
+    WriteDocument(bytes, settings, store, printerCodes, KeptForWrite());
     m_writingGeneration = changeGeneration;
     m_optionsWriter.Start(path, std::move(bytes.Bytes()), [this] { m_platform.Post([this] { CollectAutosave(); }); });
 }
@@ -170,7 +177,8 @@ void TimeSheetApp::UpdatePendingTyping()
     const std::string folder = DataDirectory(false);
     if (!CreateDataDirectory(folder).empty())
         return;  // the autosave of "options.dat" reports the folder
-    if (WriteFileAtomically(folder + kPendingTypingFileName, record).ok)
+    const std::string path = folder + kPendingTypingFileName;
+    if (MayWriteTypingRecord(path) && WriteFileAtomically(path, record).ok)
         m_typingRecord = record;
 }
 
@@ -193,13 +201,30 @@ WriteResult TimeSheetApp::EndSession()
 void TimeSheetApp::RecoverPendingTyping()
 {
     const std::string path = DataDirectory(false) + kPendingTypingFileName;
-    std::error_code missing;
-    if (!std::filesystem::exists(path, missing))
+    std::string bytes;
+    const int error = ReadSmallFile(path, Links::Refuse, kMaxPendingTypingBytes, bytes);
+    if (error == ENOENT)
         return;
-    const std::string bytes = ReadWholeFile(path);
-    const std::optional<PendingTyping> typing = DecodePendingTyping(bytes);
+    const std::optional<PendingTyping> typing = error == 0 ? DecodePendingTyping(bytes) : std::nullopt;
     if (!typing) {
-        ::unlink(path.c_str());  // not ours to read, and of no use to anyone
+        const std::string head =
+            "Die Datei „" + ShownText(path) + "“ enthält keine lesbare offene Eingabe (" +
+            (error == 0 ? std::string("unbekannter Inhalt") : OpenFailureText(error, Links::Refuse)) + ").";
+        if (!MayWriteTypingRecord(path)) {
+            m_platform.ShowNotice(kTypingNotice,
+                                  head +
+                                      " Sie bleibt, wie sie ist; offene Eingaben werden bis dahin nicht darin "
+                                      "festgehalten.",
+                                  std::nullopt);
+            return;
+        }
+        // The next record would replace it: it is kept, as "options.dat" is.
+        const KeepResult kept = KeepUnreadableFile(path, TodayStamp());
+        m_platform.ShowNotice(
+            kTypingNotice,
+            head + (kept.ok ? " Sie wurde unter dem Namen „" + ShownText(kept.keptAs) + "“ aufbewahrt."
+                            : " " + kept.message),
+            std::nullopt);
         return;
     }
     // Kept until "options.dat" holds what it brought.
@@ -207,7 +232,7 @@ void TimeSheetApp::RecoverPendingTyping()
     char date[40];
     std::snprintf(date, sizeof date, "%02d.%02d.%04d", typing->row / kRowsPerDay + 1, typing->month, typing->year);
     const std::string where = std::string(kColumnNames[typing->column]) + " am " + date;
-    const std::string text = Utf16ToUtf8(typing->text);
+    const std::string text = ShownText(Utf16ToUtf8(typing->text));
     if (!StoreTyped(typing->year, typing->month, typing->row, typing->column, typing->text, true)) {
         m_platform.ShowNotice(kTypingNotice,
                               "Beim letzten Mal war eine Eingabe nicht abgeschlossen, als das Programm endete: „" +

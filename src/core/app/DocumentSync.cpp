@@ -6,6 +6,7 @@
 #include "persistence/Backups.h"
 #include "persistence/ConflictCopies.h"
 #include "persistence/OptionsFile.h"
+#include "text/ShownText.h"
 #include "text/TextFormats.h"
 
 #include <sys/stat.h>
@@ -29,12 +30,12 @@ constexpr std::size_t kVersionsKept = 8;
 
 std::string Quoted(const std::string& path)
 {
-    return "„" + path + "“";
+    return "„" + ShownText(path) + "“";
 }
 
 std::string FileName(const std::string& path)
 {
-    return std::filesystem::path(path).filename().string();
+    return ShownText(std::filesystem::path(path).filename().string());
 }
 
 // "seit 08:12" on the day of `today`, "seit 02.07.2026 08:12" before.
@@ -159,10 +160,11 @@ bool TimeSheetApp::AcceptLock(const std::string& path)
     const std::optional<LockOwner> lock = ReadLock(path);
     if (JudgeLock(lock, lockOwner) != LockState::Foreign)
         return true;
-    const std::string text = "Die Datei " + Quoted(path) + " ist" +
-                             SinceText(lock->since, m_platform.Today(), m_format) + " auf " + lock->host + " von " +
-                             lock->user +
-                             " geöffnet.\n\nWird sie hier trotzdem geöffnet, gehen keine Einträge verloren: Beim "
+    const std::string who = lock->readable ? SinceText(lock->since, m_platform.Today(), m_format) + " auf " +
+                                                 ShownText(lock->host) + " von " + ShownText(lock->user) + " geöffnet"
+                                           : std::string(" geöffnet (Sperrdatei nicht lesbar)");
+    const std::string text = "Die Datei " + Quoted(path) + " ist" + who +
+                             ".\n\nWird sie hier trotzdem geöffnet, gehen keine Einträge verloren: Beim "
                              "Speichern werden die Änderungen beider Seiten zusammengeführt.";
     if (m_platform.AskChoice(kOpenTitle, text, "Trotzdem öffnen", "", "Abbrechen") != Answer::Yes)
         return false;
@@ -221,8 +223,17 @@ void TimeSheetApp::ShowDiskNotice(const std::string& key, const std::string& tex
     m_platform.ShowNotice(key, text, std::move(button));
 }
 
+void TimeSheetApp::RestoreLock()
+{
+    // Another program that opened the document anyway removes its lock at
+    // closing; this one still has it open.
+    if (!m_lockedPath.empty() && m_lockedPath == documentPath && !LockExists(m_lockedPath))
+        WriteLock(m_lockedPath, lockOwner);
+}
+
 void TimeSheetApp::CheckDocumentOnDisk()
 {
+    RestoreLock();
     std::string changed;
     std::string copies;
     std::optional<NoticeButton> changedButton;
@@ -283,6 +294,9 @@ void TimeSheetApp::ReloadDocument()
         return;
     RememberVersion(documentPath, identity, doc);
     settings = std::move(doc.settings);
+    keptExtension = result.kept;
+    keptWith = settings;
+    keptFrom = documentPath;
     store = std::move(doc.store);
     if (doc.printer)
         printerCodes = *doc.printer;
@@ -358,7 +372,8 @@ TimeSheetApp::MergeOutcome TimeSheetApp::MergeFile(const std::string& path, std:
     // What an older or shorter file lacks counts as unchanged.
     const ReadOver over = bases.empty() ? ReadOver{settings, store, printerCodes}
                                         : ReadOver{bases.front().settings, bases.front().store, bases.front().printer};
-    const ReadResult result = LoadOptionsFile(path, theirs, &identity, &over);
+    const ReadResult result =
+        LoadOptionsFile(path, theirs, &identity, &over, path == documentPath ? Links::Follow : Links::Refuse);
     if (result.status != ReadStatus::Read) {
         m_platform.ShowError(kMergeTitle, result.message + " Sie wurde nicht zusammengeführt.");
         return MergeOutcome::Unreadable;
@@ -399,7 +414,8 @@ bool TimeSheetApp::MergeConflictCopies(const std::string& path)
 {
     std::vector<std::string> copies = FindConflictCopies(path);
     std::erase_if(copies, [this](const std::string& copy) {
-        return std::find(m_mergedCopies.begin(), m_mergedCopies.end(), copy) != m_mergedCopies.end();
+        return std::find(m_mergedCopies.begin(), m_mergedCopies.end(), copy) != m_mergedCopies.end() ||
+               std::find(m_unreadableCopies.begin(), m_unreadableCopies.end(), copy) != m_unreadableCopies.end();
     });
     if (copies.empty())
         return true;
@@ -427,7 +443,7 @@ bool TimeSheetApp::MergeConflictCopies(const std::string& path)
     std::vector<Kept> kept;
     for (const BackupEntry& entry : ListBackupsOf(path, BackupDirectory())) {
         Document doc{settings, TimeStore{}, std::nullopt};
-        if (LoadOptionsFile(entry.path, doc).status == ReadStatus::Read)
+        if (LoadOptionsFile(entry.path, doc, nullptr, nullptr, Links::Refuse).status == ReadStatus::Read)
             kept.push_back({entry.stamp, std::move(doc)});
     }
     for (const std::string& copy : copies) {
@@ -447,6 +463,8 @@ bool TimeSheetApp::MergeConflictCopies(const std::string& path)
             return false;
         if (outcome == MergeOutcome::Merged)
             m_mergedCopies.push_back(copy);
+        else if (outcome == MergeOutcome::Unreadable)
+            m_unreadableCopies.push_back(copy);
     }
     return true;
 }

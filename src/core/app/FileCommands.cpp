@@ -3,6 +3,7 @@
 #include "persistence/Backups.h"
 #include "persistence/DataDirectory.h"
 #include "persistence/OptionsFile.h"
+#include "text/ShownText.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -27,7 +28,7 @@ constexpr const char* kCloseQuestion =
 
 std::string Quoted(const std::string& path)
 {
-    return "„" + path + "“";
+    return "„" + ShownText(path) + "“";
 }
 
 // A named document as read: which version of its file, and its content.
@@ -57,6 +58,12 @@ ReadResult ReadInto(TimeSheetApp& app, const std::string& path, bool undoable, R
         app.store = std::move(doc.store);
         if (doc.printer)
             app.printerCodes = *doc.printer;
+        app.keptExtension = std::move(result.kept);
+        app.keptWith = app.settings;
+        app.keptFrom = path;
+        // A damaged block is gone at the next write: the file is kept now.
+        if (result.extensionDamaged)
+            result.notice += app.KeepFileBeforeDroppingExtension(path, true);
     }
     return result;
 }
@@ -231,7 +238,9 @@ bool TimeSheetApp::SaveDocumentTo(const std::string& path)
                                            "Abbrechen", Answer::Cancel) != Answer::Yes)
         return false;
     FileIdentity written;
-    const WriteResult result = SaveDocumentFile(path, settings, store, printerCodes, written);
+    if (const std::string dropped = KeepFileBeforeDroppingExtension(path); !dropped.empty())
+        m_platform.ShowError(kSaveTitle, dropped);
+    const WriteResult result = SaveDocumentFile(path, settings, store, printerCodes, written, KeptForWrite());
     if (!result.ok) {
         m_platform.ShowError(kSaveTitle, result.message);
         return false;
@@ -348,6 +357,38 @@ bool TimeSheetApp::Close()
     if (closing)
         ReleaseDocument();
     return closing;
+}
+
+const KeptExtension* TimeSheetApp::KeptForWrite() const
+{
+    return !keptExtension.Empty() && settings == keptWith ? &keptExtension : nullptr;
+}
+
+std::string TimeSheetApp::KeepFileBeforeDroppingExtension(const std::string& path, bool damaged)
+{
+    if (!damaged && (keptExtension.Empty() || path != keptFrom || KeptForWrite()))
+        return {};
+    keptExtension = {};
+    std::string keptAs;
+    std::string failure;
+    if (path == DataDirectory(false) + kOptionsFileName) {
+        const KeepResult kept = KeepCopyOfFile(path, TodayStamp());
+        keptAs = kept.keptAs;
+        failure = kept.message;
+    } else if (const BackupResult backup = BackupDocument(path, BackupDirectory()); backup.ok) {
+        const std::vector<BackupEntry> copies = ListBackupsOf(path, BackupDirectory());
+        if (!copies.empty())
+            keptAs = copies.front().path;
+    } else {
+        failure = backup.message;
+    }
+    const std::string what = damaged ? "Die Datei"
+                                     : "Die Ergänzungen der neueren Programmversion gehen beim Speichern "
+                                       "verloren, weil die Einstellungen hier geändert wurden. Die Datei";
+    if (!keptAs.empty())
+        return std::string(damaged ? " " : "") + what + " wurde, wie sie war, unter dem Namen " + Quoted(keptAs) +
+               " aufbewahrt.";
+    return std::string(damaged ? " " : "") + what + " konnte nicht aufbewahrt werden. " + failure;
 }
 
 std::string TimeSheetApp::TodayStamp()

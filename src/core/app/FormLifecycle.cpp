@@ -69,6 +69,7 @@ void TimeSheetApp::OpenCommandLineDocument(const std::string& path)
     // "Speichern" would overwrite it. A missing one starts a new document.
     if (!AcceptLock(path))
         return;
+    m_unreadableCopies.clear();
     const ReadStatus status = LoadDocumentFile(path);
     if (status != ReadStatus::Read && status != ReadStatus::NotFound)
         return;

@@ -245,6 +245,18 @@ public:
     // before the next write, never overwritten; optionsKeptAs says where to.
     bool optionsUnreadable = false;
     std::string optionsKeptAs;
+    // What the file read last (`keptFrom`) held unread after its sections,
+    // and the settings it came with: written back while they are unchanged.
+    KeptExtension keptExtension;
+    SettingsVersions keptWith;
+    std::string keptFrom;
+    // keptExtension while it still belongs to the settings; nullptr else.
+    const KeptExtension* KeptForWrite() const;
+    // Before a write of `path` that drops what it held unread: keeps the file
+    // as it is (beside it as "options.dat.defekt-…", or among the backups)
+    // and answers the notice that names the copy; "" when nothing is
+    // dropped. `damaged`: the bytes were not kept at all.
+    std::string KeepFileBeforeDroppingExtension(const std::string& path, bool damaged = false);
     // The data directory ending in "/"; created with its parents on request.
     std::string DataDirectory(bool createFlag) const;
     // Where the previous versions of saved documents are kept.
@@ -268,6 +280,8 @@ public:
     void MergeAndSaveDocument();
     // Removes the lock of the open document; the window calls it as it closes.
     void ReleaseDocument();
+    // Writes this program's lock again when the open document lost it.
+    void RestoreLock();
     // Told the document's path whenever it changes (empty: no document).
     std::function<void(const std::string& path)> onDocumentNamed;
     // Told after a merge or "Neu laden" replaced the settings; may stay empty.
@@ -327,7 +341,11 @@ public:
 private:
     // A command that may wait for the user; IsBusy() while it runs.
     struct RunningCommand {
-        explicit RunningCommand(TimeSheetApp& owner) : app(owner) { ++app.m_commandsRunning; }
+        explicit RunningCommand(TimeSheetApp& owner) : app(owner)
+        {
+            if (app.m_commandsRunning++ == 0)
+                app.m_unreadableCopies.clear();
+        }
         ~RunningCommand() { --app.m_commandsRunning; }
         RunningCommand(const RunningCommand&) = delete;
         RunningCommand& operator=(const RunningCommand&) = delete;
@@ -435,10 +453,11 @@ private:
     void ShowDiskNotice(const std::string& key, const std::string& text, std::optional<NoticeButton> button);
 
     std::vector<std::pair<std::string, KnownVersion>> m_knownVersions;  // newest first
-    std::string m_followedPath;               // documentPath as FollowDocumentPath last saw it
-    std::string m_lockedPath;                 // the document whose lock this program wrote
-    std::string m_lockTakeOver;               // a document the user opens despite another's lock
-    std::vector<std::string> m_mergedCopies;  // conflict copies merged, not yet put away
+    std::string m_followedPath;                   // documentPath as FollowDocumentPath last saw it
+    std::string m_lockedPath;                     // the document whose lock this program wrote
+    std::string m_lockTakeOver;                   // a document the user opens despite another's lock
+    std::vector<std::string> m_mergedCopies;      // conflict copies merged, not yet put away
+    std::vector<std::string> m_unreadableCopies;  // conflict copies this command already reported
     bool m_mergeWithoutAsking = false;
     std::vector<std::pair<std::string, std::string>> m_diskNotices;  // key, text shown
 

@@ -2,11 +2,12 @@
 
 #include "persistence/AtomicFile.h"
 #include "persistence/ByteSink.h"
+#include "persistence/CarefulOpen.h"
 #include "persistence/DataDirectory.h"
 #include "persistence/detail/Fnv1a.h"
 #include "persistence/detail/SystemError.h"
+#include "text/ShownText.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -87,7 +88,7 @@ std::string NameFor(const std::string& document, const std::string& stamp, int n
 
 std::string Quoted(const std::string& path)
 {
-    return "„" + path + "“";
+    return "„" + ShownText(path) + "“";
 }
 
 BackupResult Failure(const std::string& path, const std::string& reason)
@@ -131,18 +132,11 @@ std::string FullPath(const std::string& path)
     return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
 }
 
-// Reads the whole small file `path`; empty when it cannot be read.
-std::string ReadSmallFile(const std::string& path)
+// The document path recorded in `path`; empty when it cannot be read.
+std::string ReadOrigin(const std::string& path)
 {
     std::string text;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return text;
-    char buffer[4096];
-    ssize_t n = 0;
-    while (text.size() < 65536 && (n = ::read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(fd);
+    ReadSmallFile(path, Links::Refuse, 65536, text);
     return text;
 }
 
@@ -170,7 +164,7 @@ std::string DocumentFolder(const std::string& folder, const std::string& fullPat
         if (n > 1)
             candidate.append("-").append(std::to_string(n));
         if (!create) {
-            const std::string recorded = ReadSmallFile(candidate + "/" + kOriginName);
+            const std::string recorded = ReadOrigin(candidate + "/" + kOriginName);
             if (recorded == fullPath)
                 return candidate;
             if (recorded.empty())
@@ -180,14 +174,14 @@ std::string DocumentFolder(const std::string& folder, const std::string& fullPat
         if (reason = CreateDataDirectory(candidate); !reason.empty())
             return {};
         const std::string origin = candidate + "/" + kOriginName;
-        const std::string recorded = ReadSmallFile(origin);
+        const std::string recorded = ReadOrigin(origin);
         if (recorded == fullPath)
             return candidate;
         if (!recorded.empty())
             continue;  // another path with the same hash
         const WriteResult written =
             CreateFileAtomically(origin, [&](ByteSink& sink) { return WriteBytes(sink, fullPath); });
-        if (written.ok || (written.error == EEXIST && ReadSmallFile(origin) == fullPath))
+        if (written.ok || (written.error == EEXIST && ReadOrigin(origin) == fullPath))
             return candidate;
         reason = detail::SystemErrorText(written.error ? written.error : EIO);
         return {};
@@ -215,19 +209,6 @@ bool ReadAll(int fd, const std::function<bool(const char*, std::size_t)>& take, 
     }
 }
 
-class OpenFile {
-public:
-    explicit OpenFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    const int fd;
-};
-
 // Whether the files hold the same bytes; false when either cannot be read.
 bool SameContent(const std::string& a, const std::string& b)
 {
@@ -235,18 +216,18 @@ bool SameContent(const std::string& a, const std::string& b)
     std::error_code errorB;
     if (std::filesystem::file_size(a, errorA) != std::filesystem::file_size(b, errorB) || errorA || errorB)
         return false;
-    const OpenFile first(a);
-    const OpenFile second(b);
-    if (first.fd < 0 || second.fd < 0)
+    const OpenedFile first = OpenForReading(a, Links::Follow);
+    const OpenedFile second = OpenForReading(b, Links::Refuse);
+    if (first.error != 0 || second.error != 0)
         return false;
     std::vector<char> other(std::size_t{1} << 16);
     int readError = 0;
     return ReadAll(
-        first.fd,
+        first.fd.Get(),
         [&](const char* data, std::size_t size) {
             std::size_t done = 0;
             while (done < size) {
-                const ssize_t n = ::read(second.fd, other.data(), std::min(other.size(), size - done));
+                const ssize_t n = ::read(second.fd.Get(), other.data(), std::min(other.size(), size - done));
                 if (n <= 0 || std::memcmp(data + done, other.data(), static_cast<std::size_t>(n)) != 0)
                     return false;
                 done += static_cast<std::size_t>(n);
@@ -264,7 +245,7 @@ std::vector<FoundCopy> CopiesIn(const std::filesystem::path& dir, const std::str
     for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
         const std::optional<BackupName> name = ParseName(entry.path().filename().string());
         std::error_code entryError;
-        if (!name || !entry.is_regular_file(entryError))
+        if (!name || !std::filesystem::is_regular_file(entry.symlink_status(entryError)))
             continue;
         std::string stamp = name->stamp;
         stamp[10] = ' ';
@@ -309,14 +290,14 @@ BackupResult BackupVersion(const std::string& documentPath, const std::string& p
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
     for (int number = 1;; ++number) {
-        const OpenFile source(path);
-        if (source.fd < 0)
-            return Failure(path, detail::SystemErrorText(errno));
+        const OpenedFile source = OpenForReading(path, Links::Follow);
+        if (source.error != 0)
+            return Failure(path, detail::SystemErrorText(source.error));
         int readError = 0;
         const WriteResult written =
             CreateFileAtomically(dir + "/" + NameFor(document, stamp, number), [&](ByteSink& sink) {
                 return ReadAll(
-                    source.fd,
+                    source.fd.Get(),
                     [&sink](const char* data, std::size_t size) {
                         return sink.Write(reinterpret_cast<const std::byte*>(data), size);
                     },
@@ -361,7 +342,7 @@ std::vector<BackupEntry> ListBackups(const std::string& folder)
         if (!entry.is_directory(entryError))
             continue;
         // Without its record the copies are still offered, their folder unknown.
-        const std::string origin = ReadSmallFile((entry.path() / kOriginName).string());
+        const std::string origin = ReadOrigin((entry.path() / kOriginName).string());
         const std::string documentFolder = std::filesystem::path(origin).parent_path().string();
         for (auto& copy : CopiesIn(entry.path(), documentFolder))
             found.push_back(std::move(copy));

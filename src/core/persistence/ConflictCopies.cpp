@@ -47,14 +47,36 @@ bool IsSyncthingTag(std::string_view tag)
                        [](char c) { return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(c); });
 }
 
-// "(… conflicted copy …)" or "(… in Konflikt stehende Kopie …)"
+// "YYYY-MM-DD"
+bool IsDate(std::string_view text)
+{
+    return text.size() == 10 && Digits(text.substr(0, 4), 4) && text[4] == '-' && Digits(text.substr(5, 2), 2) &&
+           text[7] == '-' && Digits(text.substr(8, 2), 2);
+}
+
+// One group in parentheses, nothing before or after it, nothing nested:
+//   "(conflicted copy YYYY-MM-DD HHMMSS)"                  Nextcloud, ownCloud
+//   "(WHO's conflicted copy YYYY-MM-DD)"                   Dropbox
+//   "(in Konflikt stehende Kopie von WHO YYYY-MM-DD)"      Dropbox, German
 bool IsCopyTag(std::string_view tag)
 {
     if (tag.size() < 2 || tag.front() != '(' || tag.back() != ')')
         return false;
-    const std::string lower = Lower(tag);
-    return lower.find("conflicted copy") != std::string::npos ||
-           lower.find("in konflikt stehende kopie") != std::string::npos;
+    const std::string inner = Lower(tag.substr(1, tag.size() - 2));
+    if (inner.find_first_of("()") != std::string::npos)
+        return false;
+    constexpr std::string_view kCopy = "conflicted copy ";
+    if (inner.starts_with(kCopy)) {
+        const std::string_view stamp = std::string_view(inner).substr(kCopy.size());
+        return stamp.size() == 17 && IsDate(stamp.substr(0, 10)) && stamp[10] == ' ' && Digits(stamp.substr(11), 6);
+    }
+    if (inner.size() < 11 || !IsDate(std::string_view(inner).substr(inner.size() - 10)) ||
+        inner[inner.size() - 11] != ' ')
+        return false;
+    const std::string_view head = std::string_view(inner).substr(0, inner.size() - 10);
+    constexpr std::string_view kGerman = "in konflikt stehende kopie von ";
+    return (head.size() > kCopy.size() + 1 && head.ends_with(kCopy) && head[head.size() - kCopy.size() - 1] == ' ') ||
+           (head.starts_with(kGerman) && head.size() > kGerman.size() + 1);
 }
 
 }  // namespace
@@ -82,7 +104,9 @@ std::vector<std::string> FindConflictCopies(const std::string& documentPath)
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         std::error_code entryError;
-        if (!IsConflictCopyName(entry.path().filename().string(), documentName) || !entry.is_regular_file(entryError))
+        // A link is never a copy a sync service made.
+        if (!IsConflictCopyName(entry.path().filename().string(), documentName) ||
+            !std::filesystem::is_regular_file(entry.symlink_status(entryError)))
             continue;
         found.emplace_back(entry.last_write_time(entryError),
                            (document.parent_path() / entry.path().filename()).string());

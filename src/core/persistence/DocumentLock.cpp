@@ -1,19 +1,20 @@
 #include "persistence/DocumentLock.h"
 
+#include "persistence/CarefulOpen.h"
+
+#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <sstream>
+#include <string_view>
 
 namespace {
-
-constexpr std::size_t kMaxLockBytes = 4096;
 
 std::string UserName()
 {
@@ -50,6 +51,12 @@ std::string OneLine(std::string text)
     return text;
 }
 
+std::string LockText(const LockOwner& owner)
+{
+    return "user=" + OneLine(owner.user) + "\nhost=" + OneLine(owner.host) +
+           "\npid=" + std::to_string(owner.processId) + "\nsince=" + OneLine(owner.since) + "\n";
+}
+
 bool SameOwner(const LockOwner& a, const LockOwner& b)
 {
     return a.user == b.user && a.host == b.host && a.processId == b.processId;
@@ -72,14 +79,22 @@ std::string LockFilePath(const std::string& documentPath)
 
 std::optional<LockOwner> ReadLock(const std::string& documentPath)
 {
-    std::ifstream in(LockFilePath(documentPath), std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string text(kMaxLockBytes, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    const std::string path = LockFilePath(documentPath);
+    std::string text;
+    if (const int error = ReadSmallFile(path, Links::Refuse, kMaxLockBytes, text); error != 0) {
+        if (error == ENOENT)
+            return std::nullopt;
+        LockOwner unknown;
+        unknown.readable = false;
+        return unknown;
+    }
+    return ParseLock(text);
+}
+
+LockOwner ParseLock(std::string_view text)
+{
     LockOwner owner;
-    std::istringstream lines(text);
+    std::istringstream lines{std::string(text.substr(0, kMaxLockBytes))};
     for (std::string line; std::getline(lines, line);) {
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos)
@@ -98,28 +113,64 @@ std::optional<LockOwner> ReadLock(const std::string& documentPath)
             owner.since = value;
         }
     }
-    if (owner.user.empty() && owner.host.empty())
-        return std::nullopt;
+    if (owner.user.empty() && owner.host.empty()) {
+        LockOwner unknown;
+        unknown.readable = false;
+        return unknown;
+    }
     return owner;
 }
 
 WriteResult WriteLock(const std::string& documentPath, const LockOwner& owner)
 {
-    const std::string text = "user=" + OneLine(owner.user) + "\nhost=" + OneLine(owner.host) +
-                             "\npid=" + std::to_string(owner.processId) + "\nsince=" + OneLine(owner.since) + "\n";
-    return WriteFileAtomically(LockFilePath(documentPath), text);
+    const std::string path = LockFilePath(documentPath);
+    const std::string text = LockText(owner);
+    struct stat info {};
+    const bool replace = ::lstat(path.c_str(), &info) == 0;
+    if (replace && !S_ISREG(info.st_mode))
+        return {false, {}, EEXIST};
+    if (!replace && errno != ENOENT)
+        return {false, {}, errno};
+    // Replacing goes through a new file renamed over the old one: a reader
+    // never sees half a lock, and rename() never follows a link.
+    const std::string target = replace ? path + ".neu-" + std::to_string(::getpid()) : path;
+    // O_EXCL fails on any name that is there, a dangling link too.
+    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!file.IsOpen())
+        return {false, {}, errno};
+    const bool written = ::write(file.Get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const int writeError = errno ? errno : EIO;
+    file = FileDescriptor();
+    if (!written || (replace && ::rename(target.c_str(), path.c_str()) != 0)) {
+        const int error = written ? errno : writeError;
+        ::unlink(target.c_str());
+        return {false, {}, error};
+    }
+    return {};
 }
 
 void RemoveLock(const std::string& documentPath, const LockOwner& owner)
 {
-    const std::optional<LockOwner> lock = ReadLock(documentPath);
-    if (lock && SameOwner(*lock, owner))
-        ::unlink(LockFilePath(documentPath).c_str());  // one left behind is taken over as stale
+    // One left behind is taken over as stale.
+    const std::string path = LockFilePath(documentPath);
+    std::string text;
+    if (ReadSmallFile(path, Links::Refuse, kMaxLockBytes, text) == 0 && text == LockText(owner))
+        ::unlink(path.c_str());
+}
+
+bool LockExists(const std::string& documentPath)
+{
+    struct stat info {};
+    return ::lstat(LockFilePath(documentPath).c_str(), &info) == 0 || errno != ENOENT;
 }
 
 LockState JudgeLock(const std::optional<LockOwner>& lock, const LockOwner& self)
 {
-    if (!lock || SameOwner(*lock, self))
+    if (!lock)
+        return LockState::Free;
+    if (!lock->readable)
+        return LockState::Foreign;
+    if (SameOwner(*lock, self))
         return LockState::Free;
     if (lock->host != self.host)
         return LockState::Foreign;

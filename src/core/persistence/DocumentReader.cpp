@@ -562,11 +562,14 @@ constexpr std::uint64_t kMaxExtensionBytes = std::uint64_t{64} << 20;
 
 // What follows the last section of a file that holds them all: the extension
 // block, read into `versions`. Answers the notice for the user, if any.
-std::string ReadExtension(ByteReader& r, std::uint64_t sectionBytes, SettingsVersions& versions)
+std::string ReadExtension(ByteReader& r, std::uint64_t sectionBytes, SettingsVersions& versions, KeptExtension& kept,
+                          bool& damaged)
 {
-    if (r.BytesLeft() > kMaxExtensionBytes)
+    if (r.BytesLeft() > kMaxExtensionBytes) {
+        damaged = true;
         return "Hinter dem letzten Abschnitt der Datei stehen mehr Daten, als dieses Programm dort liest; sie wurden "
-               "nicht gelesen und gehen beim Speichern verloren.";
+               "nicht gelesen.";
+    }
     std::vector<std::byte> tail(static_cast<std::size_t>(r.BytesLeft()));
     for (std::size_t at = 0; at < tail.size();) {
         const std::size_t n = std::min<std::size_t>(tail.size() - at, ByteReader::kBufferSize);
@@ -592,7 +595,7 @@ std::string ReadExtension(ByteReader& r, std::uint64_t sectionBytes, SettingsVer
         }
         return crc;
     };
-    return DecodeExtension(tail, sectionsCrc, versions);
+    return DecodeExtension(tail, sectionsCrc, versions, kept, damaged);
 }
 
 }  // namespace
@@ -700,13 +703,14 @@ ReadResult ReadDocument(ByteSource& source, Document& doc, const ReadOver* over)
             if (setting.section == SettingsSection::ExtensionBlock)
                 setting.Reset(sections);
         staging.settings = SettingsVersions(std::move(sections));
-        std::string notice;
+        ReadResult result{ReadStatus::Read, {}};
         // Bytes left after every section: the extension block, or what
         // another program put there. A file cut short has none.
         if (marker == kCurrentMarker && !reader.AtEnd())
-            notice = ReadExtension(reader, fileBytes - reader.BytesLeft(), staging.settings);
+            result.notice = ReadExtension(reader, fileBytes - reader.BytesLeft(), staging.settings, result.kept,
+                                          result.extensionDamaged);
         doc = std::move(staging);
-        return {ReadStatus::Read, {}, std::move(notice)};
+        return result;
     } catch (const std::bad_alloc&) {
         return {ReadStatus::Damaged, "Für die Datei reicht der Arbeitsspeicher nicht."};
     } catch (const std::exception& e) {

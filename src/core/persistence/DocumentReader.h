@@ -39,6 +39,11 @@ struct ReadResult {
     // With Read: what the user should still know, in German (an extension
     // block that was ignored, settings another program changed); "" mostly.
     std::string notice;
+    // With Read: what followed the sections and was kept unread.
+    KeptExtension kept;
+    // With Read: bytes after the sections were neither read nor kept (a
+    // damaged block); the next write of the file drops them.
+    bool extensionDamaged = false;
 };
 
 // Reads a file of either layout into `doc`, all or nothing: the read goes into

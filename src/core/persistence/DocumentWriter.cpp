@@ -264,12 +264,13 @@ std::vector<std::byte> detail::EncodeSetting(const SettingDeclaration& setting, 
 }
 
 bool WriteDocument(ByteSink& sink, const SettingsVersions& versions, const TimeStore& store,
-                   const PrinterCodes& printer)
+                   const PrinterCodes& printer, const KeptExtension* kept)
 {
     // The sections hold the newest version; the older ones and the own
     // holidays go into the extension block, checksummed with them.
     const TSettings& s = versions.Newest();
-    const bool extended = versions.NeedsExtension();
+    const bool laterBlock = kept && !kept->block.empty();
+    const bool extended = !laterBlock && (versions.NeedsExtension() || (kept && !kept->records.empty()));
     BufferedWriter w(sink);
     if (extended)
         w.StartChecksum();
@@ -304,8 +305,12 @@ bool WriteDocument(ByteSink& sink, const SettingsVersions& versions, const TimeS
                 break;  // read, never written
         }
     }
-    if (extended) {
-        const std::vector<std::byte> block = EncodeExtension(versions, w.Checksum());
+    if (extended || laterBlock) {
+        const std::vector<std::byte> block =
+            laterBlock
+                ? kept->block
+                : EncodeExtension(versions, w.Checksum(),
+                                  kept ? std::span<const std::byte>(kept->records) : std::span<const std::byte>());
         for (std::size_t at = 0; at < block.size() && w.Ok(); at += 4096) {
             const std::size_t n = std::min<std::size_t>(4096, block.size() - at);
             std::memcpy(w.Reserve(n), block.data() + at, n);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "persistence/Document.h"
 #include "settings/SettingsVersions.h"
 
 class ByteSink;
@@ -11,5 +12,8 @@ class TimeStore;
 // refuses bytes (its Error says why); what was written by then is
 // incomplete. Texts of the store go out as UTF-16; times of the time pickers
 // as their time of day; flags as 0 or 1.
+// `kept`, when given, is what the file read held unread after its sections:
+// a block of a later version goes out instead of this program's block,
+// records of unknown types at the end of it.
 bool WriteDocument(ByteSink& sink, const SettingsVersions& settings, const TimeStore& store,
-                   const PrinterCodes& printer);
+                   const PrinterCodes& printer, const KeptExtension* kept = nullptr);

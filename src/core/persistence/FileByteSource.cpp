@@ -3,38 +3,17 @@
 #include "persistence/detail/SystemError.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <utility>
 
-FileByteSource::~FileByteSource()
+int FileByteSource::Open(const std::string& path, Links links)
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-int FileByteSource::Open(const std::string& path)
-{
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    // O_NONBLOCK keeps a FIFO from stalling the open; it is refused below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    }
-    m_fd = fd;
-    m_size = static_cast<std::uint64_t>(info.st_size);
+    OpenedFile opened = OpenForReading(path, links);
+    m_file = std::move(opened.fd);
+    if (opened.error != 0)
+        return opened.error;
+    m_size = opened.size;
     m_position = 0;
     m_error.clear();
     return 0;
@@ -43,8 +22,8 @@ int FileByteSource::Open(const std::string& path)
 std::size_t FileByteSource::Read(std::byte* out, std::size_t size)
 {
     std::size_t done = 0;
-    while (m_fd >= 0 && done < size) {
-        const ssize_t n = ::read(m_fd, out + done, size - done);
+    while (m_file.Get() >= 0 && done < size) {
+        const ssize_t n = ::read(m_file.Get(), out + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -68,7 +47,7 @@ std::uint64_t FileByteSource::BytesLeft() const
 bool FileByteSource::Skip(std::uint64_t size)
 {
     // Seeking passes over a long text without reading it.
-    if (m_fd < 0 || size > BytesLeft() || ::lseek(m_fd, static_cast<off_t>(size), SEEK_CUR) < 0)
+    if (m_file.Get() < 0 || size > BytesLeft() || ::lseek(m_file.Get(), static_cast<off_t>(size), SEEK_CUR) < 0)
         return false;
     m_position += size;
     return true;
@@ -78,11 +57,11 @@ std::uint64_t FileByteSource::ZerosAhead() const
 {
     // A hole of a sparse file reads as zeros; where there are no holes (or
     // the file system does not tell), the next data starts right here.
-    if (m_fd < 0 || m_position >= m_size)
+    if (m_file.Get() < 0 || m_position >= m_size)
         return 0;
-    const off_t data = ::lseek(m_fd, static_cast<off_t>(m_position), SEEK_DATA);
+    const off_t data = ::lseek(m_file.Get(), static_cast<off_t>(m_position), SEEK_DATA);
     const int error = errno;
-    ::lseek(m_fd, static_cast<off_t>(m_position), SEEK_SET);
+    ::lseek(m_file.Get(), static_cast<off_t>(m_position), SEEK_SET);
     if (data < 0)
         return error == ENXIO ? m_size - m_position : 0;
     return static_cast<std::uint64_t>(data) - m_position;
@@ -90,7 +69,7 @@ std::uint64_t FileByteSource::ZerosAhead() const
 
 bool FileByteSource::Rewind()
 {
-    if (m_fd < 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
+    if (m_file.Get() < 0 || ::lseek(m_file.Get(), 0, SEEK_SET) != 0)
         return false;
     m_position = 0;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "persistence/ByteSource.h"
+#include "persistence/CarefulOpen.h"
 
 #include <string>
 
@@ -10,11 +11,10 @@ public:
     FileByteSource() = default;
     FileByteSource(const FileByteSource&) = delete;
     FileByteSource& operator=(const FileByteSource&) = delete;
-    ~FileByteSource() override;
+    ~FileByteSource() override = default;
 
-    // 0 when the file is open, else the errno of the failure; a folder or
-    // anything else that is no regular file gives EISDIR or EINVAL.
-    int Open(const std::string& path);
+    // 0 when the file is open, else the error of OpenForReading.
+    int Open(const std::string& path, Links links = Links::Follow);
 
     std::size_t Read(std::byte* out, std::size_t size) override;
     std::uint64_t BytesLeft() const override;
@@ -23,10 +23,10 @@ public:
     std::uint64_t ZerosAhead() const override;
     std::string Error() const override { return m_error; }
     // The open file's descriptor, -1 before Open.
-    int Descriptor() const { return m_fd; }
+    int Descriptor() const { return m_file.Get(); }
 
 private:
-    int m_fd = -1;
+    FileDescriptor m_file;
     std::uint64_t m_size = 0;
     std::uint64_t m_position = 0;
     std::string m_error;

@@ -1,8 +1,8 @@
 #include "persistence/FileIdentity.h"
 
+#include "persistence/CarefulOpen.h"
 #include "persistence/detail/Fnv1a.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -14,19 +14,6 @@ std::int64_t ModifiedNs(const struct stat& info)
 {
     return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
-
-class OpenForReading {
-public:
-    explicit OpenForReading(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-    OpenForReading(const OpenForReading&) = delete;
-    OpenForReading& operator=(const OpenForReading&) = delete;
-    ~OpenForReading()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    const int fd;
-};
 
 }  // namespace
 
@@ -59,11 +46,11 @@ std::optional<FileIdentity> IdentifyOpenFile(int fd)
 
 DiskState CompareWithDisk(const std::string& path, const FileIdentity& known, FileIdentity* now)
 {
-    const OpenForReading file(path);
-    if (file.fd < 0)
-        return errno == ENOENT ? DiskState::Missing : DiskState::Changed;
+    const OpenedFile file = OpenForReading(path, Links::Follow);
+    if (file.error != 0)
+        return file.error == ENOENT ? DiskState::Missing : DiskState::Changed;
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(file.fd.Get(), &info) != 0)
         return DiskState::Changed;
     // A sync service may write the same bytes again: only other bytes count.
     if (known.modifiedNs >= 0 && ModifiedNs(info) == known.modifiedNs &&
@@ -72,7 +59,7 @@ DiskState CompareWithDisk(const std::string& path, const FileIdentity& known, Fi
             *now = known;
         return DiskState::Same;
     }
-    const std::optional<FileIdentity> identity = IdentifyOpenFile(file.fd);
+    const std::optional<FileIdentity> identity = IdentifyOpenFile(file.fd.Get());
     if (!identity)
         return DiskState::Changed;
     if (now)

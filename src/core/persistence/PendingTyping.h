@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ struct PendingTyping {
 
 // The file's name in the data directory.
 inline constexpr const char* kPendingTypingFileName = "offene-eingabe.dat";
+
+// No record is longer; a longer file is none.
+inline constexpr std::size_t kMaxPendingTypingBytes = 64 + 2 * 1000;
 
 // The record's bytes: a marker line, five little-endian int32 (year, month,
 // row, column, text length) and the text as UTF-16LE.

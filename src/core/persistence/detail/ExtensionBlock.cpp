@@ -154,7 +154,8 @@ std::uint32_t Crc32(std::uint32_t crc, std::span<const std::byte> bytes)
     return static_cast<std::uint32_t>(value);
 }
 
-std::vector<std::byte> EncodeExtension(const SettingsVersions& versions, std::uint32_t sectionsCrc)
+std::vector<std::byte> EncodeExtension(const SettingsVersions& versions, std::uint32_t sectionsCrc,
+                                       std::span<const std::byte> keptRecords)
 {
     std::vector<std::byte> block;
     AppendBytes(block, kExtensionMarker);
@@ -168,6 +169,7 @@ std::vector<std::byte> EncodeExtension(const SettingsVersions& versions, std::ui
         AppendU32(block, static_cast<std::uint32_t>(record.size()));
         AppendBytes(block, record);
     }
+    AppendBytes(block, keptRecords);
     const auto length = static_cast<std::uint32_t>(block.size() - kHeadBytes);
     for (int i = 0; i < 4; ++i)
         block[lengthAt + static_cast<std::size_t>(i)] = static_cast<std::byte>(length >> (8 * i));
@@ -179,19 +181,27 @@ std::vector<std::byte> EncodeExtension(const SettingsVersions& versions, std::ui
 // versions from the newest back, each starting from the one after it; 4. the
 // sections' checksum.
 std::string DecodeExtension(std::span<const std::byte> tail, const std::function<std::uint32_t()>& sectionsCrc,
-                            SettingsVersions& versions)
+                            SettingsVersions& versions, KeptExtension& kept, bool& damaged)
 {
+    // Every way out but the last two leaves the block unread.
+    damaged = true;
     // 1
     if (tail.size() < kHeadBytes + 4 || !std::equal(kExtensionMarker.begin(), kExtensionMarker.end(), tail.begin()))
         return "Hinter dem letzten Abschnitt der Datei stehen Daten, die dieses Programm nicht kennt; sie wurden "
-               "nicht gelesen und gehen beim Speichern verloren.";
+               "nicht gelesen.";
     Cursor head(tail.subspan(kExtensionMarker.size()));
     const std::int32_t version = head.I32();
     const std::uint32_t storedSectionsCrc = head.U32();
     const std::uint32_t length = head.U32();
-    if (version != kExtensionVersion)
+    if (version > kExtensionVersion) {
+        damaged = false;
+        kept.block.assign(tail.begin(), tail.end());
         return "Die Datei enthält Ergänzungen einer neueren Programmversion (Format " + std::to_string(version) +
-               "); sie wurden nicht gelesen und gehen beim Speichern verloren.";
+               "); sie wurden nicht gelesen. Sie bleiben in der Datei, solange die älteren Gültigkeiten der "
+               "Einstellungen und die eigenen Feiertage hier nicht geändert werden.";
+    }
+    if (version != kExtensionVersion)
+        return Ignored("ihr Format " + std::to_string(version) + " gibt es nicht");
     if (length > tail.size() - kHeadBytes - 4)
         return Ignored("sie sind länger als die Datei");
     const std::span<const std::byte> checked = tail.subspan(0, kHeadBytes + length);
@@ -200,6 +210,7 @@ std::string DecodeExtension(std::span<const std::byte> tail, const std::function
 
     // 2
     std::vector<VersionEntry> entries;
+    std::vector<std::byte> unknown;
     Cursor records(checked.subspan(kHeadBytes));
     while (records.Left() > 0) {
         const std::span<const std::byte> type = records.Take(4);
@@ -207,8 +218,13 @@ std::string DecodeExtension(std::span<const std::byte> tail, const std::function
         const std::span<const std::byte> content = records.Take(size);
         if (records.Failed())
             return Ignored("ein Datensatz reicht über ihr Ende hinaus");
-        if (!std::equal(type.begin(), type.end(), kVersionRecord.begin()))
-            continue;  // a record of a later version
+        if (!std::equal(type.begin(), type.end(), kVersionRecord.begin())) {
+            // A record of a later version, kept for writing back.
+            AppendBytes(unknown, type);
+            AppendU32(unknown, size);
+            AppendBytes(unknown, content);
+            continue;
+        }
         Cursor c(content);
         VersionEntry entry;
         entry.from.year = c.I32();
@@ -216,13 +232,26 @@ std::string DecodeExtension(std::span<const std::byte> tail, const std::function
         entry.count = c.U32();
         if (c.Failed())
             return Ignored("eine Gültigkeit ist unvollständig");
+        // Checked here, not after: at most one version a month is ever held.
+        const SettingsMonth& from = entry.from;
+        if (entries.empty()
+                ? from != kFirstSettingsMonth
+                : from.month < 1 || from.month > 12 || from <= entries.back().from || from > kLastSettingsMonth)
+            return Ignored("die Monate der Gültigkeiten sind nicht aufsteigend");
         entry.values = content.subspan(12);
         entries.push_back(entry);
     }
-    if (entries.empty())
+    if (entries.empty()) {
+        damaged = false;
+        kept.records = std::move(unknown);
         return {};
+    }
 
-    // 3
+    // 3. A version takes over the own holidays of the one after it unless
+    // its record names them: what is held stays within a few times the
+    // block's bytes, however the records repeat.
+    const std::size_t heldAtMost = 4 * tail.size() + (std::size_t{1} << 20);
+    std::size_t held = 0;
     std::vector<SettingsVersions::Version> read(entries.size());
     for (std::size_t i = entries.size(); i-- > 0;) {
         const bool newest = i + 1 == entries.size();
@@ -230,11 +259,17 @@ std::string DecodeExtension(std::span<const std::byte> tail, const std::function
         if (const std::optional<std::string> wrong =
                 DecodeValues(entries[i].values, entries[i].count, newest, settings))
             return Ignored("in der Gültigkeit ab " + MonthText(entries[i].from) + " ist " + *wrong);
+        for (const OwnHoliday& holiday : settings.ownHolidays)
+            held += sizeof holiday + 2 * holiday.name.size();
+        if (held > heldAtMost)
+            return Ignored("sie wiederholen die eigenen Feiertage öfter, als ein Programm sie schreibt");
         read[i] = {entries[i].from, std::move(settings)};
     }
     const SettingsMonth newestFrom = read.back().from;
     if (!versions.Assign(std::move(read)))
         return Ignored("die Monate der Gültigkeiten sind nicht aufsteigend");
+    damaged = false;
+    kept.records = std::move(unknown);
 
     // 4
     if (sectionsCrc() != storedSectionsCrc)

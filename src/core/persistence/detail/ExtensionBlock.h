@@ -1,5 +1,6 @@
 #pragma once
 
+#include "persistence/Document.h"
 #include "settings/SettingsVersions.h"
 
 #include <array>
@@ -26,9 +27,10 @@ constexpr std::int32_t kExtensionVersion = 1;
 std::uint32_t Crc32(std::uint32_t crc, std::span<const std::byte> bytes);
 
 // The whole block for `versions`: every version as a record of its from-month
-// and its versioned settings by name. `sectionsCrc` is the CRC-32 of every
-// byte before the block.
-std::vector<std::byte> EncodeExtension(const SettingsVersions& versions, std::uint32_t sectionsCrc);
+// and its versioned settings by name, then `keptRecords` as they are.
+// `sectionsCrc` is the CRC-32 of every byte before the block.
+std::vector<std::byte> EncodeExtension(const SettingsVersions& versions, std::uint32_t sectionsCrc,
+                                       std::span<const std::byte> keptRecords = {});
 
 // Reads the block that `tail` (every byte after the last section) begins
 // with into `versions`, whose one version holds what the sections hold.
@@ -37,8 +39,11 @@ std::vector<std::byte> EncodeExtension(const SettingsVersions& versions, std::ui
 // changes nothing. `sectionsCrc` gives the CRC-32 of the bytes before the
 // block; it is asked only of a block that checks out. Answers what the user
 // should hear, in German ("" when the block was read as written): a block
-// that was ignored, or sections changed by another program.
+// that was ignored, or sections changed by another program. `kept` gets a
+// block of a later version whole, and the records of unknown types of a
+// block that was read; `damaged` tells that the tail was neither read nor
+// kept.
 std::string DecodeExtension(std::span<const std::byte> tail, const std::function<std::uint32_t()>& sectionsCrc,
-                            SettingsVersions& versions);
+                            SettingsVersions& versions, KeptExtension& kept, bool& damaged);
 
 }  // namespace detail

@@ -36,6 +36,8 @@ std::string SystemErrorText(int error)
             return "Zu viele symbolische Verknüpfungen (eine Schleife?)";
         case EFBIG:
             return "Die Datei wird zu groß";
+        case EOVERFLOW:
+            return "Die Datei ist zu groß";
         case EMFILE:
         case ENFILE:
             return "Zu viele offene Dateien";
