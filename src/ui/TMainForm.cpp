@@ -283,6 +283,9 @@ void TMainForm::BuildMenu()
     connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
 
     AddNavigationKeys();
+    // Escape from a menu leaves the menu bar holding the keys; see eventFilter.
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        menu->installEventFilter(this);
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -516,6 +519,22 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             GiveFocusBackToPage();
             return true;
         }
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        qobject_cast<QMenu*>(watched) != nullptr) {
+        // Escape closes the menu but leaves the bar in its keyboard mode,
+        // unhighlighted, taking every key until a second Escape: that one is
+        // given here, and the keys go back to where they were.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // The bar holds the window's focus even while another window is active.
+                if (QApplication::activePopupWidget() == nullptr && focusWidget() == menuBar()) {
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(menuBar(), &escape);
+                }
+            },
+            Qt::QueuedConnection);
     }
     if (event->type() == QEvent::MouseButtonPress && m_scrollBox && watched == m_scrollBox->widget()) {
         GiveFocusBackToPage();

@@ -42,6 +42,7 @@ private slots:
     void MonthPickerKeepsTheKeysUntilFinished();
     void ClickThatFinishesThePickerSelectsNothing();
     void KeysReachMonthPageTabsAndMenus();
+    void EscapeFromAMenuGivesTheKeysBack();
     void EveryMenuEntryHasItsLetter();
     void TimeSettingsTakeWhatIsTyped_data();
     void TimeSettingsTakeWhatIsTyped();
@@ -298,6 +299,48 @@ void KeyboardTest::KeysReachMonthPageTabsAndMenus()
     Press(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(asked, 1);
     QVERIFY(!app.isEditing);
+    form->close();
+}
+
+void KeyboardTest::EscapeFromAMenuGivesTheKeysBack()
+{
+    auto form = StartActive();
+    QVERIFY(form);
+    TimeSheetApp& app = form->App();
+    ShowMonth(*form, 2024, 12);
+    auto* file = form->findChild<QMenu*>(QStringLiteral("Datei1"));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    } openings[] = {
+        {"F10", Qt::Key_F10, Qt::NoModifier, 0},
+        {"Alt+D", Qt::Key_D, Qt::AltModifier, 10},
+    };
+    for (const auto& opening : openings) {
+        QVERIFY(ClickCell(*form, 0, opening.row));
+        Press(opening.key, opening.modifiers);
+        QTRY_VERIFY2(file->isVisible(), opening.name);
+        // The open menu has the keys, as the window system gives them to it.
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY2(!file->isVisible(), opening.name);
+        // Offscreen, the menu took the activation and keeps it; a desktop's
+        // window system gives it back to the window, as here.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // One Escape is enough: the page has the keys again, and what is
+        // typed next reaches the cell.
+        QTRY_VERIFY2(form->KeyEditor()->hasFocus(), opening.name);
+        for (Qt::Key key : {Qt::Key_0, Qt::Key_8, Qt::Key_3, Qt::Key_0, Qt::Key_Return})
+            Press(key);
+        const TTimeCell& cell = app.store.Data(2024, 12, opening.row, 0);
+        QVERIFY2(cell.isSet, opening.name);
+        QCOMPARE(std::lround(cell.time * 24 * 60), 8L * 60 + 30);
+        const int column = app.currentColumn;
+        Press(Qt::Key_Right);
+        QCOMPARE(app.currentColumn, column + 1);
+    }
     form->close();
 }
 
