@@ -495,9 +495,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         if (widget == m_picker &&
             (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
             // A month picker: the arrows step months, over the year's end as
-            // well, and Page Up/Down whole years, whichever part is selected.
+            // well, and Page Up/Down whole years back and on, as a calendar
+            // pages, whichever part is selected.
             m_picker->interpretText();
-            const int months = key == Qt::Key_Up ? 1 : key == Qt::Key_Down ? -1 : key == Qt::Key_PageUp ? 12 : -12;
+            const int months = key == Qt::Key_Up ? 1 : key == Qt::Key_Down ? -1 : key == Qt::Key_PageUp ? -12 : 12;
             m_picker->setDate(m_picker->date().addMonths(months));
             m_picker->setSelectedSection(QDateTimeEdit::MonthSection);
             return true;

@@ -204,6 +204,13 @@ void KeyboardTest::MonthPickerKeepsTheKeysUntilFinished()
     Press(Qt::Key_Up);
     Press(Qt::Key_Down);
     QCOMPARE(app.picker.month, 2);
+    // Page Up goes back a year, as in a calendar; Page Down on.
+    Press(Qt::Key_PageUp);
+    QCOMPARE(app.picker.year, 2024);
+    Press(Qt::Key_PageDown);
+    Press(Qt::Key_PageDown);
+    QCOMPARE(app.picker.year, 2026);
+    QCOMPARE(app.picker.month, 2);
     // The sheet's cursor has not moved.
     QCOMPARE(app.currentColumn, 1);
     QCOMPARE(app.currentRow, 40);
