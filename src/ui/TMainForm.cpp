@@ -129,7 +129,7 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
     BuildLawFindings();
-    new ZoomCommands(*m_viewMenu, *m_scrollBox, *m_paintBox);
+    new ZoomCommands(*m_viewMenu, *m_scrollBox, *m_paintBox, *statusBar());
     new DocumentDrop(*this, [this](const std::string& path) {
         activateWindow();
         OpenGivenDocument(path);
@@ -622,7 +622,8 @@ void TMainForm::BuildLawFindings()
 void TMainForm::ShowLawFindings()
 {
     const bool checked = m_app->ResolvedLawCheckOfShownMonth().law != WorkingTimeLaw::None;
-    statusBar()->setVisible(checked);
+    // The status line stays for the zoom level.
+    m_lawStatus->setVisible(checked);
     m_lawDock->toggleViewAction()->setEnabled(checked);
     // Without a check the list goes, and comes back with it as it was.
     if (!checked) {
