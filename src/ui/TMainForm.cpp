@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDockWidget>
 #include <QFile>
 #include <QFocusEvent>
@@ -81,6 +82,40 @@ std::vector<std::string> ToStdStrings(const QStringList& list)
         result.push_back(QFile::encodeName(s).toStdString());
     return result;
 }
+
+// Without a window manager nothing gives the activation back to the window
+// when a dialog over it closes: Qt then counts the window inactive while the
+// keys still reach it, and every "has the focus?" says no (a settings box
+// being typed into took its question in the middle of "0745"). Gives it back.
+class ActivationKeeper : public QObject {
+public:
+    explicit ActivationKeeper(QWidget& window) : QObject(&window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && qobject_cast<QDialog*>(watched) != nullptr)
+            QMetaObject::invokeMethod(
+                this, [this] { GiveBack(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void GiveBack()
+    {
+        const QWidget* active = QApplication::activeWindow();
+        if (active != nullptr && active->isVisible())
+            return;
+        // A question asked over another dialog hands back to that one.
+        QWidget* next = QApplication::activeModalWidget();
+        if (next == nullptr && m_window.isVisible())
+            next = &m_window;
+        if (next != nullptr)
+            next->activateWindow();
+    }
+
+    QWidget& m_window;
+};
 
 }  // namespace
 
@@ -193,6 +228,7 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     m_handOverRetry->setSingleShot(true);
     m_handOverRetry->setInterval(kHandOverRetryMs);
     connect(m_handOverRetry, &QTimer::timeout, this, [this] { OpenWaitingDocuments(); });
+    qApp->installEventFilter(new ActivationKeeper(*this));
 }
 
 TMainForm::~TMainForm()

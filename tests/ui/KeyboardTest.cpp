@@ -18,6 +18,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -46,6 +48,7 @@ private slots:
     void EveryMenuEntryHasItsLetter();
     void TimeSettingsTakeWhatIsTyped_data();
     void TimeSettingsTakeWhatIsTyped();
+    void QuestionWaitsUntilTheBoxIsLeft();
     void HolidayListTakesTheFreeHeight();
     void FileDialogsStartAtTheDocument();
 
@@ -458,6 +461,58 @@ void KeyboardTest::TimeSettingsTakeWhatIsTyped()
     };
     QTRY_COMPARE(minutes(), static_cast<long>(taken.msecsSinceStartOfDay() / 60000));
     TimeSettingEdit::beepHook = nullptr;
+    form->close();
+}
+
+void KeyboardTest::QuestionWaitsUntilTheBoxIsLeft()
+{
+    auto form = StartActive();
+    QVERIFY(form);
+    // The shown month lies in a version that began earlier: a change asks.
+    ShowMonth(*form, 2026, 7);
+    form->platform().hooks.ask = nullptr;
+    QString answer;
+    bool typing = false;
+    QStringList asked;  // what the box showed at each question
+    auto* monday = form->findChild<TimeSettingEdit*>(QStringLiteral("DateTimePicker2"));
+    auto* tuesday = form->findChild<TimeSettingEdit*>(QStringLiteral("DateTimePicker3"));
+    auto* poll = new QTimer(form.get());
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, poll, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked << (typing ? QStringLiteral("while typing ") : QString()) + answer;
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == answer)
+                button->click();
+    });
+    poll->start();
+    ShowTabOf(*form, monday);
+    QTRY_VERIFY(monday->isVisible());
+    auto* text = monday->findChild<QLineEdit*>();
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
+    QTRY_VERIFY(monday->hasFocus());
+
+    // A real question box takes the activation; nothing but the program
+    // gives it back here, as on a desktop without a window manager.
+    answer = QStringLiteral("Abbrechen");
+    QTest::keyClicks(monday, QStringLiteral("0745"));
+    QTest::keyClick(monday, Qt::Key_Tab);
+    QTRY_COMPARE(asked, QStringList{answer});
+    QCOMPARE(monday->time(), QTime(0, 0));
+    // The window has the keys again, in the box Tab went to.
+    QTRY_VERIFY(tuesday->hasFocus());
+
+    answer = QStringLiteral("Ganzer Zeitraum");
+    typing = true;
+    QTest::keyClicks(tuesday, QStringLiteral("0745"));
+    QTest::qWait(50);
+    typing = false;
+    QTest::keyClick(tuesday, Qt::Key_Tab);
+    QTRY_COMPARE(asked, (QStringList{QStringLiteral("Abbrechen"), answer}));
+    const TSettings& settings = form->App().settings[form->App().ShownVersion()].settings;
+    QCOMPARE(std::lround(settings.breaks[1] * 24 * 60), 7L * 60 + 45);
     form->close();
 }
 
