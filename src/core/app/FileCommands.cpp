@@ -23,7 +23,7 @@ constexpr const char* kRestoreTitle = "Sicherung wiederherstellen";
 constexpr const char* kCloseTitle = "Daten nicht gespeichert";
 constexpr const char* kCloseQuestion =
     "\n\nBeim Beenden gehen die Daten dieser Sitzung verloren, wenn sie nicht an einem anderen Ort gespeichert "
-    "werden. Wollen Sie sie mit „Speichern unter...“ in eine eigene Datei speichern?";
+    "werden. Wollen Sie sie mit „Speichern unter…“ in eine eigene Datei speichern?";
 
 std::string Quoted(const std::string& path)
 {
@@ -333,7 +333,7 @@ bool TimeSheetApp::Close()
     const WriteResult result = WriteOptions();
     bool closing = result.ok;
     if (!closing) {
-        switch (m_platform.AskChoice(kCloseTitle, result.message + kCloseQuestion, "Speichern unter...",
+        switch (m_platform.AskChoice(kCloseTitle, result.message + kCloseQuestion, "Speichern unter…",
                                      "Trotzdem beenden", "Nicht beenden")) {
             case Answer::Yes:
                 closing = SaveDocumentAs();

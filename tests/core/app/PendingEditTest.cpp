@@ -182,6 +182,10 @@ TEST_F(ClosingTest, UnwritableDataFolderKeepsTheWindowUnlessTheUserLetsGo)
     EXPECT_NE(text.find(dir.Path("blocked/data/options.dat")), std::string::npos) << text;
     EXPECT_NE(text.find("Ein Teil des Pfads ist kein Ordner"), std::string::npos) << text;
     EXPECT_EQ(text.find("nicht gefunden"), std::string::npos) << text;
+    // The command is named as its menu names it.
+    EXPECT_NE(text.find("„Speichern unter…“"), std::string::npos) << text;
+    EXPECT_EQ(platform.questions[0].buttons,
+              (std::vector<std::string>{"Speichern unter…", "Trotzdem beenden", "Nicht beenden"}));
 
     // "Speichern unter...", then cancelled: still open.
     platform.answers = {Answer::Yes};
