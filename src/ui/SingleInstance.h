@@ -37,8 +37,9 @@ public:
     bool HandOver(const QByteArray& path);
     // Where the socket lies.
     QString SocketPath() const;
-    // `path` made absolute against this program's working folder, as bytes;
-    // what HandOver hands over.
+    // `path` made absolute against this program's working folder and
+    // normalised ("a/./b", "a//b" and "a/x/../b" read "a/b"), as bytes; what
+    // HandOver hands over.
     static QByteArray AbsolutePath(const QByteArray& path);
 
 signals:

@@ -150,10 +150,14 @@ void TimeSheetApp::OpenNamedDocument(const std::string& path, const std::string&
         return;
     const RunningCommand running(*this);
     CommitPendingEdit();
-    // Nothing to ask about a file that is not there.
+    // Nothing to ask about a file that is not there, or is a folder.
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
         m_platform.ShowError(kOpenTitle, "Die Datei " + Quoted(path) + " wurde nicht gefunden." + kNothingChanged);
+        return;
+    }
+    if (std::filesystem::is_directory(std::filesystem::status(path, error))) {
+        m_platform.ShowError(kOpenTitle, Quoted(path) + " ist ein Ordner, keine Datei." + kNothingChanged);
         return;
     }
     if (m_platform.Ask(kOpenTitle, questionHead + kOpenQuestion, MessageIcon::Error) != Answer::Yes)
