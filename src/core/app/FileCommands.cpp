@@ -264,6 +264,16 @@ bool TimeSheetApp::HasUnsavedChanges() const
     return !documentPath.empty() && m_documentGeneration != changeGeneration;
 }
 
+bool TimeSheetApp::MatchesDocumentFile() const
+{
+    const KnownVersion* known = documentPath.empty() ? nullptr : FindVersion(documentPath);
+    if (known == nullptr || !known->content)
+        return false;
+    const Document& file = *known->content;
+    // A file without printer codes left the program's as they were.
+    return (!file.printer || *file.printer == printerCodes) && file.settings == settings && file.store == store;
+}
+
 void TimeSheetApp::ShowUnsavedMark()
 {
     if (HasUnsavedChanges() == m_unsavedShown)
