@@ -96,7 +96,7 @@ int main(int argc, char** argv)
         QString text = QStringLiteral("Rerareraveded läuft bereits.");
         if (!args.empty())
             text +=
-                QStringLiteral(" Bitte öffnen Sie das Dokument %1 dort mit „Datei > Öffnen...“.").arg(Quoted(args[0]));
+                QStringLiteral(" Bitte öffnen Sie das Dokument %1 dort mit „Datei > Öffnen…“.").arg(Quoted(args[0]));
         QMessageBox::information(nullptr, QStringLiteral("Rerareraveded"), text);
         return 0;  // writes nothing: the running program owns the data folder
     }

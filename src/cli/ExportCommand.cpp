@@ -5,8 +5,12 @@
 #include "persistence/ExportFile.h"
 #include "sheet/SpreadsheetExport.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 namespace {
 
@@ -38,6 +42,16 @@ std::optional<ExportArgs> ParseArgs(const std::vector<std::string>& args, std::o
     }
     if (parsed.file.empty() || !haveRange || parsed.out.empty()) {
         err << "Aufruf: rerareraveded-cli export FILE (--month YYYY-MM | --year YYYY) --out X.csv|X.xlsx\n";
+        return std::nullopt;
+    }
+    // The ending says what is written; any other would get CSV under a false name.
+    const auto endsWith = [&out = parsed.out](std::string_view ending) {
+        return out.size() > ending.size() &&
+               std::equal(ending.begin(), ending.end(), out.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    };
+    if (!endsWith(".csv") && !endsWith(".xlsx")) {
+        err << "rerareraveded-cli export: '" << parsed.out << "' endet nicht auf .csv oder .xlsx\n";
         return std::nullopt;
     }
     return parsed;

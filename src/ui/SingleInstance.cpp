@@ -11,7 +11,10 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -45,19 +48,37 @@ bool IsOwnUser(long user)
     return user == static_cast<long>(::getuid());
 }
 
+// The path as the user reads it: without "." and doubled "/", and with ".."
+// resolved as the system resolves it, through the real folders (".." after a
+// link is the parent of the link's target), so that only when the folder is
+// there; otherwise as it is.
+std::filesystem::path Normalised(const std::filesystem::path& path)
+{
+    if (std::none_of(path.begin(), path.end(), [](const std::filesystem::path& part) { return part == ".."; }))
+        return path.lexically_normal();
+    std::error_code error;
+    const std::filesystem::path name = path.filename();
+    const bool plainName = !name.empty() && name != "." && name != "..";
+    const std::filesystem::path real = std::filesystem::canonical(plainName ? path.parent_path() : path, error);
+    if (error)
+        return path;
+    return plainName ? real / name : real;
+}
+
 }  // namespace
 
 QByteArray SingleInstance::AbsolutePath(const QByteArray& path)
 {
-    if (path.isEmpty() || path.startsWith('/'))
+    if (path.isEmpty())
         return path;
-    std::vector<char> folder(PATH_MAX + 1);
-    if (!::getcwd(folder.data(), folder.size()))
-        return path;
-    QByteArray absolute(folder.data());
-    if (!absolute.endsWith('/'))
-        absolute += '/';
-    return absolute + path;
+    std::filesystem::path absolute(path.toStdString());
+    if (!absolute.is_absolute()) {
+        std::vector<char> folder(PATH_MAX + 1);
+        if (!::getcwd(folder.data(), folder.size()))
+            return path;
+        absolute = std::filesystem::path(folder.data()) / absolute;
+    }
+    return QByteArray::fromStdString(Normalised(absolute).string());
 }
 
 SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent) : QObject(parent), m_folder(dataFolder) {}

@@ -42,8 +42,9 @@ public:
     // Where the sockets lie, the first tried first.
     QStringList SocketPaths() const;
     QString SocketPath() const;
-    // `path` made absolute against this program's working folder, as bytes;
-    // what HandOver hands over.
+    // `path` made absolute against this program's working folder and
+    // normalised ("a/./b", "a//b" and "a/x/../b" read "a/b"), as bytes; what
+    // HandOver hands over.
     static QByteArray AbsolutePath(const QByteArray& path);
 
 signals:

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDockWidget>
 #include <QFile>
 #include <QFocusEvent>
@@ -83,6 +84,40 @@ std::vector<std::string> ToStdStrings(const QStringList& list)
     return result;
 }
 
+// Without a window manager nothing gives the activation back to the window
+// when a dialog over it closes: Qt then counts the window inactive while the
+// keys still reach it, and every "has the focus?" says no (a settings box
+// being typed into took its question in the middle of "0745"). Gives it back.
+class ActivationKeeper : public QObject {
+public:
+    explicit ActivationKeeper(QWidget& window) : QObject(&window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && qobject_cast<QDialog*>(watched) != nullptr)
+            QMetaObject::invokeMethod(
+                this, [this] { GiveBack(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void GiveBack()
+    {
+        const QWidget* active = QApplication::activeWindow();
+        if (active != nullptr && active->isVisible())
+            return;
+        // A question asked over another dialog hands back to that one.
+        QWidget* next = QApplication::activeModalWidget();
+        if (next == nullptr && m_window.isVisible())
+            next = &m_window;
+        if (next != nullptr)
+            next->activateWindow();
+    }
+
+    QWidget& m_window;
+};
+
 }  // namespace
 
 TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWidget* parent)
@@ -130,7 +165,7 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
     BuildLawFindings();
-    new ZoomCommands(*m_viewMenu, *m_scrollBox, *m_paintBox);
+    new ZoomCommands(*m_viewMenu, *m_scrollBox, *m_paintBox, *statusBar());
     new DocumentDrop(*this, [this](const std::string& path) {
         activateWindow();
         OpenGivenDocument(path);
@@ -194,6 +229,7 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     m_handOverRetry->setSingleShot(true);
     m_handOverRetry->setInterval(kHandOverRetryMs);
     connect(m_handOverRetry, &QTimer::timeout, this, [this] { OpenWaitingDocuments(); });
+    qApp->installEventFilter(new ActivationKeeper(*this));
 }
 
 TMainForm::~TMainForm()
@@ -284,6 +320,9 @@ void TMainForm::BuildMenu()
     connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
 
     AddNavigationKeys();
+    // Escape from a menu leaves the menu bar holding the keys; see eventFilter.
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        menu->installEventFilter(this);
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -493,9 +532,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         if (widget == m_picker &&
             (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
             // A month picker: the arrows step months, over the year's end as
-            // well, and Page Up/Down whole years, whichever part is selected.
+            // well, and Page Up/Down whole years back and on, as a calendar
+            // pages, whichever part is selected.
             m_picker->interpretText();
-            const int months = key == Qt::Key_Up ? 1 : key == Qt::Key_Down ? -1 : key == Qt::Key_PageUp ? 12 : -12;
+            const int months = key == Qt::Key_Up ? 1 : key == Qt::Key_Down ? -1 : key == Qt::Key_PageUp ? -12 : 12;
             m_picker->setDate(m_picker->date().addMonths(months));
             m_picker->setSelectedSection(QDateTimeEdit::MonthSection);
             return true;
@@ -517,6 +557,22 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             GiveFocusBackToPage();
             return true;
         }
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        qobject_cast<QMenu*>(watched) != nullptr) {
+        // Escape closes the menu but leaves the bar in its keyboard mode,
+        // unhighlighted, taking every key until a second Escape: that one is
+        // given here, and the keys go back to where they were.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // The bar holds the window's focus even while another window is active.
+                if (QApplication::activePopupWidget() == nullptr && focusWidget() == menuBar()) {
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(menuBar(), &escape);
+                }
+            },
+            Qt::QueuedConnection);
     }
     if (event->type() == QEvent::MouseButtonPress && m_scrollBox && watched == m_scrollBox->widget()) {
         GiveFocusBackToPage();
@@ -604,7 +660,8 @@ void TMainForm::ShowLawFindings()
 {
     const ResolvedLawCheck resolved = m_app->ResolvedLawCheckOfShownMonth();
     const bool checked = resolved.law != WorkingTimeLaw::None;
-    statusBar()->setVisible(checked);
+    // The status line stays for the zoom level.
+    m_lawStatus->setVisible(checked);
     m_lawDock->toggleViewAction()->setEnabled(checked);
     // Without a check the list goes, and comes back with it as it was.
     if (!checked) {

@@ -3,10 +3,12 @@
 #include "ui/PaintBoxView.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -26,7 +28,7 @@ QAction* AddCommand(QMenu& menu, const char* name, const QString& text, const QL
 
 }  // namespace
 
-ZoomCommands::ZoomCommands(QMenu& menu, QScrollArea& area, PaintBoxView& page)
+ZoomCommands::ZoomCommands(QMenu& menu, QScrollArea& area, PaintBoxView& page, QStatusBar& status)
     : QObject(&page), m_area(area), m_page(page)
 {
     // "+" lies on a shifted key on some layouts, hence Ctrl+= as well.
@@ -46,6 +48,14 @@ ZoomCommands::ZoomCommands(QMenu& menu, QScrollArea& area, PaintBoxView& page)
     const int stored = settings.value(kKey).toInt(&read);
     if (read)
         m_page.SetZoom(stored);
+    m_level = new QLabel;
+    m_level->setObjectName(QStringLiteral("zoomLevel"));
+    m_level->setToolTip(QStringLiteral("Zoom der Seite: %1, %2, %3")
+                            .arg(in->shortcut().toString(QKeySequence::NativeText),
+                                 out->shortcut().toString(QKeySequence::NativeText),
+                                 reset->shortcut().toString(QKeySequence::NativeText)));
+    status.addPermanentWidget(m_level);
+    ShowLevel();
     // Installed after the window's own filter, so it sees the wheel first.
     m_area.viewport()->installEventFilter(this);
 }
@@ -69,9 +79,15 @@ void ZoomCommands::ZoomTo(int percent, QPoint anchor)
     const double after = m_page.Zoom().Factor();
     h->setValue(static_cast<int>(std::lround(pageX * after + origin.x() - anchor.x())));
     v->setValue(static_cast<int>(std::lround(pageY * after + origin.y() - anchor.y())));
+    ShowLevel();
     QSettings settings;
     settings.beginGroup(kGroup);
     settings.setValue(kKey, m_page.Zoom().Percent());
+}
+
+void ZoomCommands::ShowLevel()
+{
+    m_level->setText(QStringLiteral("%1 %").arg(m_page.Zoom().Percent()));
 }
 
 bool ZoomCommands::eventFilter(QObject* watched, QEvent* event)

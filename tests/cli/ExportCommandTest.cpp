@@ -214,6 +214,17 @@ TEST_F(ExportCommandTest, RejectsBadArgumentsAndUnwritableTargets)
         SCOPED_TRACE(args);
         EXPECT_EQ(RunCli(args).exitCode, 2);
     }
+    // The ending says what is written, in any case; nothing is written under another.
+    const struct {
+        const char* name;
+        int exitCode;
+    } targets[] = {{"x.CSV", 0}, {"x.Xlsx", 0}, {"x.pdf", 2}, {"x.ods", 2}, {"x", 2}};
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.name);
+        const std::string out = m_folder.Path(target.name);
+        EXPECT_EQ(RunCli("export " + File() + " --month 2024-03 --out " + Quote(out)).exitCode, target.exitCode);
+        EXPECT_EQ(std::ifstream(out).good(), target.exitCode == 0);
+    }
     const CliRun unwritable =
         RunCli("export " + File() + " --month 2024-03 --out " + Quote(m_folder.Path("missing/x.csv")), "2>&1");
     EXPECT_EQ(unwritable.exitCode, 1);

@@ -31,15 +31,17 @@ const RecordingCanvas& FakePlatform::LastPresented() const
 
 Answer FakePlatform::Ask(const std::string& title, const std::string& text, MessageIcon icon)
 {
-    questions.push_back({title, text, icon});
+    questions.push_back({title, text, icon, {}});
     return PopOr(answers, Answer::Yes);
 }
 
-Answer FakePlatform::AskChoice(const std::string& title, const std::string& text, const std::string&,
-                               const std::string&, const std::string&, Answer preferred)
+Answer FakePlatform::AskChoice(const std::string& title, const std::string& text, const std::string& yes,
+                               const std::string& no, const std::string& cancel, Answer preferred)
 {
     preferredAnswers.push_back(preferred);
-    return Ask(title, text, MessageIcon::Error);
+    const Answer answer = Ask(title, text, MessageIcon::Error);
+    questions.back().buttons = {yes, no, cancel};
+    return answer;
 }
 
 std::optional<std::vector<MergeSide>> FakePlatform::AskMergeChoices(const std::string&,

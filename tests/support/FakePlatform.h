@@ -22,6 +22,7 @@ public:
         std::string title;
         std::string text;
         MessageIcon icon = MessageIcon::Question;
+        std::vector<std::string> buttons;  // of AskChoice: yes, no, cancel
     };
     struct Error {
         std::string title;

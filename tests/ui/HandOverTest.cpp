@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -44,6 +45,8 @@ private slots:
     void WaitsForTheCarryOverDialog();
     void AMissingFileIsReportedAndNeverNamed();
     void ARelativePathMeansTheSecondProgramsFolder();
+    void AHandedOverPathIsShownNormalised();
+    void AFolderIsRefusedBeforeAnyQuestion();
     void TheSocketIsPrivateAndAStaleOneIsReplaced();
     void AStartWithoutTheRuntimeFolderFindsTheRunningProgram();
     void AnotherUserIsNeitherHeardNorTold();
@@ -224,6 +227,55 @@ void HandOverTest::ARelativePathMeansTheSecondProgramsFolder()
     QVERIFY(second.HandOver({}));
     QTRY_COMPARE(handedOver.size(), 2);
     QCOMPARE(handedOver[1][0].toByteArray(), QByteArray());
+}
+
+void HandOverTest::AHandedOverPathIsShownNormalised()
+{
+    QVERIFY(QDir().mkpath(Path(QStringLiteral("two/sub"))));
+    QVERIFY(QDir().mkpath(Path(QStringLiteral("elsewhere/deep"))));
+    // "link/.." is the parent of the link's target, as the system reads it.
+    QVERIFY(QFile::link(Path(QStringLiteral("elsewhere/deep")), Path(QStringLiteral("two/link"))));
+    const QString real = QFileInfo(Path(QStringLiteral("two"))).canonicalFilePath();
+    const QString elsewhere = QFileInfo(Path(QStringLiteral("elsewhere"))).canonicalFilePath();
+    const struct {
+        const char* given;
+        QString absolute;
+    } cases[] = {
+        {"B.stz", Path(QStringLiteral("two/B.stz"))},
+        {"./B.stz", Path(QStringLiteral("two/B.stz"))},
+        {"sub//./B.stz", Path(QStringLiteral("two/sub/B.stz"))},
+        {"sub/../B.stz", real + QStringLiteral("/B.stz")},
+        {"../two/B.stz", real + QStringLiteral("/B.stz")},
+        {"link/../B.stz", elsewhere + QStringLiteral("/B.stz")},
+        {"nirgends/../B.stz", Path(QStringLiteral("two/nirgends/../B.stz"))},  // nothing to resolve by
+    };
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(Path(QStringLiteral("two"))));
+    for (const auto& row : cases) {
+        const QByteArray absolute = SingleInstance::AbsolutePath(row.given);
+        QCOMPARE(QFile::decodeName(absolute), row.absolute);
+    }
+    QDir::setCurrent(before);
+    QCOMPARE(SingleInstance::AbsolutePath("/a/./b//c.stz"), QByteArray("/a/b/c.stz"));
+}
+
+void HandOverTest::AFolderIsRefusedBeforeAnyQuestion()
+{
+    auto form = Start();
+    QVERIFY(form);
+    int asked = 0;
+    form->platform().hooks.ask = [&asked](const std::string&, const std::string&) {
+        ++asked;
+        return Answer::Yes;
+    };
+    QVERIFY(QDir().mkpath(Path(QStringLiteral("Ordner.stz"))));
+    const std::string folder = StdPath(QStringLiteral("Ordner.stz"));
+    form->OpenHandedOver(folder);
+    QCOMPARE(asked, 0);
+    QCOMPARE(m_errors.size(), 1u);
+    QVERIFY2(m_errors[0].find("„" + folder + "“ ist ein Ordner") != std::string::npos, m_errors[0].c_str());
+    QCOMPARE(form->App().documentPath, std::string());
+    QVERIFY(form->close());
 }
 
 void HandOverTest::TheSocketIsPrivateAndAStaleOneIsReplaced()

@@ -18,6 +18,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -42,9 +44,11 @@ private slots:
     void MonthPickerKeepsTheKeysUntilFinished();
     void ClickThatFinishesThePickerSelectsNothing();
     void KeysReachMonthPageTabsAndMenus();
+    void EscapeFromAMenuGivesTheKeysBack();
     void EveryMenuEntryHasItsLetter();
     void TimeSettingsTakeWhatIsTyped_data();
     void TimeSettingsTakeWhatIsTyped();
+    void QuestionWaitsUntilTheBoxIsLeft();
     void HolidayListTakesTheFreeHeight();
     void FileDialogsStartAtTheDocument();
 
@@ -203,6 +207,13 @@ void KeyboardTest::MonthPickerKeepsTheKeysUntilFinished()
     Press(Qt::Key_Up);
     Press(Qt::Key_Down);
     QCOMPARE(app.picker.month, 2);
+    // Page Up goes back a year, as in a calendar; Page Down on.
+    Press(Qt::Key_PageUp);
+    QCOMPARE(app.picker.year, 2024);
+    Press(Qt::Key_PageDown);
+    Press(Qt::Key_PageDown);
+    QCOMPARE(app.picker.year, 2026);
+    QCOMPARE(app.picker.month, 2);
     // The sheet's cursor has not moved.
     QCOMPARE(app.currentColumn, 1);
     QCOMPARE(app.currentRow, 40);
@@ -298,6 +309,48 @@ void KeyboardTest::KeysReachMonthPageTabsAndMenus()
     Press(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(asked, 1);
     QVERIFY(!app.isEditing);
+    form->close();
+}
+
+void KeyboardTest::EscapeFromAMenuGivesTheKeysBack()
+{
+    auto form = StartActive();
+    QVERIFY(form);
+    TimeSheetApp& app = form->App();
+    ShowMonth(*form, 2024, 12);
+    auto* file = form->findChild<QMenu*>(QStringLiteral("Datei1"));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    } openings[] = {
+        {"F10", Qt::Key_F10, Qt::NoModifier, 0},
+        {"Alt+D", Qt::Key_D, Qt::AltModifier, 10},
+    };
+    for (const auto& opening : openings) {
+        QVERIFY(ClickCell(*form, 0, opening.row));
+        Press(opening.key, opening.modifiers);
+        QTRY_VERIFY2(file->isVisible(), opening.name);
+        // The open menu has the keys, as the window system gives them to it.
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY2(!file->isVisible(), opening.name);
+        // Offscreen, the menu took the activation and keeps it; a desktop's
+        // window system gives it back to the window, as here.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // One Escape is enough: the page has the keys again, and what is
+        // typed next reaches the cell.
+        QTRY_VERIFY2(form->KeyEditor()->hasFocus(), opening.name);
+        for (Qt::Key key : {Qt::Key_0, Qt::Key_8, Qt::Key_3, Qt::Key_0, Qt::Key_Return})
+            Press(key);
+        const TTimeCell& cell = app.store.Data(2024, 12, opening.row, 0);
+        QVERIFY2(cell.isSet, opening.name);
+        QCOMPARE(std::lround(cell.time * 24 * 60), 8L * 60 + 30);
+        const int column = app.currentColumn;
+        Press(Qt::Key_Right);
+        QCOMPARE(app.currentColumn, column + 1);
+    }
     form->close();
 }
 
@@ -408,6 +461,58 @@ void KeyboardTest::TimeSettingsTakeWhatIsTyped()
     };
     QTRY_COMPARE(minutes(), static_cast<long>(taken.msecsSinceStartOfDay() / 60000));
     TimeSettingEdit::beepHook = nullptr;
+    form->close();
+}
+
+void KeyboardTest::QuestionWaitsUntilTheBoxIsLeft()
+{
+    auto form = StartActive();
+    QVERIFY(form);
+    // The shown month lies in a version that began earlier: a change asks.
+    ShowMonth(*form, 2026, 7);
+    form->platform().hooks.ask = nullptr;
+    QString answer;
+    bool typing = false;
+    QStringList asked;  // what the box showed at each question
+    auto* monday = form->findChild<TimeSettingEdit*>(QStringLiteral("DateTimePicker2"));
+    auto* tuesday = form->findChild<TimeSettingEdit*>(QStringLiteral("DateTimePicker3"));
+    auto* poll = new QTimer(form.get());
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, poll, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked << (typing ? QStringLiteral("while typing ") : QString()) + answer;
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == answer)
+                button->click();
+    });
+    poll->start();
+    ShowTabOf(*form, monday);
+    QTRY_VERIFY(monday->isVisible());
+    auto* text = monday->findChild<QLineEdit*>();
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
+    QTRY_VERIFY(monday->hasFocus());
+
+    // A real question box takes the activation; nothing but the program
+    // gives it back here, as on a desktop without a window manager.
+    answer = QStringLiteral("Abbrechen");
+    QTest::keyClicks(monday, QStringLiteral("0745"));
+    QTest::keyClick(monday, Qt::Key_Tab);
+    QTRY_COMPARE(asked, QStringList{answer});
+    QCOMPARE(monday->time(), QTime(0, 0));
+    // The window has the keys again, in the box Tab went to.
+    QTRY_VERIFY(tuesday->hasFocus());
+
+    answer = QStringLiteral("Ganzer Zeitraum");
+    typing = true;
+    QTest::keyClicks(tuesday, QStringLiteral("0745"));
+    QTest::qWait(50);
+    typing = false;
+    QTest::keyClick(tuesday, Qt::Key_Tab);
+    QTRY_COMPARE(asked, (QStringList{QStringLiteral("Abbrechen"), answer}));
+    const TSettings& settings = form->App().settings[form->App().ShownVersion()].settings;
+    QCOMPARE(std::lround(settings.breaks[1] * 24 * 60), 7L * 60 + 45);
     form->close();
 }
 

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -252,9 +253,16 @@ void PageZoomTest::KeysAndWheelZoomWithinTheirBoundsAndTheZoomIsKept()
     PaintBoxView* view = form->PageView();
     QWidget* keys = form->KeyEditor();
     const auto percent = [view] { return view->Zoom().Percent(); };
+    // The status line says the zoom level.
+    const auto shown = [](TMainForm& window) {
+        const auto* level = window.findChild<QLabel*>(QStringLiteral("zoomLevel"));
+        return level && level->isVisible() ? level->text() : QString();
+    };
+    QCOMPARE(shown(*form), QStringLiteral("100 %"));
 
     QTest::keyClick(keys, Qt::Key_Plus, Qt::ControlModifier);
     QCOMPARE(percent(), 110);
+    QCOMPARE(shown(*form), QStringLiteral("110 %"));
     QTest::keyClick(keys, Qt::Key_Minus, Qt::ControlModifier);
     QTest::keyClick(keys, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(percent(), 90);
@@ -296,6 +304,7 @@ void PageZoomTest::KeysAndWheelZoomWithinTheirBoundsAndTheZoomIsKept()
     auto next = Start();
     QVERIFY(next);
     QCOMPARE(next->PageView()->Zoom().Percent(), 250);
+    QCOMPARE(shown(*next), QStringLiteral("250 %"));
     next->close();
 }
 

@@ -24,7 +24,7 @@ constexpr const char* kRestoreTitle = "Sicherung wiederherstellen";
 constexpr const char* kCloseTitle = "Daten nicht gespeichert";
 constexpr const char* kCloseQuestion =
     "\n\nBeim Beenden gehen die Daten dieser Sitzung verloren, wenn sie nicht an einem anderen Ort gespeichert "
-    "werden. Wollen Sie sie mit „Speichern unter...“ in eine eigene Datei speichern?";
+    "werden. Wollen Sie sie mit „Speichern unter…“ in eine eigene Datei speichern?";
 
 std::string Quoted(const std::string& path)
 {
@@ -157,10 +157,14 @@ void TimeSheetApp::OpenNamedDocument(const std::string& path, const std::string&
         return;
     const RunningCommand running(*this);
     CommitPendingEdit();
-    // Nothing to ask about a file that is not there.
+    // Nothing to ask about a file that is not there, or is a folder.
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
         m_platform.ShowError(kOpenTitle, "Die Datei " + Quoted(path) + " wurde nicht gefunden." + kNothingChanged);
+        return;
+    }
+    if (std::filesystem::is_directory(std::filesystem::status(path, error))) {
+        m_platform.ShowError(kOpenTitle, Quoted(path) + " ist ein Ordner, keine Datei." + kNothingChanged);
         return;
     }
     if (m_platform.Ask(kOpenTitle, questionHead + kOpenQuestion, MessageIcon::Error) != Answer::Yes)
@@ -269,6 +273,16 @@ bool TimeSheetApp::HasUnsavedChanges() const
     return !documentPath.empty() && m_documentGeneration != changeGeneration;
 }
 
+bool TimeSheetApp::MatchesDocumentFile() const
+{
+    const KnownVersion* known = documentPath.empty() ? nullptr : FindVersion(documentPath);
+    if (known == nullptr || !known->content)
+        return false;
+    const Document& file = *known->content;
+    // A file without printer codes left the program's as they were.
+    return (!file.printer || *file.printer == printerCodes) && file.settings == settings && file.store == store;
+}
+
 void TimeSheetApp::ShowUnsavedMark()
 {
     if (HasUnsavedChanges() == m_unsavedShown)
@@ -342,7 +356,7 @@ bool TimeSheetApp::Close()
     const WriteResult result = WriteOptions();
     bool closing = result.ok;
     if (!closing) {
-        switch (m_platform.AskChoice(kCloseTitle, result.message + kCloseQuestion, "Speichern unter...",
+        switch (m_platform.AskChoice(kCloseTitle, result.message + kCloseQuestion, "Speichern unter…",
                                      "Trotzdem beenden", "Nicht beenden")) {
             case Answer::Yes:
                 closing = SaveDocumentAs();

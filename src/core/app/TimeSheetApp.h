@@ -398,6 +398,9 @@ private:
     void NameDocument(const std::string& path, bool read);
     // Tells the platform when HasUnsavedChanges turned.
     void ShowUnsavedMark();
+    // The document holds what its file held when it was last read or written
+    // here; compares the whole document.
+    bool MatchesDocumentFile() const;
     // Stores a typed text or time into the cell as Enter does, in one undo
     // step; `showRow` also shows an extra row that is hidden. False for a
     // time that cannot be read.

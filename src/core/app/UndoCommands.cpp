@@ -107,6 +107,11 @@ void TimeSheetApp::ShowUndone(const UndoneStep& step)
         RepaintPage();
     }
     NoteChange();
+    // Back where the file is: nothing is unsaved, whatever came between.
+    if (MatchesDocumentFile()) {
+        m_documentGeneration = changeGeneration;
+        ShowUnsavedMark();
+    }
     if (onHistoryChanged)
         onHistoryChanged(step.document || step.settings ? HistoryChange::DocumentRestored : HistoryChange::Restored);
 }

@@ -443,6 +443,35 @@ TEST_F(FileCommandsTest, AHandedOverDocumentIsNamedInTheQuestionAndAMissingOneIs
     EXPECT_EQ(app.store.Data(2030, 1, 0, 0).time, 0.25);
 }
 
+TEST_F(FileCommandsTest, AFolderGivenAsADocumentIsRefusedBeforeAnyQuestion)
+{
+    const std::string folder = dir.Path("Ordner.stz");
+    std::filesystem::create_directory(folder);
+    const std::string link = dir.Path("Verweis.stz");
+    std::filesystem::create_directory_symlink(folder, link);
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> open;
+    } ways[] = {
+        {"handed over", [this](const std::string& path) { app.OpenHandedOverDocument(path); }},
+        {"dropped or recent", [this](const std::string& path) { app.OpenDocument(path); }},
+    };
+    for (const auto& way : ways) {
+        for (const std::string& path : {folder, link}) {
+            SCOPED_TRACE(std::string(way.name) + " " + path);
+            PutInMemory();
+            platform.questions.clear();
+            platform.errors.clear();
+            way.open(path);
+            EXPECT_TRUE(platform.questions.empty());
+            ASSERT_EQ(platform.errors.size(), 1u);
+            EXPECT_TRUE(Contains(platform.errors[0].text, "„" + path + "“ ist ein Ordner")) << platform.errors[0].text;
+            EXPECT_EQ(app.documentPath, "");
+            EXPECT_EQ(app.store.Data(2030, 1, 0, 0).time, 0.25);
+        }
+    }
+}
+
 // A document replaced from inside a command that waits for the user would
 // take what the command writes next. Nothing may do that: the store stays,
 // the command ends in the document it began in, nothing aborts.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -182,6 +183,10 @@ TEST_F(ClosingTest, UnwritableDataFolderKeepsTheWindowUnlessTheUserLetsGo)
     EXPECT_NE(text.find(dir.Path("blocked/data/options.dat")), std::string::npos) << text;
     EXPECT_NE(text.find("Ein Teil des Pfads ist kein Ordner"), std::string::npos) << text;
     EXPECT_EQ(text.find("nicht gefunden"), std::string::npos) << text;
+    // The command is named as its menu names it.
+    EXPECT_NE(text.find("„Speichern unter…“"), std::string::npos) << text;
+    EXPECT_EQ(platform.questions[0].buttons,
+              (std::vector<std::string>{"Speichern unter…", "Trotzdem beenden", "Nicht beenden"}));
 
     // "Speichern unter...", then cancelled: still open.
     platform.answers = {Answer::Yes};
@@ -298,6 +303,57 @@ TEST_F(ClosingTest, RestoreOffersTheKeptVersionsAndOpensOneUnnamed)
     EXPECT_EQ(picking.questions[0].title, "Datei Öffnen");
     EXPECT_EQ(restoring.store.Data(kYear, kMonth, 0, 0).time, 7.0 / 24);
     EXPECT_EQ(restoring.documentPath, "");
+}
+
+// The caption's "*" says whether the document differs from its file: an
+// undo back to what was saved takes it away again.
+TEST_F(ClosingTest, UndoBackToTheSavedStateTakesTheMarkAway)
+{
+    const std::string doc = dir.Path("month.stz");
+    app.documentPath = doc;
+    app.store.MutableData(kYear, kMonth, 0, 0) = {7.0 / 24, 0, 1, 0};
+    app.SaveDocument();
+    app.store.MutableData(kYear, kMonth, 0, 0) = {9.0 / 24, 0, 1, 0};
+    app.SaveDocument();  // keeps the 07:00 version
+
+    class PickingPlatform : public FakePlatform {
+    public:
+        std::optional<std::string> AskBackupFile(const std::vector<BackupEntry>& entries) override
+        {
+            return entries.empty() ? std::nullopt : std::optional(entries.front().path);
+        }
+    } picking;
+    TimeSheetApp restoring(picking, RegionalFormat::German());
+    restoring.dataDir = app.dataDir;
+    restoring.Show({});
+    picking.openFileNames = {doc};
+    restoring.ChooseAndOpenDocument();
+    ASSERT_EQ(restoring.documentPath, doc);
+
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        bool unsaved;
+    } steps[] = {
+        {"restored: unnamed", [&] { restoring.RestoreBackup(); }, false},
+        {"undone: the saved document again", [&] { restoring.Undo(); }, false},
+        {"a change",
+         [&] {
+             for (const char16_t c : std::u16string_view(u"1000"))
+                 restoring.TypeCharacter(c);
+             restoring.PressKey(VK_RETURN, false);
+         },
+         true},
+        {"the change undone", [&] { restoring.Undo(); }, false},
+        {"and done again", [&] { restoring.Redo(); }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_EQ(restoring.HasUnsavedChanges(), step.unsaved);
+        EXPECT_EQ(picking.unsavedShown, step.unsaved);
+    }
+    EXPECT_EQ(restoring.documentPath, doc);
 }
 
 // Typing left pending for seconds, then a crash: the record beside
