@@ -340,6 +340,7 @@ SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
                         [page](const SettingDecl& d) { return d.page == page && Declared(d.setting).versioned; }))
             m_versionedPages.push_back(scroll);
     }
+    m_app.settingCaption = [](std::string_view name) { return SettingCaption(name).toStdString(); };
     m_versionLine = BuildVersionLine();
     // The line belongs to the pages whose settings have versions.
     connect(pageControl, &QTabWidget::currentChanged, this, [this] {

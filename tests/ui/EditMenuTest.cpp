@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -25,6 +27,7 @@ private slots:
     void KeysUndoAndRedoTypingAndTheMenuFollows();
     void UndoFromTheMenuShowsTheMonthOfTheChange();
     void UndoWhileTypingSaysItDropsTheTyping();
+    void UndoOfASettingShowsTheValueBeforeOnItsPage();
 
 private:
     std::unique_ptr<TMainForm> Start();
@@ -165,6 +168,34 @@ void EditMenuTest::UndoWhileTypingSaysItDropsTheTyping()
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(undo->text(), QStringLiteral("&Rückgängig: Eingabe 06:15"));
     QTest::keyClick(menu, Qt::Key_Escape);
+    form->close();
+}
+
+void EditMenuTest::UndoOfASettingShowsTheValueBeforeOnItsPage()
+{
+    auto form = Start();
+    QVERIFY(form);
+    TimeSheetApp& app = form->App();
+    app.settings = SettingsVersions();
+    form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2026, 7, 1));
+    auto* wage = form->findChild<QDoubleSpinBox*>(QStringLiteral("LohnEd"));
+    auto* validFrom = form->findChild<QLabel*>(QStringLiteral("GueltigAbLabel"));
+    QAction* undo = Action(*form, "undoAction");
+    QVERIFY(wage && validFrom && undo);
+    const double before = wage->value();
+    // Asked, answered "Ab 07/2026": a new version.
+    wage->setValue(14.75);
+    QCOMPARE(app.settings.Count(), std::size_t{2});
+    QCOMPARE(undo->text(), QStringLiteral("&Rückgängig: Stundenlohn 14,75 ab 07/2026"));
+    QCOMPARE(validFrom->text(), QStringLiteral("Gültig ab: 07/2026"));
+
+    undo->trigger();
+    QCOMPARE(app.settings.Count(), std::size_t{1});
+    QCOMPARE(wage->value(), before);
+    QCOMPARE(validFrom->text(), QStringLiteral("Gültig ab: 01/2000"));
+    Action(*form, "redoAction")->trigger();
+    QCOMPARE(wage->value(), 14.75);
+    QCOMPARE(validFrom->text(), QStringLiteral("Gültig ab: 07/2026"));
     form->close();
 }
 

@@ -4,7 +4,10 @@
 #include "settings/SettingDeclarations.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <variant>
 
 namespace {
 
@@ -17,7 +20,58 @@ std::string MonthText(const SettingsMonth& month)
     return text;
 }
 
+// The value of `setting` as the undo menu shows it ("14,75", "07:30"); empty
+// for what has no short text (fonts, colours, holiday lists).
+std::string ValueText(const SettingDeclaration& setting, const TSettings& values)
+{
+    char text[32] = "";
+    switch (setting.encoding) {
+        case SettingEncoding::Number: {
+            std::snprintf(text, sizeof text, "%.2f", setting.In<double>(values));
+            std::string number = text;
+            while (number.back() == '0')
+                number.pop_back();
+            if (number.back() == '.')
+                number.pop_back();
+            std::replace(number.begin(), number.end(), '.', ',');
+            return number;
+        }
+        case SettingEncoding::Time: {
+            const double day = setting.In<double>(values);
+            const long minutes = std::lround((day - std::floor(day)) * 24 * 60) % (24 * 60);
+            std::snprintf(text, sizeof text, "%02ld:%02ld", minutes / 60, minutes % 60);
+            return text;
+        }
+        case SettingEncoding::WholeNumber:
+            std::snprintf(text, sizeof text, "%d", static_cast<int>(setting.In<std::int32_t>(values)));
+            return text;
+        case SettingEncoding::Flag:
+            return setting.In<bool>(values) ? "an" : "aus";
+        default:
+            return {};
+    }
+}
+
 }  // namespace
+
+void TimeSheetApp::EndSettingStep(const SettingDeclaration& setting, std::size_t index)
+{
+    std::string name = settingCaption ? settingCaption(setting.name) : std::string(setting.name);
+    const std::string value = ValueText(setting, settings[index].settings);
+    if (!value.empty())
+        name += " " + value;
+    if (setting.versioned)
+        name += " ab " + MonthText(settings[index].from);
+    history.Name(std::move(name));
+    const bool added = history.End(store, settings, printerCodes);
+    m_settingStep.reset();
+    if (!added)
+        return;
+    m_settingStep = history.AddedCount();
+    NoteChange();
+    if (onHistoryChanged)
+        onHistoryChanged(HistoryChange::Recorded);
+}
 
 SettingsMonth TimeSheetApp::ShownSettingsMonth() const
 {
@@ -45,6 +99,7 @@ bool TimeSheetApp::ChangeSetting(const SettingDeclaration& setting, const std::f
     const SettingsMonth month = ShownSettingsMonth();
     std::size_t index = ShownVersion();
     const SettingsMonth from = settings[index].from;
+    Answer answer = Answer::No;
     if (ChangeAsks(setting)) {
         const std::string period = MonthText(from) + " bis " + MonthText(settings.Until(index));
         const std::string text = "Die Einstellungen dieses Monats gelten von " + period + ".\n\nSoll die Änderung ab " +
@@ -52,10 +107,10 @@ bool TimeSheetApp::ChangeSetting(const SettingDeclaration& setting, const std::f
                                  " gelten (eine neue Gültigkeit; die Monate davor bleiben, wie sie sind) oder für den "
                                  "ganzen Zeitraum von " +
                                  period + "?";
-        switch (m_platform.AskChoice(kVersionTitle, text, "Ab " + MonthText(month), "Ganzer Zeitraum", "Abbrechen",
-                                     Answer::Yes)) {
+        answer = m_platform.AskChoice(kVersionTitle, text, "Ab " + MonthText(month), "Ganzer Zeitraum", "Abbrechen",
+                                      Answer::Yes);
+        switch (answer) {
             case Answer::Yes:
-                index = settings.AddFrom(month);
                 break;
             case Answer::No:
                 m_wholePeriodFor = WholePeriodAnswer{setting.name, index, month};
@@ -64,7 +119,15 @@ bool TimeSheetApp::ChangeSetting(const SettingDeclaration& setting, const std::f
                 return false;
         }
     }
+    // The values a box takes while typed into make one step.
+    const bool goesOn = m_settingStep && *m_settingStep == history.AddedCount() && history.ReopenNewest();
+    if (!goesOn)
+        BeginChange();
+    history.KeepSettings(settings, printerCodes);
+    if (answer == Answer::Yes)
+        index = settings.AddFrom(month);
     settings.Edit(index, change);
+    EndSettingStep(setting, index);
     return true;
 }
 
@@ -76,9 +139,12 @@ void TimeSheetApp::AddVersionFromShownMonth()
         m_platform.ShowError(kVersionTitle, "Ab " + MonthText(month) + " gilt schon eine eigene Gültigkeit.");
         return;
     }
-    settings.AddFrom(month);
     EndSettingChange();
-    NoteChange();
+    BeginChange();
+    history.Name("Neue Gültigkeit ab " + MonthText(month));
+    history.KeepSettings(settings, printerCodes);
+    settings.AddFrom(month);
+    EndChange();
     RepaintPage();
 }
 
@@ -95,9 +161,12 @@ void TimeSheetApp::RemoveVersion(std::size_t index)
                            MonthText(until) + " werden dann mit den Einstellungen " + heir + " berechnet.",
                        MessageIcon::Question) != Answer::Yes)
         return;
-    settings.Remove(index);
     EndSettingChange();
-    NoteChange();
+    BeginChange();
+    history.Name("Gültigkeit ab " + MonthText(from) + " entfernen");
+    history.KeepSettings(settings, printerCodes);
+    settings.Remove(index);
+    EndChange();
     RepaintPage();
 }
 

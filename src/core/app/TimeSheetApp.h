@@ -150,8 +150,15 @@ public:
     // Whether ChangeSetting would ask about a change of `setting` now.
     bool ChangeAsks(const SettingDeclaration& setting) const;
     // The change of a setting is over (its control was left): the next one
-    // asks again.
-    void EndSettingChange() { m_wholePeriodFor.reset(); }
+    // asks again and makes an undo step of its own.
+    void EndSettingChange()
+    {
+        m_wholePeriodFor.reset();
+        m_settingStep.reset();
+    }
+    // How the undo menu names a setting ("Stundenlohn"); its dotted name
+    // until the settings pages say.
+    std::function<std::string(std::string_view name)> settingCaption;
     // "Neue Gültigkeit ab diesem Monat…": a version from the shown month on,
     // a copy of the one valid then; nothing when one starts then already.
     void AddVersionFromShownMonth();
@@ -416,6 +423,12 @@ private:
         SettingsMonth month;
     };
     std::optional<WholePeriodAnswer> m_wholePeriodFor;
+    // The undo step of the setting changed now, while its box is typed into:
+    // the next value goes on in it as long as it is the newest step.
+    std::optional<std::uint64_t> m_settingStep;
+    // Closes the step of a change of `setting` in version `index`, named for
+    // its new value ("Stundenlohn 14,75 ab 07/2026").
+    void EndSettingStep(const SettingDeclaration& setting, std::size_t index);
     // --- the document on disk ---------------------------------------------
     // The version of a document's file read or written last: the base of a
     // merge with what another machine wrote since.

@@ -69,6 +69,7 @@ void TimeSheetApp::Undo()
         RepaintPage();
         return;
     }
+    EndSettingChange();
     if (const std::optional<UndoneStep> step = history.Undo(LiveDocument()))
         ShowUndone(*step);
 }
@@ -81,6 +82,7 @@ void TimeSheetApp::Redo()
     }
     if (isEditing)
         CommitEdit();
+    EndSettingChange();
     if (const std::optional<UndoneStep> step = history.Redo(LiveDocument()))
         ShowUndone(*step);
 }

@@ -54,6 +54,25 @@ bool UndoHistory::End(const TimeStore& store, const SettingsVersions& settings, 
     return true;
 }
 
+bool UndoHistory::ReopenNewest()
+{
+    if (m_depth > 0 || m_steps.empty() || m_done != m_steps.size())
+        return false;
+    Step& newest = m_steps.back();
+    if (!newest.settings || newest.document || !newest.changes.empty() || !newest.effects.empty())
+        return false;
+    m_depth = 1;
+    m_openName.clear();
+    m_openPlace = newest.place;
+    m_openSettings = std::move(newest.settings);
+    m_openEffects.clear();
+    m_journal.Start();
+    m_bytes -= newest.bytes;
+    m_steps.pop_back();
+    --m_done;
+    return true;
+}
+
 bool UndoHistory::AddDocument(std::string name, const UndoPlace& place, DocumentState&& before,
                               std::unique_ptr<UndoSideEffect> effect)
 {
@@ -93,6 +112,7 @@ void UndoHistory::Add(Step step)
     m_bytes += step.bytes;
     m_steps.push_back(std::move(step));
     m_done = m_steps.size();
+    ++m_added;
     // The newest step always stays, however large.
     while (m_steps.size() > kMaxSteps || (m_bytes > m_maxBytes && m_steps.size() > 1)) {
         m_bytes -= m_steps.front().bytes;

@@ -6,6 +6,7 @@
 #include "store/TimeStore.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -99,6 +100,13 @@ public:
     // open or it changed nothing.
     bool End(const TimeStore& store, const SettingsVersions& settings, const PrinterCodes& printer);
     bool IsOpen() const { return m_depth > 0; }
+    // How many steps were ever added: names the newest one.
+    std::uint64_t AddedCount() const { return m_added; }
+    // Opens the newest step again, to go on in it (a setting's box typed
+    // into): the settings stay as it found them, the name is given anew.
+    // False, and nothing done, when a step is open, the newest one is undone
+    // or it changed more than the settings.
+    bool ReopenNewest();
 
     // Adds a step that takes back a whole document: `before` is what it was.
     // False, and nothing added, inside an open step: a whole document cannot
@@ -147,6 +155,7 @@ private:
     std::vector<std::unique_ptr<UndoSideEffect>> m_openEffects;
     std::deque<Step> m_steps;
     std::size_t m_done = 0;  // steps [0, m_done) are done, the rest undone
+    std::uint64_t m_added = 0;
     std::size_t m_bytes = 0;
     std::size_t m_maxBytes;
 };

@@ -3,6 +3,7 @@
 #include "core/persistence/TempFolder.h"
 #include "persistence/DataDirectory.h"
 #include "persistence/OptionsFile.h"
+#include "settings/SettingDeclarations.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,73 @@ TEST_F(UndoTest, PendingTypingGoesFirstAndANewChangeDropsTheRedoSteps)
     EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).isSet, 0);
     EXPECT_FALSE(app.history.CanRedo());
     EXPECT_EQ(app.history.UndoName(), "Eingabe 17:00");
+}
+
+TEST_F(UndoTest, SettingsChangesAreStepsOfTheirOwnBesideTheCells)
+{
+    app.settingCaption = [](std::string_view name) {
+        return name == "pay.hourlyWage" ? std::string("Stundenlohn") : std::string("Feiertage");
+    };
+    const SettingDeclaration& wage = *FindSettingDeclaration("pay.hourlyWage");
+    const SettingDeclaration& own = *FindSettingDeclaration("ownHolidays");
+    const auto setWage = [&](double value) {
+        return app.ChangeSetting(wage, [value](TSettings& s) { s.pay.hourlyWage = value; });
+    };
+    // A cell in March 2024; the settings are changed in July 2026.
+    Type(u"0830");
+    app.picker = {2026, 7, 1};
+    app.RepaintPage();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        // Typed into a box: every value on the way, one step named for the last.
+        {"Stundenlohn 14,75 ab 07/2026",
+         [&] {
+             setWage(14);
+             setWage(14.75);
+             app.EndSettingChange();
+         }},
+        {"Stundenlohn 15 ab 07/2026",
+         [&] {
+             setWage(15);
+             app.EndSettingChange();
+         }},
+        {"Gültigkeit ab 07/2026 entfernen", [&] { app.RemoveVersion(1); }},
+        {"Neue Gültigkeit ab 07/2026", [&] { app.AddVersionFromShownMonth(); }},
+        {"Feiertage ab 07/2026",
+         [&] {
+             app.ChangeSetting(own, [](TSettings& s) { s.ownHolidays.push_back(OwnHoliday{u"Stadtfest"}); });
+             app.EndSettingChange();
+         }},
+        {"Feiertage ab 07/2026",
+         [&] {
+             app.ChangeSetting(own, [](TSettings& s) { s.ownHolidays.clear(); });
+             app.EndSettingChange();
+         }},
+    };
+    const TimeStore cells = app.store;
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const SettingsVersions before = app.settings;
+        const std::size_t steps = app.history.StepCount();
+        change();
+        const SettingsVersions after = app.settings;
+        ASSERT_FALSE(after == before) << "the change changed nothing";
+        EXPECT_EQ(app.history.StepCount(), steps + 1);
+        EXPECT_EQ(app.history.UndoName(), name);
+
+        told.clear();
+        Undo();
+        EXPECT_TRUE(app.settings == before);
+        EXPECT_TRUE(app.store == cells) << "Undo took back a cell";
+        EXPECT_EQ(told, std::vector<HistoryChange>{HistoryChange::DocumentRestored}) << "the pages were not told";
+        Redo();
+        EXPECT_TRUE(app.settings == after);
+        EXPECT_TRUE(app.store == cells);
+    }
+    // Back through every settings step, then the cell.
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        Undo();
+    EXPECT_TRUE(app.store == cells);
+    EXPECT_EQ(app.history.UndoName(), "Eingabe 08:30");
 }
 
 class UndoDocumentTest : public UndoTest {
