@@ -8,6 +8,7 @@
 #include "persistence/DocumentLock.h"
 #include "persistence/OptionsFile.h"
 #include "support/FakePlatform.h"
+#include "support/ProgramOnMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -23,28 +24,12 @@ namespace {
 constexpr int kYear = 2026;
 constexpr int kMonth = 7;
 
-struct Machine {
-    Machine(const TempFolder& dir, const std::string& host) : app(platform, RegionalFormat::German())
+struct Machine : ProgramOnMachine {
+    Machine(const TempFolder& dir, const std::string& host)
+        : ProgramOnMachine(dir.Path("data-" + host), dir.Path("prog-" + host), host)
     {
-        app.dataDir = dir.Path("data-" + host);
-        app.programDir = dir.Path("prog-" + host) + "/";
-        app.lockOwner = {"anna", host, 4242, "2026-07-03T08:12:00"};
-        platform.today = {kYear, kMonth, 3};
-        app.picker = {kYear, kMonth, 3};
-        app.RepaintPage();
-        app.RepaintPage();
     }
-
-    void Type(int column, const std::u16string& text)
-    {
-        const CellRect r = app.cellcoors[static_cast<std::size_t>(column)][1];
-        app.PressOnPage(MouseButton::Left, r.Left + 3, r.Top + 3);
-        for (const char16_t c : text)
-            app.TypeCharacter(c);
-    }
-
-    FakePlatform platform;
-    TimeSheetApp app;
+    void Type(int column, const std::u16string& text) { ProgramOnMachine::Type(1, column, text); }
 };
 
 class FilesBesideDocumentTest : public testing::Test {

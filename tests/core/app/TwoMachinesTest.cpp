@@ -5,6 +5,7 @@
 #include "persistence/DocumentLock.h"
 #include "persistence/OptionsFile.h"
 #include "support/FakePlatform.h"
+#include "support/ProgramOnMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -21,43 +22,14 @@ namespace {
 constexpr int kYear = 2026;
 constexpr int kMonth = 7;
 
-// One program on one machine: its own data folder and host name, the
-// document in a folder both machines share.
-struct Machine {
-    Machine(const TempFolder& dir, const std::string& host) : app(platform, RegionalFormat::German())
+// Each machine has its own data folder and host name; the document lies in a
+// folder both share.
+struct Machine : ProgramOnMachine {
+    Machine(const TempFolder& dir, const std::string& host)
+        : ProgramOnMachine(dir.Path("data-" + host), dir.Path("prog-" + host), host)
     {
-        app.dataDir = dir.Path("data-" + host);
-        app.programDir = dir.Path("prog-" + host) + "/";
-        app.lockOwner = {"anna", host, 4242, "2026-07-03T08:12:00"};
-        platform.today = {kYear, kMonth, 3};
-        app.picker = {kYear, kMonth, 3};
-        app.RepaintPage();
-        app.RepaintPage();
     }
-
-    // Types `text` into "Von" of the first row of `day`; four digits store it.
-    void TypeVon(int day, const std::u16string& text, int column = 0)
-    {
-        const CellRect r =
-            app.cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>((day - 1) * 10 + 1)];
-        ASSERT_FALSE(r.IsZero());
-        app.PressOnPage(MouseButton::Left, r.Left + 3, r.Top + 3);
-        for (const char16_t c : text)
-            app.TypeCharacter(c);
-    }
-
-    // The titles of the questions asked since the last call.
-    std::vector<std::string> TakeQuestionTitles()
-    {
-        std::vector<std::string> titles;
-        for (const FakePlatform::Question& question : platform.questions)
-            titles.push_back(question.title);
-        platform.questions.clear();
-        return titles;
-    }
-
-    FakePlatform platform;
-    TimeSheetApp app;
+    void TypeVon(int day, const std::u16string& text, int column = 0) { Type(day, column, text); }
 };
 
 double VonHours(const TimeStore& store, int day)
