@@ -23,7 +23,7 @@ public:
     void ShowError(const std::string&, const std::string&) override { ++errors; }
     void ScrollIntoView(const CellRect&, int) override {}
     bool ScrollBy(int, int) override { return false; }
-    void FocusKeyEdit() override {}
+    void FocusKeyEditor() override {}
     void OpenRowMenu(int, int) override {}
     void SetCaption(const std::string&) override {}
     void ResizePaintBox(int, int) override {}

@@ -7,9 +7,9 @@
 
 namespace {
 
-TSettings BusySettings()
+Settings BusySettings()
 {
-    TSettings s;
+    Settings s;
     s.breaks[0] = 0.5 / 24;
     s.breaks[5] = 0.5 / 24;
     s.night.enabled = true;
@@ -28,7 +28,7 @@ void BM_ComputeFullMonth(benchmark::State& state)
 {
     TimeStore store;
     FillFullMonth(store, 2024, 3);
-    const TSettings settings = BusySettings();
+    const Settings settings = BusySettings();
     for (auto _ : state) {
         MonthResult result = ComputeMonth(store, settings, 2024, 3, RegionalFormat::German());
         benchmark::DoNotOptimize(result);
@@ -41,7 +41,7 @@ void BM_SumAllMonthsFullStore(benchmark::State& state)
     const TimeStore& store = EveryMonthFull();
     const SettingsVersions versions(BusySettings());
     for (auto _ : state) {
-        double sum = SumAllMonths(store, versions, RegionalFormat::German());
+        double sum = SumAllMonths(store, versions);
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -51,7 +51,7 @@ BENCHMARK(BM_SumAllMonthsFullStore)->Unit(benchmark::kMillisecond);
 void BM_ComputeEveryMonthFullStore(benchmark::State& state)
 {
     const TimeStore& store = EveryMonthFull();
-    const TSettings settings = BusySettings();
+    const Settings settings = BusySettings();
     for (auto _ : state) {
         double sum = 0;
         for (int y = kFirstYear; y <= kLastYear; ++y)

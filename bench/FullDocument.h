@@ -15,10 +15,10 @@ inline const Document& FullDocument()
                     for (int c = 0; c < kTimeColumns; ++c)
                         month.data[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)] = {(7.0 + c) / 24, 1, 1,
                                                                                                 0};
-                    TTextCell& remark = month.remarks[static_cast<std::size_t>(k)];
+                    TextCell& remark = month.remarks[static_cast<std::size_t>(k)];
                     remark.isSet = 1;
                     remark.SetText("Besprechung \xC4nderung");  // 20 characters
-                    TTextCell& ticket = month.tickets[static_cast<std::size_t>(k)];
+                    TextCell& ticket = month.tickets[static_cast<std::size_t>(k)];
                     ticket.isSet = 1;
                     ticket.SetText("TICKET-2024-000123-X");
                 }

@@ -18,9 +18,9 @@
 
 namespace {
 
-TSettings BusySettings()
+Settings BusySettings()
 {
-    TSettings s;
+    Settings s;
     s.overtime.daily.enabled = true;
     s.overtime.deductShortfall = true;
     s.overtime.monthly.enabled = true;
@@ -43,7 +43,7 @@ void EnsureGuiApplication()
     app = std::make_unique<QGuiApplication>(argc, argv);
 }
 
-DrawInput ScreenInput(const TimeStore& store, const TSettings& settings, int year, int month)
+DrawInput ScreenInput(const TimeStore& store, const Settings& settings, int year, int month)
 {
     DrawInput in;
     in.store = &store;
@@ -57,7 +57,7 @@ DrawInput ScreenInput(const TimeStore& store, const TSettings& settings, int yea
 }
 
 // The screen repaint: a new 96-dpi A4 image, the page drawn into it.
-void RepaintFullMonth(benchmark::State& state, const TSettings& settings)
+void RepaintFullMonth(benchmark::State& state, const Settings& settings)
 {
     EnsureGuiApplication();
     TimeStore store;
@@ -83,7 +83,7 @@ void BM_RepaintFullMonthBoldTableFont(benchmark::State& state)
 {
     EnsureGuiApplication();
     RegisterPageFonts();
-    TSettings settings = BusySettings();
+    Settings settings = BusySettings();
     settings.fonts.table.style = FontSetting::kBold;
     RepaintFullMonth(state, settings);
 }
@@ -93,7 +93,7 @@ void BM_DrawFullMonthNoPainter(benchmark::State& state)
 {
     TimeStore store;
     FillFullMonth(store, 2024, 3);
-    const TSettings settings = BusySettings();
+    const Settings settings = BusySettings();
     const DrawInput in = ScreenInput(store, settings, 2024, 3);
     CountingCanvas canvas;
     for (auto _ : state) {
@@ -109,7 +109,7 @@ void BM_SumAllMonthsFullStore(benchmark::State& state)
     const TimeStore& store = EveryMonthFull();
     const SettingsVersions settings(BusySettings());
     for (auto _ : state)
-        benchmark::DoNotOptimize(SumAllMonths(store, settings, RegionalFormat::German()));
+        benchmark::DoNotOptimize(SumAllMonths(store, settings));
 }
 BENCHMARK(BM_SumAllMonthsFullStore)->Unit(benchmark::kMillisecond);
 
@@ -118,7 +118,7 @@ void BM_SumByDrawingAllPages(benchmark::State& state)
 {
     EnsureGuiApplication();
     const TimeStore& store = EveryMonthFull();
-    const TSettings settings = BusySettings();
+    const Settings settings = BusySettings();
     DrawInput in = ScreenInput(store, settings, 2000, 1);
     for (auto _ : state) {
         QImage image(in.paintBoxWidth, in.paintBoxHeight, QImage::Format_RGB32);

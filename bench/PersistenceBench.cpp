@@ -123,7 +123,7 @@ void LoadFullFromFile(benchmark::State& state)
     SaveDocumentFile(path, FullDocument());
     for (auto _ : state) {
         Document doc;
-        if (LoadOptionsFile(path, doc).status != ReadStatus::Read)
+        if (LoadTimeSheetFile(path, doc).status != ReadStatus::Read)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(doc.store.Month(2100, 12));
     }
@@ -142,7 +142,7 @@ void LoadFullFromFileFreshHeap(benchmark::State& state)
         auto doc = std::make_unique<Document>();
         ::malloc_trim(0);
         state.ResumeTiming();
-        if (LoadOptionsFile(path, *doc).status != ReadStatus::Read)
+        if (LoadTimeSheetFile(path, *doc).status != ReadStatus::Read)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(doc->store.Month(2100, 12));
         state.PauseTiming();
@@ -180,7 +180,7 @@ void LoadTypicalYearFromFile(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
     for (auto _ : state) {
         Document doc;
-        if (LoadOptionsFile(path, doc).status != ReadStatus::Read)
+        if (LoadTimeSheetFile(path, doc).status != ReadStatus::Read)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(doc.store.Month(2024, 1));
     }

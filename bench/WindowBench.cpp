@@ -6,9 +6,9 @@
 #include "FullMonth.h"
 #include "app/TimeSheetApp.h"
 #include "ui/GermanTranslations.h"
-#include "ui/KeyEdit.h"
-#include "ui/PaintBoxView.h"
-#include "ui/TMainForm.h"
+#include "ui/KeyEditor.h"
+#include "ui/MainForm.h"
+#include "ui/PageView.h"
 #if __has_include("ui/SingleInstance.h")
 #include "ui/SingleInstance.h"
 #define RERA_BENCH_HAS_SINGLE_INSTANCE 1
@@ -46,9 +46,9 @@ QWidget* Child(QWidget& form, const char* name)
     return form.findChild<QWidget*>(QString::fromLatin1(name));
 }
 
-PaintBoxView& View(QWidget& form)
+PageView& View(QWidget& form)
 {
-    return *static_cast<PaintBoxView*>(Child(form, "PaintBox1"));
+    return *static_cast<PageView*>(Child(form, "PaintBox1"));
 }
 
 // Runs the events the window has waiting: its repaints above all.
@@ -83,9 +83,9 @@ void ShowMonth(QWidget& form, int year, int month)
 
 // The window with the full months shown, "Von" of 4 March current, at
 // `percent` zoom.
-std::unique_ptr<TMainForm> OpenFullMonth(int percent)
+std::unique_ptr<MainForm> OpenFullMonth(int percent)
 {
-    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    auto form = std::make_unique<MainForm>(QStringList{}, RegionalFormat::German());
     form->resize(900, 1000);
     form->show();
     Settle();
@@ -117,7 +117,7 @@ void StartToFirstPaintedPage(benchmark::State& state)
         if (!instance.Claim())
             state.SkipWithError("the data folder is held");
 #endif
-        TMainForm form({}, RegionalFormat::German());
+        MainForm form({}, RegionalFormat::German());
         form.show();
         for (int i = 0; i < 100 && View(form).Image().isNull(); ++i)
             Settle();
@@ -220,7 +220,7 @@ BENCHMARK(MonthChange)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)
 // twelve full, and the months typed into.
 void WriteOptionsFile()
 {
-    TMainForm form({}, RegionalFormat::German());
+    MainForm form({}, RegionalFormat::German());
     TimeStore& store = form.App().store;
     const QDate today = QDate::currentDate();
     for (int back = 0; back < 12; ++back) {

@@ -6,9 +6,9 @@
 
 namespace {
 
-TSettings BusySettings()
+Settings BusySettings()
 {
-    TSettings s;
+    Settings s;
     s.breaks[0] = 0.5 / 24;
     s.night.enabled = true;
     s.overtime.daily.enabled = true;

@@ -40,10 +40,10 @@ void Apply(TimeStore& store, const std::uint8_t* step)
         return;
     }
     if (column >= 6) {
-        TTextCell& text =
+        TextCell& text =
             column == kRemarkColumn ? store.MutableRemark(kYear, month, row) : store.MutableTicket(kYear, month, row);
         if (value == 0) {
-            text = TTextCell{};
+            text = TextCell{};
             return;
         }
         const char bytes[2] = {static_cast<char>(value), static_cast<char>(step[5])};
@@ -51,8 +51,8 @@ void Apply(TimeStore& store, const std::uint8_t* step)
         text.SetText(std::string_view(bytes, step[5] == 0 ? 1 : 2));
         return;
     }
-    TTimeCell& cell = store.MutableData(kYear, month, row, column);
-    cell = value == 0 ? TTimeCell{} : TTimeCell{value / 256.0, cell.rowShown, 1, step[4] % 8};
+    TimeCell& cell = store.MutableData(kYear, month, row, column);
+    cell = value == 0 ? TimeCell{} : TimeCell{value / 256.0, cell.rowShown, 1, step[4] % 8};
 }
 
 bool Same(const Version& a, const Version& b)

@@ -2,10 +2,10 @@
 #include "persistence/DataDirectory.h"
 #include "persistence/OptionsFile.h"
 #include "ui/GermanTranslations.h"
-#include "ui/KeyEdit.h"
+#include "ui/KeyEditor.h"
+#include "ui/MainForm.h"
 #include "ui/SingleInstance.h"
 #include "ui/SystemRegionalFormat.h"
-#include "ui/TMainForm.h"
 #include "ui/TerminationSignals.h"
 
 #include <QApplication>
@@ -27,14 +27,14 @@ namespace {
 // Only the test build of the program (never the one installed): each
 // character of RERARERAVEDED_TEST_KEYS as a key press, a tab as Tab.
 // "getippt" on standard output says they are in.
-void TypeTestKeys(TMainForm& window)
+void TypeTestKeys(MainForm& window)
 {
     if (!qEnvironmentVariableIsSet("RERARERAVEDED_TEST_KEYS"))
         return;
     const QString keys = qEnvironmentVariable("RERARERAVEDED_TEST_KEYS");
     // Through the page's key editor, as typed keys go.
     QTimer::singleShot(0, &window, [&window, keys] {
-        KeyEdit& editor = *window.KeyEditor();
+        KeyEditor& editor = *window.KeyEditor();
         for (const QChar c : keys) {
             if (c == u'\t')
                 editor.onDialogKey(VK_TAB);
@@ -49,7 +49,7 @@ void TypeTestKeys(TMainForm& window)
 
 // The window while the event loop runs. A lost display connection ends the
 // program from inside the loop with exit(): what is in memory is written then.
-TMainForm* g_runningWindow = nullptr;
+MainForm* g_runningWindow = nullptr;
 
 void SaveBeforeExit()
 {
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
         return 0;  // writes nothing: the running program owns the data folder
     }
 
-    TMainForm window({}, SystemRegionalFormat());
+    MainForm window({}, SystemRegionalFormat());
     window.SetArguments(args);
     QObject::connect(&instance, &SingleInstance::DocumentHandedOver, &window,
                      [&window](const QByteArray& path) { window.OpenHandedOver(path.toStdString()); });

@@ -105,12 +105,12 @@ int RunHolidays(const std::vector<std::string>& args, std::ostream& out, std::os
         versions = std::move(doc.settings);
     }
     if (parsed->preset != nullptr)
-        versions.EditAll([&](TSettings& s) { ApplyHolidayPreset(*parsed->preset, s.holidayTicks, s.ownHolidays); });
+        versions.EditAll([&](Settings& s) { ApplyHolidayPreset(*parsed->preset, s.holidayTicks, s.ownHolidays); });
 
     // A day counts as ticked when the version of its month ticks it; a year
     // beyond the time sheet's takes the nearest month's.
     const int year = parsed->year;
-    const auto versionOf = [&](const std::vector<HolidayDate>& dates) -> const TSettings& {
+    const auto versionOf = [&](const std::vector<HolidayDate>& dates) -> const Settings& {
         return versions.For(year, dates.empty() ? 1 : dates.front().month);
     };
     RegionalFormat iso;

@@ -6,7 +6,7 @@
 
 bool LoadDocumentForCli(const std::string& path, Document& doc, std::ostream& err, const ReadOver* over)
 {
-    const ReadResult result = LoadOptionsFile(path, doc, nullptr, over);
+    const ReadResult result = LoadTimeSheetFile(path, doc, nullptr, over);
     if (result.status == ReadStatus::Read) {
         if (!result.notice.empty())
             err << "rerareraveded-cli: " << result.notice << "\n";

@@ -140,7 +140,7 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication()
 }
 
 // The sheet as printed: no view to size, no current cell, no edit buffer.
-DrawInput PrintInput(const TimeStore& store, const TSettings& settings, const RenderArgs& a, int width, int height,
+DrawInput PrintInput(const TimeStore& store, const Settings& settings, const RenderArgs& a, int width, int height,
                      int pixelsPerInch)
 {
     DrawInput in;

@@ -60,7 +60,7 @@ std::optional<ReportArgs> ParseArgs(const std::vector<std::string>& args, std::o
     return parsed;
 }
 
-Json TextOrNull(const TTextCell& cell)
+Json TextOrNull(const TextCell& cell)
 {
     if (!cell.isSet)
         return nullptr;
@@ -79,7 +79,7 @@ const char* MarkName(TimeMark mark)
     }
 }
 
-Json MonthReport(const TimeStore& store, const TSettings& settings, int year, int month, const RegionalFormat& format)
+Json MonthReport(const TimeStore& store, const Settings& settings, int year, int month, const RegionalFormat& format)
 {
     const MonthResult result = ComputeMonth(store, settings, year, month, format);
     Json rows = Json::array();

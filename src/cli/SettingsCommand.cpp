@@ -65,7 +65,7 @@ Json OwnHolidayJson(const OwnHoliday& holiday)
             {"ticked", holiday.ticked}};
 }
 
-Json ValueJson(const SettingDeclaration& setting, const TSettings& s)
+Json ValueJson(const SettingDeclaration& setting, const Settings& s)
 {
     switch (setting.encoding) {
         case SettingEncoding::Number:
@@ -154,7 +154,7 @@ std::optional<double> ClockOf(const std::string& text)
 
 // Sets the declared setting to `text`; false when it is no value of its kind.
 // A value that is JSON is taken as JSON, any other as a plain text.
-bool SetValue(const SettingDeclaration& setting, const std::string& text, TSettings& s)
+bool SetValue(const SettingDeclaration& setting, const std::string& text, Settings& s)
 {
     Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded())
@@ -229,7 +229,7 @@ bool SetValue(const SettingDeclaration& setting, const std::string& text, TSetti
 }
 
 // Why a value set is no sensible one for its setting, or "" when it is.
-std::string Implausible(const SettingDeclaration& setting, const TSettings& s)
+std::string Implausible(const SettingDeclaration& setting, const Settings& s)
 {
     const std::string_view name = setting.name;
     if (setting.encoding == SettingEncoding::Number) {
@@ -330,7 +330,7 @@ int RunSettings(const std::vector<std::string>& args, std::ostream& out, std::os
         const auto& value = entry.second;
         bool set = false;
         std::string implausible;
-        document.settings.Edit(index, [&](TSettings& s) {
+        document.settings.Edit(index, [&](Settings& s) {
             set = SetValue(*setting, value, s);
             implausible = set ? Implausible(*setting, s) : "";
         });
@@ -342,7 +342,7 @@ int RunSettings(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     if (parsed->preset != nullptr)
         document.settings.Edit(
-            index, [&](TSettings& s) { ApplyHolidayPreset(*parsed->preset, s.holidayTicks, s.ownHolidays); });
+            index, [&](Settings& s) { ApplyHolidayPreset(*parsed->preset, s.holidayTicks, s.ownHolidays); });
     const WriteResult written = SaveDocumentFile(parsed->out, document);
     if (!written.ok) {
         err << "rerareraveded-cli: " << written.message << "\n";

@@ -18,7 +18,7 @@ int RunSum(const std::vector<std::string>& args, std::ostream& out, std::ostream
     Document document;
     if (!LoadDocumentForCli(args[0], document, err))
         return 1;
-    const double days = SumAllMonths(document.store, document.settings, RegionalFormat::German());
+    const double days = SumAllMonths(document.store, document.settings);
     out << nlohmann::ordered_json{{"time_days", days}}.dump() << "\n";
     return 0;
 }

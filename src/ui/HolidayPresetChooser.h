@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TSettings.h"
+#include "settings/Settings.h"
 
 #include <QWidget>
 

@@ -2,14 +2,14 @@
 
 #include "app/TimeSheetApp.h"
 #include "ui/BackupDialog.h"
-#include "ui/KeyEdit.h"
+#include "ui/CarryOverDialog.h"
+#include "ui/KeyEditor.h"
+#include "ui/MainForm.h"
 #include "ui/MergeDialog.h"
 #include "ui/NoticeBar.h"
-#include "ui/PaintBoxView.h"
+#include "ui/PageView.h"
 #include "ui/QtPageCanvas.h"
 #include "ui/RecordedPage.h"
-#include "ui/TMainForm.h"
-#include "ui/TUeberStundenForm.h"
 
 #include <QApplication>
 #include <QDate>
@@ -55,7 +55,7 @@ int ScrollPosition(int pos, int size, int low, int high)
 
 }  // namespace
 
-QtPlatform::QtPlatform(TMainForm& window)
+QtPlatform::QtPlatform(MainForm& window)
     : m_window(window), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
@@ -205,7 +205,7 @@ void QtPlatform::Post(std::function<void()> task)
 void QtPlatform::ScrollIntoView(const CellRect& rect, int keepLeft)
 {
     QScrollArea* area = m_window.PageScrollArea();
-    const PaintBoxView* page = m_window.PageView();
+    const PageView* page = m_window.PageView();
     const QPoint origin = page->pos();  // the page sits 3 pixels in
     QScrollBar* h = area->horizontalScrollBar();
     QScrollBar* v = area->verticalScrollBar();
@@ -231,7 +231,7 @@ bool QtPlatform::ScrollBy(int dx, int dy)
     return QPoint(h->value(), v->value()) != before;
 }
 
-void QtPlatform::FocusKeyEdit()
+void QtPlatform::FocusKeyEditor()
 {
     m_window.KeyEditor()->setFocus(Qt::OtherFocusReason);
 }
@@ -239,7 +239,7 @@ void QtPlatform::FocusKeyEdit()
 void QtPlatform::OpenRowMenu(int pageX, int pageY)
 {
     // popup, not exec: the command runs after the press has been handled.
-    const PaintBoxView* page = m_window.PageView();
+    const PageView* page = m_window.PageView();
     m_window.PageMenu()->popup(page->mapToGlobal(page->Zoom().ToView(QPoint(pageX, pageY))));
 }
 
@@ -306,7 +306,7 @@ std::optional<std::pair<int, int>> QtPlatform::AskCarryOver(int hours, int minut
 {
     if (hooks.carryOver)
         return hooks.carryOver(hours, minutes);
-    return m_window.UeberStundenForm()->Ask(hours, minutes);
+    return m_window.CarryOverDialog()->Ask(hours, minutes);
 }
 
 std::optional<std::string> QtPlatform::AskOpenFileName()

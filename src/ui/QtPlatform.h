@@ -13,14 +13,14 @@
 class QFileDialog;
 class QPrintPreviewDialog;
 class QPrinter;
-class TMainForm;
+class MainForm;
 class TimeSheetApp;
 
 // Platform on Qt for the main window: message boxes, the scroll area, the row
 // menu, the page image, the printer, the file dialogs, today's date.
 class QtPlatform : public Platform {
 public:
-    explicit QtPlatform(TMainForm& window);
+    explicit QtPlatform(MainForm& window);
     ~QtPlatform() override;
 
     // Tests answer questions and dialogs through these; unset, the real
@@ -49,7 +49,7 @@ public:
     void ShowError(const std::string& title, const std::string& text) override;
     void ScrollIntoView(const CellRect& rect, int keepLeft) override;
     bool ScrollBy(int dx, int dy) override;
-    void FocusKeyEdit() override;
+    void FocusKeyEditor() override;
     void OpenRowMenu(int pageX, int pageY) override;
     void SetCaption(const std::string& caption) override;
     void ShowUnsavedChanges(bool unsaved) override;
@@ -89,7 +89,7 @@ private:
     // unter" with its name as well.
     void StartAtDocument(QFileDialog& dialog, bool withName) const;
 
-    TMainForm& m_window;
+    MainForm& m_window;
     std::unique_ptr<QPrinter> m_printer;
     std::int32_t m_appliedPaper = 0;
     std::int32_t m_appliedOrientation = 0;

@@ -53,7 +53,7 @@ enum class Place { Row, Beside, Wide };
 
 // A control of a page for the declared setting of that name; the setting's
 // encoding decides the kind of control.
-struct SettingDecl {
+struct SettingControl {
     int page;  // 0 "Einstellungen" .. 4 "Markierungen"
     const char* control;
     const char* label;
@@ -66,71 +66,71 @@ struct SettingDecl {
 // The controls of the pages, one for each declared setting but the fonts
 // and the holiday ticks, in page order.
 const std::array kSettings = {
-    SettingDecl{0, "KrankEd", "Stunden für Krankheit (Taste K):", "pay.sickDayHours"},
-    SettingDecl{0, "UrlaubEd", "Stunden für Urlaub (Taste U):", "pay.vacationDayHours"},
-    SettingDecl{0, "FreiEd", "Stunden für Frei (Taste F):", "pay.freeDayHours"},
-    SettingDecl{0, "LohnEd", "Stundenlohn:", "pay.hourlyWage"},
-    SettingDecl{0, "FeierFEd", "Feiertags Faktor:", "pay.holidayFactor"},
-    SettingDecl{0, "SonnTagFEd", "Sonntags Faktor:", "pay.sundayFactor"},
-    SettingDecl{0, "SamstagFEd", "Samstags Faktor:", "pay.saturdayFactor"},
-    SettingDecl{0, "Schicht1FEd", "Schicht 1 Faktor:", "pay.shift1Factor"},
-    SettingDecl{0, "Schicht2FEd", "Schicht 2 Faktor:", "pay.shift2Factor"},
-    SettingDecl{0, "Schicht3FEd", "Schicht 3 Faktor:", "pay.shift3Factor"},
-    SettingDecl{0, "WaehrEd", "Währung:", "currency"},
-    SettingDecl{0, "NameEd", "Name:", "name"},
-    SettingDecl{0, "DateTimePicker2", "Unbezahlte Pause Montag:", "breaks.monday", Place::Row, 1},
-    SettingDecl{0, "DateTimePicker3", "Unbezahlte Pause Dienstag:", "breaks.tuesday", Place::Row, 1},
-    SettingDecl{0, "DateTimePicker4", "Unbezahlte Pause Mittwoch:", "breaks.wednesday", Place::Row, 1},
-    SettingDecl{0, "DateTimePicker5", "Unbezahlte Pause Donnerstag:", "breaks.thursday", Place::Row, 1},
-    SettingDecl{0, "DateTimePicker6", "Unbezahlte Pause Freitag:", "breaks.friday", Place::Row, 1},
-    SettingDecl{0, "DateTimePicker7", "Unbezahlte Pause Samstag:", "breaks.saturday", Place::Row, 1},
-    SettingDecl{0, "DateTimePicker8", "Unbezahlte Pause Sonntag:", "breaks.sunday", Place::Row, 1},
-    SettingDecl{0, "JUrlaubEd", "Jahresurlaub in Tagen:", "vacationDaysPerYear", Place::Row, 1},
-    SettingDecl{0, "ShowUrlaubeCheck", "Zeige Anzahl der Urlaubstage, Krankheitstage, freien Tage", "showDayCounts",
-                Place::Wide},
-    SettingDecl{0, "TimeAusGleich", "Letzte \"Bis\" Spalte ist Zeitausgleich/Zeitguthaben", "timeCompensation",
-                Place::Wide},
+    SettingControl{0, "KrankEd", "Stunden für Krankheit (Taste K):", "pay.sickDayHours"},
+    SettingControl{0, "UrlaubEd", "Stunden für Urlaub (Taste U):", "pay.vacationDayHours"},
+    SettingControl{0, "FreiEd", "Stunden für Frei (Taste F):", "pay.freeDayHours"},
+    SettingControl{0, "LohnEd", "Stundenlohn:", "pay.hourlyWage"},
+    SettingControl{0, "FeierFEd", "Feiertags Faktor:", "pay.holidayFactor"},
+    SettingControl{0, "SonnTagFEd", "Sonntags Faktor:", "pay.sundayFactor"},
+    SettingControl{0, "SamstagFEd", "Samstags Faktor:", "pay.saturdayFactor"},
+    SettingControl{0, "Schicht1FEd", "Schicht 1 Faktor:", "pay.shift1Factor"},
+    SettingControl{0, "Schicht2FEd", "Schicht 2 Faktor:", "pay.shift2Factor"},
+    SettingControl{0, "Schicht3FEd", "Schicht 3 Faktor:", "pay.shift3Factor"},
+    SettingControl{0, "WaehrEd", "Währung:", "currency"},
+    SettingControl{0, "NameEd", "Name:", "name"},
+    SettingControl{0, "DateTimePicker2", "Unbezahlte Pause Montag:", "breaks.monday", Place::Row, 1},
+    SettingControl{0, "DateTimePicker3", "Unbezahlte Pause Dienstag:", "breaks.tuesday", Place::Row, 1},
+    SettingControl{0, "DateTimePicker4", "Unbezahlte Pause Mittwoch:", "breaks.wednesday", Place::Row, 1},
+    SettingControl{0, "DateTimePicker5", "Unbezahlte Pause Donnerstag:", "breaks.thursday", Place::Row, 1},
+    SettingControl{0, "DateTimePicker6", "Unbezahlte Pause Freitag:", "breaks.friday", Place::Row, 1},
+    SettingControl{0, "DateTimePicker7", "Unbezahlte Pause Samstag:", "breaks.saturday", Place::Row, 1},
+    SettingControl{0, "DateTimePicker8", "Unbezahlte Pause Sonntag:", "breaks.sunday", Place::Row, 1},
+    SettingControl{0, "JUrlaubEd", "Jahresurlaub in Tagen:", "vacationDaysPerYear", Place::Row, 1},
+    SettingControl{0, "ShowUrlaubeCheck", "Zeige Anzahl der Urlaubstage, Krankheitstage, freien Tage", "showDayCounts",
+                   Place::Wide},
+    SettingControl{0, "TimeAusGleich", "Letzte \"Bis\" Spalte ist Zeitausgleich/Zeitguthaben", "timeCompensation",
+                   Place::Wide},
 
-    SettingDecl{1, "ColorComboBox1", "Farbe für normale Tage:", "colours.weekday"},
-    SettingDecl{1, "ColorComboBox2", "Farbe fürs Wochenende:", "colours.weekend"},
-    SettingDecl{1, "ColorComboBox3", "Farbe für Feiertage:", "colours.holiday"},
-    SettingDecl{1, "ColorComboBox4", "Farbe für Kopfzeile:", "colours.titleRow"},
-    SettingDecl{1, "RandEd", "Seitenrand in mm:", "layout.marginMm"},
-    SettingDecl{1, "ZellEd", "Zellenrand in mm:", "layout.cellMarginMm", Place::Row, 0, 0.1},
-    SettingDecl{1, "KopfzeileEd", "Kopfzeile:", "layout.headerLine"},
-    SettingDecl{1, "DonotShowEURCheck", "EUR Spalte nicht anzeigen", "layout.hideCurrency", Place::Wide},
-    SettingDecl{1, "ShowSumFormatCheck", "Summe der Stunden im Format hh:mm anzeigen", "layout.sumAsHoursMinutes",
-                Place::Wide},
+    SettingControl{1, "ColorComboBox1", "Farbe für normale Tage:", "colours.weekday"},
+    SettingControl{1, "ColorComboBox2", "Farbe fürs Wochenende:", "colours.weekend"},
+    SettingControl{1, "ColorComboBox3", "Farbe für Feiertage:", "colours.holiday"},
+    SettingControl{1, "ColorComboBox4", "Farbe für Kopfzeile:", "colours.titleRow"},
+    SettingControl{1, "RandEd", "Seitenrand in mm:", "layout.marginMm"},
+    SettingControl{1, "ZellEd", "Zellenrand in mm:", "layout.cellMarginMm", Place::Row, 0, 0.1},
+    SettingControl{1, "KopfzeileEd", "Kopfzeile:", "layout.headerLine"},
+    SettingControl{1, "DonotShowEURCheck", "EUR Spalte nicht anzeigen", "layout.hideCurrency", Place::Wide},
+    SettingControl{1, "ShowSumFormatCheck", "Summe der Stunden im Format hh:mm anzeigen", "layout.sumAsHoursMinutes",
+                   Place::Wide},
 
-    SettingDecl{2, "CheckBox1", "Bei mehr als X Stunden pro Tag:", "overtime.daily.enabled"},
-    SettingDecl{2, "Std1", "", "overtime.daily.thresholdHours", Place::Beside},
-    SettingDecl{2, "Faktor1Ed", "Überstunden Zuschlags Faktor:", "overtime.daily.factor"},
-    SettingDecl{2, "UeberAbzugCheck", "Bei weniger als X Stunden pro Tag Überstunden wieder abziehen",
-                "overtime.deductShortfall"},
-    SettingDecl{2, "CheckBox2", "Bei mehr als X Stunden pro Feiertag:", "overtime.holiday.enabled"},
-    SettingDecl{2, "Std2", "", "overtime.holiday.thresholdHours", Place::Beside},
-    SettingDecl{2, "Faktor2Ed", "Überstunden Zuschlags Faktor:", "overtime.holiday.factor"},
-    SettingDecl{2, "CheckBox3", "Bei mehr als X Stunden pro Monat:", "overtime.monthly.enabled"},
-    SettingDecl{2, "Std3", "", "overtime.monthly.thresholdHours", Place::Beside},
-    SettingDecl{2, "Faktor3Ed", "Überstunden Zuschlag in €/Std:", "overtime.monthly.amountPerHour"},
-    SettingDecl{2, "CheckBox4", "Bei mehr als X Stunden pro Samstag:", "overtime.saturday.enabled"},
-    SettingDecl{2, "Std4", "", "overtime.saturday.thresholdHours", Place::Beside},
-    SettingDecl{2, "Faktor4Ed", "Überstunden Zuschlags Faktor:", "overtime.saturday.factor"},
-    SettingDecl{2, "CheckBox5", "Bei mehr als X Stunden pro Sonntag:", "overtime.sunday.enabled"},
-    SettingDecl{2, "Std5", "", "overtime.sunday.thresholdHours", Place::Beside},
-    SettingDecl{2, "Faktor5Ed", "Überstunden Zuschlags Faktor:", "overtime.sunday.factor"},
+    SettingControl{2, "CheckBox1", "Bei mehr als X Stunden pro Tag:", "overtime.daily.enabled"},
+    SettingControl{2, "Std1", "", "overtime.daily.thresholdHours", Place::Beside},
+    SettingControl{2, "Faktor1Ed", "Überstunden Zuschlags Faktor:", "overtime.daily.factor"},
+    SettingControl{2, "UeberAbzugCheck", "Bei weniger als X Stunden pro Tag Überstunden wieder abziehen",
+                   "overtime.deductShortfall"},
+    SettingControl{2, "CheckBox2", "Bei mehr als X Stunden pro Feiertag:", "overtime.holiday.enabled"},
+    SettingControl{2, "Std2", "", "overtime.holiday.thresholdHours", Place::Beside},
+    SettingControl{2, "Faktor2Ed", "Überstunden Zuschlags Faktor:", "overtime.holiday.factor"},
+    SettingControl{2, "CheckBox3", "Bei mehr als X Stunden pro Monat:", "overtime.monthly.enabled"},
+    SettingControl{2, "Std3", "", "overtime.monthly.thresholdHours", Place::Beside},
+    SettingControl{2, "Faktor3Ed", "Überstunden Zuschlag in €/Std:", "overtime.monthly.amountPerHour"},
+    SettingControl{2, "CheckBox4", "Bei mehr als X Stunden pro Samstag:", "overtime.saturday.enabled"},
+    SettingControl{2, "Std4", "", "overtime.saturday.thresholdHours", Place::Beside},
+    SettingControl{2, "Faktor4Ed", "Überstunden Zuschlags Faktor:", "overtime.saturday.factor"},
+    SettingControl{2, "CheckBox5", "Bei mehr als X Stunden pro Sonntag:", "overtime.sunday.enabled"},
+    SettingControl{2, "Std5", "", "overtime.sunday.thresholdHours", Place::Beside},
+    SettingControl{2, "Faktor5Ed", "Überstunden Zuschlags Faktor:", "overtime.sunday.factor"},
 
-    SettingDecl{3, "NachtStundenCheck", "Zwischen xx und yy Uhr:", "night.enabled"},
-    SettingDecl{3, "DateTimePicker9", "", "night.start", Place::Beside},
-    SettingDecl{3, "DateTimePicker10", "", "night.end", Place::Beside},
-    SettingDecl{3, "NachtFaktorEd", "Nachtstunden Zuschlags Faktor:", "night.factor"},
-    SettingDecl{3, "NoNightOnHolidaysCheck", "Kein Nachtzuschlag an Sonntagen und Feiertagen", "night.notOnHolidays",
-                Place::Wide},
+    SettingControl{3, "NachtStundenCheck", "Zwischen xx und yy Uhr:", "night.enabled"},
+    SettingControl{3, "DateTimePicker9", "", "night.start", Place::Beside},
+    SettingControl{3, "DateTimePicker10", "", "night.end", Place::Beside},
+    SettingControl{3, "NachtFaktorEd", "Nachtstunden Zuschlags Faktor:", "night.factor"},
+    SettingControl{3, "NoNightOnHolidaysCheck", "Kein Nachtzuschlag an Sonntagen und Feiertagen", "night.notOnHolidays",
+                   Place::Wide},
 
-    SettingDecl{4, "markcheck1", "Tage mit mehr als XX Stunden blau markieren:", "marks.blue.enabled"},
-    SettingDecl{4, "mark1ed", "", "marks.blue.hours", Place::Beside},
-    SettingDecl{4, "markcheck2", "Tage mit mehr als XX Stunden grün markieren:", "marks.green.enabled"},
-    SettingDecl{4, "mark2ed", "", "marks.green.hours", Place::Beside},
+    SettingControl{4, "markcheck1", "Tage mit mehr als XX Stunden blau markieren:", "marks.blue.enabled"},
+    SettingControl{4, "mark1ed", "", "marks.blue.hours", Place::Beside},
+    SettingControl{4, "markcheck2", "Tage mit mehr als XX Stunden grün markieren:", "marks.green.enabled"},
+    SettingControl{4, "mark2ed", "", "marks.green.hours", Place::Beside},
 };
 
 struct FontDecl {
@@ -312,7 +312,7 @@ QString SettingCaption(std::string_view name)
     };
     // A control beside another has no label of its own: it is that one's value.
     const char* label = "";
-    for (const SettingDecl& decl : kSettings) {
+    for (const SettingControl& decl : kSettings) {
         if (*decl.label != '\0')
             label = decl.label;
         if (decl.setting == name)
@@ -337,7 +337,7 @@ SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
         scroll->setWidget(BuildPage(page));
         pageControl->addTab(scroll, QString::fromUtf8(kPageTitles[static_cast<std::size_t>(page)]));
         if (std::any_of(kSettings.begin(), kSettings.end(),
-                        [page](const SettingDecl& d) { return d.page == page && Declared(d.setting).versioned; }))
+                        [page](const SettingControl& d) { return d.page == page && Declared(d.setting).versioned; }))
             m_versionedPages.push_back(scroll);
     }
     m_app.settingCaption = [](std::string_view name) { return SettingCaption(name).toStdString(); };
@@ -353,7 +353,7 @@ SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
     LoadHolidayTexts();
 }
 
-const TSettings& SettingsPages::ShownSettings() const
+const Settings& SettingsPages::ShownSettings() const
 {
     return m_app.settings[m_app.ShownVersion()].settings;
 }
@@ -367,14 +367,14 @@ void SettingsPages::Bind(Widget* widget, Signal changed, const SettingDeclaratio
     connect(widget, changed, this, [this, widget, &setting, of, toField](const auto& value) {
         if (m_loading)
             return;
-        Change(widget, setting, [of, taken = T(toField(value))](TSettings& s) { of(s) = taken; });
+        Change(widget, setting, [of, taken = T(toField(value))](Settings& s) { of(s) = taken; });
     });
     if constexpr (std::is_base_of_v<QAbstractSpinBox, Widget>)
         connect(widget, &QAbstractSpinBox::editingFinished, this, [this, widget] { ControlLeft(widget); });
     m_bindings.push_back({[this, widget, in, show] { show(widget, in(ShownSettings())); }});
 }
 
-void SettingsPages::Change(QWidget* control, const SettingDeclaration& setting, std::function<void(TSettings&)> apply)
+void SettingsPages::Change(QWidget* control, const SettingDeclaration& setting, std::function<void(Settings&)> apply)
 {
     // While a box is typed into, the question would break into the typing:
     // the newest value waits until the box is left.
@@ -447,7 +447,7 @@ QWidget* SettingsPages::BuildPage(int page)
     outer->addLayout(wide);
 
     int besideColumn = 1;
-    for (const SettingDecl& decl : kSettings) {
+    for (const SettingControl& decl : kSettings) {
         if (decl.page != page)
             continue;
         const QString label = QString::fromUtf8(decl.label);
@@ -686,11 +686,10 @@ QWidget* SettingsPages::BuildHolidayGroup()
         const bool ticked = item->checkState() == Qt::Checked;
         const auto index = static_cast<std::size_t>(position);
         if (position < kHolidayCount) {
-            Change(nullptr, Declared("holidayTicks"),
-                   [index, ticked](TSettings& s) { s.holidayTicks[index] = ticked; });
+            Change(nullptr, Declared("holidayTicks"), [index, ticked](Settings& s) { s.holidayTicks[index] = ticked; });
         } else {
             const std::size_t own = index - kHolidayCount;
-            Change(nullptr, OwnHolidaysDeclaration(), [own, ticked](TSettings& s) {
+            Change(nullptr, OwnHolidaysDeclaration(), [own, ticked](Settings& s) {
                 if (own < s.ownHolidays.size())
                     s.ownHolidays[own].ticked = ticked;
             });
@@ -699,7 +698,7 @@ QWidget* SettingsPages::BuildHolidayGroup()
     });
     QListWidget* list = m_feiertageList;
     m_bindings.push_back({[this, list, presets] {
-        const TSettings& settings = ShownSettings();
+        const Settings& settings = ShownSettings();
         for (int i = 0; i < kHolidayCount; ++i)
             list->item(i)->setCheckState(settings.holidayTicks[static_cast<std::size_t>(i)] ? Qt::Checked
                                                                                             : Qt::Unchecked);
@@ -708,7 +707,7 @@ QWidget* SettingsPages::BuildHolidayGroup()
     }});
     connect(presets, &HolidayPresetChooser::PresetChosen, this, [this](const HolidayPreset& preset) {
         Change(nullptr, Declared("holidayTicks"),
-               [&preset](TSettings& s) { ApplyHolidayPreset(preset, s.holidayTicks, s.ownHolidays); });
+               [&preset](Settings& s) { ApplyHolidayPreset(preset, s.holidayTicks, s.ownHolidays); });
         LoadControlsFromSettings();
     });
     layout->addWidget(m_feiertageList);
@@ -791,7 +790,7 @@ void SettingsPages::AddOwnHoliday()
     const std::optional<OwnHoliday> holiday = AskOwnHoliday(start);
     if (!holiday)
         return;
-    Change(nullptr, OwnHolidaysDeclaration(), [&holiday](TSettings& s) { s.ownHolidays.push_back(*holiday); });
+    Change(nullptr, OwnHolidaysDeclaration(), [&holiday](Settings& s) { s.ownHolidays.push_back(*holiday); });
     LoadControlsFromSettings();
     m_feiertageList->setCurrentRow(m_feiertageList->count() - 1);
 }
@@ -804,7 +803,7 @@ void SettingsPages::EditOwnHoliday()
     const std::optional<OwnHoliday> holiday = AskOwnHoliday(ShownSettings().ownHolidays[*index]);
     if (!holiday)
         return;
-    Change(nullptr, OwnHolidaysDeclaration(), [&holiday, index](TSettings& s) {
+    Change(nullptr, OwnHolidaysDeclaration(), [&holiday, index](Settings& s) {
         if (*index < s.ownHolidays.size())
             s.ownHolidays[*index] = *holiday;
     });
@@ -816,7 +815,7 @@ void SettingsPages::RemoveOwnHoliday()
     const std::optional<std::size_t> index = SelectedOwnHoliday();
     if (!index || *index >= ShownSettings().ownHolidays.size())
         return;
-    Change(nullptr, OwnHolidaysDeclaration(), [index](TSettings& s) {
+    Change(nullptr, OwnHolidaysDeclaration(), [index](Settings& s) {
         if (*index < s.ownHolidays.size())
             s.ownHolidays.erase(s.ownHolidays.begin() + static_cast<std::ptrdiff_t>(*index));
     });
@@ -871,7 +870,7 @@ void SettingsPages::ChooseFont(int index)
     if (!ok)
         return;
     ApplyQFont(chosen, shown, setting);
-    Change(nullptr, declared, [&declared, &setting](TSettings& s) { declared.Of<FontSetting>(s) = setting; });
+    Change(nullptr, declared, [&declared, &setting](Settings& s) { declared.Of<FontSetting>(s) = setting; });
 }
 
 void SettingsPages::ChooseFontColor(int index)
@@ -893,5 +892,5 @@ void SettingsPages::ChooseFontColor(int index)
     // Stored as 0x00BBGGRR.
     setting.color = static_cast<std::uint32_t>(color.red()) | static_cast<std::uint32_t>(color.green()) << 8 |
                     static_cast<std::uint32_t>(color.blue()) << 16;
-    Change(nullptr, declared, [&declared, &setting](TSettings& s) { declared.Of<FontSetting>(s) = setting; });
+    Change(nullptr, declared, [&declared, &setting](Settings& s) { declared.Of<FontSetting>(s) = setting; });
 }

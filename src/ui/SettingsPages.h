@@ -21,7 +21,7 @@ class QWidget;
 class TimeSheetApp;
 struct OwnHoliday;
 struct SettingDeclaration;
-struct TSettings;
+struct Settings;
 
 // How the settings pages name the setting `name` ("Stundenlohn",
 // "Schriftart Tabelle", "Feiertage"); not always one setting's alone. The
@@ -74,12 +74,12 @@ private:
     template <typename T, typename Widget, typename Signal, typename ToField, typename Show>
     void Bind(Widget* widget, Signal changed, const SettingDeclaration& setting, ToField toField, Show show);
     // A change of `setting` from `control` (null: no box being typed into).
-    void Change(QWidget* control, const SettingDeclaration& setting, std::function<void(TSettings&)> apply);
+    void Change(QWidget* control, const SettingDeclaration& setting, std::function<void(Settings&)> apply);
     // The box was left: a change waiting for the question is asked now.
     void ControlLeft(QWidget* control);
     void AfterChange();
     // The version whose values the controls show.
-    const TSettings& ShownSettings() const;
+    const Settings& ShownSettings() const;
 
     QWidget* BuildPage(int page);
     void AddFontButtons(QGridLayout* grid, int& row);
@@ -99,7 +99,7 @@ private:
 
     struct Pending {
         const SettingDeclaration* setting;
-        std::function<void(TSettings&)> apply;
+        std::function<void(Settings&)> apply;
     };
 
     TimeSheetApp& m_app;

@@ -1,6 +1,6 @@
 #include "ui/ZoomCommands.h"
 
-#include "ui/PaintBoxView.h"
+#include "ui/PageView.h"
 
 #include <QAction>
 #include <QLabel>
@@ -28,7 +28,7 @@ QAction* AddCommand(QMenu& menu, const char* name, const QString& text, const QL
 
 }  // namespace
 
-ZoomCommands::ZoomCommands(QMenu& menu, QScrollArea& area, PaintBoxView& page, QStatusBar& status)
+ZoomCommands::ZoomCommands(QMenu& menu, QScrollArea& area, PageView& page, QStatusBar& status)
     : QObject(&page), m_area(area), m_page(page)
 {
     // "+" lies on a shifted key on some layouts, hence Ctrl+= as well.

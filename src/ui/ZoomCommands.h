@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class PaintBoxView;
+class PageView;
 class QMenu;
 class QPoint;
 class QLabel;
@@ -18,7 +18,7 @@ class ZoomCommands : public QObject {
 public:
     // Adds the commands to `menu` and the zoom level to `status`; takes
     // Ctrl+wheel on `area`'s viewport.
-    ZoomCommands(QMenu& menu, QScrollArea& area, PaintBoxView& page, QStatusBar& status);
+    ZoomCommands(QMenu& menu, QScrollArea& area, PageView& page, QStatusBar& status);
 
     // Zooms to `percent` (clamped), keeping the page point under `anchor`, a
     // point of the viewport, in place.
@@ -33,7 +33,7 @@ private:
     void ShowLevel();
 
     QScrollArea& m_area;
-    PaintBoxView& m_page;
+    PageView& m_page;
     QLabel* m_level = nullptr;
     int m_wheelRemainder = 0;  // eighths of a degree not yet zoomed
 };

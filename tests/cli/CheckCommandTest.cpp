@@ -28,7 +28,7 @@ void Work(TimeStore& store, int day, const Pairs& pairs)
 // holiday ticks of `preset`.
 std::string WriteCraftedMonth(const TempFolder& folder, const char* preset)
 {
-    TSettings settings;
+    Settings settings;
     settings.holidayTicks = FindHolidayPreset(preset)->ticks;
     TimeStore store;
     Work(store, 2, {{13, 17}, {17.5, 22.5}});                     // 9:00 with 0:30, until 22:30

@@ -22,7 +22,7 @@ TEST(ConvertCommandTest, WritesWhatItReadInTheCurrentLayout)
     const CliRun run = RunCli("convert " + Quote(dir.Path("in.stz")) + " " + Quote(dir.Path("out.stz")), "2>&1");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     Document out;
-    ASSERT_EQ(LoadOptionsFile(dir.Path("out.stz"), out).status, ReadStatus::Read);
+    ASSERT_EQ(LoadTimeSheetFile(dir.Path("out.stz"), out).status, ReadStatus::Read);
     EXPECT_EQ(out.settings.Single().name, u"Jörg");
     EXPECT_TRUE(out.store == doc.store);
 }

@@ -26,13 +26,13 @@ void SetTime(TimeStore& store, int year, int month, int row, int column, double 
 void SetCodes(TimeStore& store, int year, int month, int row, DayCode code)
 {
     for (int c = 0; c < kTimeColumns; ++c) {
-        TTimeCell& cell = store.MutableData(year, month, row, c);
+        TimeCell& cell = store.MutableData(year, month, row, c);
         cell.isSet = 1;
         cell.code = code;
     }
 }
 
-void SetText(TTextCell& cell, std::string_view bytes)
+void SetText(TextCell& cell, std::string_view bytes)
 {
     cell.isSet = 1;
     cell.SetText(bytes);
@@ -120,7 +120,7 @@ protected:
         SetTime(m_store, 2024, 3, 31, 1, 15);
         m_store.MutableData(2024, 3, 31, 1).rowShown = 1;
         SetText(m_store.MutableRemark(2024, 3, 31), "+12,50");
-        SetCodes(m_store, 2024, 3, 40, kCodeUrlaub);
+        SetCodes(m_store, 2024, 3, 40, kCodeVacation);
         SetTime(m_store, 2024, 3, 50, 0, 9);
         SetTime(m_store, 2024, 3, 50, 1, 13);
         SetText(m_store.MutableRemark(2024, 3, 50), "zwei\r\nZeilen \xC4rger");
@@ -134,7 +134,7 @@ protected:
     std::string File() const { return Quote(m_folder.Path("month.stz")); }
 
     TempFolder m_folder;
-    TSettings m_settings;
+    Settings m_settings;
     TimeStore m_store;
 };
 

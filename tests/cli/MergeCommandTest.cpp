@@ -29,7 +29,7 @@ std::string WriteVersion(const TempFolder& dir, const std::string& name, Von von
     Document doc;
     doc.settings.Single().pay.hourlyWage = wage;
     if (raise)
-        doc.settings.Edit(doc.settings.AddFrom(raise->from), [&](TSettings& s) { s.pay.hourlyWage = raise->wage; });
+        doc.settings.Edit(doc.settings.AddFrom(raise->from), [&](Settings& s) { s.pay.hourlyWage = raise->wage; });
     if (von)
         doc.store.MutableData(2026, 7, 20, 0) = {*von / 24, 0, 1, 0};
     const std::string path = dir.Path(name);
@@ -40,7 +40,7 @@ std::string WriteVersion(const TempFolder& dir, const std::string& name, Von von
 Document ReadOut(const std::string& path)
 {
     Document doc;
-    EXPECT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
+    EXPECT_EQ(LoadTimeSheetFile(path, doc).status, ReadStatus::Read);
     return doc;
 }
 
@@ -90,7 +90,7 @@ TEST(MergeCommandTest, MergesCellByCellAndReportsConflictsAsJson)
             EXPECT_FALSE(std::filesystem::exists(out));
             continue;
         }
-        const TTimeCell& cell = ReadOut(out).store.Data(2026, 7, 20, 0);
+        const TimeCell& cell = ReadOut(out).store.Data(2026, 7, 20, 0);
         EXPECT_EQ(cell.isSet != 0, row.written.has_value());
         if (row.written) {
             EXPECT_EQ(cell.time * 24, *row.written);
@@ -188,7 +188,7 @@ void WriteCut(const std::string& path, const Document& doc, int lastSection)
     std::string bytes = ReadBytes(path);
     // The sections end where a file without a block does: the newest version
     // alone, without own holidays.
-    TSettings sections = doc.settings.Newest();
+    Settings sections = doc.settings.Newest();
     sections.ownHolidays.clear();
     ASSERT_TRUE(SaveDocumentFile(path, SettingsVersions(sections), doc.store, *doc.printer).ok);
     std::size_t end = ReadBytes(path).size();
@@ -207,7 +207,7 @@ TEST(MergeCommandTest, WhatAShortFileLacksIsUnchangedOnItsSide)
     Document base;
     base.settings.Single().vacationDaysPerYear = 24;
     base.settings.Single().ownHolidays = {OwnHoliday{u"Betriebsausflug", OwnHolidayKind::Fixed, 6, 12}};
-    base.settings.Edit(base.settings.AddFrom({2026, 3}), [](TSettings& s) { s.pay.hourlyWage = 12; });
+    base.settings.Edit(base.settings.AddFrom({2026, 3}), [](Settings& s) { s.pay.hourlyWage = 12; });
     base.store.SetCarryOverHours(2026, 7, 5.5);
     base.printer = PrinterCodes{8, 2};
     base.store.MutableData(2026, 7, 20, 0) = {8.0 / 24, 0, 1, 0};

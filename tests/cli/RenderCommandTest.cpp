@@ -41,7 +41,7 @@ protected:
         dir = fs::temp_directory_path() / ("rera-render-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         document = dir / "März.stz";
-        TSettings settings;
+        Settings settings;
         TimeStore store;
         store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
         store.MutableData(2024, 3, 30, 1) = {16.5 / 24, 0, 1, 0};

@@ -62,7 +62,7 @@ protected:
     // A month of 2026 with `rowsPerDay` rows shown for every day.
     fs::path Document(int month, int rowsPerDay, double cellMargin)
     {
-        TSettings settings;
+        Settings settings;
         settings.layout.cellMarginMm = cellMargin;
         TimeStore store;
         for (int day = 1; day <= 31; ++day)

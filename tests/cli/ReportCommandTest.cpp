@@ -17,12 +17,12 @@ void SetTime(TimeStore& store, int year, int month, int row, int column, double 
 
 void SetCode(TimeStore& store, int year, int month, int row, int column, DayCode code)
 {
-    TTimeCell& cell = store.MutableData(year, month, row, column);
+    TimeCell& cell = store.MutableData(year, month, row, column);
     cell.isSet = 1;
     cell.code = code;
 }
 
-void SetText(TTextCell& cell, std::string_view bytes)
+void SetText(TextCell& cell, std::string_view bytes)
 {
     cell.isSet = 1;
     cell.SetText(bytes);
@@ -51,12 +51,12 @@ protected:
         SetText(m_store.MutableTicket(2024, 3, 31), "a-1");
         SetText(m_store.MutableRemark(2024, 3, 31), "");
         for (int c = 0; c < kTimeColumns; ++c)
-            SetCode(m_store, 2024, 3, 32, c, kCodeUrlaub);
+            SetCode(m_store, 2024, 3, 32, c, kCodeVacation);
         // Day 5: U. Day 6: Von only, HU. Day 7: a ticket with an umlaut.
         for (int c = 0; c < kTimeColumns; ++c)
-            SetCode(m_store, 2024, 3, 40, c, kCodeUrlaub);
+            SetCode(m_store, 2024, 3, 40, c, kCodeVacation);
         SetTime(m_store, 2024, 3, 50, 0, 8);
-        SetCode(m_store, 2024, 3, 50, 5, kCodeHalbUrlaub);
+        SetCode(m_store, 2024, 3, 50, 5, kCodeHalfVacation);
         SetTime(m_store, 2024, 3, 60, 0, 9);
         SetTime(m_store, 2024, 3, 60, 1, 10);
         SetText(m_store.MutableTicket(2024, 3, 60), "\xC4rger");
@@ -73,7 +73,7 @@ protected:
     std::string File() const { return "'" + m_folder.Path("month.stz") + "'"; }
 
     TempFolder m_folder;
-    TSettings m_settings;
+    Settings m_settings;
     TimeStore m_store;
 };
 

@@ -54,7 +54,7 @@ void SetTime(TimeStore& store, int month, int row, int column, double hours)
     store.MutableData(2024, month, row, column) = {hours / 24, 0, 1, kCodeTime};
 }
 
-void SetText(TTextCell& cell, std::string_view bytes)
+void SetText(TextCell& cell, std::string_view bytes)
 {
     cell.isSet = 1;
     cell.SetText(bytes);
@@ -119,7 +119,7 @@ protected:
         SetText(m_store.MutableTicket(2024, 3, 31), "1E5");
         SetText(m_store.MutableRemark(2024, 3, 31), "+12,50");
         for (int c = 0; c < kTimeColumns; ++c)
-            m_store.MutableData(2024, 3, 40, c) = {0, 0, 1, kCodeUrlaub};
+            m_store.MutableData(2024, 3, 40, c) = {0, 0, 1, kCodeVacation};
         SetText(m_store.MutableRemark(2024, 3, 40), "12.03.");
         SetTime(m_store, 3, 50, 0, 18);
         SetTime(m_store, 3, 50, 1, 23.5);
@@ -154,7 +154,7 @@ protected:
     }
 
     TempFolder m_folder;
-    TSettings m_settings;
+    Settings m_settings;
     TimeStore m_store;
 };
 

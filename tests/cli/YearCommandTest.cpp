@@ -16,7 +16,7 @@ namespace {
 // remark amounts and carry-overs, with every rule that feeds a total on.
 std::string WriteGeneratedDocument(const TempFolder& folder)
 {
-    TSettings settings;
+    Settings settings;
     settings.overtime.daily.enabled = true;
     settings.overtime.deductShortfall = true;
     settings.overtime.monthly.enabled = true;
@@ -37,21 +37,21 @@ std::string WriteGeneratedDocument(const TempFolder& folder)
                 store.MutableData(2024, month, row, 0) = {(pick(96) + 24) / 96.0 / 2, 0, 1, kCodeTime};
                 store.MutableData(2024, month, row, 1) = {(pick(96) + 48) / 96.0, 0, 1, kCodeTime};
                 if (pick(4) == 0) {
-                    TTimeCell& last = store.MutableData(2024, month, row, 5);
+                    TimeCell& last = store.MutableData(2024, month, row, 5);
                     last = {};
                     last.isSet = 1;
-                    last.code = pick(2) == 0 ? kCodeDeductionAsOvertime : kCodeHalbUrlaub;
+                    last.code = pick(2) == 0 ? kCodeDeductionAsOvertime : kCodeHalfVacation;
                 }
             } else if (kind < 9) {
-                const DayCode code = kind == 6 ? kCodeUrlaub : kind == 7 ? kCodeKrank : kCodeFrei;
+                const DayCode code = kind == 6 ? kCodeVacation : kind == 7 ? kCodeSick : kCodeDayOff;
                 for (int c = 0; c < kTimeColumns; ++c) {
-                    TTimeCell& cell = store.MutableData(2024, month, row, c);
+                    TimeCell& cell = store.MutableData(2024, month, row, c);
                     cell.isSet = 1;
                     cell.code = code;
                 }
             }
             if (pick(6) == 0) {
-                TTextCell& remark = store.MutableRemark(2024, month, row);
+                TextCell& remark = store.MutableRemark(2024, month, row);
                 remark.isSet = 1;
                 remark.SetText((pick(2) == 0 ? "+" : "-") + std::to_string(pick(100)) + "," + std::to_string(pick(10)));
             }

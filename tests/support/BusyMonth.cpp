@@ -16,13 +16,13 @@ void SetPair(TimeStore& store, int year, int month, int row, int pair, double fr
 void SetCode(TimeStore& store, int year, int month, int row, DayCode code)
 {
     for (int c = 0; c < kTimeColumns; ++c) {
-        TTimeCell& cell = store.MutableData(year, month, row, c);
+        TimeCell& cell = store.MutableData(year, month, row, c);
         cell.isSet = 1;
         cell.code = code;
     }
 }
 
-void SetText(TTextCell& cell, const std::string& bytes)
+void SetText(TextCell& cell, const std::string& bytes)
 {
     cell.isSet = 1;
     cell.SetText(bytes);
@@ -35,7 +35,7 @@ BusyMonth MakeBusyMonth(const BusyMonthShape& shape)
     BusyMonth m;
     m.year = shape.year;
     m.month = shape.month;
-    TSettings& s = m.settings;
+    Settings& s = m.settings;
     s.pay.hourlyWage = 38.5;
     s.layout.marginMm = shape.marginMm;
     s.fonts.table.size = shape.tableFontSize;
@@ -59,7 +59,7 @@ BusyMonth MakeBusyMonth(const BusyMonthShape& shape)
         for (int k = 0; k < rowsOfDay[static_cast<std::size_t>(day - 1)]; ++k) {
             const int row = 10 * (day - 1) + k;
             if (k == 0 && (day == 20 || day == 21 || day == 22)) {
-                SetCode(m.store, m.year, m.month, row, day == 20 ? kCodeUrlaub : day == 21 ? kCodeKrank : kCodeFrei);
+                SetCode(m.store, m.year, m.month, row, day == 20 ? kCodeVacation : day == 21 ? kCodeSick : kCodeDayOff);
             } else if (k == 0) {
                 SetPair(m.store, m.year, m.month, row, 0, 8, 12);
                 SetPair(m.store, m.year, m.month, row, 1, 12.5, 16.75);
@@ -81,7 +81,7 @@ BusyMonth MakeBusyMonth(const BusyMonthShape& shape)
     }
     SetText(m.store.MutableRemark(m.year, m.month, 10), "+12,50");
     SetText(m.store.MutableRemark(m.year, m.month, 80), "-3");
-    SetCode(m.store, m.year, m.month > 1 ? m.month - 1 : 12, 40, kCodeUrlaub);
+    SetCode(m.store, m.year, m.month > 1 ? m.month - 1 : 12, 40, kCodeVacation);
 
     m.summaryLines = {"Überstunden:",
                       "Summe:",

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TSettings.h"
+#include "settings/Settings.h"
 #include "store/TimeStore.h"
 
 #include <string>
@@ -25,7 +25,7 @@ struct BusyMonthShape {
 // every line below the table shows.
 struct BusyMonth {
     TimeStore store;
-    TSettings settings;
+    Settings settings;
     int year = 2026;
     int month = 7;
     std::vector<std::string> ticketNames;  // UTF-8, in order of first appearance

@@ -80,7 +80,7 @@ public:
         scrolledBy.emplace_back(dx, dy);
         return viewScrolls;
     }
-    void FocusKeyEdit() override { ++focusCount; }
+    void FocusKeyEditor() override { ++focusCount; }
     void OpenRowMenu(int pageX, int pageY) override { rowMenus.emplace_back(pageX, pageY); }
     void SetCaption(const std::string& caption) override { captions.push_back(caption); }
     void ShowUnsavedChanges(bool unsaved) override { unsavedShown = unsaved; }

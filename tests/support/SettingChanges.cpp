@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-void ChangeSetting(const SettingDeclaration& setting, TSettings& s)
+void ChangeSetting(const SettingDeclaration& setting, Settings& s)
 {
     switch (setting.encoding) {
         case SettingEncoding::Number:
@@ -47,9 +47,9 @@ void ChangeSetting(const SettingDeclaration& setting, TSettings& s)
     }
 }
 
-TSettings EverySettingChanged()
+Settings EverySettingChanged()
 {
-    TSettings s;
+    Settings s;
     for (const SettingDeclaration& setting : SettingDeclarations())
         ChangeSetting(setting, s);
     return s;

@@ -6,7 +6,7 @@
 // the file keeps exactly: a number moves by 1.5, a time by three hours, a
 // flag and every holiday tick turn over, a text and a face name grow, the
 // own holidays gain one.
-void ChangeSetting(const SettingDeclaration& setting, TSettings& settings);
+void ChangeSetting(const SettingDeclaration& setting, Settings& settings);
 
 // Defaults with every declared setting changed so.
-TSettings EverySettingChanged();
+Settings EverySettingChanged();

@@ -3,9 +3,9 @@
 #include "WindowDriver.h"
 #include "app/TimeSheetApp.h"
 #include "persistence/OptionsFile.h"
-#include "ui/KeyEdit.h"
+#include "ui/KeyEditor.h"
+#include "ui/MainForm.h"
 #include "ui/QtPlatform.h"
-#include "ui/TMainForm.h"
 
 #include <QAction>
 #include <QDir>
@@ -39,10 +39,10 @@ private slots:
     void CaptionMarksChangesNotYetSaved();
 
 private:
-    std::unique_ptr<TMainForm> Start();
+    std::unique_ptr<MainForm> Start();
     // A readable document holding `wage` as its hourly wage.
     QString MakeDocument(const QString& name, double wage = 20);
-    QMenu* RecentMenu(TMainForm& form);
+    QMenu* RecentMenu(MainForm& form);
     // The entries of the list as the menu shows them, without "Liste leeren".
     static QList<QAction*> Entries(QMenu& menu);
     QString Path(const QString& name) const { return m_dir.filePath(name); }
@@ -72,9 +72,9 @@ void DesktopDocumentsTest::init()
     m_answer = Answer::Yes;
 }
 
-std::unique_ptr<TMainForm> DesktopDocumentsTest::Start()
+std::unique_ptr<MainForm> DesktopDocumentsTest::Start()
 {
-    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    auto form = std::make_unique<MainForm>(QStringList{}, RegionalFormat::German());
     QtPlatform::Hooks& hooks = form->platform().hooks;
     hooks.ask = [this](const std::string& title, const std::string&) {
         m_questions.push_back(title);
@@ -99,7 +99,7 @@ QString DesktopDocumentsTest::MakeDocument(const QString& name, double wage)
     return path;
 }
 
-QMenu* DesktopDocumentsTest::RecentMenu(TMainForm& form)
+QMenu* DesktopDocumentsTest::RecentMenu(MainForm& form)
 {
     auto* menu = form.findChild<QMenu*>(QStringLiteral("recentDocumentsMenu"));
     if (menu)

@@ -1,4 +1,4 @@
-#include "ui/TMainForm.h"
+#include "ui/MainForm.h"
 
 #include "app/TimeSheetApp.h"
 #include "merge/MergeConflict.h"
@@ -46,7 +46,7 @@ void DocumentOnDiskTest::AWriteFromOutsideShowsALineThatReloadsWithOneClick()
     const std::string path = QFile::encodeName(m_dir.filePath(QStringLiteral("zeit.stz"))).toStdString();
     Document doc;
     QVERIFY(SaveDocumentFile(path, doc).ok);
-    TMainForm form({}, RegionalFormat::German());
+    MainForm form({}, RegionalFormat::German());
     form.platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::Yes; };
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -1,8 +1,8 @@
-#include "ui/TMainForm.h"
+#include "ui/MainForm.h"
 
 #include "app/TimeSheetApp.h"
-#include "ui/KeyEdit.h"
-#include "ui/PaintBoxView.h"
+#include "ui/KeyEditor.h"
+#include "ui/PageView.h"
 #include "ui/QtPlatform.h"
 
 #include <QAction>
@@ -30,9 +30,9 @@ private slots:
     void UndoOfASettingShowsTheValueBeforeOnItsPage();
 
 private:
-    std::unique_ptr<TMainForm> Start();
-    static void TypeInto(TMainForm& form, int column, int row, const QString& keys);
-    static QAction* Action(TMainForm& form, const char* name);
+    std::unique_ptr<MainForm> Start();
+    static void TypeInto(MainForm& form, int column, int row, const QString& keys);
+    static QAction* Action(MainForm& form, const char* name);
 
     QTemporaryDir m_dir;
 };
@@ -47,9 +47,9 @@ void EditMenuTest::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Rerareraveded"));
 }
 
-std::unique_ptr<TMainForm> EditMenuTest::Start()
+std::unique_ptr<MainForm> EditMenuTest::Start()
 {
-    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    auto form = std::make_unique<MainForm>(QStringList{}, RegionalFormat::German());
     form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::Yes; };
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
@@ -57,7 +57,7 @@ std::unique_ptr<TMainForm> EditMenuTest::Start()
     return form;
 }
 
-void EditMenuTest::TypeInto(TMainForm& form, int column, int row, const QString& keys)
+void EditMenuTest::TypeInto(MainForm& form, int column, int row, const QString& keys)
 {
     const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
     QVERIFY(!cell.IsZero());
@@ -66,7 +66,7 @@ void EditMenuTest::TypeInto(TMainForm& form, int column, int row, const QString&
     QTest::keyClicks(form.KeyEditor(), keys);
 }
 
-QAction* EditMenuTest::Action(TMainForm& form, const char* name)
+QAction* EditMenuTest::Action(MainForm& form, const char* name)
 {
     return form.findChild<QAction*>(QString::fromLatin1(name));
 }

@@ -1,13 +1,13 @@
-#include "ui/TMainForm.h"
+#include "ui/MainForm.h"
 
 #include "WindowDriver.h"
 #include "app/TimeSheetApp.h"
 #include "persistence/OptionsFile.h"
-#include "ui/KeyEdit.h"
+#include "ui/CarryOverDialog.h"
+#include "ui/KeyEditor.h"
 #include "ui/NoticeBar.h"
 #include "ui/QtPlatform.h"
 #include "ui/SingleInstance.h"
-#include "ui/TUeberStundenForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -53,7 +53,7 @@ private slots:
     void AnOversizedMessageIsDropped();
 
 private:
-    std::unique_ptr<TMainForm> Start();
+    std::unique_ptr<MainForm> Start();
     // Clicks `button` of the next message box that opens, once it is the
     // active modal widget.
     static void AnswerNextBox(QMessageBox::StandardButton button, QStringList* texts);
@@ -81,9 +81,9 @@ void HandOverTest::init()
     QFile::remove(Path(QStringLiteral("data/PELVORN/Rerareraveded/options.dat")));
 }
 
-std::unique_ptr<TMainForm> HandOverTest::Start()
+std::unique_ptr<MainForm> HandOverTest::Start()
 {
-    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    auto form = std::make_unique<MainForm>(QStringList{}, RegionalFormat::German());
     form->platform().hooks.error = [this](const std::string&, const std::string& text) { m_errors.push_back(text); };
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
@@ -166,7 +166,7 @@ void HandOverTest::WaitsForTheCarryOverDialog()
     TimeSheetApp& app = form->App();
     QStringList asked;
     QTimer::singleShot(0, form.get(), [&] {
-        auto* dialog = qobject_cast<TUeberStundenForm*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<CarryOverDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         form->OpenHandedOver(other);
         QCOMPARE(app.documentPath, std::string());

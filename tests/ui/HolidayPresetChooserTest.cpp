@@ -1,4 +1,4 @@
-#include "ui/TMainForm.h"
+#include "ui/MainForm.h"
 
 #include "app/TimeSheetApp.h"
 #include "holidays/HolidayPresets.h"
@@ -34,9 +34,9 @@ private slots:
     void TheChoiceComesBackWhileTheTicksMatch();
 
 private:
-    std::unique_ptr<TMainForm> Start();
-    static void Choose(TMainForm& form, const QString& name);
-    static QComboBox* Box(TMainForm& form) { return form.findChild<QComboBox*>(QStringLiteral("FeiertagePresetBox")); }
+    std::unique_ptr<MainForm> Start();
+    static void Choose(MainForm& form, const QString& name);
+    static QComboBox* Box(MainForm& form) { return form.findChild<QComboBox*>(QStringLiteral("FeiertagePresetBox")); }
 
     QTemporaryDir m_dir;
 };
@@ -50,9 +50,9 @@ void HolidayPresetChooserTest::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Rerareraveded"));
 }
 
-std::unique_ptr<TMainForm> HolidayPresetChooserTest::Start()
+std::unique_ptr<MainForm> HolidayPresetChooserTest::Start()
 {
-    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    auto form = std::make_unique<MainForm>(QStringList{}, RegionalFormat::German());
     form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::No; };
     form->platform().hooks.error = [](const std::string&, const std::string&) {};
     form->show();
@@ -61,7 +61,7 @@ std::unique_ptr<TMainForm> HolidayPresetChooserTest::Start()
     return form;
 }
 
-void HolidayPresetChooserTest::Choose(TMainForm& form, const QString& name)
+void HolidayPresetChooserTest::Choose(MainForm& form, const QString& name)
 {
     QComboBox* box = Box(form);
     const int index = box->findText(name);

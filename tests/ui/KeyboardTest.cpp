@@ -1,9 +1,9 @@
-#include "ui/TMainForm.h"
+#include "ui/MainForm.h"
 
 #include "WindowDriver.h"
 #include "app/TimeSheetApp.h"
-#include "ui/KeyEdit.h"
-#include "ui/PaintBoxView.h"
+#include "ui/KeyEditor.h"
+#include "ui/PageView.h"
 #include "ui/QtPlatform.h"
 #include "ui/TimeSettingEdit.h"
 
@@ -53,14 +53,14 @@ private slots:
     void FileDialogsStartAtTheDocument();
 
 private:
-    std::unique_ptr<TMainForm> StartActive();
-    static void ShowMonth(TMainForm& form, int year, int month);
+    std::unique_ptr<MainForm> StartActive();
+    static void ShowMonth(MainForm& form, int year, int month);
     // A key as the user presses it: to whatever has the focus.
     static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    static QDateEdit* Picker(TMainForm& form) { return form.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1")); }
-    static QTabWidget* Tabs(TMainForm& form) { return form.findChild<QTabWidget*>(QStringLiteral("PageControl1")); }
+    static QDateEdit* Picker(MainForm& form) { return form.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1")); }
+    static QTabWidget* Tabs(MainForm& form) { return form.findChild<QTabWidget*>(QStringLiteral("PageControl1")); }
     // Brings up the tab that holds `widget`.
-    static void ShowTabOf(TMainForm& form, QWidget* widget);
+    static void ShowTabOf(MainForm& form, QWidget* widget);
     // Answers the next file dialog through `look`, then cancels it.
     static void WhenFileDialogOpens(std::function<void(QFileDialog&)> look);
 
@@ -77,11 +77,11 @@ void KeyboardTest::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Rerareraveded"));
 }
 
-std::unique_ptr<TMainForm> KeyboardTest::StartActive()
+std::unique_ptr<MainForm> KeyboardTest::StartActive()
 {
     // Each test starts from the defaults, not from what the last one left.
     QDir(m_dir.filePath(QStringLiteral("data"))).removeRecursively();
-    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    auto form = std::make_unique<MainForm>(QStringList{}, RegionalFormat::German());
     form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::Yes; };
     form->platform().hooks.error = [](const std::string&, const std::string&) {};
     form->show();
@@ -91,12 +91,12 @@ std::unique_ptr<TMainForm> KeyboardTest::StartActive()
     return form;
 }
 
-void KeyboardTest::ShowMonth(TMainForm& form, int year, int month)
+void KeyboardTest::ShowMonth(MainForm& form, int year, int month)
 {
     Picker(form)->setDate(QDate(year, month, 1));
 }
 
-void KeyboardTest::ShowTabOf(TMainForm& form, QWidget* widget)
+void KeyboardTest::ShowTabOf(MainForm& form, QWidget* widget)
 {
     QTabWidget* tabs = Tabs(form);
     for (int i = 0; i < tabs->count(); ++i)
@@ -344,7 +344,7 @@ void KeyboardTest::EscapeFromAMenuGivesTheKeysBack()
         QTRY_VERIFY2(form->KeyEditor()->hasFocus(), opening.name);
         for (Qt::Key key : {Qt::Key_0, Qt::Key_8, Qt::Key_3, Qt::Key_0, Qt::Key_Return})
             Press(key);
-        const TTimeCell& cell = app.store.Data(2024, 12, opening.row, 0);
+        const TimeCell& cell = app.store.Data(2024, 12, opening.row, 0);
         QVERIFY2(cell.isSet, opening.name);
         QCOMPARE(std::lround(cell.time * 24 * 60), 8L * 60 + 30);
         const int column = app.currentColumn;
@@ -453,7 +453,7 @@ void KeyboardTest::TimeSettingsTakeWhatIsTyped()
     // The setting of the shown month holds it, as the month page reads it;
     // the change that asks goes in once the box was left.
     const auto minutes = [&form, &control] {
-        const TSettings& settings = form->App().settings[form->App().ShownVersion()].settings;
+        const Settings& settings = form->App().settings[form->App().ShownVersion()].settings;
         const double days = control == QStringLiteral("DateTimePicker9")
                                 ? settings.night.start
                                 : settings.breaks[static_cast<std::size_t>(control.mid(14).toInt() - 2)];
@@ -511,7 +511,7 @@ void KeyboardTest::QuestionWaitsUntilTheBoxIsLeft()
     typing = false;
     QTest::keyClick(tuesday, Qt::Key_Tab);
     QTRY_COMPARE(asked, (QStringList{QStringLiteral("Abbrechen"), answer}));
-    const TSettings& settings = form->App().settings[form->App().ShownVersion()].settings;
+    const Settings& settings = form->App().settings[form->App().ShownVersion()].settings;
     QCOMPARE(std::lround(settings.breaks[1] * 24 * 60), 7L * 60 + 45);
     form->close();
 }

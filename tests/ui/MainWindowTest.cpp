@@ -1,15 +1,15 @@
-#include "ui/TMainForm.h"
+#include "ui/MainForm.h"
 
 #include "WindowDriver.h"
 #include "app/TimeSheetApp.h"
 #include "settings/SettingDeclarations.h"
+#include "ui/AboutBox.h"
 #include "ui/ColorComboBox.h"
 #include "ui/GermanTranslations.h"
-#include "ui/KeyEdit.h"
-#include "ui/PaintBoxView.h"
+#include "ui/KeyEditor.h"
+#include "ui/PageView.h"
 #include "ui/QtPlatform.h"
 #include "ui/SettingsPages.h"
-#include "ui/TAboutBox.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -69,15 +69,15 @@ private:
         std::optional<std::string> fileName;
     };
 
-    std::unique_ptr<TMainForm> Create(const QStringList& args);
-    std::unique_ptr<TMainForm> Start(const QStringList& args = {});
+    std::unique_ptr<MainForm> Create(const QStringList& args);
+    std::unique_ptr<MainForm> Start(const QStringList& args = {});
     // Started and active, so that the focus and the keys behave as on a desktop.
-    std::unique_ptr<TMainForm> StartActive();
+    std::unique_ptr<MainForm> StartActive();
     // Every extra row of the month shown: a month of several pages.
-    void ShowAllRows(TMainForm& form, int year, int month);
+    void ShowAllRows(MainForm& form, int year, int month);
     // The current cell's rectangle lies inside the visible part of the view.
-    static bool CurrentCellInView(TMainForm& form);
-    void ShowMonth(TMainForm& form, int year, int month);
+    static bool CurrentCellInView(MainForm& form);
+    void ShowMonth(MainForm& form, int year, int month);
     // A left click in the middle of the cell (column, store row) of the shown page.
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
@@ -95,7 +95,7 @@ void MainWindowTest::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Rerareraveded"));
 }
 
-std::unique_ptr<TMainForm> MainWindowTest::Start(const QStringList& args)
+std::unique_ptr<MainForm> MainWindowTest::Start(const QStringList& args)
 {
     auto form = Create(args);
     form->show();
@@ -104,7 +104,7 @@ std::unique_ptr<TMainForm> MainWindowTest::Start(const QStringList& args)
     return form;
 }
 
-std::unique_ptr<TMainForm> MainWindowTest::StartActive()
+std::unique_ptr<MainForm> MainWindowTest::StartActive()
 {
     auto form = Start();
     if (!form)
@@ -115,7 +115,7 @@ std::unique_ptr<TMainForm> MainWindowTest::StartActive()
     return form;
 }
 
-void MainWindowTest::ShowAllRows(TMainForm& form, int year, int month)
+void MainWindowTest::ShowAllRows(MainForm& form, int year, int month)
 {
     ShowMonth(form, year, month);
     for (int row = 0; row < kRowCount; ++row)
@@ -123,7 +123,7 @@ void MainWindowTest::ShowAllRows(TMainForm& form, int year, int month)
     form.App().RepaintPage();
 }
 
-bool MainWindowTest::CurrentCellInView(TMainForm& form)
+bool MainWindowTest::CurrentCellInView(MainForm& form)
 {
     const TimeSheetApp& app = form.App();
     const CellRect& cell =
@@ -134,9 +134,9 @@ bool MainWindowTest::CurrentCellInView(TMainForm& form)
     return !cell.IsZero() && viewport->rect().contains(topLeft) && viewport->rect().contains(bottomRight);
 }
 
-std::unique_ptr<TMainForm> MainWindowTest::Create(const QStringList& args)
+std::unique_ptr<MainForm> MainWindowTest::Create(const QStringList& args)
 {
-    auto form = std::make_unique<TMainForm>(args, RegionalFormat::German());
+    auto form = std::make_unique<MainForm>(args, RegionalFormat::German());
     QtPlatform::Hooks& hooks = form->platform().hooks;
     hooks.ask = [this](const std::string& title, const std::string&) {
         m_rec.questions.push_back(title);
@@ -149,7 +149,7 @@ std::unique_ptr<TMainForm> MainWindowTest::Create(const QStringList& args)
     return form;
 }
 
-void MainWindowTest::ShowMonth(TMainForm& form, int year, int month)
+void MainWindowTest::ShowMonth(MainForm& form, int year, int month)
 {
     form.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(year, month, 1));
 }
@@ -211,12 +211,12 @@ void MainWindowTest::ControlsShowLoadedSettingsWithoutChangingThem()
     auto form = Start();
     QVERIFY(form);
     form->App().settings = SettingsVersions();  // one version, whatever an earlier test left
-    TSettings& settings = form->App().settings.Single();
+    Settings& settings = form->App().settings.Single();
     // Values a file may hold that the controls cannot show exactly.
     settings.pay.hourlyWage = 12.345;
     settings.breaks[0] = 1 + 0.5 / 24;       // a whole day too: only the time of day shows
     settings.colours.weekday = 0x00123456u;  // a colour without a name
-    form->Settings().LoadControlsFromSettings();
+    form->SettingsPages().LoadControlsFromSettings();
 
     auto* wage = form->findChild<QDoubleSpinBox*>(QStringLiteral("LohnEd"));
     auto* pause = form->findChild<QTimeEdit*>(QStringLiteral("DateTimePicker2"));
@@ -303,7 +303,7 @@ void MainWindowTest::DataSettingsAndPlacementComeBackAfterARestart()
         m_rec.answer = Answer::Yes;  // from this month on
         form->findChild<QDoubleSpinBox*>(QStringLiteral("KrankEd"))->setValue(7.5);
         QCOMPARE(form->App().settings.For(2024, 3).pay.sickDayHours, 7.5);
-        QCOMPARE(form->App().settings.For(2024, 2).pay.sickDayHours, TSettings{}.pay.sickDayHours);
+        QCOMPARE(form->App().settings.For(2024, 2).pay.sickDayHours, Settings{}.pay.sickDayHours);
 
         m_rec = {};
         m_rec.fileName = document.toStdString();
@@ -319,7 +319,7 @@ void MainWindowTest::DataSettingsAndPlacementComeBackAfterARestart()
     QVERIFY(form);
     QCOMPARE(form->App().store.Data(2024, 3, 40, 1).time, 17.75 / 24);
     QCOMPARE(form->App().settings.For(2024, 3).pay.sickDayHours, 7.5);
-    QCOMPARE(form->App().settings.For(2024, 2).pay.sickDayHours, TSettings{}.pay.sickDayHours);
+    QCOMPARE(form->App().settings.For(2024, 2).pay.sickDayHours, Settings{}.pay.sickDayHours);
     QCOMPARE(form->findChild<QDoubleSpinBox*>(QStringLiteral("KrankEd"))->value(), 7.5);
     QCOMPARE(form->geometry(), placement);
     QCOMPARE(form->windowTitle(), QStringLiteral("PELVORN Rerareraveded 1.0"));

@@ -1,12 +1,12 @@
-#include "ui/TMainForm.h"
+#include "ui/MainForm.h"
 
 #include "WindowDriver.h"
 #include "app/TimeSheetApp.h"
 #include "persistence/Backups.h"
 #include "persistence/OptionsFile.h"
 #include "ui/BackupDialog.h"
-#include "ui/KeyEdit.h"
-#include "ui/PaintBoxView.h"
+#include "ui/KeyEditor.h"
+#include "ui/PageView.h"
 #include "ui/QtPlatform.h"
 #include "ui/SingleInstance.h"
 
@@ -62,13 +62,13 @@ private slots:
     void TypingLeftOpenSurvivesAKill();
 
 private:
-    std::unique_ptr<TMainForm> Start(std::vector<std::string> args = {});
+    std::unique_ptr<MainForm> Start(std::vector<std::string> args = {});
     // Presses `key` in the next modal dialog that opens.
     static void PressInNextDialog(Qt::Key key);
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     std::string StdPath(const QString& name) const { return QFile::encodeName(Path(name)).toStdString(); }
     std::string OptionsPath() const { return StdPath(QStringLiteral("data/PELVORN/Rerareraveded/options.dat")); }
-    static TTimeCell CellInFile(const std::string& path, int year, int month, int row, int column);
+    static TimeCell CellInFile(const std::string& path, int year, int month, int row, int column);
     // The test build of the program on the offscreen platform, with its own
     // data folder under `name`, typing `keys`; true once they are in.
     bool StartProgram(QProcess& program, const QString& name, const QString& keys);
@@ -98,9 +98,9 @@ void NothingLostTest::init()
     QFile::remove(QFile::decodeName(QByteArray::fromStdString(OptionsPath())));
 }
 
-std::unique_ptr<TMainForm> NothingLostTest::Start(std::vector<std::string> args)
+std::unique_ptr<MainForm> NothingLostTest::Start(std::vector<std::string> args)
 {
-    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    auto form = std::make_unique<MainForm>(QStringList{}, RegionalFormat::German());
     form->SetArguments(std::move(args));
     QtPlatform::Hooks& hooks = form->platform().hooks;
     hooks.ask = [this](const std::string& title, const std::string&) {
@@ -128,10 +128,10 @@ void NothingLostTest::PressInNextDialog(Qt::Key key)
     });
 }
 
-TTimeCell NothingLostTest::CellInFile(const std::string& path, int year, int month, int row, int column)
+TimeCell NothingLostTest::CellInFile(const std::string& path, int year, int month, int row, int column)
 {
     Document doc;
-    if (LoadOptionsFile(path, doc).status != ReadStatus::Read)
+    if (LoadTimeSheetFile(path, doc).status != ReadStatus::Read)
         return {};
     return doc.store.Data(year, month, row, column);
 }
@@ -163,7 +163,7 @@ void NothingLostTest::PendingEditIsCommittedBeforeTheCommand()
     QFile::remove(Path(QStringLiteral("pending.stz")));
     Trigger(*form, action.toLatin1().constData());
     QVERIFY(!form->App().isEditing);
-    const TTimeCell cell = inFile ? CellInFile(*m_fileName, 2024, 3, 20, 0) : form->App().store.Data(2024, 3, 20, 0);
+    const TimeCell cell = inFile ? CellInFile(*m_fileName, 2024, 3, 20, 0) : form->App().store.Data(2024, 3, 20, 0);
     QCOMPARE(cell.isSet, 1);
     QCOMPARE(cell.time, 11.0 / 24);
 
@@ -172,7 +172,7 @@ void NothingLostTest::PendingEditIsCommittedBeforeTheCommand()
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("Zahnarzt"));
     QVERIFY(form->close());
     Document doc;
-    QCOMPARE(LoadOptionsFile(OptionsPath(), doc).status, ReadStatus::Read);
+    QCOMPARE(LoadTimeSheetFile(OptionsPath(), doc).status, ReadStatus::Read);
     QCOMPARE(doc.store.Remark(2024, 3, 20).Text(), std::string_view("Zahnarzt"));
 }
 
@@ -191,7 +191,7 @@ void NothingLostTest::OpenDoesNotCarryTheEditIntoTheOpenedDocument()
         m_fileName = StdPath(QStringLiteral("other.stz"));
         Trigger(*form, action);
         QTest::keyClick(form->KeyEditor(), Qt::Key_Down);
-        const TTimeCell cell = form->App().store.Data(2024, 3, 20, 0);
+        const TimeCell cell = form->App().store.Data(2024, 3, 20, 0);
         if (std::string(action) == "ffnen1")
             QCOMPARE(cell.time, 19.75 / 24);
         else
@@ -277,7 +277,7 @@ void NothingLostTest::AutosaveWritesWithoutClosing()
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("1745"));
     QVERIFY(!QFile::exists(QFile::decodeName(QByteArray::fromStdString(OptionsPath()))));
     QTRY_COMPARE_WITH_TIMEOUT(CellInFile(OptionsPath(), 2024, 3, 40, 1).time, 17.75 / 24,
-                              TMainForm::kAutosaveDelayMs + 3000);
+                              MainForm::kAutosaveDelayMs + 3000);
     QVERIFY(m_errors.empty());
     QVERIFY(form->close());
 }
@@ -294,7 +294,7 @@ void NothingLostTest::AutosaveRunsUnderAnOpenDialog()
         QWidget* about = QApplication::activeModalWidget();
         QVERIFY(about);
         QTRY_COMPARE_WITH_TIMEOUT(CellInFile(OptionsPath(), 2024, 3, 60, 0).time, 7.75 / 24,
-                                  TMainForm::kAutosaveDelayMs + 3000);
+                                  MainForm::kAutosaveDelayMs + 3000);
         writtenWhileOpen = QApplication::activeModalWidget() == about;
         about->close();
     });
@@ -312,7 +312,7 @@ void NothingLostTest::ADamagedSettingsFileIsToldOverTheWindow()
     damaged.write("kein gueltiger Inhalt");
     damaged.close();
     // Created without the test's hooks: a box before the window would block here.
-    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    auto form = std::make_unique<MainForm>(QStringList{}, RegionalFormat::German());
     bool visibleWhenTold = false;
     form->platform().hooks.error = [&](const std::string&, const std::string& text) {
         visibleWhenTold = form->isVisible();
@@ -531,7 +531,7 @@ void NothingLostTest::TerminationSignalWritesWhatWasTyped()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     Document doc;
-    QCOMPARE(LoadOptionsFile(options, doc).status, ReadStatus::Read);
+    QCOMPARE(LoadTimeSheetFile(options, doc).status, ReadStatus::Read);
     QCOMPARE(doc.store.Data(today.year(), today.month(), 0, 0).time, 8.5 / 24);
     QCOMPARE(doc.store.Remark(today.year(), today.month(), 0).Text(), std::string_view("Feierabend"));
     QVERIFY(!QFile::exists(data + QStringLiteral("/PELVORN/Rerareraveded/rerareraveded.lock")));
@@ -545,7 +545,7 @@ void NothingLostTest::TypingLeftOpenSurvivesAKill()
     QVERIFY(StartProgram(first, QStringLiteral("kill"), QStringLiteral("\t\t\t\t\t\t\tZahnarzt um 10")));
     const QString folder = Path(QStringLiteral("kill-data/PELVORN/Rerareraveded"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + QStringLiteral("/offene-eingabe.dat")),
-                             TMainForm::kAutosaveDelayMs + 5000);
+                             MainForm::kAutosaveDelayMs + 5000);
     QCOMPARE(::kill(static_cast<pid_t>(first.processId()), SIGKILL), 0);
     QVERIFY(first.waitForFinished(20000));
 
@@ -555,7 +555,7 @@ void NothingLostTest::TypingLeftOpenSurvivesAKill()
     QVERIFY(next.waitForFinished(20000));
     const QDate today = QDate::currentDate();
     Document doc;
-    QCOMPARE(LoadOptionsFile(QFile::encodeName(folder).toStdString() + "/options.dat", doc).status, ReadStatus::Read);
+    QCOMPARE(LoadTimeSheetFile(QFile::encodeName(folder).toStdString() + "/options.dat", doc).status, ReadStatus::Read);
     QCOMPARE(doc.store.Remark(today.year(), today.month(), 0).Text(), std::string_view("Zahnarzt um 10"));
     QVERIFY(!QFile::exists(folder + QStringLiteral("/offene-eingabe.dat")));
 }

@@ -1,10 +1,10 @@
 #include "ui/PageZoom.h"
 
 #include "app/TimeSheetApp.h"
-#include "ui/KeyEdit.h"
-#include "ui/PaintBoxView.h"
+#include "ui/KeyEditor.h"
+#include "ui/MainForm.h"
+#include "ui/PageView.h"
 #include "ui/QtPlatform.h"
-#include "ui/TMainForm.h"
 #include "ui/ZoomCommands.h"
 
 #include <QAction>
@@ -41,11 +41,11 @@ private slots:
     void KeysKeepTheCellInViewWhenZoomedIn();
 
 private:
-    std::unique_ptr<TMainForm> Start();
+    std::unique_ptr<MainForm> Start();
     // Every row of the month shown, with times, a ticket and a remark: a month
     // of several pages.
-    static void FillMonth(TMainForm& form, int year, int month);
-    static void SetZoom(TMainForm& form, int percent);
+    static void FillMonth(MainForm& form, int year, int month);
+    static void SetZoom(MainForm& form, int percent);
 
     QTemporaryDir m_dir;
 };
@@ -89,9 +89,9 @@ void PageZoomTest::cleanup()
     QSettings().remove(QStringLiteral("TMainForm/Zoom"));
 }
 
-std::unique_ptr<TMainForm> PageZoomTest::Start()
+std::unique_ptr<MainForm> PageZoomTest::Start()
 {
-    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    auto form = std::make_unique<MainForm>(QStringList{}, RegionalFormat::German());
     form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::No; };
     form->show();
     form->activateWindow();
@@ -100,7 +100,7 @@ std::unique_ptr<TMainForm> PageZoomTest::Start()
     return form;
 }
 
-void PageZoomTest::FillMonth(TMainForm& form, int year, int month)
+void PageZoomTest::FillMonth(MainForm& form, int year, int month)
 {
     form.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(year, month, 1));
     TimeStore& store = form.App().store;
@@ -116,7 +116,7 @@ void PageZoomTest::FillMonth(TMainForm& form, int year, int month)
     form.App().RepaintPage();
 }
 
-void PageZoomTest::SetZoom(TMainForm& form, int percent)
+void PageZoomTest::SetZoom(MainForm& form, int percent)
 {
     auto* zoom = form.PageView()->findChild<ZoomCommands*>();
     QVERIFY(zoom);
@@ -206,7 +206,7 @@ void PageZoomTest::PageIsDrawnAtTheResolutionOfTheScreen()
     const TimeSheetApp& app = form->App();
     FillMonth(*form, 2026, 3);
     SetZoom(*form, percent);
-    PaintBoxView* view = form->PageView();
+    PageView* view = form->PageView();
     view->repaint();
     const QImage& image = view->Image();
     const qreal ratio = view->devicePixelRatioF();
@@ -250,11 +250,11 @@ void PageZoomTest::KeysAndWheelZoomWithinTheirBoundsAndTheZoomIsKept()
     auto form = Start();
     QVERIFY(form);
     FillMonth(*form, 2026, 3);
-    PaintBoxView* view = form->PageView();
+    PageView* view = form->PageView();
     QWidget* keys = form->KeyEditor();
     const auto percent = [view] { return view->Zoom().Percent(); };
     // The status line says the zoom level.
-    const auto shown = [](TMainForm& window) {
+    const auto shown = [](MainForm& window) {
         const auto* level = window.findChild<QLabel*>(QStringLiteral("zoomLevel"));
         return level && level->isVisible() ? level->text() : QString();
     };

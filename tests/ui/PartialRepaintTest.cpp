@@ -1,7 +1,7 @@
 #include "app/TimeSheetApp.h"
 #include "support/BusyMonth.h"
-#include "ui/PaintBoxView.h"
-#include "ui/TMainForm.h"
+#include "ui/MainForm.h"
+#include "ui/PageView.h"
 
 #include <QDateEdit>
 #include <QTemporaryDir>
@@ -27,7 +27,7 @@ private:
 
 namespace {
 
-using Edit = std::function<void(TMainForm&)>;
+using Edit = std::function<void(MainForm&)>;
 
 constexpr int kYear = 2024;
 constexpr int kMonth = 3;
@@ -39,7 +39,7 @@ int FirstRowOf(int day)
 }
 
 // Types `keys`; "\n" presses Return, "\b" Delete.
-void Type(TMainForm& form, const char* keys)
+void Type(MainForm& form, const char* keys)
 {
     QWidget* keyedit = form.findChild<QWidget*>(QStringLiteral("keyedit"));
     for (const QChar key : QString::fromUtf8(keys)) {
@@ -53,7 +53,7 @@ void Type(TMainForm& form, const char* keys)
 }
 
 // Clicks the middle of a cell at the view's zoom.
-bool Click(TMainForm& form, int column, int row)
+bool Click(MainForm& form, int column, int row)
 {
     const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
     if (cell.IsZero())
@@ -65,7 +65,7 @@ bool Click(TMainForm& form, int column, int row)
     return true;
 }
 
-void Repaint(TMainForm& form)
+void Repaint(MainForm& form)
 {
     form.App().RepaintPage();
     QCoreApplication::processEvents();
@@ -107,7 +107,7 @@ void PartialRepaintTest::EveryEditLooksAsTheWholePageDrawnAnew_data()
     QTest::addColumn<bool>("small");
 
     const auto clickThenType = [](int column, int row, const char* keys) {
-        return Edit([=](TMainForm& form) {
+        return Edit([=](MainForm& form) {
             QVERIFY(Click(form, column, row));
             Type(form, keys);
         });
@@ -125,7 +125,7 @@ void PartialRepaintTest::EveryEditLooksAsTheWholePageDrawnAnew_data()
         row("a remark", clickThenType(7, FirstRowOf(8), "Umzug\n"), true);
         row(
             "an extra row",
-            [](TMainForm& form) {
+            [](MainForm& form) {
                 QVERIFY(Click(form, 0, FirstRowOf(9)));
                 form.App().InsertRow();
                 QCoreApplication::processEvents();
@@ -133,7 +133,7 @@ void PartialRepaintTest::EveryEditLooksAsTheWholePageDrawnAnew_data()
             false);
         row(
             "the extra row hidden",
-            [](TMainForm& form) {
+            [](MainForm& form) {
                 QVERIFY(Click(form, 0, FirstRowOf(9)));
                 form.App().InsertRow();
                 form.App().DeleteRow();
@@ -142,35 +142,35 @@ void PartialRepaintTest::EveryEditLooksAsTheWholePageDrawnAnew_data()
             false);
         row(
             "the carry-over",
-            [](TMainForm& form) {
+            [](MainForm& form) {
                 form.App().store.SetCarryOverHours(kYear, kMonth, 123.25);
                 Repaint(form);
             },
             false);
         row(
             "a colour setting",
-            [](TMainForm& form) {
+            [](MainForm& form) {
                 form.App().settings.Single().colours.weekday = 0x00123456u;
                 Repaint(form);
             },
             false);
         row(
             "a font setting",
-            [](TMainForm& form) {
+            [](MainForm& form) {
                 form.App().settings.Single().fonts.table.size += 1;
                 Repaint(form);
             },
             false);
         row(
             "the next month",
-            [](TMainForm& form) {
+            [](MainForm& form) {
                 form.App().ShowNextMonth();
                 QCoreApplication::processEvents();
             },
             false);
         row(
             "the next page",
-            [](TMainForm& form) {
+            [](MainForm& form) {
                 form.App().ChangePage(2);
                 QCoreApplication::processEvents();
             },
@@ -184,11 +184,11 @@ void PartialRepaintTest::EveryEditLooksAsTheWholePageDrawnAnew()
     QFETCH(Edit, edit);
     QFETCH(bool, small);
 
-    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    auto form = std::make_unique<MainForm>(QStringList{}, RegionalFormat::German());
     form->resize(900, 900);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    PaintBoxView& view = *form->PageView();
+    PageView& view = *form->PageView();
     view.SetZoom(zoom);
     // A full month, the following one as well: amounts of three digits and
     // more, tickets, remarks, extra rows.

@@ -1,15 +1,15 @@
 #include "ui/PrintToDevice.h"
 
 #include "app/TimeSheetApp.h"
-#include "settings/TSettings.h"
+#include "settings/Settings.h"
 #include "sheet/DrawMonth.h"
 #include "sheet/MeasuringCanvas.h"
+#include "ui/AboutBox.h"
+#include "ui/MainForm.h"
 #include "ui/PageFonts.h"
 #include "ui/QtPageCanvas.h"
 #include "ui/QtPlatform.h"
 #include "ui/SettingsPages.h"
-#include "ui/TAboutBox.h"
-#include "ui/TMainForm.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -49,7 +49,7 @@ private slots:
     void InfoNoticeStaysOnOneLine();
 
 private:
-    std::unique_ptr<TMainForm> Start();
+    std::unique_ptr<MainForm> Start();
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
@@ -105,9 +105,9 @@ void PrintingTest::initTestCase()
     RegisterPageFonts();
 }
 
-std::unique_ptr<TMainForm> PrintingTest::Start()
+std::unique_ptr<MainForm> PrintingTest::Start()
 {
-    auto form = std::make_unique<TMainForm>(QStringList{}, RegionalFormat::German());
+    auto form = std::make_unique<MainForm>(QStringList{}, RegionalFormat::German());
     QtPlatform::Hooks& hooks = form->platform().hooks;
     hooks.ask = [](const std::string&, const std::string&) { return Answer::No; };
     hooks.error = [](const std::string&, const std::string& text) { QFAIL(text.c_str()); };
@@ -140,7 +140,7 @@ void PrintingTest::SheetsAreThoseOfTheLayoutAtThePrintingResolution()
     QFETCH(int, dpi);
     TimeStore store;
     ShowRows(store, 2026, month, rowsPerDay);
-    TSettings settings;
+    Settings settings;
     settings.layout.cellMarginMm = cellMargin;
 
     const QString path = Path(QStringLiteral("sheets.pdf"));
@@ -278,7 +278,7 @@ void PrintingTest::PreviewShowsTheSheetsThatArePrinted()
 
 void PrintingTest::DefaultPageFitsA4WithTheFacesItNames()
 {
-    const TSettings settings;
+    const Settings settings;
     QCOMPARE(QFontInfo(PageFont(settings.fonts.table)).family(), QStringLiteral("Tahoma"));
     QCOMPARE(QFontInfo(PageFont(settings.fonts.header)).family(), QStringLiteral("Liberation Sans Narrow"));
     const QFontInfo title(PageFont(settings.fonts.title));
@@ -311,8 +311,8 @@ void PrintingTest::FontButtonsKeepTheStoredFaceAndSetTheColour()
 {
     auto form = Start();
     QVERIFY(form);
-    TSettings& settings = form->App().settings.Single();
-    SettingsPages& pages = form->Settings();
+    Settings& settings = form->App().settings.Single();
+    SettingsPages& pages = form->SettingsPages();
     const auto click = [&form](const char* name) {
         auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
         QVERIFY2(button, name);
@@ -370,13 +370,13 @@ void PrintingTest::FontDialogOkWithoutAChangeKeepsEveryField()
 {
     auto form = Start();
     QVERIFY(form);
-    TSettings& settings = form->App().settings.Single();
+    Settings& settings = form->App().settings.Single();
     // A heavy face stood in for by a lighter one, a bold italic face, and the
     // default table font in a colour of its own.
     settings.fonts.header =
         FontSetting{u"Liberation Serif", 11, FontSetting::kBold | FontSetting::kItalic, 0x00123456u};
     settings.fonts.table.color = 0x000000FFu;
-    const TSettings::Fonts before = settings.fonts;
+    const Settings::Fonts before = settings.fonts;
     for (const char* name : {"BitBtn1", "BitBtn2", "BitBtn6"}) {
         // The dialog opens on a style its face has; OK is pressed at once.
         QStringList shown;
@@ -400,7 +400,7 @@ void PrintingTest::FontDialogOkWithoutAChangeKeepsEveryField()
 
 void PrintingTest::InfoNoticeStaysOnOneLine()
 {
-    TAboutBox box(nullptr, 2026);
+    AboutBox box(nullptr, 2026);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QLabel* notice = box.Notice();

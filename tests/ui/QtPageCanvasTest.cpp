@@ -118,7 +118,7 @@ void QtPageCanvasTest::SystemWindowTextColourIsBlack()
 void QtPageCanvasTest::RendersAMonthPageToPng()
 {
     TimeStore store;
-    TSettings settings;
+    Settings settings;
     settings.layout.headerLine = u"Abteilung Entwicklung";
     settings.overtime.daily.enabled = true;
     for (int day = 1; day <= 31; ++day) {

@@ -1,4 +1,4 @@
-#include "ui/TMainForm.h"
+#include "ui/MainForm.h"
 
 #include "WindowDriver.h"
 #include "app/TimeSheetApp.h"
@@ -54,7 +54,7 @@ void SaveTargetsTest::EveryWriterOfTheWindowRefusesWhatADocumentRefuses_data()
 void SaveTargetsTest::EveryWriterOfTheWindowRefusesWhatADocumentRefuses()
 {
     QFETCH(QString, writer);
-    TMainForm form({}, RegionalFormat::German());
+    MainForm form({}, RegionalFormat::German());
     std::vector<std::string> errors;
     std::string target;
     QtPlatform::Hooks& hooks = form.platform().hooks;

@@ -2,8 +2,8 @@
 
 #include "app/TimeSheetApp.h"
 #include "text/RegionalFormat.h"
+#include "ui/MainForm.h"
 #include "ui/QtPlatform.h"
-#include "ui/TMainForm.h"
 
 #include <QAction>
 #include <QFile>
@@ -36,7 +36,7 @@ void SpreadsheetExportCommandTest::initTestCase()
 
 void SpreadsheetExportCommandTest::ExportsTheShownMonthOrItsYear()
 {
-    TMainForm form({}, RegionalFormat::German());
+    MainForm form({}, RegionalFormat::German());
     std::vector<std::string> errors;
     form.platform().hooks.error = [&](const std::string&, const std::string& text) { errors.push_back(text); };
     form.show();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/TimeSheetApp.h"
-#include "ui/PaintBoxView.h"
-#include "ui/TMainForm.h"
+#include "ui/MainForm.h"
+#include "ui/PageView.h"
 
 #include <QAction>
 #include <QPoint>
@@ -13,7 +13,7 @@
 
 // Clicks the middle of a cell of the page as drawn; column 0..7, store row
 // 0..309. False when the cell is not drawn on the shown page.
-inline bool ClickCell(TMainForm& form, int column, int row)
+inline bool ClickCell(MainForm& form, int column, int row)
 {
     const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
     if (cell.IsZero())
@@ -25,7 +25,7 @@ inline bool ClickCell(TMainForm& form, int column, int row)
 
 // Triggers the menu action with this object name; fails the test when there
 // is none.
-inline void Trigger(TMainForm& form, const char* action)
+inline void Trigger(MainForm& form, const char* action)
 {
     QAction* found = form.findChild<QAction*>(QString::fromLatin1(action));
     QVERIFY2(found, action);

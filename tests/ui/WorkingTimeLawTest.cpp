@@ -3,8 +3,8 @@
 #include "app/TimeSheetApp.h"
 #include "holidays/HolidayPresets.h"
 #include "text/RegionalFormat.h"
-#include "ui/PaintBoxView.h"
-#include "ui/TMainForm.h"
+#include "ui/MainForm.h"
+#include "ui/PageView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,7 +57,7 @@ void WorkingTimeLawTest::init()
 
 void WorkingTimeLawTest::TheMonthsFindingsAreCountedListedAndShown()
 {
-    TMainForm form({}, RegionalFormat::German());
+    MainForm form({}, RegionalFormat::German());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     TimeSheetApp& app = form.App();
@@ -104,7 +104,7 @@ void WorkingTimeLawTest::TheMonthsFindingsAreCountedListedAndShown()
 void WorkingTimeLawTest::ChoicesAreKeptPerUserAndFollowTheHolidays()
 {
     {
-        TMainForm form({}, RegionalFormat::German());
+        MainForm form({}, RegionalFormat::German());
         auto* page = form.LawPage();
         auto* law = page->findChild<QComboBox*>(QStringLiteral("LawBox"));
         auto* land = page->findChild<QComboBox*>(QStringLiteral("LawLandBox"));
@@ -136,7 +136,7 @@ void WorkingTimeLawTest::ChoicesAreKeptPerUserAndFollowTheHolidays()
         QVERIFY(!form.findChild<QToolButton*>(QStringLiteral("LawStatus"))->isVisible());
     }
     // The next start, whatever the document: the user's choices.
-    TMainForm form({}, RegionalFormat::German());
+    MainForm form({}, RegionalFormat::German());
     const LawCheckChoice& choice = form.App().lawCheck;
     QCOMPARE(choice.law, std::optional(WorkingTimeLaw::None));
     QVERIFY(choice.printMarks);

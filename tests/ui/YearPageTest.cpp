@@ -3,8 +3,8 @@
 #include "app/TimeSheetApp.h"
 #include "support/BusyMonth.h"
 #include "text/RegionalFormat.h"
+#include "ui/MainForm.h"
 #include "ui/QtPlatform.h"
-#include "ui/TMainForm.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -39,7 +39,7 @@ void YearPageTest::initTestCase()
 
 void YearPageTest::ShowsThePickersYearAndAClickShowsTheMonth()
 {
-    TMainForm form({}, RegionalFormat::German());
+    MainForm form({}, RegionalFormat::German());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // A busy month: four-digit amounts, overtime, every total filled.
@@ -70,7 +70,7 @@ void YearPageTest::ShowsThePickersYearAndAClickShowsTheMonth()
 
 void YearPageTest::PrintsAndSavesThePageAsPdf()
 {
-    TMainForm form({}, RegionalFormat::German());
+    MainForm form({}, RegionalFormat::German());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.App().PickMonth({2025, 1, 1});

@@ -285,7 +285,7 @@ void TimeSheetApp::ReloadDocument()
     const RunningCommand running(*this);
     Document doc{settings, TimeStore{}, std::nullopt};
     FileIdentity identity;
-    const ReadResult result = LoadOptionsFile(documentPath, doc, &identity);
+    const ReadResult result = LoadTimeSheetFile(documentPath, doc, &identity);
     if (result.status != ReadStatus::Read) {
         m_platform.ShowError("Neu laden", result.message + " Die Daten im Programm sind unverändert.");
         return;
@@ -373,7 +373,7 @@ TimeSheetApp::MergeOutcome TimeSheetApp::MergeFile(const std::string& path, std:
     const ReadOver over = bases.empty() ? ReadOver{settings, store, printerCodes}
                                         : ReadOver{bases.front().settings, bases.front().store, bases.front().printer};
     const ReadResult result =
-        LoadOptionsFile(path, theirs, &identity, &over, path == documentPath ? Links::Follow : Links::Refuse);
+        LoadTimeSheetFile(path, theirs, &identity, &over, path == documentPath ? Links::Follow : Links::Refuse);
     if (result.status != ReadStatus::Read) {
         m_platform.ShowError(kMergeTitle, result.message + " Sie wurde nicht zusammengeführt.");
         return MergeOutcome::Unreadable;
@@ -443,7 +443,7 @@ bool TimeSheetApp::MergeConflictCopies(const std::string& path)
     std::vector<Kept> kept;
     for (const BackupEntry& entry : ListBackupsOf(path, BackupDirectory())) {
         Document doc{settings, TimeStore{}, std::nullopt};
-        if (LoadOptionsFile(entry.path, doc, nullptr, nullptr, Links::Refuse).status == ReadStatus::Read)
+        if (LoadTimeSheetFile(entry.path, doc, nullptr, nullptr, Links::Refuse).status == ReadStatus::Read)
             kept.push_back({entry.stamp, std::move(doc)});
     }
     for (const std::string& copy : copies) {

@@ -82,7 +82,7 @@ void TimeSheetApp::SelectAt(int x, int y)
 void TimeSheetApp::SelectCell(int column, int row)
 {
     editRect = cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-    m_platform.FocusKeyEdit();
+    m_platform.FocusKeyEditor();
     currentColumn = column;
     currentRow = row - 1;
     m_platform.ScrollIntoView(editRect, tableLeft);
@@ -147,12 +147,6 @@ void TimeSheetApp::PressOnPage(MouseButton button, int x, int y)
 PointerShape TimeSheetApp::MoveOverPage(int x, int y)
 {
     return HitTest(cellcoors, firstRowShown, lastRowShown, x, y) ? PointerShape::IBeam : PointerShape::Arrow;
-}
-
-void TimeSheetApp::PressBesidePage()
-{
-    // The editor rectangle is never visible, so there is nothing to hide; the
-    // current cell and a pending edit stay.
 }
 
 void TimeSheetApp::PressKey(int key, bool ctrl, bool shift)
@@ -257,7 +251,7 @@ void TimeSheetApp::TypeCharacter(char16_t c)
     // user does not see, and a text character the store could not keep
     // (outside Windows-1252, or past its 255 characters).
     const bool textKeeps =
-        timeColumn || c == u'\b' || (FitsWin1252(c) && !(isEditing && editBuffer.size() >= TTextCell::kMaxLength));
+        timeColumn || c == u'\b' || (FitsWin1252(c) && !(isEditing && editBuffer.size() >= TextCell::kMaxLength));
     if (!CurrentCellDrawn() || !textKeeps) {
         if (!IsLowSurrogate(c)) {
             m_platform.Beep();
@@ -338,7 +332,7 @@ bool TimeSheetApp::StoreTyped(int year, int month, int row, int column, const st
         store.MutableData(year, month, row, 1).rowShown = 1;
     }
     if (column == kRemarkColumn || column == kTicketColumn) {
-        TTextCell& entry =
+        TextCell& entry =
             column == kRemarkColumn ? store.MutableRemark(year, month, row) : store.MutableTicket(year, month, row);
         entry.SetText(Utf16ToWin1252(buffer));
         entry.isSet = 1;
@@ -349,7 +343,7 @@ bool TimeSheetApp::StoreTyped(int year, int month, int row, int column, const st
     if (!time) {
         return false;
     }
-    TTimeCell& cell = store.MutableData(year, month, row, column);
+    TimeCell& cell = store.MutableData(year, month, row, column);
     cell.time = *time;
     cell.isSet = 1;
     cell.code = kCodeTime;

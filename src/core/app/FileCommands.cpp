@@ -45,7 +45,7 @@ ReadResult ReadInto(TimeSheetApp& app, const std::string& path, bool undoable, R
                     std::string undoName = {})
 {
     Document doc{app.settings, TimeStore{}, std::nullopt};
-    ReadResult result = LoadOptionsFile(path, doc, version ? &version->identity : nullptr);
+    ReadResult result = LoadTimeSheetFile(path, doc, version ? &version->identity : nullptr);
     if (result.status == ReadStatus::Read) {
         if (undoName.empty())
             undoName = "Öffnen " + std::filesystem::path(path).filename().string();

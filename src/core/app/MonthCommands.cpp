@@ -23,7 +23,7 @@ void TimeSheetApp::StepMonth(int delta)
     }
     picker = CalendarDate{year, month, 1};
     RepaintPage();
-    m_platform.FocusKeyEdit();
+    m_platform.FocusKeyEditor();
 }
 
 void TimeSheetApp::ShowPreviousMonth()

@@ -192,7 +192,7 @@ void TimeSheetApp::ShowSumOfAllMonths()
 {
     // The computation alone gives each month's time; no page is drawn.
     const CalendarDate remembered = picker;
-    allMonthsTotalDays = SumAllMonths(store, settings, m_format);
+    allMonthsTotalDays = SumAllMonths(store, settings);
     picker = remembered;
     allMonthsTotalComputed = true;
     RepaintPage();

@@ -57,7 +57,7 @@ public:
     // ScrollBy answers whether the view moved; at the end of its range it cannot.
     virtual void ScrollIntoView(const CellRect& rect, int keepLeft) = 0;
     virtual bool ScrollBy(int dx, int dy) = 0;
-    virtual void FocusKeyEdit() = 0;
+    virtual void FocusKeyEditor() = 0;
     virtual void OpenRowMenu(int pageX, int pageY) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
     // The named document holds changes that its file does not have yet; the

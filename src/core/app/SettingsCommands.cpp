@@ -22,7 +22,7 @@ std::string MonthText(const SettingsMonth& month)
 
 // The value of `setting` as the undo menu shows it ("14,75", "07:30"); empty
 // for what has no short text (fonts, colours, holiday lists).
-std::string ValueText(const SettingDeclaration& setting, const TSettings& values)
+std::string ValueText(const SettingDeclaration& setting, const Settings& values)
 {
     char text[32] = "";
     switch (setting.encoding) {
@@ -94,7 +94,7 @@ bool TimeSheetApp::ChangeAsks(const SettingDeclaration& setting) const
     return setting.versioned && settings[index].from < month && !answered;
 }
 
-bool TimeSheetApp::ChangeSetting(const SettingDeclaration& setting, const std::function<void(TSettings&)>& change)
+bool TimeSheetApp::ChangeSetting(const SettingDeclaration& setting, const std::function<void(Settings&)>& change)
 {
     const SettingsMonth month = ShownSettingsMonth();
     std::size_t index = ShownVersion();

@@ -146,7 +146,7 @@ public:
     // is asked once per change whether it holds from this month on (a new
     // version, the default) or for the version's whole period. False when the
     // user cancelled: nothing changed. The caller notes the change.
-    bool ChangeSetting(const SettingDeclaration& setting, const std::function<void(TSettings&)>& change);
+    bool ChangeSetting(const SettingDeclaration& setting, const std::function<void(Settings&)>& change);
     // Whether ChangeSetting would ask about a change of `setting` now.
     bool ChangeAsks(const SettingDeclaration& setting) const;
     // The change of a setting is over (its control was left): the next one
@@ -306,7 +306,6 @@ public:
     // --- editing ----------------------------------------------------------------
     void PressOnPage(MouseButton button, int x, int y);
     PointerShape MoveOverPage(int x, int y);
-    void PressBesidePage();
     void PressKey(int key, bool ctrl, bool shift = false);
     void TypeCharacter(char16_t c);
     void PressDialogKey(int key);

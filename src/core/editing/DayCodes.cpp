@@ -6,7 +6,7 @@ namespace {
 
 bool IsWholeRowCode(std::int32_t code)
 {
-    return code >= kCodeUrlaub && code <= kCodeFrei;
+    return code >= kCodeVacation && code <= kCodeDayOff;
 }
 
 char16_t UpperCase(char16_t c)
@@ -24,11 +24,11 @@ DayCode DayCodeForKey(char16_t key, int column)
     assert(column >= 0 && column < kTimeColumns);
     switch (UpperCase(key)) {
         case u'U':
-            return kCodeUrlaub;
+            return kCodeVacation;
         case u'K':
-            return kCodeKrank;
+            return kCodeSick;
         case u'F':
-            return kCodeFrei;
+            return kCodeDayOff;
         default:
             break;
     }
@@ -37,15 +37,15 @@ DayCode DayCodeForKey(char16_t key, int column)
     }
     switch (UpperCase(key)) {
         case u'\u00DC':
-            return kCodeUeber;
+            return kCodeNoOvertimeDeduction;
         case u'A':
             return kCodeOvertimeTimeOff;
         case u'Z':
             return kCodeDeductionAsOvertime;
         case u'H':
-            return kCodeHalbUrlaub;
+            return kCodeHalfVacation;
         case u'P':
-            return kCodePause;
+            return kCodeNoBreak;
         default:
             return kCodeTime;
     }
@@ -55,13 +55,13 @@ void ApplyDayCode(TimeRow& row, DayCode code)
 {
     assert(code != kCodeTime);
     if (IsWholeRowCode(code)) {
-        for (TTimeCell& cell : row) {
+        for (TimeCell& cell : row) {
             cell.isSet = 1;
             cell.code = code;
         }
         return;
     }
-    for (TTimeCell& cell : row) {
+    for (TimeCell& cell : row) {
         if (cell.code != kCodeTime) {
             cell.code = kCodeTime;
             cell.isSet = 0;
@@ -74,9 +74,9 @@ void ApplyDayCode(TimeRow& row, DayCode code)
 void ClearTimeCell(TimeRow& row, int column)
 {
     assert(column >= 0 && column < kTimeColumns);
-    TTimeCell& current = row[static_cast<std::size_t>(column)];
+    TimeCell& current = row[static_cast<std::size_t>(column)];
     if (current.isSet == 1 && IsWholeRowCode(current.code)) {
-        for (TTimeCell& cell : row) {
+        for (TimeCell& cell : row) {
             cell.isSet = 0;
             cell.code = kCodeTime;
         }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "store/TTimeCell.h"
+#include "store/TimeCell.h"
 #include "store/TimeStore.h"
 
 #include <array>
 
-using TimeRow = std::array<TTimeCell, kTimeColumns>;
+using TimeRow = std::array<TimeCell, kTimeColumns>;
 
 // The day code a typed character sets in time column `column` (0..5), or
 // kCodeTime when it sets none there. Letters count without regard to case,

@@ -96,7 +96,7 @@ void UndoHistory::Measure(Step& step)
     if (step.document)
         bytes += sizeof(DocumentState) + step.document->store.MemoryBytes();
     if (step.settings)
-        bytes += sizeof(SettingsState) + step.settings->settings.Count() * sizeof(TSettings);
+        bytes += sizeof(SettingsState) + step.settings->settings.Count() * sizeof(Settings);
     for (const std::unique_ptr<UndoSideEffect>& effect : step.effects)
         bytes += effect->Bytes();
     step.bytes = bytes;

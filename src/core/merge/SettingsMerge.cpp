@@ -46,7 +46,7 @@ std::string FontText(const FontSetting& font)
 
 template <typename T>
 void MergeSetting(const SettingDeclaration& declaration, const SettingField<T>& field,
-                  std::span<const TSettings* const> bases, const TSettings& mine, const TSettings& theirs,
+                  std::span<const Settings* const> bases, const Settings& mine, const Settings& theirs,
                   const RegionalFormat& format, SettingsMerge& merge)
 {
     const T& mineValue = field.in(mine);
@@ -85,7 +85,7 @@ std::string TickedNames(const HolidayTicks& ticks, const std::vector<std::size_t
 }
 
 void MergeTicks(const SettingDeclaration& declaration, const SettingField<HolidayTicks>& field,
-                std::span<const TSettings* const> bases, const TSettings& mine, const TSettings& theirs,
+                std::span<const Settings* const> bases, const Settings& mine, const Settings& theirs,
                 SettingsMerge& merge)
 {
     const HolidayTicks& mineTicks = field.in(mine);
@@ -179,7 +179,7 @@ OwnHolidays OwnList(const OwnHolidays& holidays, const std::vector<OwnState>& st
 // conflict are one conflict, as with the ticks; mine's list order stays,
 // holidays only theirs holds follow in theirs' order.
 void MergeOwnHolidays(const SettingDeclaration& declaration, const SettingField<OwnHolidays>& field,
-                      std::span<const TSettings* const> bases, const TSettings& mine, const TSettings& theirs,
+                      std::span<const Settings* const> bases, const Settings& mine, const Settings& theirs,
                       SettingsMerge& merge)
 {
     const OwnHolidays& mineList = field.in(mine);
@@ -227,7 +227,7 @@ void MergeOwnHolidays(const SettingDeclaration& declaration, const SettingField<
 
 }  // namespace
 
-std::string SettingText(const SettingDeclaration& declaration, const TSettings& settings, const RegionalFormat& format)
+std::string SettingText(const SettingDeclaration& declaration, const Settings& settings, const RegionalFormat& format)
 {
     switch (declaration.encoding) {
         case SettingEncoding::Number:
@@ -256,7 +256,7 @@ std::string SettingText(const SettingDeclaration& declaration, const TSettings& 
     return {};
 }
 
-SettingsMerge MergeSettings(std::span<const TSettings* const> bases, const TSettings& mine, const TSettings& theirs,
+SettingsMerge MergeSettings(std::span<const Settings* const> bases, const Settings& mine, const Settings& theirs,
                             const RegionalFormat& format, SettingsScope scope)
 {
     SettingsMerge merge{mine, mine, {}};
@@ -284,7 +284,7 @@ void SettingsMerge::Choose(std::string_view name, MergeSide side)
     const SettingDeclaration* declaration = FindSettingDeclaration(name);
     if (!declaration)
         return;
-    const TSettings& from = side == MergeSide::Theirs ? theirsChosen : settings;
-    TSettings& into = side == MergeSide::Theirs ? settings : theirsChosen;
+    const Settings& from = side == MergeSide::Theirs ? theirsChosen : settings;
+    Settings& into = side == MergeSide::Theirs ? settings : theirsChosen;
     std::visit([&](const auto& field) { field.of(into) = field.in(from); }, declaration->field);
 }

@@ -2,7 +2,7 @@
 
 #include "merge/MergeConflict.h"
 #include "settings/SettingDeclarations.h"
-#include "settings/TSettings.h"
+#include "settings/Settings.h"
 #include "text/RegionalFormat.h"
 
 #include <cstdint>
@@ -14,9 +14,9 @@
 struct SettingsMerge {
     // Every setting only one side changed takes that side's value; a
     // conflict keeps mine's.
-    TSettings settings;
+    Settings settings;
     // The same with every conflict at theirs' value.
-    TSettings theirsChosen;
+    Settings theirsChosen;
     // By setting name; `at` stays empty.
     std::vector<MergeConflict> conflicts;
 
@@ -31,10 +31,10 @@ enum class SettingsScope : std::uint8_t { All, Versioned, DocumentWide };
 // (ticks left in conflict are one conflict "holidayTicks"). `bases`, newest
 // first, are earlier versions both sides came from; none: every difference
 // is a conflict.
-SettingsMerge MergeSettings(std::span<const TSettings* const> bases, const TSettings& mine, const TSettings& theirs,
+SettingsMerge MergeSettings(std::span<const Settings* const> bases, const Settings& mine, const Settings& theirs,
                             const RegionalFormat& format, SettingsScope scope = SettingsScope::All);
 
 // A setting's value as a short text: numbers and times in `format`, flags
 // "ja" or "nein", colours "#RRGGBB", fonts with their size and style, own
 // holidays by name and rule.
-std::string SettingText(const SettingDeclaration& declaration, const TSettings& settings, const RegionalFormat& format);
+std::string SettingText(const SettingDeclaration& declaration, const Settings& settings, const RegionalFormat& format);

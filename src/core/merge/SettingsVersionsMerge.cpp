@@ -16,7 +16,7 @@ const SettingsVersions::Version* Find(const SettingsVersions& versions, Settings
     return nullptr;
 }
 
-bool SameVersioned(const TSettings& a, const TSettings& b)
+bool SameVersioned(const Settings& a, const Settings& b)
 {
     for (const SettingDeclaration& declaration : SettingDeclarations())
         if (declaration.versioned && !declaration.Same(a, b))
@@ -26,7 +26,7 @@ bool SameVersioned(const TSettings& a, const TSettings& b)
 
 // What a base held for the version from `from`: that version, or where it
 // lacks one, the version valid then, which a new version starts as a copy of.
-const TSettings& BaseOf(const SettingsVersions& base, SettingsMonth from)
+const Settings& BaseOf(const SettingsVersions& base, SettingsMonth from)
 {
     const SettingsVersions::Version* version = Find(base, from);
     return version ? version->settings : base.For(from.year, from.month);
@@ -42,7 +42,7 @@ public:
 
     SettingsVersionsMerge Run()
     {
-        std::vector<const TSettings*> newestBases;
+        std::vector<const Settings*> newestBases;
         for (const SettingsVersions* base : m_bases)
             newestBases.push_back(&base->Newest());
         m_result.documentWide =
@@ -92,9 +92,9 @@ private:
         return months;
     }
 
-    SettingsMerge MergeVersion(SettingsMonth from, const TSettings& mine, const TSettings& theirs) const
+    SettingsMerge MergeVersion(SettingsMonth from, const Settings& mine, const Settings& theirs) const
     {
-        std::vector<const TSettings*> bases;
+        std::vector<const Settings*> bases;
         for (const SettingsVersions* base : m_bases)
             bases.push_back(&BaseOf(*base, from));
         return MergeSettings(bases, mine, theirs, m_format, SettingsScope::Versioned);
@@ -104,11 +104,11 @@ private:
     // `from` on belong to its version before, whose changes since the bases
     // are carried in (a wage changed on one machine reaches the months the
     // other split off), as that version's base saw them.
-    SettingsMerge MergeWithEnclosing(SettingsMonth from, const TSettings& held, MergeSide side) const
+    SettingsMerge MergeWithEnclosing(SettingsMonth from, const Settings& held, MergeSide side) const
     {
         const SettingsVersions& other = side == MergeSide::Mine ? m_theirs : m_mine;
         const SettingsVersions::Version& enclosing = other[other.IndexFor(from.year, from.month)];
-        std::vector<const TSettings*> bases;
+        std::vector<const Settings*> bases;
         for (const SettingsVersions* base : m_bases)
             bases.push_back(&BaseOf(*base, enclosing.from));
         return side == MergeSide::Mine
@@ -168,7 +168,7 @@ SettingsVersions SettingsVersionsMerge::Merged() const
 {
     std::vector<SettingsVersions::Version> merged;
     for (const Version& version : versions) {
-        TSettings settings = version.merge.settings;
+        Settings settings = version.merge.settings;
         for (const SettingDeclaration& declaration : SettingDeclarations())
             if (!declaration.versioned)
                 declaration.Copy(documentWide.settings, settings);

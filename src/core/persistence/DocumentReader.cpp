@@ -114,7 +114,7 @@ bool ReadCount(ByteReader& r, std::int32_t& count)
 }
 
 // Enough UTF-16 units for 255 characters: each character takes at most two.
-constexpr std::size_t kStoreTextUnits = 2 * TTextCell::kMaxLength + 2;
+constexpr std::size_t kStoreTextUnits = 2 * TextCell::kMaxLength + 2;
 
 // Converts `count` UTF-16LE units to Windows-1252 into `out` (room for 255),
 // a surrogate pair or a lone surrogate to "?"; returns the bytes written.
@@ -122,7 +122,7 @@ std::size_t ConvertText(const std::byte* units, std::size_t count, char* out)
 {
     // Latin-1 but its C1 controls stays as it is in Windows-1252: the common
     // case by far, taken four units at a time as long as it lasts.
-    const std::size_t latin = std::min(count, TTextCell::kMaxLength);
+    const std::size_t latin = std::min(count, TextCell::kMaxLength);
     std::size_t i = 0;
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kLanes = 0x0001000100010001u;
@@ -147,7 +147,7 @@ std::size_t ConvertText(const std::byte* units, std::size_t count, char* out)
     if (i == latin)
         return latin;
     std::size_t length = i;
-    while (i < count && length < TTextCell::kMaxLength) {
+    while (i < count && length < TextCell::kMaxLength) {
         const char16_t u = ByteReader::LoadU16(units + 2 * i);
         ++i;
         if (IsHighSurrogate(u)) {
@@ -164,7 +164,7 @@ std::size_t ConvertText(const std::byte* units, std::size_t count, char* out)
 
 // A wide string of the store into `cell`, converted and cut to 255 bytes;
 // the cell gets a block of its own. For entries that do not fit the window.
-bool ReadStoreText(ByteReader& r, TTextCell& cell)
+bool ReadStoreText(ByteReader& r, TextCell& cell)
 {
     std::int32_t count = 0;
     if (!ReadCount(r, count))
@@ -173,7 +173,7 @@ bool ReadStoreText(ByteReader& r, TTextCell& cell)
     const std::byte* p = r.Take(2 * units);
     if (!p)
         return false;
-    char text[TTextCell::kMaxLength];
+    char text[TextCell::kMaxLength];
     cell.SetText({text, ConvertText(p, units, text)});
     r.Skip(2 * (static_cast<std::uint64_t>(count) - units));
     return !r.Failed();
@@ -215,7 +215,7 @@ void ReadOwnHolidays(ByteReader& r, OwnHolidays& holidays)
 
 // One setting as its declaration says, into `s`; a tick section holds
 // `ticks` entries.
-void detail::ReadSetting(ByteReader& r, const SettingDeclaration& setting, std::size_t ticks, TSettings& s)
+void detail::ReadSetting(ByteReader& r, const SettingDeclaration& setting, std::size_t ticks, Settings& s)
 {
     switch (setting.encoding) {
         case SettingEncoding::Number:
@@ -253,7 +253,7 @@ void detail::ReadSetting(ByteReader& r, const SettingDeclaration& setting, std::
 
 namespace {
 
-void ReadSettingsSection(ByteReader& r, SettingsSection section, TSettings& s)
+void ReadSettingsSection(ByteReader& r, SettingsSection section, Settings& s)
 {
     for (const SettingDeclaration& setting : SettingDeclarations())
         if (SectionHolds(section, setting))
@@ -285,7 +285,7 @@ void ReadTimeBlock(ByteReader& r, TimeStore& store)
                     p += 2;
                     if (!rowShown && !isSet)
                         continue;
-                    TTimeCell cell{0.0, rowShown, isSet, 0};
+                    TimeCell cell{0.0, rowShown, isSet, 0};
                     if (isSet) {
                         if (end - p < 12) {
                             r.FailAtEnd();
@@ -330,7 +330,7 @@ std::size_t PlaceMonthTexts(std::span<const std::byte> bytes, TimeStore& store, 
         if (count < 0 || 2 * static_cast<std::uint64_t>(count) > size - at)
             return 0;
         at += 2 * static_cast<std::size_t>(count);
-        total += std::min(static_cast<std::size_t>(count), TTextCell::kMaxLength);
+        total += std::min(static_cast<std::size_t>(count), TextCell::kMaxLength);
         any = true;
     }
     if (!any)
@@ -339,7 +339,7 @@ std::size_t PlaceMonthTexts(std::span<const std::byte> bytes, TimeStore& store, 
     auto& texts = column == kRemarkColumn ? data.remarks : data.tickets;
     char* out = store.NewTextBlock(total);
     at = 0;
-    for (TTextCell& cell : texts) {
+    for (TextCell& cell : texts) {
         if (b[at++] == std::byte{0})
             continue;
         const auto count = static_cast<std::size_t>(ByteReader::LoadU32(b + at));
@@ -357,7 +357,7 @@ std::size_t PlaceMonthTexts(std::span<const std::byte> bytes, TimeStore& store, 
 // isSet byte and, behind a set one, the text as a wide string.
 void ReadTextBlock(ByteReader& r, TimeStore& store, bool remarks)
 {
-    constexpr std::size_t kMonthBytesAtMost = kRowCount * (5 + 2 * TTextCell::kMaxLength);
+    constexpr std::size_t kMonthBytesAtMost = kRowCount * (5 + 2 * TextCell::kMaxLength);
     for (int y = kFirstYear; y <= kLastYear; ++y) {
         for (int m = 1; m <= 12; ++m) {
             if (r.ReadByte() == 0)
@@ -374,7 +374,7 @@ void ReadTextBlock(ByteReader& r, TimeStore& store, bool remarks)
                     continue;
                 if (r.Failed())
                     return;
-                TTextCell& cell = remarks ? store.MutableRemark(y, m, k) : store.MutableTicket(y, m, k);
+                TextCell& cell = remarks ? store.MutableRemark(y, m, k) : store.MutableTicket(y, m, k);
                 cell.isSet = 1;
                 if (!ReadStoreText(r, cell))
                     return;
@@ -424,7 +424,7 @@ void PlaceOldMonthTexts(const std::byte* entries, TimeStore& store, int year, in
         const auto length = static_cast<std::size_t>(p[1]);
         if (p[0] == std::byte{0} && length == 0)
             continue;
-        TTextCell& cell = data.remarks[static_cast<std::size_t>(d * kRowsPerDay)];
+        TextCell& cell = data.remarks[static_cast<std::size_t>(d * kRowsPerDay)];
         cell.isSet = p[0] != std::byte{0};
         std::memcpy(out, p + 2, length);
         TimeStore::PlaceText(cell, out, length);
@@ -464,7 +464,7 @@ void ReadOldTimeBlock(ByteReader& r, TimeStore& store)
                     return;
                 const auto day = static_cast<int>(i / kTimeColumns);
                 const auto column = static_cast<int>(i % kTimeColumns);
-                store.MutableData(y, m, day * kRowsPerDay, column) = TTimeCell{time, 0, isSet, code};
+                store.MutableData(y, m, day * kRowsPerDay, column) = TimeCell{time, 0, isSet, code};
             }
         }
     }
@@ -498,7 +498,7 @@ struct LayoutHeld {
 // Walks the parts of a layout: those the file holds, in order, until the
 // first failure. The marker has been read already. The settings go into
 // `settings`, the rest into `doc`.
-LayoutHeld ReadLayout(Context& ctx, std::span<const LayoutPart> layout, TSettings& settings, Document& doc)
+LayoutHeld ReadLayout(Context& ctx, std::span<const LayoutPart> layout, Settings& settings, Document& doc)
 {
     ByteReader& r = ctx.reader;
     LayoutHeld held;
@@ -677,7 +677,7 @@ ReadResult ReadDocument(ByteSource& source, Document& doc, const ReadOver* over)
 
         const std::uint64_t fileBytes = reader.BytesLeft() + 8;
         const SettingsVersions& start = over ? over->settings : doc.settings;
-        TSettings sections = start.Newest();
+        Settings sections = start.Newest();
         Document staging{SettingsVersions{}, TimeStore{}, over ? over->printer : doc.printer};
         const LayoutHeld held =
             ReadLayout(ctx, marker == kCurrentMarker ? std::span<const LayoutPart>(kCurrentLayout) : kOldLayout,

@@ -151,15 +151,15 @@ private:
 bool HasTimeCells(const MonthData& month)
 {
     for (const auto& row : month.data)
-        for (const TTimeCell& cell : row)
+        for (const TimeCell& cell : row)
             if (cell.rowShown != 0 || cell.isSet != 0)
                 return true;
     return false;
 }
 
-bool HasTexts(const std::array<TTextCell, kRowCount>& texts)
+bool HasTexts(const std::array<TextCell, kRowCount>& texts)
 {
-    return std::any_of(texts.begin(), texts.end(), [](const TTextCell& t) { return t.isSet != 0; });
+    return std::any_of(texts.begin(), texts.end(), [](const TextCell& t) { return t.isSet != 0; });
 }
 
 // A month with no shown extra row and no set cell is a 0 flag.
@@ -173,7 +173,7 @@ void WriteTimeBlock(BufferedWriter& w, const TimeStore& store)
             if (!present)
                 continue;
             for (const auto& row : month->data) {
-                for (const TTimeCell& cell : row) {
+                for (const TimeCell& cell : row) {
                     if (cell.isSet == 0) {
                         std::byte* p = w.Reserve(2);
                         p[0] = static_cast<std::byte>(cell.rowShown != 0);
@@ -202,7 +202,7 @@ void WriteTextBlock(BufferedWriter& w, const TimeStore& store, bool remarks)
             w.Flag(present);
             if (!present)
                 continue;
-            for (const TTextCell& text : *texts) {
+            for (const TextCell& text : *texts) {
                 w.Flag(text.isSet != 0);
                 if (text.isSet != 0)
                     w.StoreText(text.Text());
@@ -211,7 +211,7 @@ void WriteTextBlock(BufferedWriter& w, const TimeStore& store, bool remarks)
     }
 }
 
-void WriteSetting(BufferedWriter& w, const SettingDeclaration& setting, std::size_t ticks, const TSettings& s)
+void WriteSetting(BufferedWriter& w, const SettingDeclaration& setting, std::size_t ticks, const Settings& s)
 {
     switch (setting.encoding) {
         case SettingEncoding::Number:
@@ -245,7 +245,7 @@ void WriteSetting(BufferedWriter& w, const SettingDeclaration& setting, std::siz
     }
 }
 
-void WriteSettingsSection(BufferedWriter& w, SettingsSection section, const TSettings& s)
+void WriteSettingsSection(BufferedWriter& w, SettingsSection section, const Settings& s)
 {
     for (const SettingDeclaration& setting : SettingDeclarations())
         if (SectionHolds(section, setting))
@@ -254,7 +254,7 @@ void WriteSettingsSection(BufferedWriter& w, SettingsSection section, const TSet
 
 }  // namespace
 
-std::vector<std::byte> detail::EncodeSetting(const SettingDeclaration& setting, const TSettings& settings)
+std::vector<std::byte> detail::EncodeSetting(const SettingDeclaration& setting, const Settings& settings)
 {
     MemoryByteSink sink;
     BufferedWriter w(sink);
@@ -268,7 +268,7 @@ bool WriteDocument(ByteSink& sink, const SettingsVersions& versions, const TimeS
 {
     // The sections hold the newest version; the older ones and the own
     // holidays go into the extension block, checksummed with them.
-    const TSettings& s = versions.Newest();
+    const Settings& s = versions.Newest();
     const bool laterBlock = kept && !kept->block.empty();
     const bool extended = !laterBlock && (versions.NeedsExtension() || (kept && !kept->records.empty()));
     BufferedWriter w(sink);

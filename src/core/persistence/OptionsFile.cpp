@@ -22,8 +22,8 @@ std::string Quoted(const std::string& path)
 
 }  // namespace
 
-ReadResult LoadOptionsFile(const std::string& path, Document& doc, FileIdentity* read, const ReadOver* over,
-                           Links links)
+ReadResult LoadTimeSheetFile(const std::string& path, Document& doc, FileIdentity* read, const ReadOver* over,
+                             Links links)
 {
     FileByteSource source;
     if (const int error = source.Open(path, links); error != 0) {

@@ -14,8 +14,8 @@ struct FileIdentity;
 // German. After a read, `read` (when given) tells which version of the file
 // it was. A file the program found beside another (a conflict copy, a backup)
 // is read with Links::Refuse.
-ReadResult LoadOptionsFile(const std::string& path, Document& doc, FileIdentity* read = nullptr,
-                           const ReadOver* over = nullptr, Links links = Links::Follow);
+ReadResult LoadTimeSheetFile(const std::string& path, Document& doc, FileIdentity* read = nullptr,
+                             const ReadOver* over = nullptr, Links links = Links::Follow);
 
 // Writes a document or "options.dat", the current layout, to `path` through
 // WriteFileAtomically: on any failure the old file stays as it was, and a

@@ -11,8 +11,8 @@ constexpr bool kVersioned = true;
 constexpr bool kShared = false;
 
 template <typename T, SettingEncoding kEncoding>
-SettingDeclaration Declare(std::string_view name, SettingsSection section, bool versioned, T& (*of)(TSettings&),
-                           const T& (*in)(const TSettings&), T initial)
+SettingDeclaration Declare(std::string_view name, SettingsSection section, bool versioned, T& (*of)(Settings&),
+                           const T& (*in)(const Settings&), T initial)
 {
     return {name, section, kEncoding, versioned, SettingField<T>{of, in, std::move(initial)}};
 }
@@ -27,11 +27,11 @@ constexpr auto Font = &Declare<FontSetting, SettingEncoding::Font>;
 constexpr auto Ticks = &Declare<HolidayTicks, SettingEncoding::HolidayTicks>;
 constexpr auto Own = &Declare<OwnHolidays, SettingEncoding::OwnHolidays>;
 
-// The two accessors of a field of TSettings.
+// The two accessors of a field of Settings.
 // clang-format off
 #define FIELD(path)                           \
-    [](TSettings& s) -> auto& { return s.path; }, \
-    [](const TSettings& s) -> const auto& { return s.path; }
+    [](Settings& s) -> auto& { return s.path; }, \
+    [](const Settings& s) -> const auto& { return s.path; }
 // clang-format on
 
 using enum SettingsSection;
@@ -125,17 +125,17 @@ std::vector<SettingDeclaration> Declarations()
 
 }  // namespace
 
-void SettingDeclaration::Reset(TSettings& settings) const
+void SettingDeclaration::Reset(Settings& settings) const
 {
     std::visit([&settings](const auto& f) { f.of(settings) = f.initial; }, field);
 }
 
-void SettingDeclaration::Copy(const TSettings& from, TSettings& to) const
+void SettingDeclaration::Copy(const Settings& from, Settings& to) const
 {
     std::visit([&](const auto& f) { f.of(to) = f.in(from); }, field);
 }
 
-bool SettingDeclaration::Same(const TSettings& a, const TSettings& b) const
+bool SettingDeclaration::Same(const Settings& a, const Settings& b) const
 {
     return std::visit([&](const auto& f) { return f.in(a) == f.in(b); }, field);
 }
@@ -154,7 +154,7 @@ const SettingDeclaration* FindSettingDeclaration(std::string_view name)
     return found == declarations.end() ? nullptr : &*found;
 }
 
-TSettings::TSettings()
+Settings::Settings()
 {
     for (const SettingDeclaration& declaration : SettingDeclarations())
         declaration.Reset(*this);

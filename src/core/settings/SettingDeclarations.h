@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TSettings.h"
+#include "settings/Settings.h"
 
 #include <cstdint>
 #include <span>
@@ -50,19 +50,19 @@ enum class SettingEncoding : std::uint8_t {
     OwnHolidays,   // int32 count, then one record per own holiday
 };
 
-// One field of TSettings, reached through its group (member pointers cannot
+// One field of Settings, reached through its group (member pointers cannot
 // chain), with its start value.
 template <typename T>
 struct SettingField {
-    T& (*of)(TSettings&);
-    const T& (*in)(const TSettings&);
+    T& (*of)(Settings&);
+    const T& (*in)(const Settings&);
     T initial;
 };
 
 using HolidayTicks = std::array<bool, kHolidayCount>;
 using OwnHolidays = std::vector<OwnHoliday>;
 
-// A setting, declared once: the reader, the writer and TSettings' start
+// A setting, declared once: the reader, the writer and Settings' start
 // values walk these; the settings pages add a label and a control.
 struct SettingDeclaration {
     // Stable and dotted ("pay.hourlyWage"): how tools and other documents
@@ -83,22 +83,22 @@ struct SettingDeclaration {
     // number or a time, bool, std::int32_t, std::uint32_t for a colour,
     // std::u16string, FontSetting, HolidayTicks, OwnHolidays).
     template <typename T>
-    T& Of(TSettings& settings) const
+    T& Of(Settings& settings) const
     {
         return std::get<SettingField<T>>(field).of(settings);
     }
     template <typename T>
-    const T& In(const TSettings& settings) const
+    const T& In(const Settings& settings) const
     {
         return std::get<SettingField<T>>(field).in(settings);
     }
 
     // Gives the field its start value.
-    void Reset(TSettings& settings) const;
+    void Reset(Settings& settings) const;
     // Gives `to`'s field the value of `from`'s.
-    void Copy(const TSettings& from, TSettings& to) const;
+    void Copy(const Settings& from, Settings& to) const;
     // Whether the field holds the same value in both.
-    bool Same(const TSettings& a, const TSettings& b) const;
+    bool Same(const Settings& a, const Settings& b) const;
 };
 
 // Every setting once, in file order: by section, and within a section in the

@@ -20,9 +20,9 @@ SettingsMonth MonthBefore(SettingsMonth month)
 
 }  // namespace
 
-SettingsVersions::SettingsVersions() : SettingsVersions(TSettings{}) {}
+SettingsVersions::SettingsVersions() : SettingsVersions(Settings{}) {}
 
-SettingsVersions::SettingsVersions(TSettings settings) : m_versions{{kFirstSettingsMonth, std::move(settings)}} {}
+SettingsVersions::SettingsVersions(Settings settings) : m_versions{{kFirstSettingsMonth, std::move(settings)}} {}
 
 std::size_t SettingsVersions::IndexFor(int year, int month) const
 {

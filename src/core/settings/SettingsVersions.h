@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TSettings.h"
+#include "settings/Settings.h"
 
 #include <cassert>
 #include <compare>
@@ -28,14 +28,14 @@ class SettingsVersions {
 public:
     struct Version {
         SettingsMonth from;
-        TSettings settings;
+        Settings settings;
         bool operator==(const Version&) const = default;
     };
 
     // One version of start values.
     SettingsVersions();
     // One version, valid for every month.
-    explicit SettingsVersions(TSettings settings);
+    explicit SettingsVersions(Settings settings);
 
     std::size_t Count() const { return m_versions.size(); }
     std::span<const Version> All() const { return m_versions; }
@@ -44,9 +44,9 @@ public:
     // The version valid in (year, month); a month before the first or after
     // the last of the time sheet counts as that month.
     std::size_t IndexFor(int year, int month) const;
-    const TSettings& For(int year, int month) const { return m_versions[IndexFor(year, month)].settings; }
+    const Settings& For(int year, int month) const { return m_versions[IndexFor(year, month)].settings; }
     // The newest version: what the file's sections hold.
-    const TSettings& Newest() const { return m_versions.back().settings; }
+    const Settings& Newest() const { return m_versions.back().settings; }
     // The last month of version `index`.
     SettingsMonth Until(std::size_t index) const;
 
@@ -59,7 +59,7 @@ public:
         ShareDocumentSettings(index);
     }
     // The settings of a document with just one version, to change in place.
-    TSettings& Single()
+    Settings& Single()
     {
         assert(m_versions.size() == 1);
         return m_versions.front().settings;

@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-std::string TimeCellText(const TTimeCell& cell, const RegionalFormat& format)
+std::string TimeCellText(const TimeCell& cell, const RegionalFormat& format)
 {
     if (cell.isSet == 0)
         return "";
@@ -18,7 +18,7 @@ std::string TimeCellText(const TTimeCell& cell, const RegionalFormat& format)
     return "";
 }
 
-std::string StoredText(const TTextCell& cell)
+std::string StoredText(const TextCell& cell)
 {
     return cell.isSet != 0 ? Win1252ToUtf8(cell.Text()) : "";
 }

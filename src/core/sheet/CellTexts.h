@@ -1,14 +1,14 @@
 #pragma once
 
-#include "store/TTextCell.h"
-#include "store/TTimeCell.h"
+#include "store/TextCell.h"
+#include "store/TimeCell.h"
 #include "text/RegionalFormat.h"
 
 #include <string>
 
 // A time cell as the page draws it: empty, "hh:nn" or its code's text ("U",
 // "HU", ...); empty for a code the page does not know.
-std::string TimeCellText(const TTimeCell& cell, const RegionalFormat& format);
+std::string TimeCellText(const TimeCell& cell, const RegionalFormat& format);
 
 // A text of the store as UTF-8; empty while it is not set.
-std::string StoredText(const TTextCell& cell);
+std::string StoredText(const TextCell& cell);

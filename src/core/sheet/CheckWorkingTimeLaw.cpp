@@ -132,9 +132,9 @@ void ReadDay(const MonthData* data, int day, const LawMonthSettings& sheet, bool
             if (!IsRowShown(data, k))
                 continue;
             const auto& cells = data->data[static_cast<std::size_t>(k)];
-            if (cells[0].code == kCodeUrlaub || cells[0].code == kCodeKrank)
+            if (cells[0].code == kCodeVacation || cells[0].code == kCodeSick)
                 work.absent = true;
-            if (cells[5].code == kCodePause)
+            if (cells[5].code == kCodeNoBreak)
                 codeP = true;
             const bool firstRow = k % kRowsPerDay == 0;
             const int pairCount = sheet.timeCompensation ? 2 : 3;
@@ -142,8 +142,8 @@ void ReadDay(const MonthData* data, int day, const LawMonthSettings& sheet, bool
             // pairs lie after it too.
             int dayOffset = 0;
             for (int i = 0; i < pairCount; ++i) {
-                const TTimeCell& von = cells[static_cast<std::size_t>(2 * i)];
-                const TTimeCell& bis = cells[static_cast<std::size_t>(2 * i + 1)];
+                const TimeCell& von = cells[static_cast<std::size_t>(2 * i)];
+                const TimeCell& bis = cells[static_cast<std::size_t>(2 * i + 1)];
                 if (!von.isSet || !bis.isSet || von.code != kCodeTime || bis.code != kCodeTime)
                     continue;
                 Pair pair{MinuteOfDay(von.time) + dayOffset, MinuteOfDay(bis.time) + dayOffset};
@@ -895,7 +895,7 @@ std::string LawFindingText(const LawFinding& finding)
     return {};
 }
 
-LawMonthSettings LawMonthSettingsOf(const TSettings& settings)
+LawMonthSettings LawMonthSettingsOf(const Settings& settings)
 {
     LawMonthSettings sheet;
     for (std::size_t i = 0; i < sheet.flatBreakMinutes.size(); ++i)

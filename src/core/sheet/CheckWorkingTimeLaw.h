@@ -2,7 +2,7 @@
 
 #include "holidays/IsFeiertag.h"
 #include "holidays/OwnHoliday.h"
-#include "settings/TSettings.h"
+#include "settings/Settings.h"
 #include "sheet/LawRules.h"
 #include "store/TimeStore.h"
 
@@ -58,7 +58,7 @@ struct LawMonthSettings {
 };
 
 // The settings of the time sheet as the check reads them, without holidays.
-LawMonthSettings LawMonthSettingsOf(const TSettings& settings);
+LawMonthSettings LawMonthSettingsOf(const Settings& settings);
 
 struct LawCheckSettings {
     // The document's settings valid in a month (year, month), with the

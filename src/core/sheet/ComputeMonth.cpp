@@ -16,7 +16,7 @@
 
 namespace {
 
-using RowCells = std::array<TTimeCell, kTimeColumns>;
+using RowCells = std::array<TimeCell, kTimeColumns>;
 
 // The value minus its whole days; the sign stays.
 double WithoutWholeDays(double value)
@@ -26,12 +26,12 @@ double WithoutWholeDays(double value)
 
 // What the rows read of the settings, taken once per month.
 struct RowRules {
-    const TSettings& s;
+    const Settings& s;
     std::array<double, 7> breaks{};  // time of day, Monday first
     double nightStart = 0;
     double nightEnd = 0;
 
-    explicit RowRules(const TSettings& settings)
+    explicit RowRules(const Settings& settings)
         : s(settings),
           breaks{WithoutWholeDays(settings.breaks[0]), WithoutWholeDays(settings.breaks[1]),
                  WithoutWholeDays(settings.breaks[2]), WithoutWholeDays(settings.breaks[3]),
@@ -43,7 +43,7 @@ struct RowRules {
     }
 };
 
-double DayFactor(const TSettings& s, int dayState)
+double DayFactor(const Settings& s, int dayState)
 {
     switch (dayState) {
         case kHoliday:
@@ -115,7 +115,7 @@ struct Rule {
 };
 
 // Premium rule: a holiday or Sunday without a rule of its own gets no premium.
-std::optional<Rule> PremiumRule(const TSettings& s, int dayState)
+std::optional<Rule> PremiumRule(const Settings& s, int dayState)
 {
     if (dayState == kSaturday && s.overtime.saturday.enabled)
         return Rule{s.overtime.saturday.thresholdHours, s.overtime.saturday.factor};
@@ -133,7 +133,7 @@ std::optional<Rule> PremiumRule(const TSettings& s, int dayState)
 
 // Overtime threshold in hours: unlike the premium, a holiday or Sunday without
 // a rule of its own falls back to the daily rule.
-std::optional<double> OvertimeThreshold(const TSettings& s, int dayState)
+std::optional<double> OvertimeThreshold(const Settings& s, int dayState)
 {
     if (s.overtime.saturday.enabled && dayState == kSaturday)
         return s.overtime.saturday.thresholdHours;
@@ -163,7 +163,7 @@ struct RowCore {
 template <bool kWithAmount>
 RowCore ComputeRowCore(const RowCells& cells, int weekday, int dayState, const RowRules& rules)
 {
-    const TSettings& s = rules.s;
+    const Settings& s = rules.s;
     // 1
     RowCore row;
     double time = 0;
@@ -178,8 +178,8 @@ RowCore ComputeRowCore(const RowCells& cells, int weekday, int dayState, const R
         const bool nightRule =
             kWithAmount && s.night.enabled && !(s.night.notOnHolidays && (dayState == kHoliday || dayState == kSunday));
         for (int i = 0; i < 3; ++i) {
-            const TTimeCell& von = cells[static_cast<std::size_t>(2 * i)];
-            const TTimeCell& bis = cells[static_cast<std::size_t>(2 * i + 1)];
+            const TimeCell& von = cells[static_cast<std::size_t>(2 * i)];
+            const TimeCell& bis = cells[static_cast<std::size_t>(2 * i + 1)];
             double span = 0;
             double nightFactor = 1.0;
             if (von.isSet && bis.isSet) {
@@ -211,13 +211,13 @@ RowCore ComputeRowCore(const RowCells& cells, int weekday, int dayState, const R
     } else {
         // 4
         switch (cells[0].code) {
-            case kCodeUrlaub:
+            case kCodeVacation:
                 time += s.pay.vacationDayHours / 24;
                 break;
-            case kCodeKrank:
+            case kCodeSick:
                 time += s.pay.sickDayHours / 24;
                 break;
-            case kCodeFrei:
+            case kCodeDayOff:
                 time += s.pay.freeDayHours / 24;
                 break;
             default:
@@ -231,7 +231,7 @@ RowCore ComputeRowCore(const RowCells& cells, int weekday, int dayState, const R
     const double beforeBreak = std::fabs(time - std::trunc(time));
     // 6
     const std::int32_t c5 = cells[5].code;
-    const bool exempt = c5 == kCodePause || c5 == kCodeUrlaub || c5 == kCodeKrank;
+    const bool exempt = c5 == kCodeNoBreak || c5 == kCodeVacation || c5 == kCodeSick;
     if (!exempt)
         time = beforeBreak - rules.breaks[static_cast<std::size_t>(weekday)];
     // 7: an exempt row keeps its whole days, so only the deducted part may
@@ -259,7 +259,7 @@ RowCore ComputeRowCore(const RowCells& cells, int weekday, int dayState, const R
     return row;
 }
 
-TimeMark MarkOf(const TSettings& s, double time)
+TimeMark MarkOf(const Settings& s, double time)
 {
     // The tolerance of a minute fraction goes onto the hours: a day of
     // exactly marks.blue.hours hours is marked.
@@ -273,7 +273,7 @@ TimeMark MarkOf(const TSettings& s, double time)
 }
 
 // The overtime of one row: threshold, then the deduction cases.
-void ApplyOvertime(RowResult& row, std::int32_t c5, const TSettings& s, const RegionalFormat& format)
+void ApplyOvertime(RowResult& row, std::int32_t c5, const Settings& s, const RegionalFormat& format)
 {
     const auto threshold = OvertimeThreshold(s, row.dayState);
     if (!threshold)
@@ -312,13 +312,13 @@ DayCounts CountDays(const TimeStore& store, int year, int month)
     const int rows = kRowsPerDay * GetMonthDays(year, static_cast<std::uint8_t>(month));
     for (int k = 0; k < rows; ++k) {
         const RowCells& cells = data->data[static_cast<std::size_t>(k)];
-        if (cells[0].code == kCodeUrlaub)
+        if (cells[0].code == kCodeVacation)
             counts.vacation += 1;
-        if (cells[5].code == kCodeHalbUrlaub)
+        if (cells[5].code == kCodeHalfVacation)
             counts.vacation += 0.5;
-        if (cells[0].code == kCodeKrank)
+        if (cells[0].code == kCodeSick)
             ++counts.sick;
-        if (cells[0].code == kCodeFrei)
+        if (cells[0].code == kCodeDayOff)
             ++counts.freeDays;
     }
     return counts;
@@ -346,7 +346,7 @@ int StateOfDay(std::uint32_t holidays, int day, int weekday)
 
 }  // namespace
 
-int GetDayState(const TSettings& settings, int year, int month, int day)
+int GetDayState(const Settings& settings, int year, int month, int day)
 {
     return StateOfDay(HolidayDays(settings.holidayTicks, settings.ownHolidays, year, month), day,
                       WeekdayIndex(year, month, day));
@@ -355,7 +355,7 @@ int GetDayState(const TSettings& settings, int year, int month, int day)
 // Outline: 1 vacation, sick and free counts; 2 the account starts at the
 // carry-over; 3 each shown row: hours rules, marking, overtime, tickets,
 // remarks, sums; 4 the monthly rule on the month's hours.
-MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int year, int month,
+MonthResult ComputeMonth(const TimeStore& store, const Settings& settings, int year, int month,
                          const RegionalFormat& format)
 {
     assert(month >= 1 && month <= 12);
@@ -430,7 +430,7 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
         if (row.hasOvertime)
             result.overtimeAccount += row.overtime;
 
-        const TTextCell& ticket = cells.tickets[index];
+        const TextCell& ticket = cells.tickets[index];
         if (ticket.isSet && !ticket.Text().empty()) {
             const std::string_view name = ticket.Text();
             const auto it = std::find_if(result.tickets.begin(), result.tickets.end(),
@@ -441,7 +441,7 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
                 result.tickets.push_back({std::string(name), core.time});
         }
 
-        const TTextCell& remark = cells.remarks[index];
+        const TextCell& remark = cells.remarks[index];
         if (remark.isSet) {
             if (const auto number = ParseRemarkNumber(remark.Text(), format.decimalSeparator))
                 totals.remarkSum += *number;
@@ -460,7 +460,7 @@ MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int 
     return result;
 }
 
-double SumAllMonths(const TimeStore& store, const SettingsVersions& settings, const RegionalFormat& /*format*/)
+double SumAllMonths(const TimeStore& store, const SettingsVersions& settings)
 {
     std::vector<RowRules> versionRules;
     versionRules.reserve(settings.Count());

@@ -1,21 +1,21 @@
 #pragma once
 
+#include "settings/Settings.h"
 #include "settings/SettingsVersions.h"
-#include "settings/TSettings.h"
 #include "sheet/MonthResult.h"
 #include "store/TimeStore.h"
 #include "text/RegionalFormat.h"
 
 // DayState of a date with the holiday ticks and own holidays of the settings.
-int GetDayState(const TSettings& settings, int year, int month, int day);
+int GetDayState(const Settings& settings, int year, int month, int day);
 
 // Computes every shown row of a month (2000..2100), its overtime and the
 // month's totals, vacation counts and ticket sums. Pure: reads the store and
 // the settings, changes nothing. The format gives the time separator of the
 // overtime texts and the decimal separator of the remark numbers.
-MonthResult ComputeMonth(const TimeStore& store, const TSettings& settings, int year, int month,
+MonthResult ComputeMonth(const TimeStore& store, const Settings& settings, int year, int month,
                          const RegionalFormat& format);
 
 // Sum of the month time of all 1,212 months, each with the settings valid in
 // it, in days.
-double SumAllMonths(const TimeStore& store, const SettingsVersions& settings, const RegionalFormat& format);
+double SumAllMonths(const TimeStore& store, const SettingsVersions& settings);

@@ -72,7 +72,7 @@ public:
 private:
     PageCanvas& m_canvas;
     const DrawInput& m_in;
-    const TSettings& m_s;
+    const Settings& m_s;
     DrawOutput& m_out;
     Layout m_l;
     int m_year = 2000;
@@ -201,7 +201,7 @@ void MonthPage::Row(const RowResult& row, int r, int w)
     for (int i = 0; i < kTimeColumns; ++i) {
         if (editing && m_in.currentColumn == i)
             continue;
-        const TTimeCell& cell = store.Data(m_year, m_month, r - 1, i);
+        const TimeCell& cell = store.Data(m_year, m_month, r - 1, i);
         if (cell.isSet == 0)
             continue;
         const CellRect& rect = coors[static_cast<std::size_t>(i)][ri];
@@ -210,10 +210,10 @@ void MonthPage::Row(const RowResult& row, int r, int w)
         else if (cell.code > 0 && cell.code < static_cast<int>(kDayCodeTexts.size()))
             Text(rect.Left + l.cellMargin, rect.Top + l.cellMargin, kDayCodeTexts[static_cast<std::size_t>(cell.code)]);
     }
-    const TTextCell& ticket = store.Ticket(m_year, m_month, r - 1);
+    const TextCell& ticket = store.Ticket(m_year, m_month, r - 1);
     if (ticket.isSet != 0 && !(editing && m_in.currentColumn == kTicketColumn))
         CellText(coors[6][ri], Win1252ToUtf8(ticket.Text()));
-    const TTextCell& remark = store.Remark(m_year, m_month, r - 1);
+    const TextCell& remark = store.Remark(m_year, m_month, r - 1);
     if (remark.isSet != 0 && !(editing && m_in.currentColumn == kRemarkColumn))
         CellText(coors[7][ri], Win1252ToUtf8(remark.Text()));
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TSettings.h"
+#include "settings/Settings.h"
 #include "sheet/CellCoors.h"
 #include "store/TimeStore.h"
 #include "text/RegionalFormat.h"
@@ -14,7 +14,7 @@ class PageCanvas;
 // What one drawing of a month page reads besides the canvas.
 struct DrawInput {
     const TimeStore* store = nullptr;
-    const TSettings* settings = nullptr;
+    const Settings* settings = nullptr;
     RegionalFormat format;
 
     // The month picker; the year may lie outside 2000..2100 (it is clamped).

@@ -41,7 +41,7 @@ int Pixels(double millimetres, int dpi)
 
 using LineTexts = std::array<std::string, kColumns>;
 
-LineTexts Texts(const YearLine& line, const TSettings& s, const RegionalFormat& format)
+LineTexts Texts(const YearLine& line, const Settings& s, const RegionalFormat& format)
 {
     const auto hours = [&](double days) {
         return s.layout.sumAsHoursMinutes ? FormatHoursMinutes(24 * days) : FormatTwoDecimals(24 * days, format);
@@ -64,7 +64,7 @@ LineTexts Texts(const YearLine& line, const TSettings& s, const RegionalFormat& 
 
 }  // namespace
 
-YearPageOutput DrawYearPage(PageCanvas& canvas, const YearOverview& overview, const TSettings& s,
+YearPageOutput DrawYearPage(PageCanvas& canvas, const YearOverview& overview, const Settings& s,
                             const RegionalFormat& format, bool printing, int pageWidth, int pageHeight)
 {
     // 1. margins and head; 2. column widths; 3. title row; 4. months and totals.

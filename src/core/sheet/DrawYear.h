@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TSettings.h"
+#include "settings/Settings.h"
 #include "sheet/CellCoors.h"
 #include "sheet/YearOverview.h"
 #include "text/RegionalFormat.h"
@@ -19,5 +19,5 @@ struct YearPageOutput {
 // twelve months and a totals line, in the fonts, colours and margins of the
 // settings. On the screen (`printing` false) the page is cleared to white
 // first.
-YearPageOutput DrawYearPage(PageCanvas& canvas, const YearOverview& overview, const TSettings& settings,
+YearPageOutput DrawYearPage(PageCanvas& canvas, const YearOverview& overview, const Settings& settings,
                             const RegionalFormat& format, bool printing, int pageWidth, int pageHeight);

@@ -15,7 +15,7 @@ struct Statutory {
     std::vector<OwnHoliday> own;
 };
 
-Statutory StatutoryOf(const LawCheckChoice& choice, WorkingTimeLaw law, const TSettings& settings)
+Statutory StatutoryOf(const LawCheckChoice& choice, WorkingTimeLaw law, const Settings& settings)
 {
     Statutory statutory;
     const auto take = [&statutory](const HolidayPreset& preset) {
@@ -52,7 +52,7 @@ struct VersionRules {
 ResolvedLawCheck ResolveLawCheck(const LawCheckChoice& choice, const SettingsVersions& document, int year, int month)
 {
     ResolvedLawCheck resolved;
-    const TSettings& shown = document.For(year, month);
+    const Settings& shown = document.For(year, month);
     const HolidayPreset* ticked = LandOfTicks(shown.holidayTicks, shown.ownHolidays);
     const bool tickedAustria = ticked != nullptr && ticked->code == "AT";
     resolved.law = choice.law.value_or(tickedAustria ? WorkingTimeLaw::Austria : WorkingTimeLaw::Germany);

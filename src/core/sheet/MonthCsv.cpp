@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kHeader = "Datum;Tag;Von;Bis;Von;Bis;Von;Bis;Std;Faktor;Betrag;Ü.Std;Ticket;Bemerkungen";
 
-void AppendMonth(std::string& csv, const TimeStore& store, const TSettings& settings, int year, int month)
+void AppendMonth(std::string& csv, const TimeStore& store, const Settings& settings, int year, int month)
 {
     // The spreadsheet is German whatever the desktop's locale is.
     const RegionalFormat german = RegionalFormat::German();

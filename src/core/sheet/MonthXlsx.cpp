@@ -242,7 +242,7 @@ private:
 
 // One month: 1. header; 2. the shown rows; 3. "Überstunden:" and "Summe:";
 // 4. the lines below them; 5. the ticket table.
-bool WriteMonth(lxw_workbook* book, const Formats& f, const TimeStore& store, const TSettings& settings, int year,
+bool WriteMonth(lxw_workbook* book, const Formats& f, const TimeStore& store, const Settings& settings, int year,
                 int month)
 {
     const RegionalFormat german = RegionalFormat::German();
@@ -259,7 +259,7 @@ bool WriteMonth(lxw_workbook* book, const Formats& f, const TimeStore& store, co
         sheet.Text(r, kWeekday,
                    std::string(kWeekdayNames[static_cast<std::size_t>(row.weekday) % kWeekdayNames.size()]), f.text);
         for (int c = 0; c < kTimeColumns; ++c) {
-            const TTimeCell& cell = store.Data(year, month, row.row, c);
+            const TimeCell& cell = store.Data(year, month, row.row, c);
             const auto col = static_cast<lxw_col_t>(kFirstTime + c);
             if (cell.isSet == 0)
                 continue;

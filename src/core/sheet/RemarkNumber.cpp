@@ -1,6 +1,6 @@
 #include "sheet/RemarkNumber.h"
 
-#include "store/TTextCell.h"
+#include "store/TextCell.h"
 
 #include <charconv>
 #include <cmath>
@@ -22,8 +22,8 @@ std::optional<double> ParseRemarkNumber(std::string_view text, char decimalSepar
 
     // Checked by hand and rewritten with "." so that from_chars never sees
     // anything but the grammar above.
-    char plain[TTextCell::kMaxLength + 1];
-    if (text.size() > TTextCell::kMaxLength)
+    char plain[TextCell::kMaxLength + 1];
+    if (text.size() > TextCell::kMaxLength)
         return std::nullopt;
     std::size_t n = 0;
     std::size_t i = 1;

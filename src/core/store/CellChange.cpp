@@ -10,8 +10,8 @@ CellValue ReadCell(const TimeStore& store, const CellAddress& at)
     if (at.column < kTimeColumns) {
         value.time = store.Data(at.year, at.month, at.row, at.column);
     } else if (at.column == kTicketColumn || at.column == kRemarkColumn) {
-        const TTextCell& entry = at.column == kTicketColumn ? store.Ticket(at.year, at.month, at.row)
-                                                            : store.Remark(at.year, at.month, at.row);
+        const TextCell& entry = at.column == kTicketColumn ? store.Ticket(at.year, at.month, at.row)
+                                                           : store.Remark(at.year, at.month, at.row);
         value.isSet = entry.isSet;
         value.text = entry.Text();
     } else {
@@ -25,8 +25,8 @@ void WriteCell(TimeStore& store, const CellAddress& at, const CellValue& value)
     if (at.column < kTimeColumns) {
         store.MutableData(at.year, at.month, at.row, at.column) = value.time;
     } else if (at.column == kTicketColumn || at.column == kRemarkColumn) {
-        TTextCell& entry = at.column == kTicketColumn ? store.MutableTicket(at.year, at.month, at.row)
-                                                      : store.MutableRemark(at.year, at.month, at.row);
+        TextCell& entry = at.column == kTicketColumn ? store.MutableTicket(at.year, at.month, at.row)
+                                                     : store.MutableRemark(at.year, at.month, at.row);
         entry.SetText(value.text);
         entry.isSet = value.isSet;
     } else {

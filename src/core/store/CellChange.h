@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/TTimeCell.h"
+#include "store/TimeCell.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +22,7 @@ struct CellAddress {
 
 // What a cell holds; only the part for its column means something.
 struct CellValue {
-    TTimeCell time;          // columns 0..5, rowShown included
+    TimeCell time;           // columns 0..5, rowShown included
     std::uint8_t isSet = 0;  // columns 6 and 7
     std::string text;        // columns 6 and 7, Windows-1252
     double hours = 0;        // kCarryOverColumn

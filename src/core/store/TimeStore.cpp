@@ -69,7 +69,7 @@ TimeStore& TimeStore::operator=(const TimeStore& other)
             const auto& texts = remarks ? from->remarks : from->tickets;
             auto& copies = remarks ? to->remarks : to->tickets;
             std::size_t total = 0;
-            for (const TTextCell& text : texts)
+            for (const TextCell& text : texts)
                 total += text.Text().size();
             char* out = total > 0 ? NewTextBlock(total) : nullptr;
             for (std::size_t k = 0; k < texts.size(); ++k) {
@@ -127,9 +127,9 @@ char* TimeStore::NewTextBlock(std::size_t size)
     return static_cast<char*>(m_arena.Allocate(size));
 }
 
-void TimeStore::PlaceText(TTextCell& cell, char* bytes, std::size_t length)
+void TimeStore::PlaceText(TextCell& cell, char* bytes, std::size_t length)
 {
-    assert(length <= TTextCell::kMaxLength);
+    assert(length <= TextCell::kMaxLength);
     cell.Release();
     cell.m_bytes = length > 0 ? bytes : nullptr;
     cell.m_length = cell.m_capacity = static_cast<std::uint8_t>(length);
@@ -162,14 +162,14 @@ std::uint64_t TimeStore::MonthRevision(int year, int month) const
     return m_revisions[static_cast<std::size_t>(MonthIndex(year, month))];
 }
 
-const TTimeCell& TimeStore::Data(int year, int month, int row, int column) const
+const TimeCell& TimeStore::Data(int year, int month, int row, int column) const
 {
     CheckRow(row, column);
     const MonthData* m = Month(year, month);
     return (m ? *m : EmptyMonth()).data[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
-TTimeCell& TimeStore::MutableData(int year, int month, int row, int column)
+TimeCell& TimeStore::MutableData(int year, int month, int row, int column)
 {
     CheckRow(row, column);
     if (m_journal)
@@ -177,7 +177,7 @@ TTimeCell& TimeStore::MutableData(int year, int month, int row, int column)
     return MutableMonth(year, month).data[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
-std::array<TTimeCell, kTimeColumns>& TimeStore::MutableRow(int year, int month, int row)
+std::array<TimeCell, kTimeColumns>& TimeStore::MutableRow(int year, int month, int row)
 {
     CheckRow(row, 0);
     if (m_journal)
@@ -186,14 +186,14 @@ std::array<TTimeCell, kTimeColumns>& TimeStore::MutableRow(int year, int month, 
     return MutableMonth(year, month).data[static_cast<std::size_t>(row)];
 }
 
-const TTextCell& TimeStore::Remark(int year, int month, int row) const
+const TextCell& TimeStore::Remark(int year, int month, int row) const
 {
     CheckRow(row, 0);
     const MonthData* m = Month(year, month);
     return (m ? *m : EmptyMonth()).remarks[static_cast<std::size_t>(row)];
 }
 
-TTextCell& TimeStore::MutableRemark(int year, int month, int row)
+TextCell& TimeStore::MutableRemark(int year, int month, int row)
 {
     CheckRow(row, 0);
     if (m_journal)
@@ -201,14 +201,14 @@ TTextCell& TimeStore::MutableRemark(int year, int month, int row)
     return MutableMonth(year, month).remarks[static_cast<std::size_t>(row)];
 }
 
-const TTextCell& TimeStore::Ticket(int year, int month, int row) const
+const TextCell& TimeStore::Ticket(int year, int month, int row) const
 {
     CheckRow(row, 0);
     const MonthData* m = Month(year, month);
     return (m ? *m : EmptyMonth()).tickets[static_cast<std::size_t>(row)];
 }
 
-TTextCell& TimeStore::MutableTicket(int year, int month, int row)
+TextCell& TimeStore::MutableTicket(int year, int month, int row)
 {
     CheckRow(row, 0);
     if (m_journal)
@@ -248,9 +248,9 @@ std::size_t TimeStore::MemoryBytes() const
     std::size_t bytes = sizeof(*this) + m_arena.UsedBytes();
     for (const MonthData* m : m_months)
         if (m) {
-            for (const TTextCell& t : m->remarks)
+            for (const TextCell& t : m->remarks)
                 bytes += t.HeapBytes();
-            for (const TTextCell& t : m->tickets)
+            for (const TextCell& t : m->tickets)
                 bytes += t.HeapBytes();
         }
     return bytes;
@@ -258,14 +258,14 @@ std::size_t TimeStore::MemoryBytes() const
 
 namespace {
 
-bool SameCell(const TTimeCell& a, const TTimeCell& b)
+bool SameCell(const TimeCell& a, const TimeCell& b)
 {
     // Bitwise on time, so that NaN payloads and -0.0 compare as stored.
     return std::memcmp(&a.time, &b.time, sizeof a.time) == 0 && a.rowShown == b.rowShown && a.isSet == b.isSet &&
            a.code == b.code;
 }
 
-bool SameText(const TTextCell& a, const TTextCell& b)
+bool SameText(const TextCell& a, const TextCell& b)
 {
     return a.isSet == b.isSet && a.Text() == b.Text();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/TTextCell.h"
-#include "store/TTimeCell.h"
+#include "store/TextCell.h"
+#include "store/TimeCell.h"
 #include "store/detail/StoreArena.h"
 
 #include <array>
@@ -25,9 +25,9 @@ constexpr int kRemarkColumn = 7;  // MonthData::remarks
 
 // All cells of one month, allocated on the month's first write.
 struct MonthData {
-    std::array<std::array<TTimeCell, kTimeColumns>, kRowCount> data{};
-    std::array<TTextCell, kRowCount> remarks{};  // "Bemerkungen", column 7
-    std::array<TTextCell, kRowCount> tickets{};  // "Ticket", column 6
+    std::array<std::array<TimeCell, kTimeColumns>, kRowCount> data{};
+    std::array<TextCell, kRowCount> remarks{};  // "Bemerkungen", column 7
+    std::array<TextCell, kRowCount> tickets{};  // "Ticket", column 6
 };
 
 // Row k of a month's block is shown when it is a day's first row or its
@@ -38,7 +38,7 @@ inline bool IsRowShown(const MonthData* month, int row)
 }
 
 // The time sheet of all 1,212 months, held sparsely: reading a month that was
-// never written gives zeros, writing allocates it. ueberdata is in hours.
+// never written gives zeros, writing allocates it. The carry-over of overtime is in hours.
 // An index outside the ranges above is a programming error (assert).
 // Month blocks and the text blocks of a reader come from one arena of the
 // store and are given back together by Clear.
@@ -53,14 +53,14 @@ public:
     TimeStore& operator=(TimeStore&& other) noexcept;
     ~TimeStore();
 
-    const TTimeCell& Data(int year, int month, int row, int column) const;
-    TTimeCell& MutableData(int year, int month, int row, int column);
+    const TimeCell& Data(int year, int month, int row, int column) const;
+    TimeCell& MutableData(int year, int month, int row, int column);
     // The six time cells of a row, for a change that spans the row.
-    std::array<TTimeCell, kTimeColumns>& MutableRow(int year, int month, int row);
-    const TTextCell& Remark(int year, int month, int row) const;
-    TTextCell& MutableRemark(int year, int month, int row);
-    const TTextCell& Ticket(int year, int month, int row) const;
-    TTextCell& MutableTicket(int year, int month, int row);
+    std::array<TimeCell, kTimeColumns>& MutableRow(int year, int month, int row);
+    const TextCell& Remark(int year, int month, int row) const;
+    TextCell& MutableRemark(int year, int month, int row);
+    const TextCell& Ticket(int year, int month, int row) const;
+    TextCell& MutableTicket(int year, int month, int row);
 
     double CarryOverHours(int year, int month) const;
     void SetCarryOverHours(int year, int month, double hours);
@@ -89,7 +89,7 @@ public:
     // lives until Clear, handed out to cells of this store with PlaceText.
     char* NewTextBlock(std::size_t size);
     // Points `cell` at `length` bytes (at most 255) of such a block.
-    static void PlaceText(TTextCell& cell, char* bytes, std::size_t length);
+    static void PlaceText(TextCell& cell, char* bytes, std::size_t length);
 
     // Bytes held by the store, the month blocks included.
     std::size_t MemoryBytes() const;

@@ -72,7 +72,7 @@ protected:
         platform.presented.clear();
     }
 
-    const TTimeCell& Cell(int row, int column) const { return app.store.Data(kYear, kMonth, row, column); }
+    const TimeCell& Cell(int row, int column) const { return app.store.Data(kYear, kMonth, row, column); }
 
     void ShowAllRows()
     {
@@ -189,7 +189,7 @@ TEST_F(EditingTest, TimeTypedOverACodedRowTakesOneCell)
     Click(2, 1);
     Type(u"0900");
     EXPECT_EQ(Cell(0, 2).code, kCodeTime);
-    EXPECT_EQ(Cell(0, 1).code, kCodeUrlaub);
+    EXPECT_EQ(Cell(0, 1).code, kCodeVacation);
     Key(VK_DELETE);  // a time: only this cell
     EXPECT_EQ(Cell(0, 2).isSet, 0);
     EXPECT_EQ(Cell(0, 1).isSet, 1);

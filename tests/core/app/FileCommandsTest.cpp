@@ -139,7 +139,7 @@ TEST_F(FileCommandsTest, OpenOfAMissingFileStartsANewDocumentByName)
 
     app.SaveDocument();  // writes the time sheet under that name
     Document doc;
-    ASSERT_EQ(LoadOptionsFile(dir.Path("neu.stz"), doc).status, ReadStatus::Read);
+    ASSERT_EQ(LoadTimeSheetFile(dir.Path("neu.stz"), doc).status, ReadStatus::Read);
     EXPECT_EQ(doc.store.Data(2030, 1, 0, 0).time, 0.25);
 }
 
@@ -164,7 +164,7 @@ TEST_F(FileCommandsTest, SaveWithoutANameIsSaveAs)
     app.SaveDocument();
     EXPECT_EQ(platform.captions.size(), captions);
     Document doc;
-    ASSERT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
+    ASSERT_EQ(LoadTimeSheetFile(path, doc).status, ReadStatus::Read);
     EXPECT_EQ(doc.settings.Single().pay.hourlyWage, 44);
     EXPECT_TRUE(platform.errors.empty());
 }
@@ -226,7 +226,7 @@ TEST_F(FileCommandsTest, UnreadableSettingsFileIsKeptAsideAndNeverOverwritten)
     app.SaveOptions();
     EXPECT_EQ(ReadBytes(kept), "kein gueltiger Inhalt");
     Document doc;
-    EXPECT_EQ(LoadOptionsFile(options, doc).status, ReadStatus::Read);
+    EXPECT_EQ(LoadTimeSheetFile(options, doc).status, ReadStatus::Read);
 }
 
 TEST_F(FileCommandsTest, DocumentOnTheCommandLineIsReadAtTheFirstShowingOnly)
@@ -388,7 +388,7 @@ TEST_F(FileCommandsTest, RefusedSavesKeepNoCopyAndPushOutNone)
     ASSERT_EQ(kept.size(), 3u);
     for (std::size_t i = 0; i < kept.size(); ++i) {
         Document doc;
-        ASSERT_EQ(LoadOptionsFile(kept[i].path, doc).status, ReadStatus::Read);
+        ASSERT_EQ(LoadTimeSheetFile(kept[i].path, doc).status, ReadStatus::Read);
         EXPECT_EQ(doc.settings.Single().pay.hourlyWage, 3 - static_cast<double>(i));
     }
 }
@@ -411,12 +411,12 @@ TEST_F(FileCommandsTest, ASaveWithoutItsCopyIsTheUsersChoice)
     EXPECT_TRUE(Contains(platform.questions[0].text, "keine Sicherung")) << platform.questions[0].text;
     EXPECT_TRUE(Contains(platform.questions[0].text, "kein Ordner")) << platform.questions[0].text;
     Document doc;
-    ASSERT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
+    ASSERT_EQ(LoadTimeSheetFile(path, doc).status, ReadStatus::Read);
     EXPECT_EQ(doc.settings.Single().pay.hourlyWage, 1) << "Abbrechen leaves the file";
 
     platform.answers = {Answer::Yes};
     app.SaveDocument();
-    ASSERT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
+    ASSERT_EQ(LoadTimeSheetFile(path, doc).status, ReadStatus::Read);
     EXPECT_EQ(doc.settings.Single().pay.hourlyWage, 2) << "Trotzdem speichern writes it";
     EXPECT_TRUE(platform.errors.empty());
 }

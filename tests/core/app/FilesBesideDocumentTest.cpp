@@ -188,9 +188,9 @@ namespace {
 std::vector<char> WriteSpoiltOptions(const std::string& path, bool wrongChecksum)
 {
     Document doc;
-    TSettings older;
+    Settings older;
     older.pay.hourlyWage = 11.5;
-    TSettings newer;
+    Settings newer;
     newer.pay.hourlyWage = 14;
     EXPECT_TRUE(doc.settings.Assign({{kFirstSettingsMonth, older}, {{2026, 1}, newer}}));
     EXPECT_TRUE(SaveDocumentFile(path, doc).ok);
@@ -246,7 +246,7 @@ TEST_F(FilesBesideDocumentTest, AnExtensionBlockThatWasNotReadIsNeverDroppedUnke
             home.Type(0, u"0800");
             home.app.PressKey(VK_RETURN, false);
             if (row.changeSettings)
-                home.app.settings.EditAll([](TSettings& s) { s.vacationDaysPerYear = 28; });
+                home.app.settings.EditAll([](Settings& s) { s.vacationDaysPerYear = 28; });
             home.app.Autosave();
             home.app.CollectAutosave();
             ASSERT_TRUE(home.app.Close());
@@ -263,7 +263,7 @@ TEST_F(FilesBesideDocumentTest, AnExtensionBlockThatWasNotReadIsNeverDroppedUnke
             EXPECT_FALSE(std::filesystem::exists(copy)) << "nothing to keep while it is written back";
         }
         Document after;
-        ASSERT_EQ(LoadOptionsFile(options, after).status, ReadStatus::Read);
+        ASSERT_EQ(LoadTimeSheetFile(options, after).status, ReadStatus::Read);
         EXPECT_EQ(after.store.Data(kYear, kMonth, 0, 0).isSet, 1) << "the typing is saved all the same";
     }
 }
@@ -276,7 +276,7 @@ TEST_F(FilesBesideDocumentTest, ADocumentWhoseBlockWasNotReadIsAmongTheBackupsBe
         Machine home(dir, wrongChecksum ? "zuhause" : "laptop");
         home.app.OpenDocument(document);
         if (!wrongChecksum) {
-            home.app.settings.EditAll([](TSettings& s) { s.vacationDaysPerYear = 28; });
+            home.app.settings.EditAll([](Settings& s) { s.vacationDaysPerYear = 28; });
             home.app.SaveDocument();
         }
         ASSERT_FALSE(home.platform.errors.empty());

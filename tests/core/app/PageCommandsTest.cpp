@@ -127,8 +127,8 @@ TEST_F(PageCommandsTest, SumOfAllMonthsEqualsWhatDrawingEveryMonthGives)
     set(2024, 2, 290, 1, 18);
     set(2024, 3, 30, 0, 8);
     for (int c = 0; c < 6; ++c)
-        set(2024, 4, 10, c, 0, kCodeUrlaub);
-    set(2024, 4, 20, 5, 2, kCodeFrei);
+        set(2024, 4, 10, c, 0, kCodeVacation);
+    set(2024, 4, 20, 5, 2, kCodeDayOff);
     set(2100, 12, 300, 0, 7);
     set(2100, 12, 300, 1, 15.5);
     set(2100, 12, 300, 4, 1);

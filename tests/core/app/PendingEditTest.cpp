@@ -42,10 +42,10 @@ protected:
     }
 
     // The "Von" cell of 1 March in the file at `path`.
-    TTimeCell CellInFile(const std::string& path)
+    TimeCell CellInFile(const std::string& path)
     {
         Document doc;
-        EXPECT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read) << path;
+        EXPECT_EQ(LoadTimeSheetFile(path, doc).status, ReadStatus::Read) << path;
         return doc.store.Data(kYear, kMonth, 0, 0);
     }
 
@@ -114,7 +114,7 @@ TEST_F(PendingEditTest, EveryCommandCommitsTheTypedTimeFirst)
         ASSERT_TRUE(app.isEditing);
         row.command();
         EXPECT_FALSE(app.isEditing);
-        const TTimeCell cell = row.file.empty() ? app.store.Data(kYear, kMonth, 0, 0) : CellInFile(row.file);
+        const TimeCell cell = row.file.empty() ? app.store.Data(kYear, kMonth, 0, 0) : CellInFile(row.file);
         EXPECT_EQ(cell.isSet, 1);
         EXPECT_EQ(cell.time, k1100);
         EXPECT_EQ(platform.beeps, 0);
@@ -130,7 +130,7 @@ TEST_F(PendingEditTest, TextStillOpenIsSaved)
     app.SaveDocument();
 
     Document doc;
-    ASSERT_EQ(LoadOptionsFile(app.documentPath, doc).status, ReadStatus::Read);
+    ASSERT_EQ(LoadTimeSheetFile(app.documentPath, doc).status, ReadStatus::Read);
     EXPECT_EQ(doc.store.Remark(kYear, kMonth, 0).Text(), "Arzttermin");
 }
 
@@ -444,7 +444,7 @@ TEST_F(ClosingTest, TypingDroppedWithEscapeTakesItsRecordAlong)
     app.CollectAutosave();
     EXPECT_FALSE(std::filesystem::exists(record));
     Document doc;
-    ASSERT_EQ(LoadOptionsFile(dir.Path("data/options.dat"), doc).status, ReadStatus::Read);
+    ASSERT_EQ(LoadTimeSheetFile(dir.Path("data/options.dat"), doc).status, ReadStatus::Read);
     EXPECT_EQ(doc.store.Remark(kYear, kMonth, 0).Text(), std::string_view("behalten"));
 }
 

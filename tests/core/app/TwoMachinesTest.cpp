@@ -34,14 +34,14 @@ struct Machine : ProgramOnMachine {
 
 double VonHours(const TimeStore& store, int day)
 {
-    const TTimeCell& cell = store.Data(kYear, kMonth, (day - 1) * 10, 0);
+    const TimeCell& cell = store.Data(kYear, kMonth, (day - 1) * 10, 0);
     return cell.isSet ? cell.time * 24 : -1;
 }
 
 TimeStore StoreOnDisk(const std::string& path)
 {
     Document doc;
-    EXPECT_EQ(LoadOptionsFile(path, doc).status, ReadStatus::Read);
+    EXPECT_EQ(LoadTimeSheetFile(path, doc).status, ReadStatus::Read);
     return std::move(doc.store);
 }
 
@@ -213,7 +213,7 @@ TEST_F(TwoMachinesTest, AConflictCopyIsFoundMergedAndPutAway)
     office.TypeVon(3, u"0800");
     office.app.SaveDocument();
     Document homeVersion;
-    ASSERT_EQ(LoadOptionsFile(document, homeVersion).status, ReadStatus::Read);
+    ASSERT_EQ(LoadTimeSheetFile(document, homeVersion).status, ReadStatus::Read);
     homeVersion.store.MutableData(kYear, kMonth, 5 * 10, 0) = {9.5 / 24, 0, 1, 0};
     const std::string copy = dir.Path("shared/zeit.sync-conflict-20260703-101500-ABCDEF7.stz");
     ASSERT_TRUE(SaveDocumentFile(copy, homeVersion).ok);
@@ -239,7 +239,7 @@ TEST_F(TwoMachinesTest, AConflictCopyIsFoundMergedAndPutAway)
     // At "Öffnen" too, in Nextcloud's form, on a machine without backups of
     // it: each difference is a conflict. The result is saved at once.
     Document laterVersion;
-    ASSERT_EQ(LoadOptionsFile(document, laterVersion).status, ReadStatus::Read);
+    ASSERT_EQ(LoadTimeSheetFile(document, laterVersion).status, ReadStatus::Read);
     laterVersion.store.MutableData(kYear, kMonth, 7 * 10, 0) = {10.0 / 24, 0, 1, 0};
     const std::string nextcloudCopy = dir.Path("shared/zeit (conflicted copy 2026-07-04 101500).stz");
     ASSERT_TRUE(SaveDocumentFile(nextcloudCopy, laterVersion).ok);
@@ -267,7 +267,7 @@ protected:
     {
         OpenOnBoth();
         office.TypeVon(3, u"0800");
-        office.app.settings.Edit(0, [](TSettings& s) { s.vacationDaysPerYear = 27; });
+        office.app.settings.Edit(0, [](Settings& s) { s.vacationDaysPerYear = 27; });
         office.app.SaveDocument();
         home.TypeVon(6, u"0930");
         home.app.SaveDocument();

@@ -273,7 +273,7 @@ TEST_F(UndoTest, SettingsChangesAreStepsOfTheirOwnBesideTheCells)
     const SettingDeclaration& wage = *FindSettingDeclaration("pay.hourlyWage");
     const SettingDeclaration& own = *FindSettingDeclaration("ownHolidays");
     const auto setWage = [&](double value) {
-        return app.ChangeSetting(wage, [value](TSettings& s) { s.pay.hourlyWage = value; });
+        return app.ChangeSetting(wage, [value](Settings& s) { s.pay.hourlyWage = value; });
     };
     // A cell in March 2024; the settings are changed in July 2026.
     Type(u"0830");
@@ -296,12 +296,12 @@ TEST_F(UndoTest, SettingsChangesAreStepsOfTheirOwnBesideTheCells)
         {"Neue Gültigkeit ab 07/2026", [&] { app.AddVersionFromShownMonth(); }},
         {"Feiertage ab 07/2026",
          [&] {
-             app.ChangeSetting(own, [](TSettings& s) { s.ownHolidays.push_back(OwnHoliday{u"Stadtfest"}); });
+             app.ChangeSetting(own, [](Settings& s) { s.ownHolidays.push_back(OwnHoliday{u"Stadtfest"}); });
              app.EndSettingChange();
          }},
         {"Feiertage ab 07/2026",
          [&] {
-             app.ChangeSetting(own, [](TSettings& s) { s.ownHolidays.clear(); });
+             app.ChangeSetting(own, [](Settings& s) { s.ownHolidays.clear(); });
              app.EndSettingChange();
          }},
     };
@@ -396,7 +396,7 @@ TEST_F(UndoDocumentTest, NeuAndOpenAreTakenBackWholeWithSettingsAndName)
     app.SaveOptions();
     EXPECT_TRUE(app.history.CanUndo());
     Document saved;
-    ASSERT_EQ(LoadOptionsFile(dir.Path("data") + "/" + kOptionsFileName, saved).status, ReadStatus::Read);
+    ASSERT_EQ(LoadTimeSheetFile(dir.Path("data") + "/" + kOptionsFileName, saved).status, ReadStatus::Read);
     EXPECT_TRUE(saved.store == app.store);
 }
 

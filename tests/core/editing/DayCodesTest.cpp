@@ -15,17 +15,17 @@ TEST(DayCodesTest, LettersSetCodesOnlyInTheirColumns)
         DayCode code;
     };
     const std::vector<Case> cases = {
-        {"small u in column 2 is vacation", u'u', 2, kCodeUrlaub},
-        {"K in column 0", u'K', 0, kCodeKrank},
-        {"f in column 5", u'f', 5, kCodeFrei},
+        {"small u in column 2 is vacation", u'u', 2, kCodeVacation},
+        {"K in column 0", u'K', 0, kCodeSick},
+        {"f in column 5", u'f', 5, kCodeDayOff},
         {"small h in column 2 is no code", u'h', 2, kCodeTime},
-        {"small h in column 5 is half vacation", u'h', 5, kCodeHalbUrlaub},
-        {"small ü in column 5", u'\u00FC', 5, kCodeUeber},
-        {"capital Ü in column 5", u'\u00DC', 5, kCodeUeber},
+        {"small h in column 5 is half vacation", u'h', 5, kCodeHalfVacation},
+        {"small ü in column 5", u'\u00FC', 5, kCodeNoOvertimeDeduction},
+        {"capital Ü in column 5", u'\u00DC', 5, kCodeNoOvertimeDeduction},
         {"Ü outside column 5", u'\u00DC', 4, kCodeTime},
         {"a", u'a', 5, kCodeOvertimeTimeOff},
         {"z", u'z', 5, kCodeDeductionAsOvertime},
-        {"P", u'P', 5, kCodePause},
+        {"P", u'P', 5, kCodeNoBreak},
         {"other letter", u'x', 5, kCodeTime},
         {"digit", u'8', 5, kCodeTime},
     };
@@ -38,7 +38,7 @@ TEST(DayCodesTest, LettersSetCodesOnlyInTheirColumns)
 TimeRow RowWithTimes()
 {
     TimeRow row{};
-    for (TTimeCell& cell : row) {
+    for (TimeCell& cell : row) {
         cell.time = 0.25;
         cell.isSet = 1;
     }
@@ -48,10 +48,10 @@ TimeRow RowWithTimes()
 TEST(DayCodesTest, WholeRowCodeFillsAllCellsAndKeepsTimes)
 {
     TimeRow row = RowWithTimes();
-    ApplyDayCode(row, kCodeUrlaub);
-    for (const TTimeCell& cell : row) {
+    ApplyDayCode(row, kCodeVacation);
+    for (const TimeCell& cell : row) {
         EXPECT_EQ(cell.isSet, 1);
-        EXPECT_EQ(cell.code, kCodeUrlaub);
+        EXPECT_EQ(cell.code, kCodeVacation);
         EXPECT_EQ(cell.time, 0.25);
     }
 }
@@ -59,9 +59,9 @@ TEST(DayCodesTest, WholeRowCodeFillsAllCellsAndKeepsTimes)
 TEST(DayCodesTest, LastBisCodeClearsOtherCodesButNotTimes)
 {
     TimeRow row{};
-    ApplyDayCode(row, kCodeKrank);
+    ApplyDayCode(row, kCodeSick);
     row[0] = {0.25, 0, 1, kCodeTime};  // a time typed over one cell of the K row
-    ApplyDayCode(row, kCodeHalbUrlaub);
+    ApplyDayCode(row, kCodeHalfVacation);
     EXPECT_EQ(row[0].isSet, 1);
     EXPECT_EQ(row[0].code, kCodeTime);
     for (int i = 1; i < 5; ++i) {
@@ -69,15 +69,15 @@ TEST(DayCodesTest, LastBisCodeClearsOtherCodesButNotTimes)
         EXPECT_EQ(row[static_cast<std::size_t>(i)].code, kCodeTime);
     }
     EXPECT_EQ(row[5].isSet, 1);
-    EXPECT_EQ(row[5].code, kCodeHalbUrlaub);
+    EXPECT_EQ(row[5].code, kCodeHalfVacation);
 }
 
 TEST(DayCodesTest, ClearingAWholeRowCodeClearsTheRow)
 {
     TimeRow row = RowWithTimes();
-    ApplyDayCode(row, kCodeFrei);
+    ApplyDayCode(row, kCodeDayOff);
     ClearTimeCell(row, 3);
-    for (const TTimeCell& cell : row) {
+    for (const TimeCell& cell : row) {
         EXPECT_EQ(cell.isSet, 0);
         EXPECT_EQ(cell.code, kCodeTime);
         EXPECT_EQ(cell.time, 0.25);  // stale, unread
@@ -87,7 +87,7 @@ TEST(DayCodesTest, ClearingAWholeRowCodeClearsTheRow)
 TEST(DayCodesTest, ClearingALastBisCodeOrATimeClearsOneCell)
 {
     TimeRow row = RowWithTimes();
-    ApplyDayCode(row, kCodePause);
+    ApplyDayCode(row, kCodeNoBreak);
     ClearTimeCell(row, 5);
     EXPECT_EQ(row[5].isSet, 0);
     EXPECT_EQ(row[5].code, kCodeTime);

@@ -41,7 +41,7 @@ TEST(ExtraRowsTest, SetCellsAndTextsCountStaleTimesDoNot)
     store.MutableData(kYear, kMonth, 1, 3).time = 0.5;  // cleared cell: isSet 0
     EXPECT_TRUE(RowIsEmpty(store, kYear, kMonth, 1));
 
-    store.MutableData(kYear, kMonth, 2, 5) = {0, 0, 1, kCodeHalbUrlaub};
+    store.MutableData(kYear, kMonth, 2, 5) = {0, 0, 1, kCodeHalfVacation};
     EXPECT_FALSE(RowIsEmpty(store, kYear, kMonth, 2));
 
     store.MutableTicket(kYear, kMonth, 3).isSet = 1;  // committed empty ticket

@@ -48,7 +48,7 @@ TEST_F(UndoHistoryTest, NestedLevelsMakeOneStepWithTheFirstNameAndTheFirstValue)
     history.Begin({});
     history.Name("Löschen");
     store.MutableData(2024, 3, 0, 0).time = 0.5;
-    store.MutableRow(2024, 3, 1)[5].code = kCodePause;
+    store.MutableRow(2024, 3, 1)[5].code = kCodeNoBreak;
     EXPECT_FALSE(history.End(store, settings, printer));
     store.MutableTicket(2024, 3, 2).isSet = 0;  // handed out, left as it was
     EXPECT_TRUE(history.End(store, settings, printer));
@@ -98,14 +98,14 @@ TEST_F(UndoHistoryTest, KeptDocumentsAreSparseTradePlacesAndStayWithinTheirBudge
     UndoHistory history(oneDocument * 3 / 2);
     history.Attach(store);
     store = three;
-    settings.EditAll([](TSettings& s) { s.pay.hourlyWage = 12; });
+    settings.EditAll([](Settings& s) { s.pay.hourlyWage = 12; });
     fileName = "/tmp/a.stz";
 
     // The kept store takes what its months take, not a dense copy.
     history.AddDocument("Neu", {}, DocumentState{std::move(store), settings, printer, fileName});
     EXPECT_TRUE(store == TimeStore{}) << "the store is moved, not copied";
     EXPECT_LT(history.MemoryBytes(), oneDocument + 4096);
-    settings.EditAll([](TSettings& s) { s.pay.hourlyWage = 33; });
+    settings.EditAll([](Settings& s) { s.pay.hourlyWage = 33; });
     fileName.clear();
     store.MutableData(2050, 1, 0, 0).isSet = 1;
 

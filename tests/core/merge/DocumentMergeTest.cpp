@@ -173,7 +173,7 @@ constexpr SettingsMonth kJanuary{2027, 1};
 // A version from `from` on with its own hourly wage.
 void Wage(SettingsVersions& settings, SettingsMonth from, double wage)
 {
-    settings.Edit(settings.AddFrom(from), [&](TSettings& s) { s.pay.hourlyWage = wage; });
+    settings.Edit(settings.AddFrom(from), [&](Settings& s) { s.pay.hourlyWage = wage; });
 }
 
 void RemoveFrom(SettingsVersions& settings, SettingsMonth from)
@@ -274,7 +274,7 @@ TEST(DocumentMergeTest, AVersionOneSideHoldsTakesInTheOthersChangesOfTheVersionB
     using Change = std::function<void(SettingsVersions&)>;
     using Wages = std::vector<std::pair<SettingsMonth, double>>;
     const auto firstWage = [](double wage) {
-        return [wage](SettingsVersions& s) { s.Edit(0, [wage](TSettings& t) { t.pay.hourlyWage = wage; }); };
+        return [wage](SettingsVersions& s) { s.Edit(0, [wage](Settings& t) { t.pay.hourlyWage = wage; }); };
     };
     struct Case {
         const char* name;
@@ -289,7 +289,7 @@ TEST(DocumentMergeTest, AVersionOneSideHoldsTakesInTheOthersChangesOfTheVersionB
     const std::vector<Case> cases = {
         {"split off on one side, the wage changed on the other",
          none,
-         [](auto& s) { s.Edit(s.AddFrom(kMarch), [](TSettings& t) { t.pay.sickDayHours = 7; }); },
+         [](auto& s) { s.Edit(s.AddFrom(kMarch), [](Settings& t) { t.pay.sickDayHours = 7; }); },
          firstWage(11),
          {{kFirstSettingsMonth, 11}, {kMarch, 11}},
          std::nullopt,
@@ -297,7 +297,7 @@ TEST(DocumentMergeTest, AVersionOneSideHoldsTakesInTheOthersChangesOfTheVersionB
         {"the same the other way round",
          none,
          firstWage(11),
-         [](auto& s) { s.Edit(s.AddFrom(kMarch), [](TSettings& t) { t.pay.sickDayHours = 7; }); },
+         [](auto& s) { s.Edit(s.AddFrom(kMarch), [](Settings& t) { t.pay.sickDayHours = 7; }); },
          {{kFirstSettingsMonth, 11}, {kMarch, 11}},
          std::nullopt,
          7},
@@ -320,7 +320,7 @@ TEST(DocumentMergeTest, AVersionOneSideHoldsTakesInTheOthersChangesOfTheVersionB
          [](auto& s) { Wage(s, kMarch, 13); },
          [](auto& s) {
              RemoveFrom(s, kMarch);
-             s.Edit(0, [](TSettings& t) { t.pay.sickDayHours = 7; });
+             s.Edit(0, [](Settings& t) { t.pay.sickDayHours = 7; });
          },
          {{kFirstSettingsMonth, 10}, {kMarch, 13}},
          std::nullopt,

@@ -19,7 +19,7 @@ constexpr double kMarker = 6543247.0;
 // A current-layout file with the given settings and one filled day:
 // 4 March 2024 with 08:00-12:30, a shown extra row holding a "U", a remark
 // and a ticket; carry-over 2.5 hours in March 2024.
-FileBuilder CurrentFile(const TSettings& s, int cutAfterSection = 28, PrinterCodes printer = {8, 2})
+FileBuilder CurrentFile(const Settings& s, int cutAfterSection = 28, PrinterCodes printer = {8, 2})
 {
     FileBuilder b;
     b.Double(kMarker).LeadingSettings(s);
@@ -70,7 +70,7 @@ FileBuilder CurrentFile(const TSettings& s, int cutAfterSection = 28, PrinterCod
 // An old-layout file: one row per day, 4 March 2024 holding 08:00-12:30 and
 // a remark. Without O9 the file ends after section 8: the end test before O9
 // is the only way for it to be missing.
-FileBuilder OldFile(const TSettings& s, bool withO9, PrinterCodes printer = {8, 2})
+FileBuilder OldFile(const Settings& s, bool withO9, PrinterCodes printer = {8, 2})
 {
     FileBuilder b;
     for (int y = 2000; y <= 2100; ++y)
@@ -108,7 +108,7 @@ FileBuilder OldFile(const TSettings& s, bool withO9, PrinterCodes printer = {8, 
 
 enum class Layout { Current, Old };
 
-FileBuilder FileOf(Layout layout, const TSettings& s)
+FileBuilder FileOf(Layout layout, const Settings& s)
 {
     return layout == Layout::Current ? CurrentFile(s) : OldFile(s, true);
 }
@@ -177,15 +177,15 @@ INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutTest, testing::Values(Layout::Curren
 
 TEST_P(LayoutTest, ReadsSettingsStoreAndPrinter)
 {
-    const TSettings s = ChangedSettings();
+    const Settings s = ChangedSettings();
     Document doc = FilledDocument();
     ASSERT_EQ(Read(FileOf(GetParam(), s), doc).status, ReadStatus::Read);
 
-    TSettings expected = s;
+    Settings expected = s;
     if (GetParam() == Layout::Old) {  // sections 12 and 13 are not in the old layout
-        expected.layout.headerLine = TSettings{}.layout.headerLine;
-        expected.fonts.header = TSettings{}.fonts.header;
-        expected.layout.sumAsHoursMinutes = TSettings{}.layout.sumAsHoursMinutes;
+        expected.layout.headerLine = Settings{}.layout.headerLine;
+        expected.fonts.header = Settings{}.fonts.header;
+        expected.layout.sumAsHoursMinutes = Settings{}.layout.sumAsHoursMinutes;
     }
     EXPECT_EQ(doc.settings.Newest(), expected);
     ASSERT_TRUE(doc.printer.has_value());
@@ -196,7 +196,7 @@ TEST_P(LayoutTest, ReadsSettingsStoreAndPrinter)
     EXPECT_EQ(doc.store.CarryOverHours(2030, 1), 0.0);
     EXPECT_EQ(doc.store.CarryOverHours(2024, 3), 2.5);
 
-    const TTimeCell& von = doc.store.Data(2024, 3, 30, 0);
+    const TimeCell& von = doc.store.Data(2024, 3, 30, 0);
     EXPECT_EQ(von.isSet, 1);
     EXPECT_EQ(von.code, 0);
     EXPECT_EQ(von.time, 8.0 / 24);
@@ -220,7 +220,7 @@ TEST_P(LayoutTest, ReadsSettingsStoreAndPrinter)
 
 TEST_P(LayoutTest, DamageLeavesTheDocumentUnchanged)
 {
-    const TSettings s = ChangedSettings();
+    const Settings s = ChangedSettings();
     const FileBuilder good = FileOf(GetParam(), s);
     const std::size_t settingsStart = GetParam() == Layout::Current ? 8 : 3'606'912;
 
@@ -276,7 +276,7 @@ TEST_P(LayoutTest, NumbersNoWriterCouldStoreAreDamageNamingTheSection)
     const double inf = std::numeric_limits<double>::infinity();
     struct Row {
         const char* name;
-        std::function<void(TSettings&)> change;
+        std::function<void(Settings&)> change;
         double from, to;  // a number of the file replaced by another
         const char* section;
         const char* reason;  // nullptr: the file reads
@@ -285,30 +285,29 @@ TEST_P(LayoutTest, NumbersNoWriterCouldStoreAreDamageNamingTheSection)
     constexpr const char* kNoNumber = "keine Zahl";
     constexpr const char* kBeyond = "außerhalb jedes möglichen Bereichs";
     const std::vector<Row> rows = {
-        {"a number of section 4", [&](TSettings& s) { s.pay.hourlyWage = nan; }, kVon, kVon, "Einstellungen",
+        {"a number of section 4", [&](Settings& s) { s.pay.hourlyWage = nan; }, kVon, kVon, "Einstellungen", kNoNumber},
+        {"minus infinity", [&](Settings& s) { s.layout.marginMm = -inf; }, kVon, kVon, "Einstellungen", kNoNumber},
+        {"a time picker", [&](Settings& s) { s.breaks[0] = inf; }, kVon, kVon, "Pause Montag", kNoNumber},
+        {"a section behind an end test", [&](Settings& s) { s.night.factor = nan; }, kVon, kVon, "Nachtstunden",
          kNoNumber},
-        {"minus infinity", [&](TSettings& s) { s.layout.marginMm = -inf; }, kVon, kVon, "Einstellungen", kNoNumber},
-        {"a time picker", [&](TSettings& s) { s.breaks[0] = inf; }, kVon, kVon, "Pause Montag", kNoNumber},
-        {"a section behind an end test", [&](TSettings& s) { s.night.factor = nan; }, kVon, kVon, "Nachtstunden",
-         kNoNumber},
-        {"the time of a set cell", [](TSettings&) {}, kVon, nan, "Zeiten", kNoNumber},
-        {"a cell time of 1e308 days", [](TSettings&) {}, kVon, 1e308, "Zeiten", kBeyond},
-        {"a cell time of -1e308 days", [](TSettings&) {}, kVon, -1e308, "Zeiten", kBeyond},
-        {"a cell time past 100 days", [](TSettings&) {}, kVon, 100.5, "Zeiten", kBeyond},
-        {"a cell time of 99 days still reads", [](TSettings&) {}, kVon, 99.0, "Zeiten", nullptr},
+        {"the time of a set cell", [](Settings&) {}, kVon, nan, "Zeiten", kNoNumber},
+        {"a cell time of 1e308 days", [](Settings&) {}, kVon, 1e308, "Zeiten", kBeyond},
+        {"a cell time of -1e308 days", [](Settings&) {}, kVon, -1e308, "Zeiten", kBeyond},
+        {"a cell time past 100 days", [](Settings&) {}, kVon, 100.5, "Zeiten", kBeyond},
+        {"a cell time of 99 days still reads", [](Settings&) {}, kVon, 99.0, "Zeiten", nullptr},
         // March 2024's carry-over; the setting of the same value moves aside.
-        {"a carry-over", [](TSettings& s) { s.pay.sundayFactor = 2.25; }, 2.5, inf, "Übertrag", kNoNumber},
-        {"a carry-over of -1e308 hours", [](TSettings& s) { s.pay.sundayFactor = 2.25; }, 2.5, -1e308, "Übertrag",
+        {"a carry-over", [](Settings& s) { s.pay.sundayFactor = 2.25; }, 2.5, inf, "Übertrag", kNoNumber},
+        {"a carry-over of -1e308 hours", [](Settings& s) { s.pay.sundayFactor = 2.25; }, 2.5, -1e308, "Übertrag",
          kBeyond},
         // The most the carry-over dialog can enter: INT_MAX hours and INT_MAX minutes.
-        {"the largest carry-over typed still reads", [](TSettings& s) { s.pay.sundayFactor = 2.25; }, 2.5,
+        {"the largest carry-over typed still reads", [](Settings& s) { s.pay.sundayFactor = 2.25; }, 2.5,
          2147483647 + 2147483647 / 60.0, "Übertrag", nullptr},
-        {"the smallest one too", [](TSettings& s) { s.pay.sundayFactor = 2.25; }, 2.5,
+        {"the smallest one too", [](Settings& s) { s.pay.sundayFactor = 2.25; }, 2.5,
          -2147483648.0 - 2147483648.0 / 60.0, "Übertrag", nullptr},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        TSettings s = ChangedSettings();
+        Settings s = ChangedSettings();
         row.change(s);
         FileBuilder b = FileOf(GetParam(), s);
         ReplaceDouble(b, row.from, row.to);
@@ -329,8 +328,8 @@ TEST_P(LayoutTest, NumbersNoWriterCouldStoreAreDamageNamingTheSection)
 
 TEST(DocumentReaderTest, ShortFilesKeepTheSettingsTheyLack)
 {
-    const TSettings fromFile = ChangedSettings();
-    TSettings before;  // what the program holds: defaults but for two fields
+    const Settings fromFile = ChangedSettings();
+    Settings before;  // what the program holds: defaults but for two fields
     before.vacationDaysPerYear = 99;
     before.night.notOnHolidays = true;
 
@@ -380,7 +379,7 @@ TEST(DocumentReaderTest, ShortFilesKeepTheSettingsTheyLack)
 
 TEST(DocumentReaderTest, TheFullTickSectionOverridesTheFirst)
 {
-    TSettings s;
+    Settings s;
     s.holidayTicks.fill(false);  // section 8: all 27 off
     FileBuilder b;
     b.Double(kMarker).LeadingSettings(s).MondayBreakAndOvertime(s).CurrencyColumn(s).OtherBreaks(s).HeaderAndSumFormat(
@@ -397,7 +396,7 @@ TEST(DocumentReaderTest, TheFullTickSectionOverridesTheFirst)
 // The 30 ticks of the file are the list's first 30 entries in list order.
 TEST(DocumentReaderTest, TickPositionsOfTheFileAreListEntries)
 {
-    TSettings s;
+    Settings s;
     s.holidayTicks.fill(false);
     FileBuilder b;
     b.Double(kMarker).LeadingSettings(s).MondayBreakAndOvertime(s).CurrencyColumn(s).OtherBreaks(s).HeaderAndSumFormat(
@@ -426,7 +425,7 @@ TEST(DocumentReaderTest, RefusedMarkersChangeNothing)
         const ReadResult result = Read(b, doc);
         EXPECT_EQ(result.status, ReadStatus::RefusedMarker);
         EXPECT_FALSE(result.message.empty());
-        EXPECT_EQ(doc.settings.Newest(), TSettings{});
+        EXPECT_EQ(doc.settings.Newest(), Settings{});
         EXPECT_EQ(doc.store.Data(2030, 1, 0, 0).time, 0.25);
     }
 }
@@ -453,7 +452,7 @@ TEST(DocumentReaderTest, StoreTextsAreConvertedAndCutTo255Bytes)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const TSettings s;
+        const Settings s;
         FileBuilder b;
         b.Double(kMarker)
             .LeadingSettings(s)
@@ -477,7 +476,7 @@ TEST(DocumentReaderTest, StoreTextsAreConvertedAndCutTo255Bytes)
 
 TEST(DocumentReaderTest, OldLayoutWithoutO9HasNoRemarksEvenAfterAnEarlierOldRead)
 {
-    const TSettings s = ChangedSettings();
+    const Settings s = ChangedSettings();
     Document doc;
     ASSERT_EQ(Read(OldFile(s, true), doc).status, ReadStatus::Read);
     ASSERT_EQ(doc.store.Remark(2024, 3, 30).isSet, 1);
@@ -489,14 +488,14 @@ TEST(DocumentReaderTest, OldLayoutWithoutO9HasNoRemarksEvenAfterAnEarlierOldRead
     EXPECT_EQ(second.store.Data(2024, 3, 30, 1).time, 12.5 / 24);
     // Everything after section 8 keeps its value.
     EXPECT_EQ(second.settings.Newest().name, s.name);
-    EXPECT_EQ(second.settings.Newest().overtime.monthly.thresholdHours, TSettings{}.overtime.monthly.thresholdHours);
-    EXPECT_EQ(second.settings.Newest().vacationDaysPerYear, TSettings{}.vacationDaysPerYear);
+    EXPECT_EQ(second.settings.Newest().overtime.monthly.thresholdHours, Settings{}.overtime.monthly.thresholdHours);
+    EXPECT_EQ(second.settings.Newest().vacationDaysPerYear, Settings{}.vacationDaysPerYear);
     EXPECT_FALSE(second.printer.has_value());
 }
 
 TEST(DocumentReaderTest, OddNumbersAreTakenAsTheyAre)
 {
-    TSettings s;
+    Settings s;
     s.layout.marginMm = -std::numeric_limits<double>::max();
     s.night.start = -1.25;   // 06:00 of a date before 1900
     s.night.end = 45000.75;  // a date and 18:00
@@ -536,7 +535,7 @@ TEST(DocumentReaderTest, EveryCutOfASmallFileReadsOrIsDamaged)
 TEST(DocumentReaderTest, LongSettingTextsAreCutAfter1000Units)
 {
     // The rest is passed over, by a reader in memory and one with a window alike.
-    TSettings s = ChangedSettings();
+    Settings s = ChangedSettings();
     s.currency = std::u16string(1000, u'w');                            // kept whole
     s.name = std::u16string(5000, u'n');                                // cut
     s.layout.headerLine = std::u16string(999, u'k') + u"\U0001F600zz";  // the pair at the cut goes whole
@@ -557,7 +556,7 @@ TEST(DocumentReaderTest, LongSettingTextsAreCutAfter1000Units)
 
 TEST(DocumentReaderTest, AStreamReadsLikeMemory)
 {
-    const TSettings s = ChangedSettings();
+    const Settings s = ChangedSettings();
     // A month of 310 long texts is larger than the reader's window: it goes
     // entry by entry, each text cut to 255 bytes on the way.
     const std::u16string longText(2100, u'\u00E4');

@@ -35,7 +35,7 @@ TimeStore SampleStore()
     return store;
 }
 
-std::vector<std::byte> Write(const TSettings& s, const TimeStore& store, PrinterCodes printer = {})
+std::vector<std::byte> Write(const Settings& s, const TimeStore& store, PrinterCodes printer = {})
 {
     MemoryByteSink sink;
     EXPECT_TRUE(WriteDocument(sink, SettingsVersions(s), store, printer));
@@ -64,7 +64,7 @@ private:
 
 TEST(DocumentWriterTest, RoundTripGivesTheSameStoreAndSettings)
 {
-    const TSettings s = ChangedSettings();
+    const Settings s = ChangedSettings();
     const TimeStore store = SampleStore();
     const auto bytes = Write(s, store, {11, 2});
 
@@ -84,9 +84,9 @@ TEST(DocumentWriterTest, EveryFieldOfTheSettingsIsDeclared)
     // ChangedSettings changes every field: copied declaration by declaration
     // it comes out whole only when no field lacks its declaration. The own
     // holidays live in the extension block, so the sample leaves them out.
-    TSettings changed = ChangedSettings();
+    Settings changed = ChangedSettings();
     changed.ownHolidays.push_back({u"Firmentag", OwnHolidayKind::Fixed, 6, 12, 0, 2010, 2030, true});
-    TSettings copied;
+    Settings copied;
     for (const SettingDeclaration& setting : SettingDeclarations()) {
         SCOPED_TRACE(setting.name);
         std::visit([&](const auto& field) { EXPECT_NE(field.in(changed), field.in(copied)); }, setting.field);
@@ -101,7 +101,7 @@ TEST(DocumentWriterTest, EveryFieldOfTheSettingsIsDeclared)
 TEST(DocumentWriterTest, WritesEveryDeclaredSettingAndNothingElse)
 {
     constexpr std::size_t kMonths = 1212;
-    const auto encodedSize = [](const SettingDeclaration& setting, const TSettings& s) -> std::size_t {
+    const auto encodedSize = [](const SettingDeclaration& setting, const Settings& s) -> std::size_t {
         switch (setting.encoding) {
             case SettingEncoding::Number:
             case SettingEncoding::Time:
@@ -122,7 +122,7 @@ TEST(DocumentWriterTest, WritesEveryDeclaredSettingAndNothingElse)
         }
         return 0;
     };
-    for (TSettings s : {TSettings{}, EverySettingChanged(), ChangedSettings()}) {
+    for (Settings s : {Settings{}, EverySettingChanged(), ChangedSettings()}) {
         s.ownHolidays.clear();  // else the extension block follows
         std::size_t expected = 8 + 3 * kMonths + 2 * 4 + kMonths * 8;
         for (const SettingDeclaration& setting : SettingDeclarations())
@@ -137,9 +137,9 @@ TEST(DocumentWriterTest, EachSettingComesBackAlone)
 {
     for (const SettingDeclaration& setting : SettingDeclarations()) {
         SCOPED_TRACE(setting.name);
-        TSettings s;
+        Settings s;
         ChangeSetting(setting, s);
-        ASSERT_NE(s, TSettings{});
+        ASSERT_NE(s, Settings{});
         Document doc;
         doc.settings = SettingsVersions(EverySettingChanged());
         const auto bytes = Write(s, TimeStore{});
@@ -158,7 +158,7 @@ TEST(DocumentWriterTest, EmptyCellsComeBackWithoutTimeOrCode)
     store.MutableTicket(2024, 5, 0).SetText("stale too");  // a month with only an unset text
 
     Document doc;
-    const auto bytes = Write(TSettings{}, store);
+    const auto bytes = Write(Settings{}, store);
     MemoryByteSource source = SourceOf(bytes);
     ASSERT_EQ(ReadDocument(source, doc).status, ReadStatus::Read);
     EXPECT_EQ(doc.store.Data(2024, 3, 30, 0).time, 0.0);
@@ -172,7 +172,7 @@ TEST(DocumentWriterTest, WritesTheLayoutByteForByte)
 {
     // One month with two cells (one set, one with only its row flag) and one
     // remark; every other month a single 0 flag in each block.
-    const TSettings s = ChangedSettings();
+    const Settings s = ChangedSettings();
     TimeStore store;
     store.MutableData(2001, 2, 0, 0) = {0.25, 0, 1, 3};
     store.MutableData(2001, 2, 1, 1).rowShown = 1;
@@ -218,7 +218,7 @@ TEST(DocumentWriterTest, WritesTheLayoutByteForByte)
 
 TEST(DocumentWriterTest, TimesGoOutAsTheirTimeOfDay)
 {
-    TSettings s;
+    Settings s;
     s.night.start = 45000.75;
     s.breaks[0] = std::numeric_limits<double>::quiet_NaN();
     Document doc;

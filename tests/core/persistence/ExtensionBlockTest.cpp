@@ -52,14 +52,14 @@ void PutU32(Bytes& bytes, std::size_t at, std::uint32_t value)
 // from 2027 on; the name holds for all.
 SettingsVersions Versioned()
 {
-    TSettings first = ChangedSettings();
+    Settings first = ChangedSettings();
     first.ownHolidays.push_back({u"Betriebsausflug", OwnHolidayKind::OneDate, 6, 19, 0, 2025, 2025, true});
     SettingsVersions versions(first);
-    versions.Edit(versions.AddFrom({2026, 7}), [](TSettings& s) {
+    versions.Edit(versions.AddFrom({2026, 7}), [](Settings& s) {
         s.pay.hourlyWage = 23.5;
         s.breaks[2] = 0.75 / 24;
     });
-    versions.Edit(versions.AddFrom({2027, 1}), [](TSettings& s) {
+    versions.Edit(versions.AddFrom({2027, 1}), [](Settings& s) {
         ApplyHolidayPreset(*FindHolidayPreset("BE"), s.holidayTicks, s.ownHolidays);
         s.ownHolidays.push_back({u"Firmenjubiläum", OwnHolidayKind::FromEaster, 1, 1, 3, 2027, 2100, false});
         s.vacationDaysPerYear = 31;
@@ -105,7 +105,7 @@ TEST(ExtensionBlockTest, VersionsAndOwnHolidaysComeBackEqual)
     const Bytes sections(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(MarkerAt(bytes)));
     Document sectionsOnly;
     ASSERT_EQ(Read(sections, sectionsOnly).status, ReadStatus::Read);
-    TSettings newest = versions.Newest();
+    Settings newest = versions.Newest();
     newest.ownHolidays.clear();
     EXPECT_EQ(sectionsOnly.settings, SettingsVersions(newest));
 }
@@ -167,7 +167,7 @@ TEST(ExtensionBlockTest, SectionsChangedByAnotherProgramBecomeTheNewestVersion)
     // bytes after them.
     const SettingsVersions versions = Versioned();
     const Bytes ours = Write(versions);
-    TSettings changed = versions.Newest();
+    Settings changed = versions.Newest();
     changed.pay.hourlyWage = 99;
     changed.ownHolidays.clear();
     Bytes theirs = Write(SettingsVersions(changed));

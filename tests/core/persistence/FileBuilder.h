@@ -3,7 +3,7 @@
 // Builds files of the document format by hand, straight from the byte layout,
 // so that tests do not check the writer against itself.
 
-#include "settings/TSettings.h"
+#include "settings/Settings.h"
 
 #include <cstdint>
 #include <cstring>
@@ -64,7 +64,7 @@ public:
 
     // --- sections, in the order of docs/file-format.md ---------------------------
     // From the table font to the first 27 holiday ticks.
-    FileBuilder& LeadingSettings(const TSettings& s)
+    FileBuilder& LeadingSettings(const Settings& s)
     {
         Font(s.fonts.table).Font(s.fonts.title);
         for (double v : {s.pay.sickDayHours, s.pay.vacationDayHours, s.pay.freeDayHours, s.pay.hourlyWage,
@@ -78,7 +78,7 @@ public:
             Byte(s.holidayTicks[static_cast<std::size_t>(i)]);
         return *this;
     }
-    FileBuilder& MondayBreakAndOvertime(const TSettings& s)
+    FileBuilder& MondayBreakAndOvertime(const Settings& s)
     {
         Double(s.breaks[0])
             .Byte(s.overtime.daily.enabled)
@@ -90,15 +90,15 @@ public:
             Double(v);
         return *this;
     }
-    FileBuilder& CurrencyColumn(const TSettings& s) { return Byte(s.layout.hideCurrency); }
-    FileBuilder& OtherBreaks(const TSettings& s)
+    FileBuilder& CurrencyColumn(const Settings& s) { return Byte(s.layout.hideCurrency); }
+    FileBuilder& OtherBreaks(const Settings& s)
     {
         for (double v : {s.breaks[1], s.breaks[2], s.breaks[3], s.breaks[4], s.breaks[5], s.breaks[6]})
             Double(v);
         return *this;
     }
     // The header line, its font and the sum format.
-    FileBuilder& HeaderAndSumFormat(const TSettings& s)
+    FileBuilder& HeaderAndSumFormat(const Settings& s)
     {
         return WideString(s.layout.headerLine).Font(s.fonts.header).Byte(s.layout.sumAsHoursMinutes);
     }
@@ -117,7 +117,7 @@ public:
         return *this;
     }
     // From the day counts to the weekend overtime rules.
-    FileBuilder& DayCountsToWeekendOvertime(const TSettings& s)
+    FileBuilder& DayCountsToWeekendOvertime(const Settings& s)
     {
         Byte(s.showDayCounts)
             .Byte(s.overtime.deductShortfall)
@@ -131,7 +131,7 @@ public:
     }
     // From the time compensation flag to the last section; the file keeps 30
     // ticks, however many entries the list has.
-    FileBuilder& TimeCompensationToEnd(const TSettings& s, const std::function<double(int year, int month)>& ueber)
+    FileBuilder& TimeCompensationToEnd(const Settings& s, const std::function<double(int year, int month)>& ueber)
     {
         Byte(s.timeCompensation);
         for (std::size_t i = 0; i < 30; ++i)

@@ -109,7 +109,7 @@ TEST_F(HostileFilesTest, DocumentsCopiesAndBackupsAreReadWithoutWaitingAndWithAG
             continue;
         for (const Links links : {Links::Follow, Links::Refuse}) {
             Document doc;
-            const ReadResult result = LoadOptionsFile(path, doc, nullptr, nullptr, links);
+            const ReadResult result = LoadTimeSheetFile(path, doc, nullptr, nullptr, links);
             const bool read = result.status == ReadStatus::Read;
             // A link is read only where one is meant; a huge file of zeros is
             // an old layout with nothing in it.
@@ -125,7 +125,7 @@ TEST_F(HostileFilesTest, DocumentsCopiesAndBackupsAreReadWithoutWaitingAndWithAG
     const std::string link = dir.Path("link.stz");
     ASSERT_TRUE(Plant(Hostile::LinkToUserFile, link));
     Document doc;
-    const ReadResult refused = LoadOptionsFile(link, doc, nullptr, nullptr, Links::Refuse);
+    const ReadResult refused = LoadTimeSheetFile(link, doc, nullptr, nullptr, Links::Refuse);
     EXPECT_EQ(refused.status, ReadStatus::Unreadable);
     EXPECT_NE(refused.message.find("symbolische Verknüpfung; ihr wird hier nicht gefolgt"), std::string::npos)
         << refused.message;

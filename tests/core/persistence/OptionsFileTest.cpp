@@ -39,16 +39,16 @@ TEST(OptionsFileTest, SavedFileLoadsBack)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"zeit.stz"});  // no temporary file left
 
     Document loaded;
-    ASSERT_EQ(LoadOptionsFile(path, loaded).status, ReadStatus::Read);
+    ASSERT_EQ(LoadTimeSheetFile(path, loaded).status, ReadStatus::Read);
     EXPECT_EQ(loaded.settings, saved.settings);
     EXPECT_TRUE(loaded.store == saved.store);
     EXPECT_EQ(loaded.printer, saved.printer);
 
     // Saving again replaces the file.
     Document changed = saved;
-    changed.settings.EditAll([](TSettings& s) { s.pay.hourlyWage = 99; });
+    changed.settings.EditAll([](Settings& s) { s.pay.hourlyWage = 99; });
     ASSERT_TRUE(SaveDocumentFile(path, changed).ok);
-    ASSERT_EQ(LoadOptionsFile(path, loaded).status, ReadStatus::Read);
+    ASSERT_EQ(LoadTimeSheetFile(path, loaded).status, ReadStatus::Read);
     EXPECT_EQ(loaded.settings.Newest().pay.hourlyWage, 99);
 }
 
@@ -76,7 +76,7 @@ TEST(OptionsFileTest, FilesThatCannotBeReadAreReportedAndChangeNothing)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Document doc = SampleDocument();
-        const ReadResult result = LoadOptionsFile(dir.Path(row.name), doc);
+        const ReadResult result = LoadTimeSheetFile(dir.Path(row.name), doc);
         EXPECT_EQ(result.status, row.status);
         EXPECT_TRUE(Contains(result.message, dir.Path(row.name))) << result.message;
         EXPECT_TRUE(Contains(result.message, row.reason)) << result.message;
@@ -123,7 +123,7 @@ TEST(OptionsFileTest, SavingThroughALinkReplacesTheLinkedFile)
     ASSERT_TRUE(SaveDocumentFile(dir.Path("link.dat"), SampleDocument()).ok);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("link.dat")));
     Document doc;
-    EXPECT_EQ(LoadOptionsFile(dir.Path("echt/options.dat"), doc).status, ReadStatus::Read);
+    EXPECT_EQ(LoadTimeSheetFile(dir.Path("echt/options.dat"), doc).status, ReadStatus::Read);
 }
 
 TEST(OptionsFileTest, UnreadableFileIsKeptUnderANewName)

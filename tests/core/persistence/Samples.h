@@ -8,9 +8,9 @@
 
 // Settings in which every field differs from its default, so that a field
 // that is not declared, read or written shows: a new field needs its line.
-inline TSettings ChangedSettings()
+inline Settings ChangedSettings()
 {
-    TSettings s;
+    Settings s;
     s.pay.sickDayHours = 6.5;
     s.pay.vacationDayHours = 7.25;
     s.pay.freeDayHours = 3;

@@ -26,10 +26,10 @@ TEST(SettingDeclarationsTest, NamesAreDottedUniqueAndFound)
 // leaves every other declared value at its start value.
 TEST(SettingDeclarationsTest, EachReachesAFieldOfItsOwn)
 {
-    const TSettings defaults;
+    const Settings defaults;
     for (const SettingDeclaration& setting : SettingDeclarations()) {
         SCOPED_TRACE(setting.name);
-        TSettings s;
+        Settings s;
         ChangeSetting(setting, s);
         std::visit([&](const auto& field) { EXPECT_EQ(&field.in(s), &field.of(s)); }, setting.field);
         for (const SettingDeclaration& other : SettingDeclarations())

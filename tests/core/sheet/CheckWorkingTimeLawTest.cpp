@@ -42,8 +42,8 @@ public:
     // U, K, F fill the first row's six cells, the other codes its cell 5.
     Sheet& Code(HolidayDate date, DayCode code)
     {
-        for (int c = code <= kCodeFrei ? 0 : 5; c < kTimeColumns; ++c) {
-            TTimeCell& cell = m_store.MutableData(date.year, date.month, Row(date), c);
+        for (int c = code <= kCodeDayOff ? 0 : 5; c < kTimeColumns; ++c) {
+            TimeCell& cell = m_store.MutableData(date.year, date.month, Row(date), c);
             cell.isSet = 1;
             cell.code = code;
         }
@@ -54,7 +54,7 @@ private:
     static int Row(HolidayDate date) { return kRowsPerDay * (date.day - 1); }
     void Set(HolidayDate date, int row, int column, int minutes)
     {
-        TTimeCell& cell = m_store.MutableData(date.year, date.month, row, column);
+        TimeCell& cell = m_store.MutableData(date.year, date.month, row, column);
         cell.time = minutes / 1440.0;
         cell.isSet = 1;
         cell.code = kCodeTime;
@@ -650,8 +650,9 @@ TEST(CheckWorkingTimeLawTest, SundaysAndHolidays)
              s.Work(einheit, {{"10:00", "12:00"}});
          },
          einheit, LawRule::AtHoliday, std::nullopt},
-        {"U, K and F rows are no work", kDe, [&](Sheet& s) { s.Code(sunday, kCodeUrlaub).Code(einheit, kCodeFrei); },
-         sunday, LawRule::DeSunday, std::nullopt},
+        {"U, K and F rows are no work", kDe,
+         [&](Sheet& s) { s.Code(sunday, kCodeVacation).Code(einheit, kCodeDayOff); }, sunday, LawRule::DeSunday,
+         std::nullopt},
     });
 }
 
@@ -752,7 +753,7 @@ TEST(CheckWorkingTimeLawTest, AveragesOverWeeks)
          [&](Sheet& s) {
              weeks(24, [&](Sheet& sh, HolidayDate monday) {
                  days(5, "08:00", "17:36")(sh, monday);
-                 sh.Code(AddDays(monday, 5), kCodeUrlaub);
+                 sh.Code(AddDays(monday, 5), kCodeVacation);
              })(s);
          },
          lastFriday, LawRule::DeAvg8, average(576, 480, 24)},
@@ -760,7 +761,7 @@ TEST(CheckWorkingTimeLawTest, AveragesOverWeeks)
          [&](Sheet& s) {
              weeks(24, [&](Sheet& sh, HolidayDate monday) {
                  days(5, "08:00", "17:36")(sh, monday);
-                 sh.Code(AddDays(monday, 5), kCodeFrei);
+                 sh.Code(AddDays(monday, 5), kCodeDayOff);
              })(s);
          },
          lastFriday, LawRule::DeAvg8, std::nullopt},
@@ -827,7 +828,7 @@ TEST(CheckWorkingTimeLawTest, FlatBreak)
         Sheet s(store);
         s.Work(kMonday, {{"08:00", "14:31"}});
         if (codeP)
-            s.Code(kMonday, kCodePause);
+            s.Code(kMonday, kCodeNoBreak);
         LawCheckSettings used = settings;
         used.flatBreakCountsAsTaken = counts;
         std::vector<std::string> result;
@@ -1004,7 +1005,7 @@ TEST(LawCheckChoiceTest, DefaultsFollowTheHolidayTicks)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TSettings document;
+        Settings document;
         document.holidayTicks = row.ticks;
         const ResolvedLawCheck resolved = ResolveLawCheck(row.choice, SettingsVersions(document), 2026, 7);
         EXPECT_EQ(resolved.law, row.law);
@@ -1024,10 +1025,10 @@ TEST(LawCheckChoiceTest, DefaultsFollowTheHolidayTicks)
 TEST(LawCheckChoiceTest, EachMonthTakesTheHolidaysAndBreaksOfItsVersion)
 {
     // Bayern until June 2024, then Berlin with a flat break on Mondays.
-    TSettings bavaria;
+    Settings bavaria;
     ApplyHolidayPreset(*FindHolidayPreset("BY"), bavaria.holidayTicks, bavaria.ownHolidays);
     SettingsVersions versions(bavaria);
-    versions.Edit(versions.AddFrom({2024, 7}), [](TSettings& s) {
+    versions.Edit(versions.AddFrom({2024, 7}), [](Settings& s) {
         ApplyHolidayPreset(*FindHolidayPreset("BE"), s.holidayTicks, s.ownHolidays);
         s.breaks[0] = HoursOfDay(0.5);
     });
@@ -1088,7 +1089,7 @@ TEST(LawCheckChoiceTest, TheLandWhoseStatutoryDaysAreAllTicked)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TSettings document;
+        Settings document;
         document.holidayTicks = row.ticks;
         const ResolvedLawCheck resolved = ResolveLawCheck({}, SettingsVersions(document), 2026, 7);
         EXPECT_EQ(resolved.law, row.law);
@@ -1116,11 +1117,11 @@ TEST(LawCheckChoiceTest, ReformationstagAsTheLawHadIt)
         LawCheckChoice choice;
         choice.law = kDe;
         choice.land = row.land == std::string("DE") ? std::string() : std::string(row.land);
-        const ResolvedLawCheck resolved = ResolveLawCheck(choice, SettingsVersions(TSettings{}), row.year, 10);
+        const ResolvedLawCheck resolved = ResolveLawCheck(choice, SettingsVersions(Settings{}), row.year, 10);
         EXPECT_EQ((resolved.settings.monthSettings(row.year, 10).holidayDays >> 31 & 1u) != 0, row.holiday);
         if (row.land == std::string("DE"))
             continue;
-        TSettings document;
+        Settings document;
         ApplyHolidayPreset(*FindHolidayPreset(row.land), document.holidayTicks, document.ownHolidays);
         EXPECT_EQ(IsHoliday(document.holidayTicks, document.ownHolidays, row.year, 10, 31), row.holiday);
     }

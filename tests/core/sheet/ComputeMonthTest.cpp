@@ -21,7 +21,7 @@ public:
 
     MonthBuilder& Time(int row, int column, double hours)
     {
-        TTimeCell& c = m_store.MutableData(m_year, m_month, row, column);
+        TimeCell& c = m_store.MutableData(m_year, m_month, row, column);
         c.time = hours / 24;
         c.isSet = 1;
         c.code = kCodeTime;
@@ -36,15 +36,15 @@ public:
     // time stays as it was.
     MonthBuilder& Code(int row, DayCode code)
     {
-        const int first = code <= kCodeFrei ? 0 : 5;
+        const int first = code <= kCodeDayOff ? 0 : 5;
         for (int c = first; c < kTimeColumns; ++c) {
-            TTimeCell& cell = m_store.MutableData(m_year, m_month, row, c);
+            TimeCell& cell = m_store.MutableData(m_year, m_month, row, c);
             cell.isSet = 1;
             cell.code = code;
         }
         return *this;
     }
-    TTimeCell& Cell(int row, int column) { return m_store.MutableData(m_year, m_month, row, column); }
+    TimeCell& Cell(int row, int column) { return m_store.MutableData(m_year, m_month, row, column); }
     MonthBuilder& Show(int row)
     {
         m_store.MutableData(m_year, m_month, row, 1).rowShown = 1;
@@ -52,14 +52,14 @@ public:
     }
     MonthBuilder& Ticket(int row, std::string_view text, std::uint8_t isSet = 1)
     {
-        TTextCell& t = m_store.MutableTicket(m_year, m_month, row);
+        TextCell& t = m_store.MutableTicket(m_year, m_month, row);
         t.isSet = isSet;
         t.SetText(text);
         return *this;
     }
     MonthBuilder& Remark(int row, std::string_view text, std::uint8_t isSet = 1)
     {
-        TTextCell& t = m_store.MutableRemark(m_year, m_month, row);
+        TextCell& t = m_store.MutableRemark(m_year, m_month, row);
         t.isSet = isSet;
         t.SetText(text);
         return *this;
@@ -93,13 +93,13 @@ constexpr int kMarch = 3;
 
 TEST(ComputeMonthTest, DayStateFollowsHolidaysThenWeekend)
 {
-    const TSettings s;
+    const Settings s;
     EXPECT_EQ(GetDayState(s, 2024, 3, 4), kWorkingDay);
     EXPECT_EQ(GetDayState(s, 2024, 3, 2), kSaturday);
     EXPECT_EQ(GetDayState(s, 2024, 3, 3), kSunday);
     EXPECT_EQ(GetDayState(s, 2024, 12, 25), kHoliday);  // a Wednesday
     EXPECT_EQ(GetDayState(s, 2022, 12, 25), kHoliday);  // a Sunday: the holiday wins
-    TSettings off;
+    Settings off;
     off.holidayTicks[HolidayPosition("Weihnachten")] = false;
     EXPECT_EQ(GetDayState(off, 2022, 12, 25), kSunday);
 }
@@ -109,18 +109,18 @@ TEST(ComputeMonthTest, RowRules)
     struct Case {
         std::string name;
         int year, month, day;
-        std::function<void(TSettings&)> settings;
+        std::function<void(Settings&)> settings;
         std::function<void(MonthBuilder&, int row)> fill;
         double hours;
         double amount;
         double nightHours;
     };
-    const auto none = [](TSettings&) {};
-    const auto breakHalfHour = [](TSettings& s) {
+    const auto none = [](Settings&) {};
+    const auto breakHalfHour = [](Settings& s) {
         s.breaks[0] = 0.5 / 24;  // Monday
         s.breaks[2] = 0.5 / 24;  // Wednesday
     };
-    const auto night = [](TSettings& s) { s.night.enabled = true; };
+    const auto night = [](Settings& s) { s.night.enabled = true; };
     const std::vector<Case> cases = {
         {"day shift on a Monday", kYear, kMarch, 4, none, [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16.5); }, 8.5,
          85, 0},
@@ -131,14 +131,14 @@ TEST(ComputeMonthTest, RowRules)
         {"evening: 3 of 5 hours night, factor 1.12", kYear, kMarch, 4, night,
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 18, 23); }, 5, 56, 3},
         {"night window not over midnight", kYear, kMarch, 4,
-         [](TSettings& s) {
+         [](Settings& s) {
              s.night.enabled = true;
              s.night.start = 1.0 / 24;
              s.night.end = 5.0 / 24;
          },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 23, 3); }, 4, 10 * 4 * 1.1, 2},
         {"equal night start and end: an empty window", kYear, kMarch, 4,
-         [](TSettings& s) {
+         [](Settings& s) {
              s.night.enabled = true;
              s.night.end = s.night.start;
          },
@@ -147,13 +147,13 @@ TEST(ComputeMonthTest, RowRules)
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 4, 8).Pair(r, 2, 19, 21); }, 6,
          10 * 4 * (0.2 * 2 / 4 + 1) + 10 * 2 * (0.2 * 1 / 2 + 1), 3},
         {"no night factor on a Sunday when switched off there", kYear, kMarch, 3,
-         [](TSettings& s) {
+         [](Settings& s) {
              s.night.enabled = true;
              s.night.notOnHolidays = true;
          },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 22, 6); }, 8, 120, 0},
         {"night rule on a Saturday despite NoNightOnHolidays", kYear, kMarch, 2,
-         [](TSettings& s) {
+         [](Settings& s) {
              s.night.enabled = true;
              s.night.notOnHolidays = true;
          },
@@ -163,57 +163,57 @@ TEST(ComputeMonthTest, RowRules)
         {"only Von entered counts nothing", kYear, kMarch, 4, none, [](MonthBuilder& b, int r) { b.Time(r, 0, 8); }, 0,
          0, 0},
         {"three pairs with their shift factors", kYear, kMarch, 4,
-         [](TSettings& s) {
+         [](Settings& s) {
              s.pay.shift2Factor = 1.5;
              s.pay.shift3Factor = 2;
          },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 6, 8).Pair(r, 1, 9, 12).Pair(r, 2, 13, 17); }, 9,
          10 * (2 + 3 * 1.5 + 4 * 2), 0},
-        {"Saturday factor", kYear, kMarch, 2, [](TSettings& s) { s.pay.saturdayFactor = 1.25; },
+        {"Saturday factor", kYear, kMarch, 2, [](Settings& s) { s.pay.saturdayFactor = 1.25; },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16); }, 8, 100, 0},
         {"Sunday factor", kYear, kMarch, 3, none, [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16); }, 8, 120, 0},
         {"U on a holiday: holiday factor, no break", 2024, 12, 25, breakHalfHour,
-         [](MonthBuilder& b, int r) { b.Code(r, kCodeUrlaub); }, 5, 75, 0},
+         [](MonthBuilder& b, int r) { b.Code(r, kCodeVacation); }, 5, 75, 0},
         {"K: its hours, no break", kYear, kMarch, 4, breakHalfHour,
-         [](MonthBuilder& b, int r) { b.Code(r, kCodeKrank); }, 5, 50, 0},
+         [](MonthBuilder& b, int r) { b.Code(r, kCodeSick); }, 5, 50, 0},
         {"F: its hours less the break, amount in proportion", kYear, kMarch, 4, breakHalfHour,
-         [](MonthBuilder& b, int r) { b.Code(r, kCodeFrei); }, 4.5, 45, 0},
+         [](MonthBuilder& b, int r) { b.Code(r, kCodeDayOff); }, 4.5, 45, 0},
         {"U ignores the stale times of its cells", kYear, kMarch, 4, none,
-         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 18).Code(r, kCodeUrlaub); }, 5, 50, 0},
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 18).Code(r, kCodeVacation); }, 5, 50, 0},
         {"break deducted, amount in proportion", kYear, kMarch, 4, breakHalfHour,
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16.5); }, 8, 80, 0},
         {"P in cell 5: no break", kYear, kMarch, 4, breakHalfHour,
-         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16.5).Code(r, kCodePause); }, 8.5, 85, 0},
+         [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16.5).Code(r, kCodeNoBreak); }, 8.5, 85, 0},
         {"Z in cell 5 has the break deducted", kYear, kMarch, 4, breakHalfHour,
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 16.5).Code(r, kCodeDeductionAsOvertime); }, 8, 80, 0},
         {"break longer than the work: 0, amount 0", kYear, kMarch, 4, breakHalfHour,
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 8 + 1.0 / 3); }, 0, 0, 0},
         {"empty row on a day with a break", kYear, kMarch, 4, breakHalfHour, [](MonthBuilder&, int) {}, 0, 0, 0},
         {"a coded cell 5 still closes pair 3 with its stale time", kYear, kMarch, 4, none,
-         [](MonthBuilder& b, int r) { b.Time(r, 4, 8).Time(r, 5, 12).Code(r, kCodePause); }, 4, 40, 0},
+         [](MonthBuilder& b, int r) { b.Time(r, 4, 8).Time(r, 5, 12).Code(r, kCodeNoBreak); }, 4, 40, 0},
         {"TimeAusGleich: cell 5 comes off, pairs 1 and 2 paid", kYear, kMarch, 4,
-         [](TSettings& s) { s.timeCompensation = true; },
+         [](Settings& s) { s.timeCompensation = true; },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 12).Pair(r, 1, 13, 17).Time(r, 5, 2); }, 6, 80, 0},
         {"TimeAusGleich: pair 3 is paid but not counted", kYear, kMarch, 4,
-         [](TSettings& s) { s.timeCompensation = true; },
+         [](Settings& s) { s.timeCompensation = true; },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 12).Pair(r, 1, 13, 17).Pair(r, 2, 1, 2); }, 6, 90, 0},
         {"TimeAusGleich: more off than worked gives 0", kYear, kMarch, 4,
-         [](TSettings& s) { s.timeCompensation = true; },
+         [](Settings& s) { s.timeCompensation = true; },
          [](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 10).Time(r, 5, 3); }, 0, 20, 0},
         {"TimeAusGleich: a cleared cell 5 still comes off", kYear, kMarch, 4,
-         [](TSettings& s) { s.timeCompensation = true; },
+         [](Settings& s) { s.timeCompensation = true; },
          [](MonthBuilder& b, int r) {
              b.Pair(r, 0, 8, 12).Time(r, 5, 1);
              b.Cell(r, 5).isSet = 0;
          },
          3, 40, 0},
         {"UrlaubEd of a whole day and more keeps its whole days", kYear, kMarch, 4,
-         [](TSettings& s) { s.pay.vacationDayHours = 30; }, [](MonthBuilder& b, int r) { b.Code(r, kCodeUrlaub); }, 30,
+         [](Settings& s) { s.pay.vacationDayHours = 30; }, [](MonthBuilder& b, int r) { b.Code(r, kCodeVacation); }, 30,
          300, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TSettings settings;
+        Settings settings;
         c.settings(settings);
         TimeStore store;
         MonthBuilder builder(store, c.year, c.month);
@@ -235,15 +235,15 @@ TEST(ComputeMonthTest, OvertimeAndPremiumRules)
     struct Case {
         std::string name;
         int year, month, day;
-        std::function<void(TSettings&)> settings;
+        std::function<void(Settings&)> settings;
         std::function<void(MonthBuilder&, int row)> fill;
         double amount;
         std::optional<double> overtimeHours;  // nullopt: nothing drawn
         std::string text;
     };
     // Daily rule 8 hours at factor 1.2 is on in every case.
-    const auto none = [](TSettings&) {};
-    const auto deduct = [](TSettings& s) { s.overtime.deductShortfall = true; };
+    const auto none = [](Settings&) {};
+    const auto deduct = [](Settings& s) { s.overtime.deductShortfall = true; };
     const auto hours = [](double h) { return [h](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 8 + h); }; };
     const auto hoursWith = [](double h, DayCode code) {
         return [h, code](MonthBuilder& b, int r) { b.Pair(r, 0, 8, 8 + h).Code(r, code); };
@@ -266,24 +266,24 @@ TEST(ComputeMonthTest, OvertimeAndPremiumRules)
         {"Z counts the whole time", kYear, kMarch, 4, deduct, hoursWith(5, kCodeDeductionAsOvertime), 50, 5, "05:00"},
         {"Z above the threshold counts only the excess", kYear, kMarch, 4, deduct,
          hoursWith(9, kCodeDeductionAsOvertime), 92, 1, "01:00"},
-        {"Ü: no deduction", kYear, kMarch, 4, deduct, hoursWith(6, kCodeUeber), 60, std::nullopt, ""},
-        {"H: no deduction", kYear, kMarch, 4, deduct, hoursWith(6, kCodeHalbUrlaub), 60, std::nullopt, ""},
-        {"P: no deduction", kYear, kMarch, 4, deduct, hoursWith(6, kCodePause), 60, std::nullopt, ""},
+        {"Ü: no deduction", kYear, kMarch, 4, deduct, hoursWith(6, kCodeNoOvertimeDeduction), 60, std::nullopt, ""},
+        {"H: no deduction", kYear, kMarch, 4, deduct, hoursWith(6, kCodeHalfVacation), 60, std::nullopt, ""},
+        {"P: no deduction", kYear, kMarch, 4, deduct, hoursWith(6, kCodeNoBreak), 60, std::nullopt, ""},
         {"U below the threshold: no deduction", kYear, kMarch, 4, deduct,
-         [](MonthBuilder& b, int r) { b.Code(r, kCodeUrlaub); }, 50, std::nullopt, ""},
+         [](MonthBuilder& b, int r) { b.Code(r, kCodeVacation); }, 50, std::nullopt, ""},
         {"U above the threshold: overtime and premium", kYear, kMarch, 4,
-         [](TSettings& s) { s.pay.vacationDayHours = 10; }, [](MonthBuilder& b, int r) { b.Code(r, kCodeUrlaub); }, 104,
-         2, "02:00"},
+         [](Settings& s) { s.pay.vacationDayHours = 10; }, [](MonthBuilder& b, int r) { b.Code(r, kCodeVacation); },
+         104, 2, "02:00"},
         {"Sunday without own rule: daily overtime, no premium", kYear, kMarch, 3, none, hours(10), 150, 2, "02:00"},
         {"Sunday rule: its threshold and factor", kYear, kMarch, 3,
-         [](TSettings& s) {
+         [](Settings& s) {
              s.overtime.sunday.enabled = true;
              s.overtime.sunday.thresholdHours = 6;
              s.overtime.sunday.factor = 2;
          },
          hours(10), 150 + 4 * 15, 4, "04:00"},
         {"Sunday with only the holiday rule: holiday threshold and premium", kYear, kMarch, 3,
-         [](TSettings& s) {
+         [](Settings& s) {
              s.overtime.holiday.enabled = true;
              s.overtime.holiday.thresholdHours = 9;
              s.overtime.holiday.factor = 1.5;
@@ -291,26 +291,26 @@ TEST(ComputeMonthTest, OvertimeAndPremiumRules)
          hours(10), 150 + 0.5 * 1 * 15, 1, "01:00"},
         {"Saturday with CheckBox4 off: daily rule for both", kYear, kMarch, 2, none, hours(10), 104, 2, "02:00"},
         {"Saturday rule", kYear, kMarch, 2,
-         [](TSettings& s) {
+         [](Settings& s) {
              s.overtime.saturday.enabled = true;
              s.overtime.saturday.thresholdHours = 4;
              s.overtime.saturday.factor = 1.5;
          },
          hours(10), 100 + 0.5 * 6 * 10, 6, "06:00"},
         {"holiday rule on a holiday", 2024, 12, 25,
-         [](TSettings& s) {
+         [](Settings& s) {
              s.overtime.holiday.enabled = true;
              s.overtime.holiday.thresholdHours = 4;
              s.overtime.holiday.factor = 2;
          },
          hours(6), 90 + 2 * 15, 2, "02:00"},
         {"holiday without own rule: daily overtime, no premium", 2024, 12, 25, none, hours(10), 150, 2, "02:00"},
-        {"premium rate includes the break", kYear, kMarch, 4, [](TSettings& s) { s.breaks[0] = 1.0 / 24; }, hours(11),
+        {"premium rate includes the break", kYear, kMarch, 4, [](Settings& s) { s.breaks[0] = 1.0 / 24; }, hours(11),
          100 + 0.2 * 2 * 10, 2, "02:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TSettings settings;
+        Settings settings;
         settings.overtime.daily.enabled = true;
         c.settings(settings);
         TimeStore store;
@@ -331,7 +331,7 @@ TEST(ComputeMonthTest, OvertimeAndPremiumRules)
 
 TEST(ComputeMonthTest, NoRuleMeansNoOvertimeWhateverTheDay)
 {
-    TSettings settings;
+    Settings settings;
     settings.overtime.deductShortfall = true;
     TimeStore store;
     MonthBuilder b(store, kYear, kMarch);
@@ -350,7 +350,7 @@ TEST(ComputeMonthTest, NoRuleMeansNoOvertimeWhateverTheDay)
 
 TEST(ComputeMonthTest, EachRowOfADayIsJudgedByItself)
 {
-    TSettings settings;
+    Settings settings;
     settings.overtime.daily.enabled = true;
     settings.overtime.deductShortfall = true;
     settings.breaks[0] = 0.5 / 24;  // Monday break
@@ -397,7 +397,7 @@ TEST(ComputeMonthTest, MonthlyRulePaysItsAmountPerExcessHour)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TSettings settings;
+        Settings settings;
         settings.overtime.monthly.enabled = c.on;
         TimeStore store;
         MonthBuilder b(store, kYear, kMarch);
@@ -423,31 +423,31 @@ TEST(ComputeMonthTest, VacationSickAndFreeDaysCountEveryRowShownOrNot)
 {
     TimeStore store;
     MonthBuilder jan(store, kYear, 1);
-    jan.Code(MonthBuilder::Row(8), kCodeUrlaub).Code(MonthBuilder::Row(9, 3), kCodeUrlaub);  // hidden row counts
+    jan.Code(MonthBuilder::Row(8), kCodeVacation).Code(MonthBuilder::Row(9, 3), kCodeVacation);  // hidden row counts
     MonthBuilder feb(store, kYear, 2);
-    feb.Code(MonthBuilder::Row(12, 5), kCodeHalbUrlaub);  // hidden extra row, half a day
-    feb.Code(MonthBuilder::Row(30), kCodeUrlaub);         // day slot 30 does not exist in February
+    feb.Code(MonthBuilder::Row(12, 5), kCodeHalfVacation);  // hidden extra row, half a day
+    feb.Code(MonthBuilder::Row(30), kCodeVacation);         // day slot 30 does not exist in February
     MonthBuilder mar(store, kYear, kMarch);
-    mar.Code(MonthBuilder::Row(4), kCodeUrlaub)
-        .Code(MonthBuilder::Row(5, 1), kCodeUrlaub)  // hidden
+    mar.Code(MonthBuilder::Row(4), kCodeVacation)
+        .Code(MonthBuilder::Row(5, 1), kCodeVacation)  // hidden
         .Pair(MonthBuilder::Row(6), 0, 8, 12)
-        .Code(MonthBuilder::Row(6), kCodeHalbUrlaub)
-        .Code(MonthBuilder::Row(7), kCodeKrank)
-        .Code(MonthBuilder::Row(7, 9), kCodeKrank)  // hidden
-        .Code(MonthBuilder::Row(8), kCodeFrei);
+        .Code(MonthBuilder::Row(6), kCodeHalfVacation)
+        .Code(MonthBuilder::Row(7), kCodeSick)
+        .Code(MonthBuilder::Row(7, 9), kCodeSick)  // hidden
+        .Code(MonthBuilder::Row(8), kCodeDayOff);
     MonthBuilder jun(store, kYear, 6);
-    jun.Code(MonthBuilder::Row(3), kCodeUrlaub);
+    jun.Code(MonthBuilder::Row(3), kCodeVacation);
     MonthBuilder lastYear(store, kYear - 1, 12);
-    lastYear.Code(MonthBuilder::Row(3), kCodeUrlaub);
+    lastYear.Code(MonthBuilder::Row(3), kCodeVacation);
 
-    const MonthResult result = ComputeMonth(store, TSettings{}, kYear, kMarch, RegionalFormat::German());
+    const MonthResult result = ComputeMonth(store, Settings{}, kYear, kMarch, RegionalFormat::German());
     EXPECT_EQ(result.totals.vacationBefore, 2.5);
     EXPECT_EQ(result.totals.vacationMonth, 2.5);
     EXPECT_EQ(result.totals.vacationYear, 6.0);
     EXPECT_EQ(result.totals.sickDays, 2);
     EXPECT_EQ(result.totals.freeDays, 1);
 
-    const MonthResult january = ComputeMonth(store, TSettings{}, kYear, 1, RegionalFormat::German());
+    const MonthResult january = ComputeMonth(store, Settings{}, kYear, 1, RegionalFormat::German());
     EXPECT_EQ(january.totals.vacationBefore, 0.0);
     EXPECT_EQ(january.totals.vacationMonth, 2.0);
     EXPECT_EQ(january.totals.sickDays, 0);
@@ -458,9 +458,9 @@ TEST(ComputeMonthTest, VacationLeftIsTheYearlyAllowanceLessTheYear)
     TimeStore store;
     MonthBuilder b(store, kYear, 4);
     for (int day = 1; day <= 12; ++day)
-        b.Code(MonthBuilder::Row(day), kCodeUrlaub);
-    b.Code(MonthBuilder::Row(15), kCodeHalbUrlaub);
-    const MonthResult result = ComputeMonth(store, TSettings{}, kYear, kMarch, RegionalFormat::German());
+        b.Code(MonthBuilder::Row(day), kCodeVacation);
+    b.Code(MonthBuilder::Row(15), kCodeHalfVacation);
+    const MonthResult result = ComputeMonth(store, Settings{}, kYear, kMarch, RegionalFormat::German());
     EXPECT_EQ(result.totals.vacationYear, 12.5);
     EXPECT_EQ(result.totals.vacationLeft, 17.5);  // vacationDaysPerYear 30
     EXPECT_EQ(result.totals.vacationMonth, 0.0);
@@ -478,7 +478,7 @@ TEST(ComputeMonthTest, TicketsSumByExactNameInOrderOfFirstAppearance)
     b.Pair(MonthBuilder::Row(8), 0, 8, 9).Ticket(MonthBuilder::Row(8), "");      // empty text: no ticket
     b.Ticket(MonthBuilder::Row(11), "\xC4-2");  // a row of no time still lists its ticket
 
-    const MonthResult result = ComputeMonth(store, TSettings{}, kYear, kMarch, RegionalFormat::German());
+    const MonthResult result = ComputeMonth(store, Settings{}, kYear, kMarch, RegionalFormat::German());
     ASSERT_EQ(result.tickets.size(), 3u);
     EXPECT_EQ(result.tickets[0].name, "A-1");
     EXPECT_NEAR(24 * result.tickets[0].time, 4, kHourTolerance);
@@ -500,7 +500,7 @@ TEST(ComputeMonthTest, RemarksAddTheirSignedNumbers)
         .Show(MonthBuilder::Row(6, 1))
         .Remark(MonthBuilder::Row(6, 1), "+1e1")
         .Remark(MonthBuilder::Row(7, 1), "+1000");  // hidden row
-    const MonthResult result = ComputeMonth(store, TSettings{}, kYear, kMarch, RegionalFormat::German());
+    const MonthResult result = ComputeMonth(store, Settings{}, kYear, kMarch, RegionalFormat::German());
     EXPECT_DOUBLE_EQ(result.totals.remarkSum, 12.5 - 2.25 + 10);
 }
 
@@ -522,7 +522,7 @@ TEST(ComputeMonthTest, MarkingOfLongDays)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TSettings settings;
+        Settings settings;
         settings.marks.blue.enabled = c.blue;
         settings.marks.green.enabled = c.green;
         TimeStore store;
@@ -537,7 +537,7 @@ TEST(ComputeMonthTest, ShownRowsStopAtTheMonthsLastDay)
     TimeStore store;
     MonthBuilder b(store, 2023, 2);
     b.Pair(MonthBuilder::Row(29), 0, 8, 16).Show(MonthBuilder::Row(28, 1)).Show(MonthBuilder::Row(29, 1));
-    const MonthResult result = ComputeMonth(store, TSettings{}, 2023, 2, RegionalFormat::German());
+    const MonthResult result = ComputeMonth(store, Settings{}, 2023, 2, RegionalFormat::German());
     EXPECT_EQ(result.days, 28);
     ASSERT_EQ(result.rows.size(), 29u);
     EXPECT_EQ(result.rows.back().row, MonthBuilder::Row(28, 1));
@@ -548,7 +548,7 @@ TEST(ComputeMonthTest, YearIsClampedToTheStore)
 {
     TimeStore store;
     MonthBuilder(store, 2000, 5).Pair(MonthBuilder::Row(2), 0, 8, 12);
-    const MonthResult result = ComputeMonth(store, TSettings{}, 1999, 5, RegionalFormat::German());
+    const MonthResult result = ComputeMonth(store, Settings{}, 1999, 5, RegionalFormat::German());
     EXPECT_EQ(result.year, 2000);
     EXPECT_NEAR(24 * result.totals.time, 4, kHourTolerance);
 }
@@ -557,7 +557,7 @@ TEST(ComputeMonthTest, YearIsClampedToTheStore)
 // give exactly what computing every month in full gives.
 TEST(ComputeMonthTest, SumAllMonthsEqualsTheSumOfEveryMonthComputed)
 {
-    TSettings settings;
+    Settings settings;
     settings.breaks[0] = 0.5 / 24;
     settings.breaks[5] = 0.75 / 24;
     settings.night.enabled = true;
@@ -591,7 +591,7 @@ TEST(ComputeMonthTest, SumAllMonthsEqualsTheSumOfEveryMonthComputed)
         SCOPED_TRACE(ausgleich ? "TimeAusGleich on" : "TimeAusGleich off");
         settings.timeCompensation = ausgleich;
         TimeStore store;
-        EXPECT_EQ(SumAllMonths(store, SettingsVersions(settings), RegionalFormat::German()), 0.0);
+        EXPECT_EQ(SumAllMonths(store, SettingsVersions(settings)), 0.0);
         for (const auto& [year, month] : {std::pair{2000, 1}, {2024, 2}, {2024, 12}, {2055, 7}, {2100, 12}})
             fill(store, year, month);
         MonthBuilder(store, 2030, 3).Show(MonthBuilder::Row(31, 9));  // allocated, yet nothing to count
@@ -601,6 +601,6 @@ TEST(ComputeMonthTest, SumAllMonthsEqualsTheSumOfEveryMonthComputed)
             for (int month = 1; month <= 12; ++month)
                 expected = expected + ComputeMonth(store, settings, year, month, RegionalFormat::German()).totals.time;
         EXPECT_GT(expected, 0.0);
-        EXPECT_EQ(SumAllMonths(store, SettingsVersions(settings), RegionalFormat::German()), expected);
+        EXPECT_EQ(SumAllMonths(store, SettingsVersions(settings)), expected);
     }
 }

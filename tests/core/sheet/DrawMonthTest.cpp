@@ -33,7 +33,7 @@ constexpr int kFirstRowTop = kTitleRowTop + kO;
 class DrawMonthTest : public ::testing::Test {
 protected:
     TimeStore store;
-    TSettings settings;
+    Settings settings;
     DrawInput in;
     RecordingCanvas canvas;
 
@@ -222,7 +222,7 @@ TEST_F(DrawMonthTest, RowValuesGoToTheirPlaces)
 {
     SetTime(4, 0, 0, 8);  // Monday 4 March, 08:00 to 16:30
     SetTime(4, 0, 1, 16.5);
-    store.MutableData(2024, 3, 30, 5) = {0.9, 0, 1, kCodePause};
+    store.MutableData(2024, 3, 30, 5) = {0.9, 0, 1, kCodeNoBreak};
     store.MutableTicket(2024, 3, 30).isSet = 1;
     store.MutableTicket(2024, 3, 30).SetText("A-1");
     store.MutableRemark(2024, 3, 30).isSet = 1;
@@ -519,7 +519,7 @@ TEST_F(DrawMonthTest, SummaryBlockPlaces)
 {
     SetTime(4, 0, 0, 8);
     SetTime(4, 0, 1, 18);
-    store.MutableData(2024, 3, 40, 0) = {0, 0, 1, kCodeUrlaub};
+    store.MutableData(2024, 3, 40, 0) = {0, 0, 1, kCodeVacation};
     store.MutableTicket(2024, 3, 30).isSet = 1;
     store.MutableTicket(2024, 3, 30).SetText("A-1");
     settings.overtime.daily.enabled = true;
@@ -583,7 +583,7 @@ TEST_F(DrawMonthTest, MonthlyRulePushesTheSumOneRowLower)
     settings.overtime.monthly.thresholdHours = 8;  // 10 hours worked: 2 over, at 5 per hour
     SetTime(4, 0, 0, 8);
     SetTime(4, 0, 1, 18);
-    store.MutableData(2024, 4, 0, 0) = {0, 0, 1, kCodeUrlaub};  // vacation only in a later month
+    store.MutableData(2024, 4, 0, 0) = {0, 0, 1, kCodeVacation};  // vacation only in a later month
     store.MutableRemark(2024, 3, 30).isSet = 1;
     store.MutableRemark(2024, 3, 30).SetText("+12,50");
     Draw();

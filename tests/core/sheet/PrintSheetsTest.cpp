@@ -40,7 +40,7 @@ TEST(PrintSheetsTest, PrintsExactlyTheSheetsOfTheLayoutAtTheCanvasResolution)
                           Case{"ten rows at 600 dpi", 1.3, 10, 600}, Case{"2 mm, five rows, 96 dpi", 2, 5, 96}}) {
         SCOPED_TRACE(c.name);
         const TimeStore store = MonthWithRows(c.rowsPerDay);
-        TSettings settings;
+        Settings settings;
         settings.layout.cellMarginMm = c.cellMargin;
         DrawInput in;
         in.store = &store;

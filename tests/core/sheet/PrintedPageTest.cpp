@@ -19,7 +19,7 @@ constexpr int kMargin = 57;  // 15 mm
 class PrintedPageTest : public ::testing::Test {
 public:
     TimeStore store;
-    TSettings settings;
+    Settings settings;
     DrawInput in;
     RecordingCanvas canvas;
 
@@ -49,13 +49,13 @@ public:
     }
     void SetRemark(int day, const char* text)
     {
-        TTextCell& cell = store.MutableRemark(2024, 3, 10 * (day - 1));
+        TextCell& cell = store.MutableRemark(2024, 3, 10 * (day - 1));
         cell.isSet = 1;
         cell.SetText(text);
     }
     void SetTicket(int day, const std::string& text)
     {
-        TTextCell& cell = store.MutableTicket(2024, 3, 10 * (day - 1));
+        TextCell& cell = store.MutableTicket(2024, 3, 10 * (day - 1));
         cell.isSet = 1;
         cell.SetText(text);
     }
@@ -116,8 +116,8 @@ TEST_F(PrintedPageTest, LinesBelowTheSumsStayClearOfTheTableAndOfEachOther)
          [](PrintedPageTest& t) {
              t.in.allMonthsTotalComputed = true;
              t.in.allMonthsTotalDays = 2;
-             t.store.MutableData(2024, 3, 60, 0) = {0, 0, 1, kCodeUrlaub};
-             t.store.MutableData(2024, 3, 70, 0) = {0, 0, 1, kCodeKrank};
+             t.store.MutableData(2024, 3, 60, 0) = {0, 0, 1, kCodeVacation};
+             t.store.MutableData(2024, 3, 70, 0) = {0, 0, 1, kCodeSick};
              t.SetPair(4, 8, 16);
              t.SetTicket(4, "A-1");
              t.SetRemark(4, "+1");
@@ -131,14 +131,14 @@ TEST_F(PrintedPageTest, LinesBelowTheSumsStayClearOfTheTableAndOfEachOther)
              t.settings.overtime.monthly.enabled = true;
              t.settings.overtime.monthly.thresholdHours = 1;
              t.SetPair(4, 8, 16);
-             t.store.MutableData(2024, 3, 60, 0) = {0, 0, 1, kCodeUrlaub};
+             t.store.MutableData(2024, 3, 60, 0) = {0, 0, 1, kCodeVacation};
              t.SetTicket(4, "A-1");
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store = TimeStore();
-        settings = TSettings();
+        settings = Settings();
         in.allMonthsTotalComputed = false;
         in.printerHeight = 1122;
         c.setUp(*this);
@@ -225,7 +225,7 @@ TEST_F(PrintedPageTest, AmountsStayInsideTheirColumn)
                           Case{"hidden column keeps room for the month amount", true, 1000, {"15750,00"}, 2}}) {
         SCOPED_TRACE(c.name);
         store = TimeStore();
-        settings = TSettings();
+        settings = Settings();
         settings.pay.hourlyWage = c.wage;
         settings.layout.hideCurrency = c.hidden;
         SetPair(4, 8, 18.5);

@@ -26,16 +26,16 @@ TimeStore WorkedYear(int year)
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= 28; ++day)
             Work(store, year, month, day, 7.5, 18.25);
-        Work(store, year, month, 3, 0, 0, kCodeUrlaub);
-        Work(store, year, month, 4, 0, 0, kCodeUrlaub);
+        Work(store, year, month, 3, 0, 0, kCodeVacation);
+        Work(store, year, month, 4, 0, 0, kCodeVacation);
     }
     store.SetCarryOverHours(year, 1, 12.5);
     return store;
 }
 
-TSettings Paid()
+Settings Paid()
 {
-    TSettings s;
+    Settings s;
     s.pay.hourlyWage = 18.40;
     s.vacationDaysPerYear = 30;
     s.overtime.daily.enabled = true;
@@ -51,7 +51,7 @@ TEST(SettingsVersionsComputeTest, ARaiseInJulyLeavesEveryMonthBeforeAsItWas)
     const TimeStore store = WorkedYear(2026);
     const SettingsVersions before(Paid());
     SettingsVersions raised = before;
-    raised.Edit(raised.AddFrom({2026, 7}), [](TSettings& s) { s.pay.hourlyWage = 21.15; });
+    raised.Edit(raised.AddFrom({2026, 7}), [](Settings& s) { s.pay.hourlyWage = 21.15; });
 
     const RegionalFormat format = RegionalFormat::German();
     for (int month = 1; month <= 12; ++month) {
@@ -72,14 +72,14 @@ TEST(SettingsVersionsComputeTest, ARaiseInJulyLeavesEveryMonthBeforeAsItWas)
     const YearOverview yearBefore = ComputeYear(store, before, 2026, format);
     EXPECT_EQ(year.months[5].amount, yearBefore.months[5].amount);
     EXPECT_GT(year.months[6].amount, yearBefore.months[6].amount);
-    EXPECT_EQ(SumAllMonths(store, raised, format), SumAllMonths(store, before, format));
+    EXPECT_EQ(SumAllMonths(store, raised), SumAllMonths(store, before));
 }
 
 TEST(SettingsVersionsComputeTest, VacationDaysChangedInAYearCountTheWholeYearsVacation)
 {
     const TimeStore store = WorkedYear(2026);
     SettingsVersions versions(Paid());
-    versions.Edit(versions.AddFrom({2026, 9}), [](TSettings& s) { s.vacationDaysPerYear = 20; });
+    versions.Edit(versions.AddFrom({2026, 9}), [](Settings& s) { s.vacationDaysPerYear = 20; });
     const RegionalFormat format = RegionalFormat::German();
     const MonthResult august = ComputeMonth(store, versions.For(2026, 8), 2026, 8, format);
     const MonthResult september = ComputeMonth(store, versions.For(2026, 9), 2026, 9, format);
@@ -91,11 +91,11 @@ TEST(SettingsVersionsComputeTest, VacationDaysChangedInAYearCountTheWholeYearsVa
 
 TEST(SettingsVersionsComputeTest, ALandChangedMidYearGivesEachMonthItsHolidays)
 {
-    TSettings bayern = Paid();
+    Settings bayern = Paid();
     ApplyHolidayPreset(*FindHolidayPreset("BY"), bayern.holidayTicks, bayern.ownHolidays);
     SettingsVersions versions(bayern);
     versions.Edit(versions.AddFrom({2026, 9}),
-                  [](TSettings& s) { ApplyHolidayPreset(*FindHolidayPreset("BE"), s.holidayTicks, s.ownHolidays); });
+                  [](Settings& s) { ApplyHolidayPreset(*FindHolidayPreset("BE"), s.holidayTicks, s.ownHolidays); });
     struct Case {
         int month;
         int day;
@@ -111,7 +111,7 @@ TEST(SettingsVersionsComputeTest, ALandChangedMidYearGivesEachMonthItsHolidays)
     EXPECT_EQ(GetDayState(versions.For(2026, 3), 2026, 3, 9), kWorkingDay);
 
     // A worked holiday counts with the holiday factor of its own version.
-    versions.EditAll([](TSettings& s) { s.pay.holidayFactor = 2; });
+    versions.EditAll([](Settings& s) { s.pay.holidayFactor = 2; });
     TimeStore store;
     Work(store, 2026, 6, 4, 8, 12);
     Work(store, 2027, 6, 4, 8, 12);  // Berlin's June has no Fronleichnam; a Friday

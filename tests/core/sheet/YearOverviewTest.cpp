@@ -18,7 +18,7 @@ void SetTime(TimeStore& store, int month, int row, int column, double hours)
 void SetCodes(TimeStore& store, int month, int row, DayCode code)
 {
     for (int c = 0; c < kTimeColumns; ++c) {
-        TTimeCell& cell = store.MutableData(2024, month, row, c);
+        TimeCell& cell = store.MutableData(2024, month, row, c);
         cell.isSet = 1;
         cell.code = code;
     }
@@ -34,15 +34,15 @@ protected:
         SetTime(m_store, 3, 30, 0, 8);
         SetTime(m_store, 3, 30, 1, 18);  // Monday 4 March, 10 hours
         m_store.SetCarryOverHours(2024, 3, 1.5);
-        SetCodes(m_store, 5, 60, kCodeUrlaub);
-        SetCodes(m_store, 7, 10, kCodeUrlaub);
-        SetCodes(m_store, 7, 20, kCodeKrank);
+        SetCodes(m_store, 5, 60, kCodeVacation);
+        SetCodes(m_store, 7, 10, kCodeVacation);
+        SetCodes(m_store, 7, 20, kCodeSick);
         SetTime(m_store, 12, 20, 0, 9);
         SetTime(m_store, 12, 20, 1, 12);  // Tuesday 3 December, 3 hours
         m_store.SetCarryOverHours(2024, 12, -4);
     }
 
-    TSettings m_settings;
+    Settings m_settings;
     TimeStore m_store;
 };
 

@@ -11,7 +11,7 @@ TEST(TimeStoreTest, UnwrittenElementsReadAsZeroWithoutAllocating)
     const std::size_t empty = store.MemoryBytes();
     EXPECT_LT(empty, 64u * 1024u);
 
-    const TTimeCell& cell = store.Data(2100, 12, 309, 5);
+    const TimeCell& cell = store.Data(2100, 12, 309, 5);
     EXPECT_EQ(cell.time, 0.0);
     EXPECT_EQ(cell.isSet, 0);
     EXPECT_EQ(cell.code, 0);
@@ -41,7 +41,7 @@ TEST(TimeStoreTest, WritingAllocatesOnlyThatMonth)
 
 TEST(TimeStoreTest, TextIsCutTo255Bytes)
 {
-    TTextCell cell;
+    TextCell cell;
     cell.SetText(std::string(300, 'x'));
     EXPECT_EQ(cell.Text().size(), 255u);
 }
@@ -96,7 +96,7 @@ TEST(TimeStoreTest, TextsInAMonthBlockStayApartAndCopiesOwnTheirBytes)
     ASSERT_EQ(month.remarks[0].Text(), "abc");
     ASSERT_EQ(month.remarks[1].Text(), "defgh");
 
-    const TTextCell copy = month.remarks[0];
+    const TextCell copy = month.remarks[0];
     const TimeStore storeCopy = store;
     const MonthData& monthCopy = *storeCopy.Month(2024, 3);
     month.remarks[0].SetText("xy");  // fits its place
@@ -109,10 +109,10 @@ TEST(TimeStoreTest, TextsInAMonthBlockStayApartAndCopiesOwnTheirBytes)
     EXPECT_EQ(monthCopy.remarks[1].Text(), "defgh");
 
     // A text set from itself, whole or in part, and a cell assigned to itself.
-    TTextCell& cell = month.remarks[1];
+    TextCell& cell = month.remarks[1];
     cell.SetText(cell.Text().substr(1));
     EXPECT_EQ(cell.Text(), "efgh");
-    const TTextCell& same = cell;
+    const TextCell& same = cell;
     cell = same;
     EXPECT_EQ(cell.Text(), "efgh");
 }

@@ -104,7 +104,7 @@ std::string MonthText(const SettingsMonth& month)
 // unknown name is a setting of a later version, passed over. nullopt when
 // the record is sound, else what is wrong with it.
 std::optional<std::string> DecodeValues(std::span<const std::byte> values, std::uint32_t count, bool onlyBlock,
-                                        TSettings& settings)
+                                        Settings& settings)
 {
     Cursor c(values);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -255,7 +255,7 @@ std::string DecodeExtension(std::span<const std::byte> tail, const std::function
     std::vector<SettingsVersions::Version> read(entries.size());
     for (std::size_t i = entries.size(); i-- > 0;) {
         const bool newest = i + 1 == entries.size();
-        TSettings settings = newest ? versions.Newest() : read[i + 1].settings;
+        Settings settings = newest ? versions.Newest() : read[i + 1].settings;
         if (const std::optional<std::string> wrong =
                 DecodeValues(entries[i].values, entries[i].count, newest, settings))
             return Ignored("in der Gültigkeit ab " + MonthText(entries[i].from) + " ist " + *wrong);

@@ -54,43 +54,44 @@ struct LayoutPart {
     SettingsSection section = {};
 };
 
-constexpr LayoutPart Settings(SettingsSection section, Presence presence, const char* title)
+constexpr LayoutPart SettingsPart(SettingsSection section, Presence presence, const char* title)
 {
     return {Part::Settings, presence, title, section};
 }
 
 // Sections 2 to 8 of both layouts.
 inline constexpr std::array kLeadingSettings{
-    Settings(SettingsSection::TableFont, Presence::Always, "Schriftart Tabelle"),
-    Settings(SettingsSection::TitleFont, Presence::Always, "Schriftart Überschrift"),
-    Settings(SettingsSection::PayAndMargins, Presence::Always, "Einstellungen"),
-    Settings(SettingsSection::Currency, Presence::Always, "Währung"),
-    Settings(SettingsSection::Name, Presence::Always, "Name"),
-    Settings(SettingsSection::Colours, Presence::Always, "Farben"),
-    Settings(SettingsSection::FirstHolidayTicks, Presence::Always, "Feiertage"),
+    SettingsPart(SettingsSection::TableFont, Presence::Always, "Schriftart Tabelle"),
+    SettingsPart(SettingsSection::TitleFont, Presence::Always, "Schriftart Überschrift"),
+    SettingsPart(SettingsSection::PayAndMargins, Presence::Always, "Einstellungen"),
+    SettingsPart(SettingsSection::Currency, Presence::Always, "Währung"),
+    SettingsPart(SettingsSection::Name, Presence::Always, "Name"),
+    SettingsPart(SettingsSection::Colours, Presence::Always, "Farben"),
+    SettingsPart(SettingsSection::FirstHolidayTicks, Presence::Always, "Feiertage"),
 };
 
 // From the day counts to the end, the same in both layouts.
 inline constexpr std::array kTrailingParts{
-    Settings(SettingsSection::DayCounts, Presence::IfMore, "Zeige Urlaubstage"),
-    Settings(SettingsSection::DeductShortfall, Presence::IfMore, "Überstunden abziehen"),
-    Settings(SettingsSection::VacationDays, Presence::IfMore, "Jahresurlaub"),
-    Settings(SettingsSection::WeekendOvertime, Presence::IfMore, "Samstag und Sonntag"),
+    SettingsPart(SettingsSection::DayCounts, Presence::IfMore, "Zeige Urlaubstage"),
+    SettingsPart(SettingsSection::DeductShortfall, Presence::IfMore, "Überstunden abziehen"),
+    SettingsPart(SettingsSection::VacationDays, Presence::IfMore, "Jahresurlaub"),
+    SettingsPart(SettingsSection::WeekendOvertime, Presence::IfMore, "Samstag und Sonntag"),
     LayoutPart{Part::PaperSize, Presence::IfMore, "Drucker"},
     LayoutPart{Part::Orientation, Presence::IfMore, "Drucker"},
-    Settings(SettingsSection::TimeCompensation, Presence::IfMore, "Zeitausgleich"),
-    Settings(SettingsSection::HolidayTicks, Presence::IfMore, "Feiertage"),
+    SettingsPart(SettingsSection::TimeCompensation, Presence::IfMore, "Zeitausgleich"),
+    SettingsPart(SettingsSection::HolidayTicks, Presence::IfMore, "Feiertage"),
     LayoutPart{Part::CarryOver, Presence::IfMore, "Übertrag"},
-    Settings(SettingsSection::NightHours, Presence::IfMore, "Nachtstunden"),
-    Settings(SettingsSection::DayMarks, Presence::IfMore, "Markierungen"),
-    Settings(SettingsSection::NightOnHolidays, Presence::IfMore, "Nachtzuschlag"),
+    SettingsPart(SettingsSection::NightHours, Presence::IfMore, "Nachtstunden"),
+    SettingsPart(SettingsSection::DayMarks, Presence::IfMore, "Markierungen"),
+    SettingsPart(SettingsSection::NightOnHolidays, Presence::IfMore, "Nachtzuschlag"),
 };
 
 // Sections the old layout has between others.
 inline constexpr LayoutPart kMondayBreakAndOvertime =
-    Settings(SettingsSection::MondayBreakAndOvertime, Presence::IfMore, "Pause Montag und Überstunden");
-inline constexpr LayoutPart kCurrencyColumn = Settings(SettingsSection::CurrencyColumn, Presence::IfMore, "EUR Spalte");
-inline constexpr LayoutPart kOtherBreaks = Settings(SettingsSection::OtherBreaks, Presence::IfMore, "Pausen");
+    SettingsPart(SettingsSection::MondayBreakAndOvertime, Presence::IfMore, "Pause Montag und Überstunden");
+inline constexpr LayoutPart kCurrencyColumn =
+    SettingsPart(SettingsSection::CurrencyColumn, Presence::IfMore, "EUR Spalte");
+inline constexpr LayoutPart kOtherBreaks = SettingsPart(SettingsSection::OtherBreaks, Presence::IfMore, "Pausen");
 
 template <std::size_t... N>
 constexpr auto Join(const std::array<LayoutPart, N>&... pieces)
@@ -108,9 +109,9 @@ inline constexpr auto kCurrentLayout =
              kMondayBreakAndOvertime,
              kCurrencyColumn,
              kOtherBreaks,
-             Settings(SettingsSection::HeaderLine, Presence::IfMore, "Kopfzeile"),
-             Settings(SettingsSection::HeaderFont, Presence::WithTheOneBefore, "Schriftart Kopfzeile"),
-             Settings(SettingsSection::SumFormat, Presence::IfMore, "Summenformat"),
+             SettingsPart(SettingsSection::HeaderLine, Presence::IfMore, "Kopfzeile"),
+             SettingsPart(SettingsSection::HeaderFont, Presence::WithTheOneBefore, "Schriftart Kopfzeile"),
+             SettingsPart(SettingsSection::SumFormat, Presence::IfMore, "Summenformat"),
              LayoutPart{Part::TimeBlock, Presence::Always, "Zeiten"},
              LayoutPart{Part::RemarkBlock, Presence::Always, "Bemerkungen"},
              LayoutPart{Part::TicketBlock, Presence::Always, "Tickets"},

@@ -11,9 +11,9 @@ namespace detail {
 
 // One setting's value as the file keeps it, into `settings`; a tick section
 // holds `ticks` entries. A damaged value fails the reader.
-void ReadSetting(ByteReader& reader, const SettingDeclaration& setting, std::size_t ticks, TSettings& settings);
+void ReadSetting(ByteReader& reader, const SettingDeclaration& setting, std::size_t ticks, Settings& settings);
 
 // One setting's value as the writer writes it; the holiday ticks all of them.
-std::vector<std::byte> EncodeSetting(const SettingDeclaration& setting, const TSettings& settings);
+std::vector<std::byte> EncodeSetting(const SettingDeclaration& setting, const Settings& settings);
 
 }  // namespace detail

@@ -1,20 +1,20 @@
-#include "store/TTextCell.h"
+#include "store/TextCell.h"
 
 #include <cstring>
 
-TTextCell::TTextCell(const TTextCell& other) : isSet(other.isSet)
+TextCell::TextCell(const TextCell& other) : isSet(other.isSet)
 {
     SetText(other.Text());
 }
 
-TTextCell& TTextCell::operator=(const TTextCell& other)
+TextCell& TextCell::operator=(const TextCell& other)
 {
     isSet = other.isSet;
     SetText(other.Text());
     return *this;
 }
 
-void TTextCell::SetText(std::string_view bytes)
+void TextCell::SetText(std::string_view bytes)
 {
     bytes = bytes.substr(0, kMaxLength);
     if (bytes.size() > m_capacity) {

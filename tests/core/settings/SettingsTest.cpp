@@ -1,13 +1,13 @@
-#include "settings/TSettings.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-TEST(TSettingsTest, NumberDefaults)
+TEST(SettingsTest, NumberDefaults)
 {
-    const TSettings s;
+    const Settings s;
     struct Case {
         const char* name;
         double value;
@@ -44,9 +44,9 @@ TEST(TSettingsTest, NumberDefaults)
     EXPECT_EQ(s.marks.green.hours, 14);
 }
 
-TEST(TSettingsTest, FlagsTextsColoursAndFonts)
+TEST(SettingsTest, FlagsTextsColoursAndFonts)
 {
-    const TSettings s;
+    const Settings s;
     EXPECT_EQ(s.currency, u"\u20AC");
     EXPECT_EQ(s.name, u"Ihr Name");
     EXPECT_TRUE(s.layout.headerLine.empty());
@@ -72,9 +72,9 @@ TEST(TSettingsTest, FlagsTextsColoursAndFonts)
     EXPECT_EQ(s.fonts.header.size, 8);
 }
 
-TEST(TSettingsTest, AllHolidaysButTheAustrianDaysAreTicked)
+TEST(SettingsTest, AllHolidaysButTheAustrianDaysAreTicked)
 {
-    const TSettings s;
+    const Settings s;
     EXPECT_EQ(s.holidayTicks, DefaultHolidayTicks());
     for (int p = 0; p < kHolidayCount; ++p)
         EXPECT_EQ(s.holidayTicks[static_cast<std::size_t>(p)], p < kHolidayCount - 3) << "position " << p;

@@ -6,10 +6,10 @@ class QLabel;
 
 // "Info": the product picture, the maker's texts with this year in the
 // notice line, the web address and OK.
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* parent = nullptr, int year = 0);
+    explicit AboutBox(QWidget* parent = nullptr, int year = 0);
 
     QLabel* Notice() const { return m_notice; }
 

@@ -8,9 +8,9 @@
 // scroll area and never keeps text. Keys go on as Windows virtual-key codes
 // with the Ctrl and Shift state, then as characters; Tab goes to the
 // dialog-key hook.
-class KeyEdit : public QLineEdit {
+class KeyEditor : public QLineEdit {
 public:
-    explicit KeyEdit(QWidget* parent = nullptr);
+    explicit KeyEditor(QWidget* parent = nullptr);
 
     std::function<void(int key, bool ctrl, bool shift)> onKeyDown;
     std::function<void(char16_t c)> onKeyPress;

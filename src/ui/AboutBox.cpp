@@ -1,4 +1,4 @@
-#include "ui/TAboutBox.h"
+#include "ui/AboutBox.h"
 
 #include <QDate>
 #include <QDesktopServices>
@@ -22,7 +22,7 @@ QLabel* MakeLabel(const char* name, const QString& text, bool wrap = false)
 
 }  // namespace
 
-TAboutBox::TAboutBox(QWidget* parent, int year) : QDialog(parent)
+AboutBox::AboutBox(QWidget* parent, int year) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Info"));

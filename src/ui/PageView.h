@@ -16,10 +16,10 @@ struct PageRecording;
 // presses and moves on, in page units. When it has no current image (first
 // show, a new size or zoom, a changed setting) it asks for a repaint before it
 // paints. Its parent is the workspace around the page and takes its size.
-class PaintBoxView : public QWidget {
+class PageView : public QWidget {
 public:
-    explicit PaintBoxView(QWidget* parent = nullptr);
-    ~PaintBoxView() override;
+    explicit PageView(QWidget* parent = nullptr);
+    ~PageView() override;
 
     std::function<void()> onRepaint;
     std::function<void(Qt::MouseButton, QPoint)> onPress;

@@ -1,4 +1,4 @@
-#include "ui/TUeberStundenForm.h"
+#include "ui/CarryOverDialog.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -23,7 +23,7 @@ QSpinBox* SignedSpinBox(const char* name)
 
 }  // namespace
 
-TUeberStundenForm::TUeberStundenForm(QWidget* parent) : QDialog(parent)
+CarryOverDialog::CarryOverDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("UeberStundenForm"));
     setWindowTitle(QStringLiteral("Überstunden übertragen"));
@@ -65,7 +65,7 @@ TUeberStundenForm::TUeberStundenForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 }
 
-std::optional<std::pair<int, int>> TUeberStundenForm::Ask(int hours, int minutes)
+std::optional<std::pair<int, int>> CarryOverDialog::Ask(int hours, int minutes)
 {
     m_hours->setValue(hours);
     m_minutes->setValue(minutes);

@@ -1,4 +1,4 @@
-#include "ui/PaintBoxView.h"
+#include "ui/PageView.h"
 
 #include "ui/PageFonts.h"
 #include "ui/QtPageCanvas.h"
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <utility>
 
-PaintBoxView::PaintBoxView(QWidget* parent) : QWidget(parent)
+PageView::PageView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PaintBox1"));
     setMouseTracking(true);
@@ -20,15 +20,15 @@ PaintBoxView::PaintBoxView(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-PaintBoxView::~PaintBoxView() = default;
+PageView::~PageView() = default;
 
-void PaintBoxView::SetPageSize(int width, int height)
+void PageView::SetPageSize(int width, int height)
 {
     m_pageSize = QSize(width, height);
     ApplySize();
 }
 
-bool PaintBoxView::SetZoom(int percent)
+bool PageView::SetZoom(int percent)
 {
     if (!m_zoom.SetPercent(percent))
         return false;
@@ -36,7 +36,7 @@ bool PaintBoxView::SetZoom(int percent)
     return true;
 }
 
-void PaintBoxView::ApplySize()
+void PageView::ApplySize()
 {
     setFixedSize(m_zoom.ViewSize(m_pageSize));
     if (parentWidget())
@@ -44,13 +44,13 @@ void PaintBoxView::ApplySize()
     MarkStale();
 }
 
-QSize PaintBoxView::ImageSize(QSize view) const
+QSize PageView::ImageSize(QSize view) const
 {
     const qreal ratio = devicePixelRatioF();
     return {static_cast<int>(std::ceil(view.width() * ratio)), static_cast<int>(std::ceil(view.height() * ratio))};
 }
 
-std::unique_ptr<RecordedPageCanvas> PaintBoxView::CreateCanvas(int width, int height, int pixelsPerInch)
+std::unique_ptr<RecordedPageCanvas> PageView::CreateCanvas(int width, int height, int pixelsPerInch)
 {
     const QSize size = ImageSize(m_zoom.ViewSize(QSize(width, height)));
     const qreal ratio = devicePixelRatioF();
@@ -73,13 +73,13 @@ std::unique_ptr<RecordedPageCanvas> PaintBoxView::CreateCanvas(int width, int he
         std::move(shown), m_zoom.Factor());
 }
 
-void PaintBoxView::ForgetShownPage()
+void PageView::ForgetShownPage()
 {
     m_recording.reset();
     MarkStale();
 }
 
-void PaintBoxView::Present(RecordedPageCanvas& canvas)
+void PageView::Present(RecordedPageCanvas& canvas)
 {
     m_image = canvas.Finish(m_damage);
     m_recording = canvas.TakeRecording();
@@ -92,13 +92,13 @@ void PaintBoxView::Present(RecordedPageCanvas& canvas)
         onPresented();
 }
 
-void PaintBoxView::MarkStale()
+void PageView::MarkStale()
 {
     m_stale = true;
     update();
 }
 
-bool PaintBoxView::event(QEvent* event)
+bool PageView::event(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip || !toolTipAt)
         return QWidget::event(event);
@@ -113,7 +113,7 @@ bool PaintBoxView::event(QEvent* event)
     return true;
 }
 
-void PaintBoxView::paintEvent(QPaintEvent* event)
+void PageView::paintEvent(QPaintEvent* event)
 {
     // On a screen of another pixel ratio the page is drawn anew for it.
     if (m_image.devicePixelRatio() != devicePixelRatioF())
@@ -129,13 +129,13 @@ void PaintBoxView::paintEvent(QPaintEvent* event)
     painter.drawImage(QPointF(0, 0), m_image);
 }
 
-void PaintBoxView::mousePressEvent(QMouseEvent* event)
+void PageView::mousePressEvent(QMouseEvent* event)
 {
     if (onPress)
         onPress(event->button(), m_zoom.ToPage(event->position()));
 }
 
-void PaintBoxView::mouseMoveEvent(QMouseEvent* event)
+void PageView::mouseMoveEvent(QMouseEvent* event)
 {
     if (onMove)
         onMove(m_zoom.ToPage(event->position()));

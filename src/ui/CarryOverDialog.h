@@ -9,10 +9,10 @@ class QSpinBox;
 
 // "Überstunden übertragen": the carry-over of a month as signed whole hours
 // and minutes. There is no Cancel button; closing by the frame cancels.
-class TUeberStundenForm : public QDialog {
+class CarryOverDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TUeberStundenForm(QWidget* parent = nullptr);
+    explicit CarryOverDialog(QWidget* parent = nullptr);
 
     // Shows the values modally; the values on OK, nullopt otherwise.
     std::optional<std::pair<int, int>> Ask(int hours, int minutes);

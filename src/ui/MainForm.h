@@ -11,9 +11,9 @@
 #include <vector>
 
 class DocumentWatcher;
-class KeyEdit;
+class KeyEditor;
 class NoticeBar;
-class PaintBoxView;
+class PageView;
 class QAction;
 class QDateEdit;
 class QDockWidget;
@@ -28,8 +28,8 @@ class QTreeWidget;
 class QtPlatform;
 class RecentDocuments;
 class SettingsPages;
-class TAboutBox;
-class TUeberStundenForm;
+class AboutBox;
+class CarryOverDialog;
 class TimeSheetApp;
 class WorkingTimeLawPage;
 class YearPage;
@@ -39,26 +39,26 @@ enum class HistoryChange;
 
 // The main window: a thin shell that forwards its events to TimeSheetApp and
 // shows what the core drew.
-class TMainForm : public QMainWindow {
+class MainForm : public QMainWindow {
     Q_OBJECT
 public:
     // `args`: the command-line arguments after the program name.
-    TMainForm(const QStringList& args, const RegionalFormat& format, QWidget* parent = nullptr);
+    MainForm(const QStringList& args, const RegionalFormat& format, QWidget* parent = nullptr);
     // Before the first show: the arguments as the system passed them, for a
     // file name is bytes, not text. Replaces those of the constructor.
     void SetArguments(std::vector<std::string> args) { m_args = std::move(args); }
-    ~TMainForm() override;
+    ~MainForm() override;
 
     TimeSheetApp& App() { return *m_app; }
     QtPlatform& platform() { return *m_platform; }
-    SettingsPages& Settings() { return *m_settings; }
+    ::SettingsPages& SettingsPages() { return *m_settingsPages; }
 
     QScrollArea* PageScrollArea() const { return m_scrollBox; }
-    PaintBoxView* PageView() const { return m_paintBox; }
-    KeyEdit* KeyEditor() const { return m_keyedit; }
+    ::PageView* PageView() const { return m_pageView; }
+    ::KeyEditor* KeyEditor() const { return m_keyEditor; }
     QMenu* PageMenu() const { return m_popupMenu; }
-    TUeberStundenForm* UeberStundenForm() const { return m_ueberStundenForm; }
-    TAboutBox* AboutBox() const { return m_aboutBox; }
+    ::CarryOverDialog* CarryOverDialog() const { return m_carryOverDialog; }
+    ::AboutBox* AboutBox() const { return m_aboutBox; }
     WorkingTimeLawPage* LawPage() const { return m_lawPage; }
     QDockWidget* LawFindingsDock() const { return m_lawDock; }
     NoticeBar* Notices() const { return m_notices; }
@@ -157,8 +157,8 @@ private:
     QSpinBox* m_pageSpin = nullptr;
     QTabWidget* m_pageControl = nullptr;
     QScrollArea* m_scrollBox = nullptr;
-    PaintBoxView* m_paintBox = nullptr;
-    KeyEdit* m_keyedit = nullptr;
+    ::PageView* m_pageView = nullptr;
+    ::KeyEditor* m_keyEditor = nullptr;
     QMenu* m_popupMenu = nullptr;
     QAction* m_sumAction = nullptr;
     QAction* m_undoAction = nullptr;
@@ -166,9 +166,9 @@ private:
     QMenu* m_viewMenu = nullptr;
     RecentDocuments* m_recent = nullptr;
     bool m_sumChecked = false;
-    SettingsPages* m_settings = nullptr;
-    TUeberStundenForm* m_ueberStundenForm = nullptr;
-    TAboutBox* m_aboutBox = nullptr;
+    ::SettingsPages* m_settingsPages = nullptr;
+    ::CarryOverDialog* m_carryOverDialog = nullptr;
+    ::AboutBox* m_aboutBox = nullptr;
     YearPage* m_yearPage = nullptr;
     WorkingTimeLawPage* m_lawPage = nullptr;
     QToolButton* m_lawStatus = nullptr;

@@ -37,8 +37,8 @@ struct DayMark {
 // (which the constructor gives it; a field is zero only until then), its
 // file section and its encoding. Hours are hours, times fractions of a day,
 // colours 0x00BBGGRR.
-struct TSettings {
-    TSettings();
+struct Settings {
+    Settings();
 
     // "Einstellungen"
     struct Pay {
@@ -121,7 +121,7 @@ struct TSettings {
         bool operator==(const Marks&) const = default;
     } marks;
 
-    bool operator==(const TSettings&) const = default;
+    bool operator==(const Settings&) const = default;
 };
 
 // The printer's paper-size and orientation codes, in the numbering of the

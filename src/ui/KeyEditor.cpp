@@ -1,18 +1,18 @@
-#include "ui/KeyEdit.h"
+#include "ui/KeyEditor.h"
 
 #include "app/TimeSheetApp.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
-KeyEdit::KeyEdit(QWidget* parent) : QLineEdit(parent)
+KeyEditor::KeyEditor(QWidget* parent) : QLineEdit(parent)
 {
     setObjectName(QStringLiteral("keyedit"));
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-int KeyEdit::VirtualKey(int qtKey)
+int KeyEditor::VirtualKey(int qtKey)
 {
     switch (qtKey) {
         case Qt::Key_Backspace:
@@ -54,7 +54,7 @@ int KeyEdit::VirtualKey(int qtKey)
     return 0;
 }
 
-bool KeyEdit::event(QEvent* event)
+bool KeyEditor::event(QEvent* event)
 {
     // Tab must reach the dialog-key hook before Qt's focus chain sees it.
     if (event->type() == QEvent::KeyPress) {
@@ -68,7 +68,7 @@ bool KeyEdit::event(QEvent* event)
     return QLineEdit::event(event);
 }
 
-void KeyEdit::keyPressEvent(QKeyEvent* event)
+void KeyEditor::keyPressEvent(QKeyEvent* event)
 {
     const int vk = VirtualKey(event->key());
     if (vk != 0 && onKeyDown)
@@ -86,7 +86,7 @@ void KeyEdit::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void KeyEdit::inputMethodEvent(QInputMethodEvent* event)
+void KeyEditor::inputMethodEvent(QInputMethodEvent* event)
 {
     // Composed characters (dead keys) arrive here instead of as key presses.
     if (onKeyPress)

@@ -1,24 +1,24 @@
-#include "ui/TMainForm.h"
+#include "ui/MainForm.h"
 
 #include "app/TimeSheetApp.h"
 #include "persistence/OptionsFile.h"
 #include "sheet/DrawMonth.h"
 #include "text/ShownText.h"
 #include "text/TextFormats.h"
+#include "ui/AboutBox.h"
+#include "ui/CarryOverDialog.h"
 #include "ui/DocumentDrop.h"
 #include "ui/DocumentWatcher.h"
-#include "ui/KeyEdit.h"
+#include "ui/KeyEditor.h"
 #include "ui/NoticeBar.h"
 #include "ui/PageFonts.h"
-#include "ui/PaintBoxView.h"
+#include "ui/PageView.h"
 #include "ui/PdfExport.h"
 #include "ui/PrintToDevice.h"
 #include "ui/QtPlatform.h"
 #include "ui/RecentDocuments.h"
 #include "ui/SettingsPages.h"
 #include "ui/SpreadsheetExportCommand.h"
-#include "ui/TAboutBox.h"
-#include "ui/TUeberStundenForm.h"
 #include "ui/WorkingTimeLawPage.h"
 #include "ui/YearPage.h"
 #include "ui/ZoomCommands.h"
@@ -120,7 +120,7 @@ private:
 
 }  // namespace
 
-TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWidget* parent)
+MainForm::MainForm(const QStringList& args, const RegionalFormat& format, QWidget* parent)
     : QMainWindow(parent), m_args(ToStdStrings(args))
 {
     // The pictures live in the ui library; a static library must ask for them.
@@ -151,7 +151,7 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     m_pageControl->setObjectName(QStringLiteral("PageControl1"));
     m_pageControl->setFocusPolicy(Qt::NoFocus);
     m_pageControl->addTab(BuildSheetPage(), QStringLiteral("Rerareraveded"));
-    m_settings = new SettingsPages(*m_app, m_pageControl);
+    m_settingsPages = new ::SettingsPages(*m_app, m_pageControl);
     m_yearPage = new YearPage(*m_app, *m_platform);
     m_pageControl->insertTab(1, m_yearPage, QStringLiteral("Jahr"));
     connect(m_yearPage, &YearPage::MonthChosen, this, [this](int year, int month) {
@@ -161,11 +161,11 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     });
     m_lawPage = new WorkingTimeLawPage(*m_app);
     m_pageControl->addTab(m_lawPage, QStringLiteral("Arbeitszeitgesetz"));
-    layout->addWidget(m_settings->VersionLine());
+    layout->addWidget(m_settingsPages->VersionLine());
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
     BuildLawFindings();
-    new ZoomCommands(*m_viewMenu, *m_scrollBox, *m_paintBox, *statusBar());
+    new ZoomCommands(*m_viewMenu, *m_scrollBox, *m_pageView, *statusBar());
     new DocumentDrop(*this, [this](const std::string& path) {
         activateWindow();
         OpenGivenDocument(path);
@@ -173,30 +173,30 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
 
     // Settings take effect at the next drawing of the page; the sheet page
     // keeps the focus on KeyEditor whenever it is shown.
-    connect(m_settings, &SettingsPages::SettingChanged, this, [this] {
+    connect(m_settingsPages, &SettingsPages::SettingChanged, this, [this] {
         m_app->NoteChange();
         m_lawPage->ShowChoice();
-        m_paintBox->MarkStale();
+        m_pageView->MarkStale();
         m_app->UpdateLawFindings();
         ShowLawFindings();
     });
     // The law check is the user's, not the document's: no change to save.
     connect(m_lawPage, &WorkingTimeLawPage::ChoiceChanged, this, [this] {
-        m_paintBox->MarkStale();
+        m_pageView->MarkStale();
         m_app->UpdateLawFindings();
         ShowLawFindings();
         RefreshYearPageIfShown();
     });
     connect(m_pageControl, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0) {
-            m_paintBox->MarkStale();
-            m_keyedit->setFocus(Qt::TabFocusReason);
+            m_pageView->MarkStale();
+            m_keyEditor->setFocus(Qt::TabFocusReason);
         }
         if (m_pageControl->widget(index) == m_yearPage)
             m_yearPage->Refresh();
     });
 
-    m_ueberStundenForm = new TUeberStundenForm(this);
+    m_carryOverDialog = new ::CarryOverDialog(this);
     resize(626, 542);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1024, 768);
@@ -205,9 +205,9 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     // The document keeps the printer's paper; start from what the printer has.
     m_platform->TakePrinterCodes(*m_app);
     m_app->Start();
-    m_settings->LoadControlsFromSettings();
-    m_settings->LoadHolidayTexts();
-    m_aboutBox = new TAboutBox(this);
+    m_settingsPages->LoadControlsFromSettings();
+    m_settingsPages->LoadHolidayTexts();
+    m_aboutBox = new ::AboutBox(this);
     RestoreFormState();
 
     // Autosave: at most kAutosaveDelayMs after the first unsaved change or
@@ -232,14 +232,14 @@ TMainForm::TMainForm(const QStringList& args, const RegionalFormat& format, QWid
     qApp->installEventFilter(new ActivationKeeper(*this));
 }
 
-TMainForm::~TMainForm()
+MainForm::~MainForm()
 {
     // The widgets may still call into the core while they go; it goes after them.
     delete takeCentralWidget();
     delete m_popupMenu;
 }
 
-void TMainForm::BuildMenu()
+void MainForm::BuildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -338,7 +338,7 @@ void TMainForm::BuildMenu()
     connect(remove, &QAction::triggered, this, [this] { m_app->DeleteRow(); });
 }
 
-void TMainForm::AddNavigationKeys()
+void MainForm::AddNavigationKeys()
 {
     const auto addKeys = [this](const char* name, const QList<QKeySequence>& keys, auto handler) {
         auto* action = new QAction(this);
@@ -358,7 +358,7 @@ void TMainForm::AddNavigationKeys()
             [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
 }
 
-void TMainForm::StepPage(int delta)
+void MainForm::StepPage(int delta)
 {
     const int page = m_app->shownPage + delta;
     if (page < 1 || page > m_app->pageCount) {
@@ -368,13 +368,13 @@ void TMainForm::StepPage(int delta)
     m_app->ChangePage(page);
 }
 
-void TMainForm::StepTab(int delta)
+void MainForm::StepTab(int delta)
 {
     const int count = m_pageControl->count();
     m_pageControl->setCurrentIndex((m_pageControl->currentIndex() + delta + count) % count);
 }
 
-QWidget* TMainForm::BuildMonthBar()
+QWidget* MainForm::BuildMonthBar()
 {
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -439,7 +439,7 @@ QWidget* TMainForm::BuildMonthBar()
     return panel;
 }
 
-QWidget* TMainForm::BuildSheetPage()
+QWidget* MainForm::BuildSheetPage()
 {
     auto* sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("TabSheet1"));
@@ -447,17 +447,17 @@ QWidget* TMainForm::BuildSheetPage()
     layout->setContentsMargins(0, 0, 0, 0);
 
     // KeyEditor lies behind the scroll area: never seen, always holding the focus.
-    m_keyedit = new KeyEdit(sheet);
-    m_keyedit->setGeometry(0, 0, 8, 8);
-    m_keyedit->onKeyDown = [this](int key, bool ctrl, bool shift) {
+    m_keyEditor = new ::KeyEditor(sheet);
+    m_keyEditor->setGeometry(0, 0, 8, 8);
+    m_keyEditor->onKeyDown = [this](int key, bool ctrl, bool shift) {
         m_app->PressKey(key, ctrl, shift);
         AfterInput();
     };
-    m_keyedit->onKeyPress = [this](char16_t c) {
+    m_keyEditor->onKeyPress = [this](char16_t c) {
         m_app->TypeCharacter(c);
         AfterInput();
     };
-    m_keyedit->onDialogKey = [this](int key) {
+    m_keyEditor->onDialogKey = [this](int key) {
         m_app->PressDialogKey(key);
         AfterInput();
     };
@@ -470,10 +470,10 @@ QWidget* TMainForm::BuildSheetPage()
     auto* workspace = new QWidget;
     workspace->setBackgroundRole(QPalette::Dark);
     workspace->setAutoFillBackground(true);
-    m_paintBox = new PaintBoxView(workspace);
-    m_paintBox->move(3, 3);
-    m_paintBox->onRepaint = [this] { m_app->RepaintPage(); };
-    m_paintBox->onPress = [this](Qt::MouseButton button, QPoint at) {
+    m_pageView = new ::PageView(workspace);
+    m_pageView->move(3, 3);
+    m_pageView->onRepaint = [this] { m_app->RepaintPage(); };
+    m_pageView->onPress = [this](Qt::MouseButton button, QPoint at) {
         // A box of the month bar takes what was typed into it as the click
         // takes its focus; a click that changes the month or page that way
         // shows it and selects nothing in it, unseen.
@@ -488,11 +488,11 @@ QWidget* TMainForm::BuildSheetPage()
         m_app->PressOnPage(which, at.x(), at.y());
         AfterInput();
     };
-    m_paintBox->onMove = [this](QPoint at) {
+    m_pageView->onMove = [this](QPoint at) {
         const PointerShape shape = m_app->MoveOverPage(at.x(), at.y());
-        m_paintBox->setCursor(shape == PointerShape::IBeam ? Qt::IBeamCursor : Qt::ArrowCursor);
+        m_pageView->setCursor(shape == PointerShape::IBeam ? Qt::IBeamCursor : Qt::ArrowCursor);
     };
-    m_paintBox->resize(1, 1);
+    m_pageView->resize(1, 1);
     workspace->resize(7, 7);
     workspace->installEventFilter(this);
     m_scrollBox->setWidget(workspace);
@@ -502,7 +502,7 @@ QWidget* TMainForm::BuildSheetPage()
     return sheet;
 }
 
-bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+bool MainForm::eventFilter(QObject* watched, QEvent* event)
 {
     // Only wheel and key events ask where they are: while the window goes,
     // its widgets still pass other events through here half destroyed.
@@ -576,19 +576,18 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::MouseButtonPress && m_scrollBox && watched == m_scrollBox->widget()) {
         GiveFocusBackToPage();
-        m_app->PressBesidePage();
         return false;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::GiveFocusBackToPage()
+void MainForm::GiveFocusBackToPage()
 {
-    if (m_pageControl->currentIndex() == 0 && !m_keyedit->hasFocus())
-        m_keyedit->setFocus(Qt::OtherFocusReason);
+    if (m_pageControl->currentIndex() == 0 && !m_keyEditor->hasFocus())
+        m_keyEditor->setFocus(Qt::OtherFocusReason);
 }
 
-void TMainForm::SyncMonthBar()
+void MainForm::SyncMonthBar()
 {
     const QSignalBlocker pickerBlocker(m_picker);
     const QSignalBlocker pageBlocker(m_pageSpin);
@@ -601,13 +600,13 @@ void TMainForm::SyncMonthBar()
     RefreshYearPageIfShown();
 }
 
-void TMainForm::RefreshYearPageIfShown()
+void MainForm::RefreshYearPageIfShown()
 {
     if (m_pageControl && m_pageControl->currentWidget() == m_yearPage)
         m_yearPage->Refresh();
 }
 
-void TMainForm::BuildLawFindings()
+void MainForm::BuildLawFindings()
 {
     m_lawList = new QTreeWidget;
     m_lawList->setObjectName(QStringLiteral("LawFindingsList"));
@@ -649,14 +648,14 @@ void TMainForm::BuildLawFindings()
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(m_lawStatus);
 
-    m_paintBox->onPresented = [this] {
+    m_pageView->onPresented = [this] {
         ShowLawFindings();
-        m_settings->FollowShownMonth();
+        m_settingsPages->FollowShownMonth();
     };
-    m_paintBox->toolTipAt = [this](QPoint at) { return QString::fromStdString(m_app->LawFindingsAt(at.x(), at.y())); };
+    m_pageView->toolTipAt = [this](QPoint at) { return QString::fromStdString(m_app->LawFindingsAt(at.x(), at.y())); };
 }
 
-void TMainForm::ShowLawFindings()
+void MainForm::ShowLawFindings()
 {
     const ResolvedLawCheck resolved = m_app->ResolvedLawCheckOfShownMonth();
     const bool checked = resolved.law != WorkingTimeLaw::None;
@@ -712,7 +711,7 @@ void TMainForm::ShowLawFindings()
         m_lawList->resizeColumnToContents(column);
 }
 
-void TMainForm::UpdateEditMenu(bool typingPending)
+void MainForm::UpdateEditMenu(bool typingPending)
 {
     const auto caption = [](const QString& command, const std::string& step) {
         // A "&" of a typed text is no menu accelerator.
@@ -729,7 +728,7 @@ void TMainForm::UpdateEditMenu(bool typingPending)
     m_redoAction->setText(caption(QStringLiteral("&Wiederholen"), history.RedoName()));
 }
 
-void TMainForm::AfterHistoryChange(HistoryChange change)
+void MainForm::AfterHistoryChange(HistoryChange change)
 {
     // A step is made as typing is stored: none is pending any more.
     UpdateEditMenu(false);
@@ -742,14 +741,14 @@ void TMainForm::AfterHistoryChange(HistoryChange change)
         AfterLoad();
 }
 
-void TMainForm::AfterLoad()
+void MainForm::AfterLoad()
 {
-    m_settings->LoadControlsFromSettings();
+    m_settingsPages->LoadControlsFromSettings();
     m_lawPage->ShowChoice();
-    m_paintBox->MarkStale();
+    m_pageView->MarkStale();
 }
 
-void TMainForm::showEvent(QShowEvent* event)
+void MainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     // Only a real show, not a window coming back from the task bar.
@@ -778,7 +777,7 @@ void TMainForm::showEvent(QShowEvent* event)
         Qt::QueuedConnection);
 }
 
-void TMainForm::FitFirstPlacement()
+void MainForm::FitFirstPlacement()
 {
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect available = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -792,12 +791,12 @@ void TMainForm::FitFirstPlacement()
     const int scrollBar = m_scrollBox->verticalScrollBar()->isVisible()
                               ? 0
                               : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scrollBox);
-    const int wanted = pageWidth + 2 * m_paintBox->x() + around + scrollBar;
+    const int wanted = pageWidth + 2 * m_pageView->x() + around + scrollBar;
     resize(std::min(wanted, available.width() * 9 / 10), available.height() * 85 / 100);
     move(available.center() - rect().center());
 }
 
-void TMainForm::closeEvent(QCloseEvent* event)
+void MainForm::closeEvent(QCloseEvent* event)
 {
     if (m_sessionEnded) {
         event->accept();
@@ -814,14 +813,14 @@ void TMainForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TMainForm::changeEvent(QEvent* event)
+void MainForm::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_sessionEnded)
         m_app->CheckDocumentOnDisk();
 }
 
-void TMainForm::EndSession()
+void MainForm::EndSession()
 {
     if (m_sessionEnded)
         return;
@@ -832,7 +831,7 @@ void TMainForm::EndSession()
     m_app->EndSession();
 }
 
-void TMainForm::SaveForExit()
+void MainForm::SaveForExit()
 {
     if (m_sessionEnded)
         return;
@@ -840,13 +839,13 @@ void TMainForm::SaveForExit()
     m_app->SaveForExit();
 }
 
-void TMainForm::AfterInput()
+void MainForm::AfterInput()
 {
     if (m_app->TypingRecordStale() && !m_autosave->isActive() && !m_sessionEnded)
         m_autosave->start();
 }
 
-void TMainForm::BringToFront()
+void MainForm::BringToFront()
 {
     if (isMinimized())
         showNormal();
@@ -862,12 +861,12 @@ void TMainForm::BringToFront()
         menu->raise();
 }
 
-bool TMainForm::IsFree() const
+bool MainForm::IsFree() const
 {
     return !m_app->IsBusy() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
 }
 
-void TMainForm::OpenHandedOver(const std::string& path)
+void MainForm::OpenHandedOver(const std::string& path)
 {
     BringToFront();
     if (path.empty())
@@ -876,7 +875,7 @@ void TMainForm::OpenHandedOver(const std::string& path)
     OpenWaitingDocuments();
 }
 
-void TMainForm::OpenWaitingDocuments()
+void MainForm::OpenWaitingDocuments()
 {
     const QString notice = QStringLiteral("handover");
     if (m_waitingDocuments.empty() || m_sessionEnded) {
@@ -902,7 +901,7 @@ void TMainForm::OpenWaitingDocuments()
         m_handOverRetry->start();
 }
 
-void TMainForm::RestoreFormState()
+void MainForm::RestoreFormState()
 {
     QSettings store;
     store.beginGroup(kFormGroup);
@@ -919,7 +918,7 @@ void TMainForm::RestoreFormState()
     m_lawDock->setVisible(store.value(QStringLiteral("LawFindingsDock.Visible"), true).toBool());
 }
 
-void TMainForm::SaveFormState()
+void MainForm::SaveFormState()
 {
     QSettings store;
     store.beginGroup(kFormGroup);
@@ -932,25 +931,25 @@ void TMainForm::SaveFormState()
     store.sync();
 }
 
-void TMainForm::ChooseAndOpenDocument()
+void MainForm::ChooseAndOpenDocument()
 {
     m_app->ChooseAndOpenDocument();
     AfterLoad();
 }
 
-void TMainForm::OpenGivenDocument(const std::string& path)
+void MainForm::OpenGivenDocument(const std::string& path)
 {
     m_app->OpenDocument(path);
     AfterLoad();
 }
 
-void TMainForm::RestoreBackup()
+void MainForm::RestoreBackup()
 {
     m_app->RestoreBackup();
     AfterLoad();
 }
 
-void TMainForm::PrintMonth()
+void MainForm::PrintMonth()
 {
     m_app->CommitPendingEdit();
     QPrinter& printer = m_platform->PrinterDevice();
@@ -971,14 +970,14 @@ void TMainForm::PrintMonth()
     m_app->RepaintPage();
 }
 
-void TMainForm::PrintSheetsOn(QPrinter& printer)
+void MainForm::PrintSheetsOn(QPrinter& printer)
 {
     printer.setDocName(QStringLiteral("Rerareraveded"));
     // A failed job has already been reported by the printing system.
     PrintToDevice(printer, printer.resolution(), PrintedSheet());
 }
 
-void TMainForm::PreviewMonth()
+void MainForm::PreviewMonth()
 {
     m_app->CommitPendingEdit();
     QPrinter& printer = m_platform->PrinterDevice();
@@ -1003,7 +1002,7 @@ void TMainForm::PreviewMonth()
     m_app->RepaintPage();
 }
 
-DrawSheet TMainForm::PrintedSheet()
+DrawSheet MainForm::PrintedSheet()
 {
     return [this](PageCanvas& canvas, int sheet) {
         m_app->DrawMonth(canvas, true, sheet);
@@ -1011,7 +1010,7 @@ DrawSheet TMainForm::PrintedSheet()
     };
 }
 
-void TMainForm::SaveMonthAsPdf()
+void MainForm::SaveMonthAsPdf()
 {
     m_app->CommitPendingEdit();
     const CalendarDate& month = m_app->picker;
@@ -1024,7 +1023,7 @@ void TMainForm::SaveMonthAsPdf()
     m_app->RepaintPage();
 }
 
-void TMainForm::SetUpPrinter()
+void MainForm::SetUpPrinter()
 {
     m_app->CommitPendingEdit();
     QPageSetupDialog dialog(&m_platform->PrinterDevice(), this);
@@ -1035,7 +1034,7 @@ void TMainForm::SetUpPrinter()
     m_app->RepaintPage();
 }
 
-void TMainForm::ShowAbout()
+void MainForm::ShowAbout()
 {
     // Centred on the window; left to Qt, it is placed by a guess at frames
     // that a window system without them gets wrong.

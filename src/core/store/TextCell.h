@@ -11,15 +11,15 @@ class TimeStore;
 // A text read from a file sits in a text block of its store (one for all
 // texts of a month and column); a text set later that does not fit its old
 // place gets a block of its own. Copies own their bytes.
-struct TTextCell {
+struct TextCell {
     static constexpr std::size_t kMaxLength = 255;
 
     std::uint8_t isSet = 0;
 
-    TTextCell() = default;
-    TTextCell(const TTextCell& other);
-    TTextCell& operator=(const TTextCell& other);
-    ~TTextCell()
+    TextCell() = default;
+    TextCell(const TextCell& other);
+    TextCell& operator=(const TextCell& other);
+    ~TextCell()
     {
         if (m_owned)
             delete[] m_bytes;
