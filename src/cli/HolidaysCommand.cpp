@@ -1,5 +1,6 @@
 #include "cli/Command.h"
 #include "cli/LoadDocument.h"
+#include "cli/MonthRange.h"
 
 #include "holidays/HolidayList.h"
 #include "holidays/HolidayPresets.h"
@@ -35,15 +36,6 @@ std::string PresetCodes()
     return codes;
 }
 
-std::optional<int> ParseYear(const std::string& text)
-{
-    int year = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), year);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || year < kFirstYear || year > kLastYear)
-        return std::nullopt;
-    return year;
-}
-
 std::optional<HolidaysArgs> ParseArgs(const std::vector<std::string>& args, std::ostream& err)
 {
     std::vector<std::string> positional;
@@ -66,13 +58,12 @@ std::optional<HolidaysArgs> ParseArgs(const std::vector<std::string>& args, std:
                "gelten\n";
         return std::nullopt;
     }
-    const std::optional<int> year = ParseYear(positional[0]);
+    const std::optional<MonthRange> year = ParseMonthRange("--year", positional[0]);
     if (!year) {
-        err << "rerareraveded-cli holidays: '" << positional[0] << "' ist kein Jahr von " << kFirstYear << " bis "
-            << kLastYear << "\n";
+        ReportBadMonthRange(err, "holidays", "--year", positional[0]);
         return std::nullopt;
     }
-    parsed.year = *year;
+    parsed.year = year->year;
     if (positional.size() == 2)
         parsed.file = positional[1];
     return parsed;

@@ -40,8 +40,13 @@ bool ReadMonthRange(const std::vector<std::string>& args, std::size_t& i, std::s
         range = *read;
         return true;
     }
+    ReportBadMonthRange(err, command, option, value);
+    return false;
+}
+
+void ReportBadMonthRange(std::ostream& err, std::string_view command, std::string_view option, std::string_view value)
+{
     err << "rerareraveded-cli " << command << ": '" << value << "' ist kein "
         << (option == "--year" ? "Jahr JJJJ" : "Monat JJJJ-MM") << " von " << kFirstYear << " bis " << kLastYear
         << "\n";
-    return false;
 }

@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 #include "cli/LoadDocument.h"
+#include "cli/MonthRange.h"
 #include "persistence/ExportFile.h"
 #include "sheet/DrawMonth.h"
 #include "ui/PageFonts.h"
@@ -66,14 +67,11 @@ bool ParseArgs(const std::vector<std::string>& args, RenderArgs& parsed, std::os
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--month" && hasValue) {
-            const std::string& v = args[++i];
-            if (v.size() != 7 || v[4] != '-' || !ParseInt(std::string_view(v).substr(0, 4), parsed.year) ||
-                !ParseInt(std::string_view(v).substr(5, 2), parsed.month) || parsed.month < 1 || parsed.month > 12 ||
-                parsed.year < 2000 || parsed.year > 2100) {
-                err << "rerareraveded-cli render: --month erwartet JJJJ-MM von 2000-01 bis 2100-12, nicht '" << v
-                    << "'\n";
+            MonthRange month;
+            if (!ReadMonthRange(args, i, "render", err, month))
                 return false;
-            }
+            parsed.year = month.year;
+            parsed.month = month.firstMonth;
             haveMonth = true;
         } else if (a == "--page" && hasValue) {
             if (!ParseInt(args[++i], parsed.page) || parsed.page < 1 || parsed.page > 1000) {
@@ -90,7 +88,7 @@ bool ParseArgs(const std::vector<std::string>& args, RenderArgs& parsed, std::os
         }
     }
     if (parsed.file.empty() || !haveMonth || parsed.out.empty()) {
-        err << "Aufruf: rerareraveded-cli render DATEI --month JJJJ-MM [--page N] --out SEITE.png|SEITE.pdf\n";
+        err << "Aufruf: rerareraveded-cli render FILE --month YYYY-MM [--page N] --out PAGE.png|PAGE.pdf\n";
         return false;
     }
     if (!EndsWith(parsed.out, ".png") && !EndsWith(parsed.out, ".pdf")) {

@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "cli/MonthRange.h"
 
 #include "cli/LoadDocument.h"
 #include "sheet/CellTexts.h"
@@ -22,29 +23,17 @@ struct ReportArgs {
     int month = 0;
 };
 
-// "YYYY-MM" with a year the store holds.
-bool ParseMonth(const std::string& text, int& year, int& month)
-{
-    if (text.size() != 7 || text[4] != '-')
-        return false;
-    const char* begin = text.data();
-    const auto y = std::from_chars(begin, begin + 4, year);
-    const auto m = std::from_chars(begin + 5, begin + 7, month);
-    return y.ec == std::errc() && y.ptr == begin + 4 && m.ec == std::errc() && m.ptr == begin + 7 &&
-           year >= kFirstYear && year <= kLastYear && month >= 1 && month <= 12;
-}
-
 std::optional<ReportArgs> ParseArgs(const std::vector<std::string>& args, std::ostream& err)
 {
     ReportArgs parsed;
     bool haveMonth = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--month" && i + 1 < args.size()) {
-            if (!ParseMonth(args[++i], parsed.year, parsed.month)) {
-                err << "rerareraveded-cli report: '" << args[i] << "' ist kein Monat JJJJ-MM von " << kFirstYear
-                    << "-01 bis " << kLastYear << "-12\n";
+            MonthRange month;
+            if (!ReadMonthRange(args, i, "report", err, month))
                 return std::nullopt;
-            }
+            parsed.year = month.year;
+            parsed.month = month.firstMonth;
             haveMonth = true;
         } else if (parsed.file.empty() && !args[i].starts_with("--")) {
             parsed.file = args[i];

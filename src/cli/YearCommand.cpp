@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "cli/MonthRange.h"
 
 #include "cli/LoadDocument.h"
 #include "sheet/YearOverview.h"
@@ -24,14 +25,10 @@ std::optional<YearArgs> ParseArgs(const std::vector<std::string>& args, std::ost
     bool haveYear = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--year" && i + 1 < args.size() && !haveYear) {
-            const std::string& text = args[++i];
-            const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed.year);
-            if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-                parsed.year < kFirstYear || parsed.year > kLastYear) {
-                err << "rerareraveded-cli year: '" << text << "' ist kein Jahr von " << kFirstYear << " bis "
-                    << kLastYear << "\n";
+            MonthRange year;
+            if (!ReadMonthRange(args, i, "year", err, year))
                 return std::nullopt;
-            }
+            parsed.year = year.year;
             haveYear = true;
         } else if (parsed.file.empty() && !args[i].starts_with("--")) {
             parsed.file = args[i];

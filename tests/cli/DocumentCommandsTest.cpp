@@ -1,4 +1,5 @@
-// convert and the FILE of holidays: documents read through the shared loader.
+// convert and the FILE of holidays: documents read through the shared loader;
+// the month and year every command reads the same way.
 
 #include "core/persistence/TempFolder.h"
 #include "persistence/OptionsFile.h"
@@ -58,4 +59,31 @@ TEST(HolidaysFileTest, TicksComeFromTheFile)
     const CliRun missing = RunCli("holidays 2024 " + Quote(dir.Path("none.stz")), "2>&1");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.out.find("none.stz"), std::string::npos);
+}
+
+TEST(MonthOptionTest, EveryCommandRefusesAMonthOrYearOutsideTheSheetAlike)
+{
+    TempFolder dir;
+    const std::string file = Quote(dir.Path("doc.stz"));
+    ASSERT_TRUE(SaveDocumentFile(dir.Path("doc.stz"), Document{}).ok);
+    const struct {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"report " + file + " --month 2026-13", "report: '2026-13' ist kein Monat JJJJ-MM von 2000 bis 2100"},
+        {"report " + file + " --month 1999-12", "report: '1999-12' ist kein Monat JJJJ-MM"},
+        {"render " + file + " --month 2026-7 --out " + Quote(dir.Path("p.png")), "render: '2026-7' ist kein Monat"},
+        {"export " + file + " --month 2101-01 --out " + Quote(dir.Path("x.csv")), "export: '2101-01' ist kein Monat"},
+        {"check " + file + " --month 2026-00", "check: '2026-00' ist kein Monat"},
+        {"year " + file + " --year 20x6", "year: '20x6' ist kein Jahr JJJJ von 2000 bis 2100"},
+        {"holidays 2101", "holidays: '2101' ist kein Jahr JJJJ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const CliRun run = RunCli(c.args, "2>&1");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.out.find("rerareraveded-cli " + c.message), std::string::npos) << run.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("p.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("x.csv")));
 }
