@@ -10,6 +10,8 @@ KeyEditor::KeyEditor(QWidget* parent) : QLineEdit(parent)
     setObjectName(QStringLiteral("keyedit"));
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::NoContextMenu);
+    // It holds the focus for the page: a reader names the page, then its cell.
+    setAccessibleName(QStringLiteral("Monatsblatt"));
 }
 
 int KeyEditor::VirtualKey(int qtKey)

@@ -2,7 +2,9 @@
 
 #include "app/TimeSheetApp.h"
 #include "persistence/OptionsFile.h"
+#include "sheet/CellTexts.h"
 #include "sheet/DrawMonth.h"
+#include "text/CalendarNames.h"
 #include "text/ShownText.h"
 #include "text/TextFormats.h"
 #include "ui/AboutBox.h"
@@ -35,6 +37,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
@@ -653,6 +656,35 @@ void MainForm::BuildLawFindings()
         m_settingsPages->FollowShownMonth();
     };
     m_pageView->toolTipAt = [this](QPoint at) { return QString::fromStdString(m_app->LawFindingsAt(at.x(), at.y())); };
+    PageReading& reading = m_pageView->reading;
+    reading.table = [this] { return &m_app->shownTable; };
+    reading.caption = [this] {
+        return QStringLiteral("%1 %2, Seite %3 von %4")
+            .arg(QString::fromUtf8(kMonthNames[static_cast<std::size_t>(std::clamp(m_app->shownMonth, 1, 12) - 1)]))
+            .arg(m_app->shownYear)
+            .arg(m_app->shownPage)
+            .arg(m_app->pageCount);
+    };
+    reading.cursor = [this] { return QPoint(m_app->currentColumn, m_app->currentRow); };
+    reading.editing = [this] { return m_app->isEditing; };
+    reading.date = [this](int day) {
+        const QDate date(m_app->shownYear, m_app->shownMonth, day);
+        return QLocale(QLocale::German).dayName(date.dayOfWeek()) + u' ' + date.toString(QStringLiteral("dd.MM.yyyy"));
+    };
+    reading.fullText = [this](int cell, int row) {
+        const TimeStore& store = m_app->store;
+        const int year = m_app->shownYear;
+        const int month = m_app->shownMonth;
+        return QString::fromStdString(
+            StoredText(cell == kTicketColumn ? store.Ticket(year, month, row) : store.Remark(year, month, row)));
+    };
+    reading.findings = [this](int day) {
+        const CellRect& mark = m_app->lawMarkCells[static_cast<std::size_t>(std::clamp(day, 0, 31))];
+        if (mark.IsZero())
+            return QString();
+        const std::string text = m_app->LawFindingsAt((mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2);
+        return QString::fromStdString(text).replace(u'\n', QStringLiteral("; "));
+    };
 }
 
 void MainForm::ShowLawFindings()

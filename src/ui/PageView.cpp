@@ -1,5 +1,6 @@
 #include "ui/PageView.h"
 
+#include "ui/PageAccessible.h"
 #include "ui/PageFonts.h"
 #include "ui/QtPageCanvas.h"
 #include "ui/RecordedPage.h"
@@ -9,8 +10,10 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 PageView::PageView(QWidget* parent) : QWidget(parent)
 {
@@ -18,6 +21,8 @@ PageView::PageView(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QStringLiteral("Monatsblatt"));
+    MakePageReadable(this);
 }
 
 PageView::~PageView() = default;
@@ -90,6 +95,25 @@ void PageView::Present(RecordedPageCanvas& canvas)
         update(m_damage);
     if (onPresented)
         onPresented();
+    AnnouncePresentedPage(this);
+}
+
+QString PageView::TextIn(const QRect& page) const
+{
+    if (!m_recording)
+        return {};
+    std::vector<const PageOp*> texts;
+    for (const PageOp& op : m_recording->ops)
+        if (op.kind == PageOp::Kind::Text && !op.text.empty() && page.contains(op.x1, op.y1))
+            texts.push_back(&op);
+    std::stable_sort(texts.begin(), texts.end(), [](const PageOp* a, const PageOp* b) { return a->x1 < b->x1; });
+    QString joined;
+    for (const PageOp* op : texts) {
+        if (!joined.isEmpty())
+            joined += u' ';
+        joined += QString::fromStdString(op->text);
+    }
+    return joined;
 }
 
 void PageView::MarkStale()

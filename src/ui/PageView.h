@@ -10,7 +10,28 @@
 #include <memory>
 
 class RecordedPageCanvas;
+struct DrawnTable;
 struct PageRecording;
+
+// What a reader of the page (a screen reader) asks of the window besides the
+// drawing. Every function may be missing: the page then reads as empty.
+struct PageReading {
+    // The table of the shown sheet; null before the first drawing.
+    std::function<const DrawnTable*()> table;
+    // "Dezember 2026, Seite 1 von 2"
+    std::function<QString()> caption;
+    // The cursor: column 0..7 and store row 0..309.
+    std::function<QPoint()> cursor;
+    // Typing into the cursor's cell: the reader echoes the keys itself.
+    std::function<bool()> editing;
+    // The date of a store row's day, as "Dienstag 01.12.2026".
+    std::function<QString(int day)> date;
+    // The whole ticket (cell 6) or remark (cell 7) of a store row, which the
+    // page may cut short.
+    std::function<QString(int cell, int row)> fullText;
+    // The working-time findings of a day, one text; empty: none.
+    std::function<QString(int day)> findings;
+};
 
 // PageView: shows the last finished page image in one piece and passes
 // presses and moves on, in page units. When it has no current image (first
@@ -28,6 +49,7 @@ public:
     std::function<void()> onPresented;
     // The tooltip of a point of the page; empty: none.
     std::function<QString(QPoint)> toolTipAt;
+    PageReading reading;
 
     // The page's size in page units; the view is that size at its zoom.
     void SetPageSize(int width, int height);
@@ -48,6 +70,9 @@ public:
     const QImage& Image() const { return m_image; }
     // Where the last finished page differed from the one before, in view pixels.
     const QRegion& LastDamage() const { return m_damage; }
+    // The texts the last finished page drew starting inside `page` (page
+    // units), left to right, joined by a space.
+    QString TextIn(const QRect& page) const;
 
 protected:
     bool event(QEvent* event) override;

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -271,6 +272,19 @@ void ApplyQFont(const QFont& font, const QFont& shown, FontSetting& setting)
     take(FontSetting::kStrikeOut, font.strikeOut() != shown.strikeOut(), font.strikeOut());
 }
 
+// A box beside a row's caption stands for a placeholder of it ("Bei mehr als
+// X Stunden pro Tag:", "Zwischen xx und yy Uhr:"): it is named by the caption
+// and the placeholder it fills, the `index`th one (1-based).
+QString BesideName(const QString& caption, int index)
+{
+    static const QRegularExpression placeholder(QStringLiteral("^(X{1,2}|x{1,2}|y{1,2})$"));
+    int found = 0;
+    for (const QString& word : caption.split(u' '))
+        if (placeholder.match(word).hasMatch() && ++found == index)
+            return caption + u' ' + word;
+    return caption;
+}
+
 QString MonthText(const SettingsMonth& month)
 {
     return QStringLiteral("%1/%2").arg(month.month, 2, 10, QLatin1Char('0')).arg(month.year);
@@ -447,6 +461,7 @@ QWidget* SettingsPages::BuildPage(int page)
     outer->addLayout(wide);
 
     int besideColumn = 1;
+    QString rowLabel;  // the caption of the row a box beside it belongs to
     for (const SettingControl& decl : kSettings) {
         if (decl.page != page)
             continue;
@@ -535,10 +550,12 @@ QWidget* SettingsPages::BuildPage(int page)
                 wide->addWidget(control);
                 break;
             case Place::Beside:
+                control->setAccessibleName(BesideName(rowLabel, besideColumn));
                 grids[col]->addWidget(control, rows[col] - 1, besideColumn++);
                 break;
             case Place::Row:
                 besideColumn = 1;
+                rowLabel = label;
                 if (setting.encoding == SettingEncoding::Flag) {
                     grids[col]->addWidget(control, rows[col], 0);
                 } else {

@@ -51,10 +51,12 @@ void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
         }
     }
 
-    const DrawOutput out = DrawMonthPage(canvas, in);
+    DrawOutput out = DrawMonthPage(canvas, in);
     if (!printing) {
         lawFindings = std::move(findings);
         lawMarkCells = out.lawMarkCells;
+        if (!out.resized)
+            shownTable = std::move(out.table);
     }
     shownYear = out.shownYear;
     shownMonth = out.shownMonth;

@@ -8,6 +8,7 @@
 #include "persistence/FileIdentity.h"
 #include "settings/SettingsVersions.h"
 #include "sheet/CellCoors.h"
+#include "sheet/DrawnTable.h"
 #include "sheet/LawCheckChoice.h"
 #include "sheet/YearOverview.h"
 #include "store/TimeStore.h"
@@ -175,6 +176,8 @@ public:
     // their days on the page shown (by day 1..31, zero when not drawn).
     std::vector<LawFinding> lawFindings;
     std::array<CellRect, 32> lawMarkCells{};
+    // The table of the sheet on the screen, as last drawn.
+    DrawnTable shownTable;
     // The findings of first..last under the user's choices and the document.
     std::vector<LawFinding> CheckLaw(HolidayDate first, HolidayDate last) const;
     // lawFindings for a changed choice or setting while the page is not drawn.

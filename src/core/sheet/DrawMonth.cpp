@@ -113,6 +113,7 @@ private:
     }
     void Rules(int w);
     void ColumnTitles(int w);
+    void TableColumns(int w);
     void Row(const RowResult& row, int r, int w);
     void LawMark(int day, int w);
     int Summary(const MonthResult& result, int w, int sheet, int laterTop);
@@ -164,6 +165,33 @@ void MonthPage::ColumnTitles(int w)
     Text(c(8 + shift) + l.cellMargin, y, "Ü.Std");
     Text(c(9 + shift) + l.cellMargin, y, "Ticket");
     Text(c(10 + shift) + l.cellMargin, y, "Bemerkungen");
+}
+
+void MonthPage::TableColumns(int w)
+{
+    const Layout& l = m_l;
+    const auto c = [&](int k) { return l.columnRight[static_cast<std::size_t>(k)]; };
+    const int shift = l.amountShown ? 1 : 0;
+    std::vector<DrawnTable::Column>& columns = m_out.table.columns;
+    columns.reserve(15);
+    columns.push_back({"Datum", l.pageMargin, l.weekdayLeft, -1});
+    columns.push_back({"Tag", l.weekdayLeft, l.timesLeft, -1});
+    for (int k = 0; k < kTimeColumns; ++k) {
+        std::string title = k % 2 == 0 ? "Von" : "Bis";
+        if (m_s.timeCompensation && k == 4)
+            title.clear();
+        else if (m_s.timeCompensation && k == 5)
+            title = "Ausgl.";
+        columns.push_back({std::move(title), c(k), c(k + 1), k});
+    }
+    columns.push_back({"Std", c(6), c(7), -1});
+    columns.push_back({"Faktor", c(7), c(8), -1});
+    if (l.amountShown)
+        columns.push_back({ToUtf8(m_s.currency), c(8), c(9), -1});
+    columns.push_back({"Ü.Std", c(8 + shift), c(9 + shift), -1});
+    columns.push_back({"Ticket", c(9 + shift), c(10 + shift), kTicketColumn});
+    columns.push_back({"Bemerkungen", c(10 + shift), l.tableRight, kRemarkColumn});
+    m_out.table.titleTop = w;
 }
 
 void MonthPage::Row(const RowResult& row, int r, int w)
@@ -519,6 +547,7 @@ void MonthPage::Draw()
     m_canvas.SetTransparentText(true);
     Rules(w);
     ColumnTitles(w);
+    TableColumns(w);
     w += l.rowHeight;
     const int laterTop = w;
     m_out.pageCount = 1;
@@ -544,8 +573,10 @@ void MonthPage::Draw()
         }
         if (next >= result.rows.size() || result.rows[next].row != r - 1)
             continue;
-        if (m_in.page == pageCounter)
+        if (m_in.page == pageCounter) {
             Row(result.rows[next], r, w);
+            m_out.table.rows.push_back({r - 1, result.rows[next].day, w, w + l.rowHeight});
+        }
         ++next;
         w += l.rowHeight;
     }
@@ -555,6 +586,8 @@ void MonthPage::Draw()
         m_canvas.SetPenWidth(1);
         Line(l.pageMargin, w, l.tableRight, w);
     }
+    m_out.table.bottom = m_in.page == pageCounter ? w : laterTop;
+    m_out.table.pageHeight = l.pageH;
     m_out.pageCount = Summary(result, w, pageCounter, laterTop);
 
     if (!m_in.printing)

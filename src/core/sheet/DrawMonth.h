@@ -2,6 +2,7 @@
 
 #include "settings/Settings.h"
 #include "sheet/CellCoors.h"
+#include "sheet/DrawnTable.h"
 #include "store/TimeStore.h"
 #include "text/RegionalFormat.h"
 
@@ -68,6 +69,7 @@ struct DrawOutput {
     double monthTotalDays = 0;  // days
     // The "Datum" cell of each marked day drawn, by day 1..31; zero for the rest.
     std::array<CellRect, 32> lawMarkCells{};
+    DrawnTable table;
 };
 
 // Lays out, computes and draws one page of the picker's month on `canvas`:
