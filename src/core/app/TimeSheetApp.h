@@ -232,7 +232,9 @@ public:
     // the buffer or ended the edit. The window then runs Autosave soon.
     bool TypingRecordStale() const;
     // At start, after "options.dat": typing a crash left in its record is
-    // stored as Enter would store it, and a notice says so.
+    // stored as Enter would store it into those data, and a notice says so.
+    // When a document named on the command line replaces them, the notice
+    // offers them back instead.
     void RecoverPendingTyping();
     void UpdateCaption();
     // A document is named and has changed since "Öffnen", "Speichern" or
@@ -488,6 +490,20 @@ private:
     // the edit ended and "options.dat" holds everything.
     void UpdatePendingTyping();
     void RemovePendingTyping();
+    // Typing a crash left, stored at start into the data "options.dat" held:
+    // a document named on the command line replaces those data, so they are
+    // kept with the typing and its notice offers them back.
+    struct RecoveredTyping {
+        std::string shown;  // "„08:30“ (Von am 04.03.2024)"
+        CalendarDate date;
+        Document data;
+        KeptExtension keptExtension;
+        SettingsVersions keptWith;
+        std::string keptFrom;
+    };
+    std::optional<RecoveredTyping> m_recoveredTyping;
+    void OfferRecoveredTyping(const std::string& documentName, RecoveredTyping&& typing);
+    void TakeUpRecoveredTyping(const RecoveredTyping& recovered);
     Platform& m_platform;
     RegionalFormat m_format;
     std::optional<std::uint64_t> m_documentGeneration;  // changeGeneration the document's file holds
