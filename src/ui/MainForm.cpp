@@ -655,10 +655,12 @@ void MainForm::AfterHistoryChange(HistoryChange change)
     UpdateEditMenu(false);
     if (change == HistoryChange::Recorded)
         return;
-    // The change is shown where it was made, on the month page; the repaint
-    // has already set the month bar.
-    m_pageControl->setCurrentIndex(0);
-    if (change == HistoryChange::DocumentRestored)
+    // The change is shown where it was made: a setting on its page, where the
+    // user is, anything else on the month page; the repaint has already set
+    // the month bar.
+    if (change != HistoryChange::SettingsRestored)
+        m_pageControl->setCurrentIndex(0);
+    if (change != HistoryChange::Restored)
         AfterLoad();
 }
 

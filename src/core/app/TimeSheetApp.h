@@ -51,8 +51,9 @@ enum VirtualKey : int {
 
 // What an undo history change asks of the window: Recorded, update the
 // "Bearbeiten" menu; Restored, also show the month and page again;
-// DocumentRestored, also show the settings again.
-enum class HistoryChange { Recorded, Restored, DocumentRestored };
+// DocumentRestored, also show the settings again; SettingsRestored, a step
+// of the settings alone: show them again where the user changes them.
+enum class HistoryChange { Recorded, Restored, DocumentRestored, SettingsRestored };
 
 // The main window's state and handlers without a toolkit: the store, the
 // settings, the holiday list texts, the view and cursor fields, and every
