@@ -3,6 +3,7 @@
 #include "app/TimeSheetApp.h"
 #include "persistence/OptionsFile.h"
 #include "sheet/DrawMonth.h"
+#include "sheet/MeasuringCanvas.h"
 #include "text/ShownText.h"
 #include "text/TextFormats.h"
 #include "ui/AboutBox.h"
@@ -16,6 +17,7 @@
 #include "ui/PageView.h"
 #include "ui/PdfExport.h"
 #include "ui/PrintToDevice.h"
+#include "ui/QtPageCanvas.h"
 #include "ui/QtPlatform.h"
 #include "ui/RecentDocuments.h"
 #include "ui/SettingsPages.h"
@@ -33,6 +35,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -888,6 +891,10 @@ void MainForm::PrintMonth()
     // The document keeps the printer's paper.
     if (m_platform->TakePrinterCodes(*m_app))
         m_app->NoteChange();
+    if (!TableFitsOrGoOn(printer.resolution(), "Drucken")) {
+        m_app->RepaintPage();
+        return;
+    }
     PrintSheetsOn(printer);
     // The cell geometry describes the screen page again at once.
     m_app->RepaintPage();
@@ -925,6 +932,22 @@ void MainForm::PreviewMonth()
     m_app->RepaintPage();
 }
 
+bool MainForm::TableFitsOrGoOn(int pixelsPerInch, const char* title)
+{
+    // A layout pass at the printer's resolution, drawing nothing.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QtPageCanvas canvas(probe, pixelsPerInch);
+    MeasuringCanvas measuring(canvas);
+    m_app->DrawMonth(measuring, true, 1);
+    if (m_app->tableFitsSheet)
+        return true;
+    return m_platform->Ask(title,
+                           "Die Tabelle ist breiter als das Blatt: ihr rechter Rand wird abgeschnitten. Eine kleinere "
+                           "Schrift für die Tabelle (Seite „Layout“) oder ein breiteres Papier lässt sie ganz aufs "
+                           "Blatt passen.\n\nTrotzdem fortfahren?",
+                           MessageIcon::Question) == Answer::Yes;
+}
+
 DrawSheet MainForm::PrintedSheet()
 {
     return [this](PageCanvas& canvas, int sheet) {
@@ -941,6 +964,10 @@ void MainForm::SaveMonthAsPdf()
     if (!path)
         return;
     m_platform->ApplyPrinterCodes(*m_app);
+    if (!TableFitsOrGoOn(m_platform->PrinterDevice().resolution(), "Als PDF speichern")) {
+        m_app->RepaintPage();
+        return;
+    }
     if (const WriteResult written = WritePdf(*path, m_platform->PrinterDevice(), PrintedSheet()); !written.ok)
         m_platform->ShowError("Als PDF speichern", written.message);
     m_app->RepaintPage();

@@ -116,6 +116,9 @@ private:
     void AfterLoad();
     // Draws one printed sheet of the shown month; answers the sheet count.
     DrawSheet PrintedSheet();
+    // A table wider than the sheet is cut off: the user is told before it is
+    // printed and may stop. True: go on.
+    bool TableFitsOrGoOn(int pixelsPerInch, const char* title);
     // Prints every sheet of the month on `printer`, for paper or preview alike.
     void PrintSheetsOn(QPrinter& printer);
     // "Öffnen" of a given file, with its question.

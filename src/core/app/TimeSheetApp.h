@@ -84,7 +84,8 @@ public:
     int firstRowShown = 0;
     int lastRowShown = 0;
     int pageCount = 0;
-    int tableLeft = 0;  // page x of the date column
+    bool tableFitsSheet = true;  // the table's right edge lies inside the page
+    int tableLeft = 0;           // page x of the date column
     CellCoors cellcoors{};
     double monthTotalDays = 0;      // days
     double allMonthsTotalDays = 0;  // days

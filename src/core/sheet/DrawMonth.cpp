@@ -519,6 +519,7 @@ void MonthPage::Draw()
             l.timesLeft + k * (l.narrowWidth + 2 * l.cellMargin) + (k >= 9 ? l.amountWidth - l.narrowWidth : 0);
     l.tableRight = l.columnRight[11] + 5 * l.narrowWidth + 2 * l.cellMargin;
     l.fitsSheet = l.tableRight <= l.pageW;
+    m_out.tableFitsSheet = l.fitsSheet;
 
     if (!m_in.printing) {
         m_canvas.SetPenColor(kWhite);
