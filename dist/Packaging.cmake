@@ -1,6 +1,5 @@
 # `cpack -G DEB` in the build folder makes the Debian package of what
 # `cmake --install` installs. Library dependencies come from dpkg-shlibdeps.
-set(RERA_PACKAGE_MAINTAINER "PELVORN <info@pelvorn.example.org>" CACHE STRING "Maintainer named in the Debian package")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rerareraveded)
@@ -16,7 +15,7 @@ a window.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${RERA_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RERA_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${RERA_WEB_ADDRESS}")

@@ -18,14 +18,17 @@ constexpr const char* kDrawingCommands[][2] = {
     {"render", "render FILE --month YYYY-MM [--page N] --out PAGE.png|PAGE.pdf"},
 };
 
-// The drawing program in the folder of this one.
+// The drawing program where the package installs it (RERA_DRAWING_FOLDER,
+// relative to this program's folder), else beside this one, as in the build.
 std::string DrawingProgram()
 {
     std::string self(4096, '\0');
     const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
     self.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     const std::size_t slash = self.find_last_of('/');
-    return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/" RERA_DRAWING_PROGRAM;
+    const std::string folder = slash == std::string::npos ? std::string(".") : self.substr(0, slash);
+    const std::string installed = folder + "/" RERA_DRAWING_FOLDER "/" RERA_DRAWING_PROGRAM;
+    return ::access(installed.c_str(), X_OK) == 0 ? installed : folder + "/" RERA_DRAWING_PROGRAM;
 }
 
 // Replaces this process by the drawing program with the same arguments; it

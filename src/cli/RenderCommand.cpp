@@ -167,7 +167,19 @@ bool WriteOut(const std::string& path, const QBuffer& bytes, std::ostream& err)
     return written.ok;
 }
 
-bool RenderPng(const Document& doc, const RenderArgs& a, std::ostream& err)
+// A page beyond the month's sheets would come out as a head alone.
+bool PageExists(const RenderArgs& a, int pageCount, std::ostream& err)
+{
+    if (a.page <= pageCount)
+        return true;
+    err << "rerareraveded-cli render: " << (a.month < 10 ? "0" : "") << a.month << "/" << a.year << " hat "
+        << (pageCount == 1 ? std::string("nur eine Seite") : "nur " + std::to_string(pageCount) + " Seiten")
+        << ", keine Seite " << a.page << "\n";
+    return false;
+}
+
+// 0: written; 1: not written; 2: no such page.
+int RenderPng(const Document& doc, const RenderArgs& a, std::ostream& err)
 {
     // The printer's page at 600 dpi, seen at screen resolution.
     const QSize printer = PaperOf(doc).fullRectPixels(600).size();
@@ -178,21 +190,25 @@ bool RenderPng(const Document& doc, const RenderArgs& a, std::ostream& err)
     image.fill(Qt::white);
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(3780);
+    int pageCount = 0;
     {
         QtPageCanvas canvas(image, kScreenPixelsPerInch);
-        DrawMonthPage(canvas,
-                      PrintInput(doc.store, doc.settings.For(a.year, a.month), a, width, height, kScreenPixelsPerInch));
+        pageCount = DrawMonthPage(canvas, PrintInput(doc.store, doc.settings.For(a.year, a.month), a, width, height,
+                                                     kScreenPixelsPerInch))
+                        .pageCount;
     }
+    if (!PageExists(a, pageCount, err))
+        return 2;
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     if (!image.save(&png, "PNG")) {
         err << "rerareraveded-cli render: " << a.out << " kann nicht geschrieben werden\n";
-        return false;
+        return 1;
     }
-    return WriteOut(a.out, png, err);
+    return WriteOut(a.out, png, err) ? 0 : 1;
 }
 
-bool RenderPdf(const Document& doc, const RenderArgs& a, std::ostream& err)
+int RenderPdf(const Document& doc, const RenderArgs& a, std::ostream& err)
 {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -203,15 +219,19 @@ bool RenderPdf(const Document& doc, const RenderArgs& a, std::ostream& err)
     writer.setResolution(kPdfPixelsPerInch);
     DrawInput in =
         PrintInput(doc.store, doc.settings.For(a.year, a.month), a, writer.width(), writer.height(), kPdfPixelsPerInch);
-    const auto sheet = [&in](PageCanvas& canvas, int page) {
+    int pageCount = 0;
+    const auto sheet = [&in, &pageCount](PageCanvas& canvas, int page) {
         in.page = page;
-        return DrawMonthPage(canvas, in).pageCount;
+        pageCount = DrawMonthPage(canvas, in).pageCount;
+        return pageCount;
     };
     if (PrintToDevice(writer, kPdfPixelsPerInch, sheet, a.page) == 0) {
         err << "rerareraveded-cli render: " << a.out << " kann nicht geschrieben werden\n";
-        return false;
+        return 1;
     }
-    return WriteOut(a.out, pdf, err);
+    if (!PageExists(a, pageCount, err))
+        return 2;
+    return WriteOut(a.out, pdf, err) ? 0 : 1;
 }
 
 int Render(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err)
@@ -224,8 +244,7 @@ int Render(const std::vector<std::string>& args, std::ostream& /*out*/, std::ost
         return 1;
     const auto app = EnsureGuiApplication();
     RegisterPageFonts();
-    const bool ok = EndsWith(a.out, ".pdf") ? RenderPdf(document, a, err) : RenderPng(document, a, err);
-    return ok ? 0 : 1;
+    return EndsWith(a.out, ".pdf") ? RenderPdf(document, a, err) : RenderPng(document, a, err);
 }
 
 const CliCommandRegistrar registrar({"render", "render FILE --month YYYY-MM [--page N] --out PAGE.png|PAGE.pdf",

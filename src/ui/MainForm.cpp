@@ -4,6 +4,7 @@
 #include "persistence/OptionsFile.h"
 #include "sheet/CellTexts.h"
 #include "sheet/DrawMonth.h"
+#include "sheet/MeasuringCanvas.h"
 #include "text/CalendarNames.h"
 #include "text/ShownText.h"
 #include "text/TextFormats.h"
@@ -12,11 +13,13 @@
 #include "ui/DocumentDrop.h"
 #include "ui/DocumentWatcher.h"
 #include "ui/KeyEditor.h"
+#include "ui/LawFindingsDock.h"
 #include "ui/NoticeBar.h"
 #include "ui/PageFonts.h"
 #include "ui/PageView.h"
 #include "ui/PdfExport.h"
 #include "ui/PrintToDevice.h"
+#include "ui/QtPageCanvas.h"
 #include "ui/QtPlatform.h"
 #include "ui/RecentDocuments.h"
 #include "ui/SettingsPages.h"
@@ -30,11 +33,11 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDialog>
-#include <QDockWidget>
 #include <QFile>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -55,7 +58,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -148,11 +150,15 @@ MainForm::MainForm(const QStringList& args, const RegionalFormat& format, QWidge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(BuildMonthBar());
-    m_notices = new NoticeBar;
-    layout->addWidget(m_notices);
     m_pageControl = new QTabWidget;
     m_pageControl->setObjectName(QStringLiteral("PageControl1"));
     m_pageControl->setFocusPolicy(Qt::NoFocus);
+    // Over the top of the page shown, below the tabs: nothing moves when a
+    // notice comes.
+    m_notices = new NoticeBar(m_pageControl, [tabs = m_pageControl] {
+        const QWidget* page = tabs->currentWidget();
+        return page != nullptr ? QRect(page->mapTo(tabs, QPoint(0, 0)), page->size()) : tabs->rect();
+    });
     m_pageControl->addTab(BuildSheetPage(), QStringLiteral("Rerareraveded"));
     m_settingsPages = new ::SettingsPages(*m_app, m_pageControl);
     m_yearPage = new YearPage(*m_app, *m_platform);
@@ -164,10 +170,10 @@ MainForm::MainForm(const QStringList& args, const RegionalFormat& format, QWidge
     });
     m_lawPage = new WorkingTimeLawPage(*m_app);
     m_pageControl->addTab(m_lawPage, QStringLiteral("Arbeitszeitgesetz"));
-    layout->addWidget(m_settingsPages->VersionLine());
     layout->addWidget(m_pageControl, 1);
     setCentralWidget(central);
     BuildLawFindings();
+    BuildPageReading();
     new ZoomCommands(*m_viewMenu, *m_scrollBox, *m_pageView, *statusBar());
     new DocumentDrop(*this, [this](const std::string& path) {
         activateWindow();
@@ -181,16 +187,17 @@ MainForm::MainForm(const QStringList& args, const RegionalFormat& format, QWidge
         m_lawPage->ShowChoice();
         m_pageView->MarkStale();
         m_app->UpdateLawFindings();
-        ShowLawFindings();
+        m_lawDock->ShowFindings();
     });
     // The law check is the user's, not the document's: no change to save.
     connect(m_lawPage, &WorkingTimeLawPage::ChoiceChanged, this, [this] {
         m_pageView->MarkStale();
         m_app->UpdateLawFindings();
-        ShowLawFindings();
+        m_lawDock->ShowFindings();
         RefreshYearPageIfShown();
     });
     connect(m_pageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        m_notices->Place();
         if (index == 0) {
             m_pageView->MarkStale();
             m_keyEditor->setFocus(Qt::TabFocusReason);
@@ -611,51 +618,30 @@ void MainForm::RefreshYearPageIfShown()
 
 void MainForm::BuildLawFindings()
 {
-    m_lawList = new QTreeWidget;
-    m_lawList->setObjectName(QStringLiteral("LawFindingsList"));
-    m_lawList->setHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Regel"), QStringLiteral("Hinweis")});
-    m_lawList->setRootIsDecorated(false);
-    m_lawList->setUniformRowHeights(true);
-    m_lawList->setAlternatingRowColors(true);
-    m_lawList->setFocusPolicy(Qt::ClickFocus);
-    const auto showDay = [this](QTreeWidgetItem* item) {
-        if (item == nullptr)
-            return;
+    m_lawDock = new ::LawFindingsDock(*m_app, this);
+    connect(m_lawDock, &LawFindingsDock::DayChosen, this, [this](int day) {
         m_pageControl->setCurrentIndex(0);
-        m_app->ShowDay(item->data(0, Qt::UserRole).toInt());
+        m_app->ShowDay(day);
         SyncMonthBar();
-    };
-    connect(m_lawList, &QTreeWidget::itemClicked, this, showDay);
-    connect(m_lawList, &QTreeWidget::itemActivated, this, showDay);
-
-    m_lawDock = new QDockWidget(QStringLiteral("Hinweise zum Arbeitszeitgesetz"), this);
-    m_lawDock->setObjectName(QStringLiteral("LawFindingsDock"));
-    m_lawDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-    m_lawDock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::RightDockWidgetArea);
-    m_lawDock->setWidget(m_lawList);
+    });
     addDockWidget(Qt::BottomDockWidgetArea, m_lawDock);
     // A few lines; the page keeps the room.
     resizeDocks({m_lawDock}, {fontMetrics().height() * 8}, Qt::Vertical);
-    QAction* toggle = m_lawDock->toggleViewAction();
-    toggle->setObjectName(QStringLiteral("LawFindingsAction"));
-    toggle->setText(QStringLiteral("&Hinweise zum Arbeitszeitgesetz"));
     if (QMenu* functions = menuBar()->findChild<QMenu*>(QStringLiteral("Funktionen1")))
-        functions->addAction(toggle);
-
-    m_lawStatus = new QToolButton;
-    m_lawStatus->setObjectName(QStringLiteral("LawStatus"));
-    m_lawStatus->setAutoRaise(true);
-    m_lawStatus->setFocusPolicy(Qt::NoFocus);
-    m_lawStatus->setToolTip(QStringLiteral("Hinweise dieses Monats zeigen oder ausblenden"));
-    connect(m_lawStatus, &QToolButton::clicked, this, [this] { m_lawDock->setVisible(!m_lawDock->isVisible()); });
+        functions->addAction(m_lawDock->MenuAction());
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar()->addWidget(m_lawStatus);
+    statusBar()->addWidget(m_lawDock->StatusButton());
 
     m_pageView->onPresented = [this] {
-        ShowLawFindings();
+        m_lawDock->ShowFindings();
         m_settingsPages->FollowShownMonth();
     };
     m_pageView->toolTipAt = [this](QPoint at) { return QString::fromStdString(m_app->LawFindingsAt(at.x(), at.y())); };
+}
+
+// What a screen reader asks of the page beyond the picture.
+void MainForm::BuildPageReading()
+{
     PageReading& reading = m_pageView->reading;
     reading.table = [this] { return &m_app->shownTable; };
     reading.caption = [this] {
@@ -687,62 +673,6 @@ void MainForm::BuildLawFindings()
     };
 }
 
-void MainForm::ShowLawFindings()
-{
-    const ResolvedLawCheck resolved = m_app->ResolvedLawCheckOfShownMonth();
-    const bool checked = resolved.law != WorkingTimeLaw::None;
-    // The status line stays for the zoom level.
-    m_lawStatus->setVisible(checked);
-    m_lawDock->toggleViewAction()->setEnabled(checked);
-    // Without a check the list goes, and comes back with it as it was.
-    if (!checked) {
-        if (m_lawDock->isVisible()) {
-            m_lawDockHiddenByCheck = true;
-            m_lawDock->hide();
-        }
-        m_shownFindings.clear();
-        return;
-    }
-    if (m_lawDockHiddenByCheck) {
-        m_lawDockHiddenByCheck = false;
-        m_lawDock->show();
-    }
-    const std::vector<LawFinding>& findings = m_app->lawFindings;
-    const auto count = static_cast<int>(findings.size());
-    // Which law and Land were checked, so that a wrong guess shows.
-    const QString caption = QString::fromStdString(LawCheckCaption(resolved));
-    m_lawStatus->setText(count == 1 ? caption + QStringLiteral(": 1 Hinweis")
-                                    : caption + QStringLiteral(": %1 Hinweise").arg(count));
-    m_lawDock->setWindowTitle(QStringLiteral("Hinweise zum Arbeitszeitgesetz (") + caption + QStringLiteral(")"));
-    // The dock names its toggle after its title; the menu keeps its letter.
-    m_lawDock->toggleViewAction()->setText(QStringLiteral("&Hinweise zum Arbeitszeitgesetz"));
-    // Typing repaints on every key; the list is rebuilt only when it changed.
-    if (findings == m_shownFindings && m_shownFindingsYear == m_app->shownYear &&
-        m_shownFindingsMonth == m_app->shownMonth && m_lawList->topLevelItemCount() == count)
-        return;
-    m_shownFindings = findings;
-    m_shownFindingsYear = m_app->shownYear;
-    m_shownFindingsMonth = m_app->shownMonth;
-    m_lawList->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const LawFinding& finding : findings) {
-        const LawRuleInfo& info = InfoOf(finding.rule);
-        auto* item = new QTreeWidgetItem(
-            {QString::fromStdString(
-                 FormatShortDate(finding.date.year, finding.date.month, finding.date.day, m_app->Format())),
-             QString::fromUtf8(info.paragraph.data(), static_cast<qsizetype>(info.paragraph.size())) +
-                 QStringLiteral(" [") + QString::fromUtf8(info.id.data(), static_cast<qsizetype>(info.id.size())) +
-                 QStringLiteral("]"),
-             QString::fromStdString(LawFindingText(finding))});
-        item->setData(0, Qt::UserRole, finding.date.day);
-        item->setToolTip(2, item->text(2));
-        items << item;
-    }
-    m_lawList->addTopLevelItems(items);
-    for (int column = 0; column < 2; ++column)
-        m_lawList->resizeColumnToContents(column);
-}
-
 void MainForm::UpdateEditMenu(bool typingPending)
 {
     const auto caption = [](const QString& command, const std::string& step) {
@@ -766,10 +696,12 @@ void MainForm::AfterHistoryChange(HistoryChange change)
     UpdateEditMenu(false);
     if (change == HistoryChange::Recorded)
         return;
-    // The change is shown where it was made, on the month page; the repaint
-    // has already set the month bar.
-    m_pageControl->setCurrentIndex(0);
-    if (change == HistoryChange::DocumentRestored)
+    // The change is shown where it was made: a setting on its page, where the
+    // user is, anything else on the month page; the repaint has already set
+    // the month bar.
+    if (change != HistoryChange::SettingsRestored)
+        m_pageControl->setCurrentIndex(0);
+    if (change != HistoryChange::Restored)
         AfterLoad();
 }
 
@@ -947,7 +879,7 @@ void MainForm::RestoreFormState()
         store.value(QStringLiteral("StundenallerMonateaddieren1.Checked")).toString() == QStringLiteral("True");
     m_sumAction->setCheckable(m_sumChecked);
     m_sumAction->setChecked(m_sumChecked);
-    m_lawDock->setVisible(store.value(QStringLiteral("LawFindingsDock.Visible"), true).toBool());
+    m_lawDock->SetWanted(store.value(QStringLiteral("LawFindingsDock.Visible"), true).toBool());
 }
 
 void MainForm::SaveFormState()
@@ -958,7 +890,7 @@ void MainForm::SaveFormState()
     store.setValue(QStringLiteral("Maximized"), isMaximized() ? QStringLiteral("True") : QStringLiteral("False"));
     store.setValue(QStringLiteral("StundenallerMonateaddieren1.Checked"),
                    m_sumChecked ? QStringLiteral("True") : QStringLiteral("False"));
-    store.setValue(QStringLiteral("LawFindingsDock.Visible"), m_lawDock->isVisible() || m_lawDockHiddenByCheck);
+    store.setValue(QStringLiteral("LawFindingsDock.Visible"), m_lawDock->Wanted());
     store.endGroup();
     store.sync();
 }
@@ -997,6 +929,10 @@ void MainForm::PrintMonth()
     // The document keeps the printer's paper.
     if (m_platform->TakePrinterCodes(*m_app))
         m_app->NoteChange();
+    if (!TableFitsOrGoOn(printer.resolution(), "Drucken")) {
+        m_app->RepaintPage();
+        return;
+    }
     PrintSheetsOn(printer);
     // The cell geometry describes the screen page again at once.
     m_app->RepaintPage();
@@ -1034,6 +970,22 @@ void MainForm::PreviewMonth()
     m_app->RepaintPage();
 }
 
+bool MainForm::TableFitsOrGoOn(int pixelsPerInch, const char* title)
+{
+    // A layout pass at the printer's resolution, drawing nothing.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QtPageCanvas canvas(probe, pixelsPerInch);
+    MeasuringCanvas measuring(canvas);
+    m_app->DrawMonth(measuring, true, 1);
+    if (m_app->tableFitsSheet)
+        return true;
+    return m_platform->Ask(title,
+                           "Die Tabelle ist breiter als das Blatt: ihr rechter Rand wird abgeschnitten. Eine kleinere "
+                           "Schrift für die Tabelle (Seite „Layout“) oder ein breiteres Papier lässt sie ganz aufs "
+                           "Blatt passen.\n\nTrotzdem fortfahren?",
+                           MessageIcon::Question) == Answer::Yes;
+}
+
 DrawSheet MainForm::PrintedSheet()
 {
     return [this](PageCanvas& canvas, int sheet) {
@@ -1050,6 +1002,10 @@ void MainForm::SaveMonthAsPdf()
     if (!path)
         return;
     m_platform->ApplyPrinterCodes(*m_app);
+    if (!TableFitsOrGoOn(m_platform->PrinterDevice().resolution(), "Als PDF speichern")) {
+        m_app->RepaintPage();
+        return;
+    }
     if (const WriteResult written = WritePdf(*path, m_platform->PrinterDevice(), PrintedSheet()); !written.ok)
         m_platform->ShowError("Als PDF speichern", written.message);
     m_app->RepaintPage();

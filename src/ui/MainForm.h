@@ -16,7 +16,6 @@ class NoticeBar;
 class PageView;
 class QAction;
 class QDateEdit;
-class QDockWidget;
 class QMenu;
 class QPrinter;
 class QScrollArea;
@@ -24,16 +23,15 @@ class QSpinBox;
 class QTabWidget;
 class QTimer;
 class QToolButton;
-class QTreeWidget;
 class QtPlatform;
 class RecentDocuments;
 class SettingsPages;
 class AboutBox;
 class CarryOverDialog;
 class TimeSheetApp;
+class LawFindingsDock;
 class WorkingTimeLawPage;
 class YearPage;
-struct LawFinding;
 struct RegionalFormat;
 enum class HistoryChange;
 
@@ -60,7 +58,7 @@ public:
     ::CarryOverDialog* CarryOverDialog() const { return m_carryOverDialog; }
     ::AboutBox* AboutBox() const { return m_aboutBox; }
     WorkingTimeLawPage* LawPage() const { return m_lawPage; }
-    QDockWidget* LawFindingsDock() const { return m_lawDock; }
+    ::LawFindingsDock* LawFindingsDock() const { return m_lawDock; }
     NoticeBar* Notices() const { return m_notices; }
     DocumentWatcher* Watcher() const { return m_watcher; }
 
@@ -118,6 +116,9 @@ private:
     void AfterLoad();
     // Draws one printed sheet of the shown month; answers the sheet count.
     DrawSheet PrintedSheet();
+    // A table wider than the sheet is cut off: the user is told before it is
+    // printed and may stop. True: go on.
+    bool TableFitsOrGoOn(int pixelsPerInch, const char* title);
     // Prints every sheet of the month on `printer`, for paper or preview alike.
     void PrintSheetsOn(QPrinter& printer);
     // "Öffnen" of a given file, with its question.
@@ -130,8 +131,7 @@ private:
     // The status line "Arbeitszeitgesetz: N Hinweise" and the list of the
     // month's findings; a click in the list shows the day.
     void BuildLawFindings();
-    // After each page shown: the count and the list follow the core's findings.
-    void ShowLawFindings();
+    void BuildPageReading();
     void RefreshYearPageIfShown();
     // After a key or press on the page: typing the record is behind on is
     // written soon.
@@ -171,13 +171,7 @@ private:
     ::AboutBox* m_aboutBox = nullptr;
     YearPage* m_yearPage = nullptr;
     WorkingTimeLawPage* m_lawPage = nullptr;
-    QToolButton* m_lawStatus = nullptr;
-    QDockWidget* m_lawDock = nullptr;
-    QTreeWidget* m_lawList = nullptr;
-    bool m_lawDockHiddenByCheck = false;
-    std::vector<LawFinding> m_shownFindings;
-    int m_shownFindingsYear = 0;
-    int m_shownFindingsMonth = 0;
+    ::LawFindingsDock* m_lawDock = nullptr;
     int m_wheelRemainder = 0;  // eighths of a degree not yet scrolled
     bool m_placementRestored = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/NoticeBar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -7,7 +8,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-NoticeBar::NoticeBar(QWidget* parent) : QFrame(parent)
+#include <algorithm>
+#include <utility>
+
+NoticeBar::NoticeBar(QWidget* host, std::function<QRect()> area) : QFrame(host), m_host(host), m_area(std::move(area))
 {
     setObjectName(QStringLiteral("NoticeBar"));
     setFocusPolicy(Qt::NoFocus);
@@ -19,7 +23,27 @@ NoticeBar::NoticeBar(QWidget* parent) : QFrame(parent)
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(6, 3, 6, 3);
     m_layout->setSpacing(2);
+    m_host->installEventFilter(this);
     hide();
+}
+
+bool NoticeBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // The host lays out its children after this event: place the bar then.
+    if (watched == m_host && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        QMetaObject::invokeMethod(this, &NoticeBar::Place, Qt::QueuedConnection);
+    return QFrame::eventFilter(watched, event);
+}
+
+void NoticeBar::Place()
+{
+    if (m_lines.empty())
+        return;
+    const QRect area = m_area();
+    m_layout->activate();
+    const int height = hasHeightForWidth() ? heightForWidth(area.width()) : sizeHint().height();
+    setGeometry(area.x(), area.y(), area.width(), std::min(height, area.height()));
+    raise();
 }
 
 void NoticeBar::Show(const QString& key, const QString& text, const QString& buttonText, std::function<void()> onButton)
@@ -63,6 +87,7 @@ void NoticeBar::Show(const QString& key, const QString& text, const QString& but
     m_layout->addWidget(line.row);
     m_lines[key] = std::move(line);
     show();
+    Place();
 }
 
 void NoticeBar::Hide(const QString& key)
@@ -76,6 +101,8 @@ void NoticeBar::Hide(const QString& key)
     m_lines.erase(found);
     if (m_lines.empty())
         hide();
+    else
+        Place();
 }
 
 QString NoticeBar::Text(const QString& key) const

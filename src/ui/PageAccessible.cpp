@@ -167,12 +167,12 @@ bool PagePartAccessible::isValid() const
     const auto columns = static_cast<int>(table->columns.size());
     const auto rows = static_cast<int>(table->rows.size());
     switch (m_part) {
-    case Part::Header:
-        return m_column >= 0 && m_column < columns;
-    case Part::Cell:
-        return m_column >= 0 && m_column < columns && m_row >= 0 && m_row < rows;
-    case Part::Summary:
-        return true;
+        case Part::Header:
+            return m_column >= 0 && m_column < columns;
+        case Part::Cell:
+            return m_column >= 0 && m_column < columns && m_row >= 0 && m_row < rows;
+        case Part::Summary:
+            return true;
     }
     return false;
 }
@@ -203,31 +203,31 @@ QString PagePartAccessible::text(QAccessible::Text t) const
     const DrawnTable& table = *Table();
     const QString shown = ShownText();
     switch (m_part) {
-    case Part::Header:
-        return t == QAccessible::Name ? ColumnName(table, m_column) : QString();
-    case Part::Summary:
-        return t == QAccessible::Name || t == QAccessible::Value ? shown : QString();
-    case Part::Cell:
-        break;
+        case Part::Header:
+            return t == QAccessible::Name ? ColumnName(table, m_column) : QString();
+        case Part::Summary:
+            return t == QAccessible::Name || t == QAccessible::Value ? shown : QString();
+        case Part::Cell:
+            break;
     }
     const int day = table.rows[static_cast<std::size_t>(m_row)].day;
     switch (t) {
-    case QAccessible::Name: {
-        // "Von, Dienstag 01.12.2026, 08:00": what the reader says on arrival.
-        QString name = ColumnName(table, m_column) + QStringLiteral(", ") + RowDate(*m_view, table, m_row);
-        // Date and weekday say again what the name just said.
-        if (!shown.isEmpty() && m_column >= 2)
-            name += QStringLiteral(", ") + shown;
-        return name;
-    }
-    case QAccessible::Value:
-        return shown;
-    case QAccessible::Description: {
-        const QString findings = m_view->reading.findings ? m_view->reading.findings(day) : QString();
-        return findings.isEmpty() ? QString() : QStringLiteral("Hinweis: ") + findings;
-    }
-    default:
-        return {};
+        case QAccessible::Name: {
+            // "Von, Dienstag 01.12.2026, 08:00": what the reader says on arrival.
+            QString name = ColumnName(table, m_column) + QStringLiteral(", ") + RowDate(*m_view, table, m_row);
+            // Date and weekday say again what the name just said.
+            if (!shown.isEmpty() && m_column >= 2)
+                name += QStringLiteral(", ") + shown;
+            return name;
+        }
+        case QAccessible::Value:
+            return shown;
+        case QAccessible::Description: {
+            const QString findings = m_view->reading.findings ? m_view->reading.findings(day) : QString();
+            return findings.isEmpty() ? QString() : QStringLiteral("Hinweis: ") + findings;
+        }
+        default:
+            return {};
     }
 }
 
@@ -254,12 +254,12 @@ QRect PagePartAccessible::rect() const
 QAccessible::Role PagePartAccessible::role() const
 {
     switch (m_part) {
-    case Part::Header:
-        return QAccessible::ColumnHeader;
-    case Part::Summary:
-        return QAccessible::StaticText;
-    case Part::Cell:
-        break;
+        case Part::Header:
+            return QAccessible::ColumnHeader;
+        case Part::Summary:
+            return QAccessible::StaticText;
+        case Part::Cell:
+            break;
     }
     return QAccessible::Cell;
 }
@@ -341,12 +341,12 @@ int PageTableAccessible::childCount() const
 int PageTableAccessible::ChildIndex(::Part part, int row, int column) const
 {
     switch (part) {
-    case Part::Header:
-        return column;
-    case Part::Cell:
-        return columnCount() * (row + 1) + column;
-    case Part::Summary:
-        break;
+        case Part::Header:
+            return column;
+        case Part::Cell:
+            return columnCount() * (row + 1) + column;
+        case Part::Summary:
+            break;
     }
     return columnCount() * (rowCount() + 1);
 }
@@ -483,8 +483,7 @@ void PageTableAccessible::Presented()
     const QString text = cursor.first >= 0 ? cellAt(cursor.first, cursor.second)->text(QAccessible::Value) : QString();
     // A value committed where the cursor was is said before the cursor moves on.
     const bool editing = View()->reading.editing && View()->reading.editing();
-    if (!reset && !editing && m_cursor.first >= 0 && m_cursor.first < rowCount() &&
-        m_cursor.second < columnCount()) {
+    if (!reset && !editing && m_cursor.first >= 0 && m_cursor.first < rowCount() && m_cursor.second < columnCount()) {
         const QString was = cellAt(m_cursor.first, m_cursor.second)->text(QAccessible::Value);
         if (m_cursor != cursor ? was != m_cursorText : text != m_cursorText) {
             const int child = ChildIndex(Part::Cell, m_cursor.first, m_cursor.second);

@@ -349,20 +349,36 @@ SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(BuildPage(page));
-        pageControl->addTab(scroll, QString::fromUtf8(kPageTitles[static_cast<std::size_t>(page)]));
-        if (std::any_of(kSettings.begin(), kSettings.end(),
-                        [page](const SettingControl& d) { return d.page == page && Declared(d.setting).versioned; }))
-            m_versionedPages.push_back(scroll);
+        const QString title = QString::fromUtf8(kPageTitles[static_cast<std::size_t>(page)]);
+        if (std::none_of(kSettings.begin(), kSettings.end(),
+                         [page](const SettingControl& d) { return d.page == page && Declared(d.setting).versioned; })) {
+            pageControl->addTab(scroll, title);
+            continue;
+        }
+        // The version line sits inside the page, below the tabs: the tab row
+        // stays where it is whichever page is shown.
+        auto* versioned = new QWidget;
+        auto* layout = new QVBoxLayout(versioned);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(scroll, 1);
+        pageControl->addTab(versioned, title);
+        m_versionedPages.push_back(versioned);
     }
     m_app.settingCaption = [](std::string_view name) { return SettingCaption(name).toStdString(); };
     m_versionLine = BuildVersionLine();
-    // The line belongs to the pages whose settings have versions.
-    connect(pageControl, &QTabWidget::currentChanged, this, [this] {
-        const QWidget* current = m_pageControl->currentWidget();
-        m_versionLine->setVisible(std::find(m_versionedPages.begin(), m_versionedPages.end(), current) !=
-                                  m_versionedPages.end());
-    });
-    m_versionLine->setVisible(false);
+    // One line for all of them: it goes with the page shown.
+    const auto follow = [this] {
+        QWidget* current = m_pageControl->currentWidget();
+        const bool versioned =
+            std::find(m_versionedPages.begin(), m_versionedPages.end(), current) != m_versionedPages.end();
+        if (versioned && m_versionLine->parentWidget() != current)
+            static_cast<QVBoxLayout*>(current->layout())->insertWidget(0, m_versionLine);
+    };
+    connect(pageControl, &QTabWidget::currentChanged, this, follow);
+    if (!m_versionedPages.empty())
+        static_cast<QVBoxLayout*>(m_versionedPages.front()->layout())->insertWidget(0, m_versionLine);
+    follow();
     LoadControlsFromSettings();
     LoadHolidayTexts();
 }

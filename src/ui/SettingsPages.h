@@ -46,10 +46,6 @@ public:
     // is another one.
     void FollowShownMonth();
 
-    // "Gültig ab: 01/2000", "Neue Gültigkeit ab diesem Monat…" and the list
-    // of versions; the window puts it above the pages.
-    QWidget* VersionLine() const { return m_versionLine; }
-
     // Tests answer the font and colour dialogs through these: they may change
     // the font or colour and answer OK. Unset, the real dialogs are shown.
     std::function<bool(QFont& font)> fontDialogHook;
@@ -108,11 +104,13 @@ private:
     QListWidget* m_feiertageList = nullptr;
     std::vector<Binding> m_bindings;
     std::map<QWidget*, Pending> m_pending;
+    // "Gültig ab: 01/2000", "Neue Gültigkeit ab diesem Monat…" and the list
+    // of versions, at the top of the versioned page shown.
     QWidget* m_versionLine = nullptr;
     QLabel* m_validFrom = nullptr;
     QToolButton* m_versionsButton = nullptr;
     QMenu* m_versionsMenu = nullptr;
-    std::vector<QWidget*> m_versionedPages;  // the pages the version line is shown over
+    std::vector<QWidget*> m_versionedPages;  // the tabs whose settings have versions
     // What FollowShownMonth last showed: version index, its first month, count.
     std::size_t m_shownIndex = 0;
     int m_shownFrom = 0;

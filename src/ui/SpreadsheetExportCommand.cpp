@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -48,8 +49,12 @@ void SpreadsheetExportCommand::Run()
         return;
     std::string error;
     const std::string target = QFile::encodeName(*path).toStdString();
-    const std::string bytes = SpreadsheetBytes(SpreadsheetKindOf(target), m_app.store, m_app.settings, year,
-                                               *wholeYear ? 1 : month, *wholeYear ? 12 : month, error);
+    // The year sheet is the page "Jahr", findings of the law check included.
+    const std::optional<YearOverview> yearPage =
+        *wholeYear ? std::optional(m_app.ComputeYearPage(year, false)) : std::nullopt;
+    const std::string bytes =
+        SpreadsheetBytes(SpreadsheetKindOf(target), m_app.store, m_app.settings, year, *wholeYear ? 1 : month,
+                         *wholeYear ? 12 : month, error, yearPage ? &*yearPage : nullptr);
     if (bytes.empty()) {
         m_app.platform().ShowError(kTitle.toStdString(), error);
         return;

@@ -114,12 +114,18 @@ TEST_F(RenderCommandTest, RefusesBadArgumentsAndMissingFiles)
           Case{"month 13", "render " + doc + " --month 2024-13 --out " + out, 2},
           Case{"year outside the store", "render " + doc + " --month 1999-12 --out " + out, 2},
           Case{"page 0", "render " + doc + " --month 2024-03 --page 0 --out " + out, 2},
+          // A sheet beyond the month's would hold the page head alone.
+          Case{"page 9 of a one-sheet month", "render " + doc + " --month 2024-03 --page 9 --out " + out, 2},
+          Case{"page 2 of it as PDF", "render " + doc + " --month 2024-03 --page 2 --out " + Quoted(dir / "x.pdf"), 2},
           Case{"neither png nor pdf", "render " + doc + " --month 2024-03 --out x.bmp", 2},
           Case{"no such document", "render " + Quoted(dir / "fehlt.stz") + " --month 2024-03 --out " + out, 1}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RunCli(c.args, ">/dev/null 2>&1").exitCode, c.status);
     }
     EXPECT_FALSE(fs::exists(dir / "x.png"));
+    EXPECT_FALSE(fs::exists(dir / "x.pdf"));
+    EXPECT_EQ(RunCli("render " + doc + " --month 2024-03 --page 9 --out " + out, "2>&1").out,
+              "rerareraveded-cli render: 03/2024 hat nur eine Seite, keine Seite 9\n");
 }
 
 }  // namespace

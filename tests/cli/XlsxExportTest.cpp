@@ -322,6 +322,22 @@ TEST_F(XlsxExportTest, YearIsItsOverviewAndTwelveMonthSheets)
 
     const Json& sheet = book[0];
     EXPECT_EQ(sheet["freeze"], "A2");
+    // The year page's columns and labels; "Hinweise" only where the law
+    // check ran, which the command line does not.
+    const char* const titles[] = {"Monat",
+                                  "Std",
+                                  "Betrag",
+                                  "Überstunden",
+                                  "Überstunden-Konto",
+                                  "Urlaub genommen",
+                                  "Resturlaub",
+                                  "Krankheitstage",
+                                  "Freie Tage",
+                                  "Nachtstunden",
+                                  "Summe der Bemerkungen"};
+    for (std::size_t c = 0; c < std::size(titles); ++c)
+        ExpectText(Cell(sheet, 1, std::string(1, static_cast<char>('A' + c)).c_str()), titles[c]);
+    EXPECT_TRUE(Cell(sheet, 1, "L").empty());
     const Json year = Json::parse(RunCli("year " + File() + " --year 2024").out);
     const std::string hours = "[h]:mm;-[h]:mm";
     double time = 0;
@@ -342,8 +358,11 @@ TEST_F(XlsxExportTest, YearIsItsOverviewAndTwelveMonthSheets)
     ExpectText(Cell(sheet, 14, "A"), "Summe");
     EXPECT_TRUE(Cell(sheet, 14, "A").value("bold", false));
     ExpectSerial(Cell(sheet, 14, "B"), SumMinutes(time), hours);
-    // The account of the totals line is December's, the year's end.
-    ExpectSerial(Cell(sheet, 14, "E"), SumMinutes(year["months"][11]["overtime_account_days"]), hours);
+    // The account of the totals line is December's, the year's end, and says so.
+    const Json& account = Cell(sheet, 14, "E");
+    EXPECT_NEAR(account.value("value", -1e9), SumMinutes(year["months"][11]["overtime_account_days"]), 1e-9)
+        << account.dump();
+    EXPECT_EQ(account.value("format", ""), R"("Stand 31.12.: "[h]:mm;"Stand 31.12.: "-[h]:mm)");
 }
 
 // A spreadsheet reads "_x0041_" in a text as "A": typed texts that look like

@@ -34,11 +34,15 @@ TEST(InstalledTreeTest, HoldsTheProgramsAndTheirDesktopFilesAndNoTests)
     std::set<std::string> expected = {
         "usr/bin/rerareraveded",
         "usr/bin/rerareraveded-cli",
-        "usr/bin/rerareraveded-cli-draw",
+        "usr/lib/rerareraveded/rerareraveded-cli-draw",
         "usr/share/applications/rerareraveded.desktop",
+        "usr/share/doc/rerareraveded/changelog.Debian.gz",
+        "usr/share/doc/rerareraveded/copyright",
         "usr/share/icons/hicolor/scalable/apps/rerareraveded.svg",
         "usr/share/man/man1/rerareraveded.1.gz",
         "usr/share/man/man1/rerareraveded-cli.1.gz",
+        "usr/share/man/de/man1/rerareraveded.1.gz",
+        "usr/share/man/de/man1/rerareraveded-cli.1.gz",
         "usr/share/metainfo/org.example.pelvorn.rerareraveded.metainfo.xml",
         "usr/share/mime/packages/rerareraveded.xml",
     };
@@ -64,7 +68,8 @@ TEST(InstalledTreeTest, EachIconIsDrawnAtTheSizeOfItsFolder)
     }
 }
 
-// The tool finds the drawing program in its own folder, wherever installed.
+// The tool finds the drawing program where the package keeps it, wherever
+// the tree is installed.
 TEST(InstalledTreeTest, CommandLineToolRendersThroughItsDrawingProgram)
 {
     const ScratchFolder folder("rera-installed-render");
@@ -85,29 +90,32 @@ TEST(InstalledTreeTest, ManualPagesFormatCleanlyAndNameEveryCommand)
 {
     if (!HaveProgram("man"))
         GTEST_SKIP() << "man is not installed";
-    const fs::path pages = kInstalledShare / "man/man1";
-    for (const char* name : {"rerareraveded.1.gz", "rerareraveded-cli.1.gz"}) {
-        SCOPED_TRACE(name);
-        const CliRun lint =
-            RunShell("LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z " + Quote(pages / name) + " 2>&1 >/dev/null");
-        EXPECT_EQ(lint.exitCode, 0);
-        EXPECT_EQ(lint.out, "");
-    }
+    // The English pages and the German ones (`man -L de`).
+    for (const char* folder : {"man/man1", "man/de/man1"}) {
+        const fs::path pages = kInstalledShare / folder;
+        for (const char* name : {"rerareraveded.1.gz", "rerareraveded-cli.1.gz"}) {
+            SCOPED_TRACE(std::string(folder) + "/" + name);
+            const CliRun lint = RunShell("LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z " + Quote(pages / name) +
+                                         " 2>&1 >/dev/null");
+            EXPECT_EQ(lint.exitCode, 0);
+            EXPECT_EQ(lint.out, "");
+        }
 
-    const std::string page =
-        RunShell("LC_ALL=C.UTF-8 MANWIDTH=200 man -l " + Quote(pages / "rerareraveded-cli.1.gz") + " 2>&1").out;
-    const std::string help = RunCli("--help").out;
-    const std::string prefix = "  rerareraveded-cli ";
-    int commands = 0;
-    for (std::size_t at = help.find(prefix); at != std::string::npos; at = help.find(prefix, at + 1)) {
-        const std::size_t begin = at + prefix.size();
-        const std::string usage = help.substr(begin, help.find('\n', begin) - begin);
-        if (usage == "--help")
-            continue;
-        ++commands;
-        EXPECT_NE(page.find("\n       " + usage + "\n"), std::string::npos) << usage;
+        const std::string page =
+            RunShell("LC_ALL=C.UTF-8 MANWIDTH=200 man -l " + Quote(pages / "rerareraveded-cli.1.gz") + " 2>&1").out;
+        const std::string help = RunCli("--help").out;
+        const std::string prefix = "  rerareraveded-cli ";
+        int commands = 0;
+        for (std::size_t at = help.find(prefix); at != std::string::npos; at = help.find(prefix, at + 1)) {
+            const std::size_t begin = at + prefix.size();
+            const std::string usage = help.substr(begin, help.find('\n', begin) - begin);
+            if (usage == "--help")
+                continue;
+            ++commands;
+            EXPECT_NE(page.find("\n       " + usage + "\n"), std::string::npos) << folder << ": " << usage;
+        }
+        EXPECT_GT(commands, 0);
     }
-    EXPECT_GT(commands, 0);
 }
 
 }  // namespace

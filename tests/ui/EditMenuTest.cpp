@@ -183,6 +183,14 @@ void EditMenuTest::UndoOfASettingShowsTheValueBeforeOnItsPage()
     QAction* undo = Action(*form, "undoAction");
     QVERIFY(wage && validFrom && undo);
     const double before = wage->value();
+    // Changed on its page, and taken back there: the user stays on it.
+    auto* tabs = form->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    QVERIFY(tabs);
+    for (int index = 0; index < tabs->count(); ++index)
+        if (tabs->widget(index)->isAncestorOf(wage))
+            tabs->setCurrentIndex(index);
+    const int page = tabs->currentIndex();
+    QVERIFY(page > 0);
     // Asked, answered "Ab 07/2026": a new version.
     wage->setValue(14.75);
     QCOMPARE(app.settings.Count(), std::size_t{2});
@@ -193,9 +201,11 @@ void EditMenuTest::UndoOfASettingShowsTheValueBeforeOnItsPage()
     QCOMPARE(app.settings.Count(), std::size_t{1});
     QCOMPARE(wage->value(), before);
     QCOMPARE(validFrom->text(), QStringLiteral("Gültig ab: 01/2000"));
+    QCOMPARE(tabs->currentIndex(), page);
     Action(*form, "redoAction")->trigger();
     QCOMPARE(wage->value(), 14.75);
     QCOMPARE(validFrom->text(), QStringLiteral("Gültig ab: 07/2026"));
+    QCOMPARE(tabs->currentIndex(), page);
     form->close();
 }
 

@@ -530,7 +530,10 @@ void KeyboardTest::HolidayListTakesTheFreeHeight()
     // 200 pixels more window: the list takes them, nothing stays empty below.
     QTRY_VERIFY2(list->height() >= lowHeight + 180,
                  qPrintable(QStringLiteral("%1 -> %2").arg(lowHeight).arg(list->height())));
-    auto* scroll = qobject_cast<QScrollArea*>(Tabs(*form)->currentWidget());
+    // The page's scroll area, below the line of the settings' validity.
+    QScrollArea* scroll = nullptr;
+    for (QWidget* widget = list; widget != nullptr && scroll == nullptr; widget = widget->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(widget);
     QVERIFY(scroll);
     const QPoint bottom = list->mapTo(scroll->viewport(), QPoint(0, list->height()));
     QVERIFY2(bottom.y() <= scroll->viewport()->height(), "the list is cut off");

@@ -7,6 +7,7 @@
 #include "ui/ColorComboBox.h"
 #include "ui/GermanTranslations.h"
 #include "ui/KeyEditor.h"
+#include "ui/NoticeBar.h"
 #include "ui/PageView.h"
 #include "ui/QtPlatform.h"
 #include "ui/SettingsPages.h"
@@ -24,6 +25,8 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTimer>
@@ -60,6 +63,7 @@ private slots:
     void HiddenRowTakesNoKeys();
     void TabWrapBringsTheCellIntoView();
     void RefusedCharacterNeverReachesTheStore();
+    void NoticesAndTabsMoveNothingUnderThePointer();
 
 private:
     struct Recorded {
@@ -608,6 +612,75 @@ void MainWindowTest::TabWrapBringsTheCellIntoView()
     QTest::keyClick(form->KeyEditor(), Qt::Key_Right);
     QVERIFY(CurrentCellInView(*form));
     QVERIFY(form->PageView()->mapTo(viewport, QPoint(app.tableLeft, 0)).x() >= 0);
+    form->close();
+}
+
+// A notice coming or going, or another tab, never moves the page or the tab
+// row: a click aimed at a cell or a tab lands there.
+void MainWindowTest::NoticesAndTabsMoveNothingUnderThePointer()
+{
+    auto form = Start();
+    QVERIFY(form);
+    form->resize(1366, 740);
+    auto* tabs = form->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    QVERIFY(tabs);
+    QTest::qWait(50);
+    const auto at = [&form](const QWidget* widget) { return widget->mapTo(form.get(), QPoint(0, 0)); };
+    const QPoint page = at(form->PageScrollArea()->viewport());
+    const QPoint tabRow = at(tabs->tabBar());
+    const QPoint content = at(tabs->currentWidget());
+
+    const struct {
+        const char* key;
+        const char* text;
+        const char* button;
+    } notices[] = {
+        {"hand-over", "Die übergebene Datei „/tmp/a.stz“ wird geöffnet, sobald der offene Dialog geschlossen ist.", ""},
+        {"autosave", "Die Datei „options.dat“ konnte nicht gespeichert werden. Das Programm versucht es erneut.",
+         "Speichern unter…"},
+        {"recovered-typing", "Beim letzten Mal war eine Eingabe nicht abgeschlossen: „08:30“ (Von am 04.03.2024).",
+         "In die zuletzt bearbeiteten Daten übernehmen"},
+        {"changed-on-disk", "Die Datei wurde auf einem anderen Rechner geändert.", "Neu laden"},
+    };
+    NoticeBar* bar = form->Notices();
+    for (const auto& notice : notices) {
+        const QString key = QString::fromUtf8(notice.key);
+        form->platform().ShowNotice(notice.key, notice.text,
+                                    *notice.button ? std::optional(NoticeButton{notice.button, [] {}}) : std::nullopt);
+        QTest::qWait(20);
+        QVERIFY2(bar->isVisible(), notice.key);
+        QCOMPARE(at(form->PageScrollArea()->viewport()), page);
+        QCOMPARE(at(tabs->tabBar()), tabRow);
+        // Over the top of the page, below the tabs, as wide as the page.
+        QCOMPARE(at(bar), content);
+        QCOMPARE(bar->width(), tabs->currentWidget()->width());
+        QVERIFY(!bar->Text(key).isEmpty());
+    }
+
+    // Every tab, with and without the line of the settings' validity: the tab
+    // row and the top of the pages stay; the notices follow the page shown.
+    auto* validFrom = form->findChild<QLabel*>(QStringLiteral("GueltigAbLabel"));
+    QVERIFY(validFrom);
+    bool versionShown = false;
+    for (int index = tabs->count() - 1; index >= 0; --index) {
+        tabs->setCurrentIndex(index);
+        QTest::qWait(20);
+        const QString title = tabs->tabText(index);
+        QVERIFY2(at(tabs->tabBar()) == tabRow, qPrintable(title));
+        QVERIFY2(at(tabs->currentWidget()) == content, qPrintable(title));
+        QVERIFY2(at(bar) == content, qPrintable(title));
+        if (validFrom->isVisible()) {
+            versionShown = true;
+            QVERIFY2(tabs->currentWidget()->isAncestorOf(validFrom), qPrintable(title));
+        }
+    }
+    QVERIFY(versionShown);
+
+    for (const auto& notice : notices)
+        form->platform().HideNotice(notice.key);
+    QTest::qWait(20);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(at(form->PageScrollArea()->viewport()), page);
     form->close();
 }
 

@@ -11,9 +11,9 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QDateEdit>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -153,8 +153,8 @@ void PageAccessibleTest::ThePageReadsAsATableOfWhatItShows()
     // A row per shown row (one a day, none hidden), a column per page column.
     QCOMPARE(table->rowCount(), 31);
     QCOMPARE(table->columnCount(), static_cast<int>(app.shownTable.columns.size()));
-    const QStringList titles = {QStringLiteral("Datum"), QStringLiteral("Tag"),   QStringLiteral("Von"),
-                                QStringLiteral("Bis"),   QStringLiteral("Von 2"), QStringLiteral("Bis 3"),
+    const QStringList titles = {QStringLiteral("Datum"), QStringLiteral("Tag"),    QStringLiteral("Von"),
+                                QStringLiteral("Bis"),   QStringLiteral("Von 2"),  QStringLiteral("Bis 3"),
                                 QStringLiteral("Std"),   QStringLiteral("Ticket"), QStringLiteral("Bemerkungen")};
     for (const QString& title : titles)
         QVERIFY2(Column(table, title) >= 0, qPrintable(title));
@@ -273,8 +273,8 @@ void PageAccessibleTest::EveryControlHasAName()
         const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
                              qobject_cast<QComboBox*>(widget) || qobject_cast<QLineEdit*>(widget);
         // Qt's own parts ("qt_menubar_ext_button") are Qt's to name.
-        if (!control || widget->objectName().startsWith(QStringLiteral("qt_")) || qobject_cast<QComboBox*>(widget->parentWidget()) ||
-            qobject_cast<QAbstractSpinBox*>(widget->parentWidget()))
+        if (!control || widget->objectName().startsWith(QStringLiteral("qt_")) ||
+            qobject_cast<QComboBox*>(widget->parentWidget()) || qobject_cast<QAbstractSpinBox*>(widget->parentWidget()))
             continue;
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(reader);

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ private slots:
     void SheetsAreThoseOfTheLayoutAtThePrintingResolution_data();
     void SheetsAreThoseOfTheLayoutAtThePrintingResolution();
     void PrintAndPdfCommandWriteTheSameSheets();
+    void ATableWiderThanTheSheetIsToldBeforePrinting();
     void PreviewShowsTheSheetsThatArePrinted();
     void DefaultPageFitsA4WithTheFacesItNames();
     void FontButtonsKeepTheStoredFaceAndSetTheColour();
@@ -225,6 +227,66 @@ void PrintingTest::PrintAndPdfCommandWriteTheSameSheets()
     };
     pdf->trigger();
     QCOMPARE(QString::fromStdString(proposed.back()), Path(QStringLiteral("export/Arbeitszeit_2026-12.pdf")));
+    form->close();
+}
+
+// A table font too large for the paper cuts the table's right edge off: the
+// user is asked before anything is printed or written.
+void PrintingTest::ATableWiderThanTheSheetIsToldBeforePrinting()
+{
+    auto form = Start();
+    QVERIFY(form);
+    TimeSheetApp& app = form->App();
+    std::vector<std::string> asked;
+    Answer answer = Answer::No;
+    form->platform().hooks.ask = [&](const std::string&, const std::string& text) {
+        asked.push_back(text);
+        return answer;
+    };
+    const QString printed = Path(QStringLiteral("breit.pdf"));
+    form->platform().hooks.printDialog = [&printed](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    const QString saved = Path(QStringLiteral("breit-gespeichert.pdf"));
+    form->platform().hooks.pdfFileName = [&saved](const std::string&) {
+        return std::optional<std::string>(saved.toStdString());
+    };
+    QAction* print = form->findChild<QAction*>(QStringLiteral("Drucken1"));
+    QAction* pdf = form->findChild<QAction*>(QStringLiteral("AlsPdfSpeichern1"));
+    QVERIFY(print && pdf);
+    const std::int32_t points = app.settings.Single().fonts.table.size;
+
+    const struct {
+        const char* name;
+        int points;
+        Answer answer;
+        bool question;
+        bool written;
+    } rows[] = {
+        {"the usual 8 pt fit", 8, Answer::No, false, true},
+        {"14 pt, stopped", 14, Answer::No, true, false},
+        {"14 pt, printed anyway", 14, Answer::Yes, true, true},
+    };
+    for (const auto& row : rows) {
+        for (QAction* command : {print, pdf}) {
+            const QString target = command == print ? printed : saved;
+            const QByteArray trace = QByteArray(row.name) + ", " + command->objectName().toUtf8();
+            QFile::remove(target);
+            asked.clear();
+            app.settings.EditAll([&row](Settings& s) { s.fonts.table.size = row.points; });
+            answer = row.answer;
+            command->trigger();
+            QVERIFY2(asked.size() == (row.question ? 1u : 0u), trace.constData());
+            if (row.question)
+                QVERIFY2(QString::fromStdString(asked[0]).contains(QStringLiteral("breiter als das Blatt")),
+                         trace.constData());
+            QVERIFY2(QFile::exists(target) == row.written, trace.constData());
+        }
+    }
+    // "options.dat" keeps the font for the next start, the next test's.
+    app.settings.EditAll([points](Settings& s) { s.fonts.table.size = points; });
     form->close();
 }
 

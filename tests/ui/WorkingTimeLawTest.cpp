@@ -3,12 +3,14 @@
 #include "app/TimeSheetApp.h"
 #include "holidays/HolidayPresets.h"
 #include "text/RegionalFormat.h"
+#include "ui/LawFindingsDock.h"
 #include "ui/MainForm.h"
 #include "ui/PageView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QListWidget>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -26,6 +28,7 @@ private slots:
     void init();
     void TheMonthsFindingsAreCountedListedAndShown();
     void ChoicesAreKeptPerUserAndFollowTheHolidays();
+    void TheListTakesRoomOnlyInAMonthWithFindings();
 
 private:
     QTemporaryDir m_dir;
@@ -145,6 +148,60 @@ void WorkingTimeLawTest::ChoicesAreKeptPerUserAndFollowTheHolidays()
     QVERIFY(choice.ruleEnabled[static_cast<std::size_t>(LawRule::DeYouth8)]);
     QCOMPARE(form.LawPage()->findChild<QComboBox*>(QStringLiteral("LawBox"))->currentText(),
              QStringLiteral("Keine Prüfung"));
+}
+
+// A month without findings leaves the room to the page: the list is closed,
+// the status line still counts; it opens by itself for a month with some,
+// unless the user closed it.
+void WorkingTimeLawTest::TheListTakesRoomOnlyInAMonthWithFindings()
+{
+    MainForm form({}, RegionalFormat::German());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TimeSheetApp& app = form.App();
+    app.settings.Single().holidayTicks = FindHolidayPreset("BY")->ticks;
+    Pair(app, 7, 6, 17);  // July 2026: three findings
+    auto* status = form.findChild<QToolButton*>(QStringLiteral("LawStatus"));
+    QDockWidget* dock = form.LawFindingsDock();
+    QVERIFY(status && dock);
+
+    const auto show = [&](int month, const QString& counted, bool open) {
+        app.PickMonth({2026, month, 1});
+        QTRY_COMPARE(status->text(), counted);
+        QTRY_COMPARE(dock->isVisible(), open);
+    };
+    // The holiday list of "Einstellungen" gets the height the list of
+    // findings leaves.
+    auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* holidays = form.findChild<QListWidget*>(QStringLiteral("FeiertageList"));
+    QVERIFY(tabs && holidays);
+    const auto holidayListHeight = [&] {
+        for (int index = 0; index < tabs->count(); ++index)
+            if (tabs->tabText(index) == QStringLiteral("Einstellungen"))
+                tabs->setCurrentIndex(index);
+        QTest::qWait(20);
+        const int height = holidays->isVisible() ? holidays->height() : 0;
+        tabs->setCurrentIndex(0);
+        return height;
+    };
+    show(6, QStringLiteral("ArbZG, Bayern: 0 Hinweise"), false);
+    const int roomy = holidayListHeight();
+    show(7, QStringLiteral("ArbZG, Bayern: 3 Hinweise"), true);
+    const int narrow = holidayListHeight();
+    QVERIFY2(roomy > narrow, qPrintable(QStringLiteral("%1, with the findings %2").arg(roomy).arg(narrow)));
+
+    // Closed by the user: it stays closed, in this month and the next with findings.
+    status->click();
+    QVERIFY(!dock->isVisible());
+    show(6, QStringLiteral("ArbZG, Bayern: 0 Hinweise"), false);
+    show(7, QStringLiteral("ArbZG, Bayern: 3 Hinweise"), false);
+    // Opened by the user in a month without findings: shown until the month changes.
+    show(6, QStringLiteral("ArbZG, Bayern: 0 Hinweise"), false);
+    status->click();
+    QVERIFY(dock->isVisible());
+    show(5, QStringLiteral("ArbZG, Bayern: 0 Hinweise"), false);
+    show(7, QStringLiteral("ArbZG, Bayern: 3 Hinweise"), true);
+    form.close();
 }
 
 QTEST_MAIN(WorkingTimeLawTest)

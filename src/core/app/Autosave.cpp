@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -241,9 +242,60 @@ void TimeSheetApp::RecoverPendingTyping()
         return;
     }
     NoteChange();
+    const std::string shown = "„" + text + "“ (" + where + ")";
     m_platform.ShowNotice(kTypingNotice,
                           "Beim letzten Mal war eine Eingabe nicht abgeschlossen, als das Programm endete. Sie wurde "
-                          "übernommen: „" +
-                              text + "“ (" + where + ").",
+                          "in die zuletzt bearbeiteten Daten übernommen: " +
+                              shown + ".",
+                          std::nullopt);
+    m_recoveredTyping =
+        RecoveredTyping{shown, {typing->year, typing->month, typing->row / kRowsPerDay + 1}, {}, {}, {}, {}};
+}
+
+void TimeSheetApp::OfferRecoveredTyping(const std::string& documentName, RecoveredTyping&& typing)
+{
+    auto recovered = std::make_shared<const RecoveredTyping>(std::move(typing));
+    m_platform.ShowNotice(kTypingNotice,
+                          "Beim letzten Mal war eine Eingabe nicht abgeschlossen, als das Programm endete: " +
+                              recovered->shown + ". Sie gehört zu den zuletzt bearbeiteten Daten, nicht zu „" +
+                              ShownText(documentName) + "“, und steht deshalb nicht darin.",
+                          NoticeButton{"In die zuletzt bearbeiteten Daten übernehmen",
+                                       [this, recovered] { TakeUpRecoveredTyping(*recovered); }});
+}
+
+void TimeSheetApp::TakeUpRecoveredTyping(const RecoveredTyping& recovered)
+{
+    constexpr const char* kTitle = "Offene Eingabe übernehmen";
+    if (RefuseWhileBusy(kTitle))
+        return;
+    const RunningCommand running(*this);
+    CommitPendingEdit();
+    if (HasUnsavedChanges() &&
+        m_platform.Ask(kTitle,
+                       "Die Änderungen an „" + ShownText(documentPath) +
+                           "“ sind noch nicht gespeichert. Trotzdem die zuletzt bearbeiteten Daten öffnen?",
+                       MessageIcon::Error) != Answer::Yes)
+        return;
+    if (!KeepDocumentForUndo("Zuletzt bearbeitete Daten"))
+        return;
+    settings = recovered.data.settings;
+    store = recovered.data.store;
+    if (recovered.data.printer)
+        printerCodes = *recovered.data.printer;
+    keptExtension = recovered.keptExtension;
+    keptWith = recovered.keptWith;
+    keptFrom = recovered.keptFrom;
+    // Unnamed, as they were at start: "Speichern" asks where they go.
+    documentPath.clear();
+    UpdateCaption();
+    NoteChange();
+    picker = recovered.date;
+    shownPage = 1;
+    RepaintPage();
+    if (onDocumentReplaced)
+        onDocumentReplaced();
+    m_platform.ShowNotice(kTypingNotice,
+                          "Die offene Eingabe " + recovered.shown +
+                              " wurde in die zuletzt bearbeiteten Daten übernommen; sie sind jetzt geöffnet.",
                           std::nullopt);
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -67,10 +68,20 @@ void TimeSheetApp::OpenCommandLineDocument(const std::string& path)
 {
     // A file that is there but cannot be read does not become the document:
     // "Speichern" would overwrite it. A missing one starts a new document.
+    std::optional<RecoveredTyping> recovered = std::exchange(m_recoveredTyping, std::nullopt);
     if (!AcceptLock(path))
         return;
     m_unreadableCopies.clear();
+    // Typing recovered at start went into the data the document replaces.
+    if (recovered) {
+        recovered->data = Document{settings, store, printerCodes};
+        recovered->keptExtension = keptExtension;
+        recovered->keptWith = keptWith;
+        recovered->keptFrom = keptFrom;
+    }
     const ReadStatus status = LoadDocumentFile(path);
+    if (status == ReadStatus::Read && recovered)
+        OfferRecoveredTyping(path, std::move(*recovered));
     if (status != ReadStatus::Read && status != ReadStatus::NotFound)
         return;
     NameDocument(path, status == ReadStatus::Read);

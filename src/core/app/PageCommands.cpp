@@ -70,6 +70,7 @@ void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
         return;
     }
     pageCount = out.pageCount;
+    tableFitsSheet = out.tableFitsSheet;
     lastRowShown = out.lastRowShown;
     monthTotalDays = out.monthTotalDays;
 }

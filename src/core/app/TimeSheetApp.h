@@ -52,8 +52,9 @@ enum VirtualKey : int {
 
 // What an undo history change asks of the window: Recorded, update the
 // "Bearbeiten" menu; Restored, also show the month and page again;
-// DocumentRestored, also show the settings again.
-enum class HistoryChange { Recorded, Restored, DocumentRestored };
+// DocumentRestored, also show the settings again; SettingsRestored, a step
+// of the settings alone: show them again where the user changes them.
+enum class HistoryChange { Recorded, Restored, DocumentRestored, SettingsRestored };
 
 // The main window's state and handlers without a toolkit: the store, the
 // settings, the holiday list texts, the view and cursor fields, and every
@@ -84,7 +85,8 @@ public:
     int firstRowShown = 0;
     int lastRowShown = 0;
     int pageCount = 0;
-    int tableLeft = 0;  // page x of the date column
+    bool tableFitsSheet = true;  // the table's right edge lies inside the page
+    int tableLeft = 0;           // page x of the date column
     CellCoors cellcoors{};
     double monthTotalDays = 0;      // days
     double allMonthsTotalDays = 0;  // days
@@ -235,7 +237,9 @@ public:
     // the buffer or ended the edit. The window then runs Autosave soon.
     bool TypingRecordStale() const;
     // At start, after "options.dat": typing a crash left in its record is
-    // stored as Enter would store it, and a notice says so.
+    // stored as Enter would store it into those data, and a notice says so.
+    // When a document named on the command line replaces them, the notice
+    // offers them back instead.
     void RecoverPendingTyping();
     void UpdateCaption();
     // A document is named and has changed since "Öffnen", "Speichern" or
@@ -491,6 +495,20 @@ private:
     // the edit ended and "options.dat" holds everything.
     void UpdatePendingTyping();
     void RemovePendingTyping();
+    // Typing a crash left, stored at start into the data "options.dat" held:
+    // a document named on the command line replaces those data, so they are
+    // kept with the typing and its notice offers them back.
+    struct RecoveredTyping {
+        std::string shown;  // "„08:30“ (Von am 04.03.2024)"
+        CalendarDate date;
+        Document data;
+        KeptExtension keptExtension;
+        SettingsVersions keptWith;
+        std::string keptFrom;
+    };
+    std::optional<RecoveredTyping> m_recoveredTyping;
+    void OfferRecoveredTyping(const std::string& documentName, RecoveredTyping&& typing);
+    void TakeUpRecoveredTyping(const RecoveredTyping& recovered);
     Platform& m_platform;
     RegionalFormat m_format;
     std::optional<std::uint64_t> m_documentGeneration;  // changeGeneration the document's file holds

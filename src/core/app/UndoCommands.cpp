@@ -115,5 +115,7 @@ void TimeSheetApp::ShowUndone(const UndoneStep& step)
         ShowUnsavedMark();
     }
     if (onHistoryChanged)
-        onHistoryChanged(step.document || step.settings ? HistoryChange::DocumentRestored : HistoryChange::Restored);
+        onHistoryChanged(step.document || (step.settings && step.cells) ? HistoryChange::DocumentRestored
+                         : step.settings                                ? HistoryChange::SettingsRestored
+                                                                        : HistoryChange::Restored);
 }

@@ -159,7 +159,7 @@ std::optional<UndoneStep> UndoHistory::Undo(DocumentRefs doc)
     for (auto it = step.effects.rbegin(); it != step.effects.rend(); ++it)
         (*it)->Undo();
     Trade(step, doc);
-    return UndoneStep{step.place, step.document != nullptr, step.settings != nullptr};
+    return UndoneStep{step.place, step.document != nullptr, step.settings != nullptr, !step.changes.empty()};
 }
 
 std::optional<UndoneStep> UndoHistory::Redo(DocumentRefs doc)
@@ -172,5 +172,5 @@ std::optional<UndoneStep> UndoHistory::Redo(DocumentRefs doc)
     for (const std::unique_ptr<UndoSideEffect>& effect : step.effects)
         effect->Redo();
     Trade(step, doc);
-    return UndoneStep{step.place, step.document != nullptr, step.settings != nullptr};
+    return UndoneStep{step.place, step.document != nullptr, step.settings != nullptr, !step.changes.empty()};
 }

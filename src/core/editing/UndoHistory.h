@@ -59,11 +59,12 @@ public:
 };
 
 // A step taken back or done again: where it was made, and whether it was a
-// whole document or changed the settings.
+// whole document, changed the settings or cells of the store.
 struct UndoneStep {
     UndoPlace place;
     bool document = false;
     bool settings = false;
+    bool cells = false;
 };
 
 // The steps of undo and redo. A step is what one user action wrote to the

@@ -114,6 +114,9 @@ private:
     void Rules(int w);
     void ColumnTitles(int w);
     void TableColumns(int w);
+    // The sheets the rows take when the first starts at `top`, as Draw
+    // breaks them.
+    int RowSheets(const MonthResult& result, int top) const;
     void Row(const RowResult& row, int r, int w);
     void LawMark(int day, int w);
     int Summary(const MonthResult& result, int w, int sheet, int laterTop);
@@ -139,6 +142,25 @@ void MonthPage::Rules(int w)
         Line(l.columnRight[static_cast<std::size_t>(k)], w, l.columnRight[static_cast<std::size_t>(k)],
              w + l.rowHeight);
     Line(l.tableRight, w, l.tableRight, w + l.rowHeight);
+}
+
+int MonthPage::RowSheets(const MonthResult& result, int top) const
+{
+    const Layout& l = m_l;
+    int sheets = 1;
+    int w = top;
+    std::size_t next = 0;
+    for (int r = 1; r <= 10 * m_days; ++r) {
+        if (w + l.rowHeight > l.pageH - l.pageMargin) {
+            ++sheets;
+            w = top;
+        }
+        if (next >= result.rows.size() || result.rows[next].row != r - 1)
+            continue;
+        ++next;
+        w += l.rowHeight;
+    }
+    return sheets;
 }
 
 void MonthPage::ColumnTitles(int w)
@@ -525,6 +547,7 @@ void MonthPage::Draw()
             l.timesLeft + k * (l.narrowWidth + 2 * l.cellMargin) + (k >= 9 ? l.amountWidth - l.narrowWidth : 0);
     l.tableRight = l.columnRight[11] + 5 * l.narrowWidth + 2 * l.cellMargin;
     l.fitsSheet = l.tableRight <= l.pageW;
+    m_out.tableFitsSheet = l.fitsSheet;
 
     if (!m_in.printing) {
         m_canvas.SetPenColor(kWhite);
@@ -543,19 +566,26 @@ void MonthPage::Draw()
 
     m_canvas.SetPenColor(m_s.colours.titleRow);
     m_canvas.SetBrushColor(m_s.colours.titleRow);
-    m_canvas.Rectangle(l.pageMargin, w, l.tableRight, w + l.rowHeight);
-    m_canvas.SetTransparentText(true);
-    Rules(w);
-    ColumnTitles(w);
-    TableColumns(w);
-    w += l.rowHeight;
-    const int laterTop = w;
+    const int laterTop = w + l.rowHeight;
+    // A sheet of the summary and the tickets alone has no column head.
+    if (m_in.page <= RowSheets(result, laterTop)) {
+        m_canvas.Rectangle(l.pageMargin, w, l.tableRight, w + l.rowHeight);
+        m_canvas.SetTransparentText(true);
+        Rules(w);
+        ColumnTitles(w);
+        TableColumns(w);
+    } else {
+        m_canvas.SetTransparentText(true);
+        m_canvas.SetPenColor(kBlack);
+        m_canvas.SetPenWidth(1);
+    }
+    w = laterTop;
     m_out.pageCount = 1;
     int pageCounter = 1;
     m_out.lastRowShown = 10 * m_days;
 
     // Rows: the page break is tested for every row, shown or not; only shown
-    // rows take room.
+    // rows take room (RowSheets breaks them alike).
     std::size_t next = 0;
     for (int r = 1; r <= 10 * m_days; ++r) {
         if (w + l.rowHeight > l.pageH - l.pageMargin) {

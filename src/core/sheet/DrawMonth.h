@@ -65,6 +65,9 @@ struct DrawOutput {
     int firstRowShown = 1;  // first row on the page drawn, 1-based
     int lastRowShown = 0;   // last row on the page drawn
     int tableLeft = 0;      // x of the table's left edge, where "Datum" starts
+    // The table ends inside the page; a wider one (a large table font) is cut
+    // off at the page's right edge.
+    bool tableFitsSheet = true;
     CellCoors cellcoors{};
     double monthTotalDays = 0;  // days
     // The "Datum" cell of each marked day drawn, by day 1..31; zero for the rest.

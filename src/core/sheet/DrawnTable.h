@@ -20,7 +20,7 @@ struct DrawnTable {
     };
     std::vector<Column> columns;
     std::vector<Row> rows;
-    int titleTop = 0;     // the column titles' row
-    int bottom = 0;       // below the last row of this sheet
+    int titleTop = 0;    // the column titles' row
+    int bottom = 0;      // below the last row of this sheet
     int pageHeight = 0;  // the sheet's foot: the summary lies between bottom and here
 };

@@ -47,17 +47,20 @@ std::string EscapedText(std::string_view text)
 constexpr std::array<std::string_view, 14> kMonthTitles = {"Datum",  "Tag",   "Von",    "Bis",        "Von",
                                                            "Bis",    "Von",   "Bis",    "Std",        "Faktor",
                                                            "Betrag", "Ü.Std", "Ticket", "Bemerkungen"};
-constexpr std::array<std::string_view, 11> kYearTitles = {"Monat",
+// The year page's columns; "Hinweise" only while the law is checked.
+constexpr std::array<std::string_view, 12> kYearTitles = {"Monat",
                                                           "Std",
                                                           "Betrag",
                                                           "Überstunden",
-                                                          "Überstunden-Konto (Monatsende)",
+                                                          "Überstunden-Konto",
                                                           "Urlaub genommen",
                                                           "Resturlaub",
                                                           "Krankheitstage",
                                                           "Freie Tage",
                                                           "Nachtstunden",
-                                                          "Summe der Bemerkungen"};
+                                                          "Summe der Bemerkungen",
+                                                          "Hinweise"};
+constexpr const char* kYearEnd = "Stand 31.12.: ";
 
 // Columns of a month sheet.
 enum Column : lxw_col_t {
@@ -142,6 +145,7 @@ struct Formats {
     lxw_format* twoDecimals = nullptr;
     lxw_format* boldTwoDecimals = nullptr;
     lxw_format* boldGeneral = nullptr;
+    lxw_format* yearEndAccount = nullptr;  // the totals line's account, labelled as on the year page
 
     explicit Formats(lxw_workbook* book)
     {
@@ -168,6 +172,7 @@ struct Formats {
         twoDecimals = make("0.00", false);
         boldTwoDecimals = make("0.00", true);
         boldGeneral = make(nullptr, true);
+        yearEndAccount = make(R"("Stand 31.12.: "[h]:mm;"Stand 31.12.: "-[h]:mm)", true);
     }
 };
 
@@ -182,10 +187,11 @@ public:
 
     bool Valid() const { return m_sheet != nullptr; }
 
+    // The first `count` titles; all of them when 0.
     template <std::size_t N>
-    void Header(const std::array<std::string_view, N>& titles)
+    void Header(const std::array<std::string_view, N>& titles, std::size_t count = 0)
     {
-        for (std::size_t c = 0; c < N; ++c)
+        for (std::size_t c = 0; c < (count == 0 ? N : count); ++c)
             Text(0, static_cast<lxw_col_t>(c), std::string(titles[c]), m_formats.header);
         worksheet_freeze_panes(m_sheet, 1, 0);
         // Printed from the spreadsheet: A4 like the page, one sheet wide,
@@ -341,14 +347,14 @@ bool WriteMonth(lxw_workbook* book, const Formats& f, const TimeStore& store, co
 }
 
 // The year page's table: the twelve months and the totals line.
-bool WriteYear(lxw_workbook* book, const Formats& f, const TimeStore& store, const SettingsVersions& settings, int year)
+bool WriteYear(lxw_workbook* book, const Formats& f, const YearOverview& overview)
 {
     const RegionalFormat german = RegionalFormat::German();
-    SheetWriter sheet(book, "Jahr", f, kYearTitles.size());
+    const std::size_t columns = overview.lawChecked ? kYearTitles.size() : kYearTitles.size() - 1;
+    SheetWriter sheet(book, "Jahr", f, columns);
     if (!sheet.Valid())
         return false;
-    sheet.Header(kYearTitles);
-    const YearOverview overview = ComputeYear(store, settings, year, german);
+    sheet.Header(kYearTitles, columns);
     const auto write = [&](lxw_row_t r, const YearLine& line) {
         const bool total = line.month == 0;
         lxw_format* duration = total ? f.boldDuration : f.duration;
@@ -364,13 +370,19 @@ bool WriteYear(lxw_workbook* book, const Formats& f, const TimeStore& store, con
         sheet.Number(r, 2, TwoDecimals(line.amount), total ? f.boldTwoDecimals : f.twoDecimals,
                      FormatTwoDecimals(line.amount, german));
         hours(3, line.overtime);
-        hours(4, line.overtimeAccount);
+        if (total)
+            sheet.Number(r, 4, SumDuration(line.overtimeAccount), f.yearEndAccount,
+                         kYearEnd + FormatHoursMinutes(24 * line.overtimeAccount));
+        else
+            hours(4, line.overtimeAccount);
         general(5, line.vacationMonth);
         general(6, line.vacationLeft);
         general(7, line.sickDays);
         general(8, line.freeDays);
         hours(9, line.nightTime);
         general(10, line.remarkSum);
+        if (overview.lawChecked)
+            general(11, line.lawFindings);
     };
     for (std::size_t m = 0; m < 12; ++m)
         write(static_cast<lxw_row_t>(m + 1), overview.months[m]);
@@ -412,7 +424,7 @@ private:
 }  // namespace
 
 std::string MonthsXlsx(const TimeStore& store, const SettingsVersions& settings, int year, int firstMonth,
-                       int lastMonth, std::string& error)
+                       int lastMonth, std::string& error, const YearOverview* yearPage)
 {
     assert(year >= kFirstYear && year <= kLastYear && firstMonth >= 1 && firstMonth <= lastMonth && lastMonth <= 12);
     PrivateFolder folder;
@@ -433,7 +445,10 @@ std::string MonthsXlsx(const TimeStore& store, const SettingsVersions& settings,
     if (book == nullptr)
         return fail();
     const Formats formats(book);
-    bool written = firstMonth > 1 || lastMonth < 12 || WriteYear(book, formats, store, settings, year);
+    bool written =
+        firstMonth > 1 || lastMonth < 12 ||
+        WriteYear(book, formats,
+                  yearPage != nullptr ? *yearPage : ComputeYear(store, settings, year, RegionalFormat::German()));
     for (int month = firstMonth; month <= lastMonth && written; ++month)
         written = WriteMonth(book, formats, store, settings.For(year, month), year, month);
     if (workbook_close(book) != LXW_NO_ERROR || !written)

@@ -16,10 +16,10 @@ SpreadsheetKind SpreadsheetKindOf(std::string_view path)
 }
 
 std::string SpreadsheetBytes(SpreadsheetKind kind, const TimeStore& store, const SettingsVersions& settings, int year,
-                             int firstMonth, int lastMonth, std::string& error)
+                             int firstMonth, int lastMonth, std::string& error, const YearOverview* yearPage)
 {
     if (kind == SpreadsheetKind::Xlsx)
-        return MonthsXlsx(store, settings, year, firstMonth, lastMonth, error);
+        return MonthsXlsx(store, settings, year, firstMonth, lastMonth, error, yearPage);
     return MonthsCsv(store, settings, year, firstMonth, lastMonth);
 }
 

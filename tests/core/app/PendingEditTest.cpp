@@ -421,6 +421,62 @@ TEST_F(ClosingTest, TypingLeftPendingComesBackAfterACrash)
     }
 }
 
+// Started after a crash with a document named on the command line: the
+// typing belongs to the data last edited, which the document replaces. It is
+// not put into the document; the notice offers those data back with it.
+TEST_F(ClosingTest, TypingLeftBeforeADocumentOfTheCommandLineStaysWithItsData)
+{
+    const std::string other = OtherDocument(k1100);
+    {
+        FakePlatform crashing;
+        TimeSheetApp first(crashing, RegionalFormat::German());
+        first.dataDir = dir.Path("data");
+        first.picker = {kYear, kMonth, 15};
+        first.RepaintPage();
+        first.RepaintPage();
+        const CellRect& cell = first.cellcoors[0][1];
+        first.PressOnPage(MouseButton::Left, cell.Left + 3, cell.Top + 3);
+        for (int tab = 0; tab < 7; ++tab)
+            first.PressDialogKey(VK_TAB);
+        for (const char16_t c : std::u16string_view(u"Zahnarzt"))
+            first.TypeCharacter(c);
+        first.Autosave();
+        first.CollectAutosave();
+    }  // a crash
+    FakePlatform platform2;
+    TimeSheetApp next(platform2, RegionalFormat::German());
+    next.dataDir = dir.Path("data");
+    next.Start();
+    // As the window does: the document once the window is on screen.
+    next.Show({});
+    next.OpenCommandLineDocument(other);
+    EXPECT_EQ(next.documentPath, other);
+    EXPECT_EQ(next.store.Data(kYear, kMonth, 0, 0).time, k1100);
+    EXPECT_EQ(next.store.Remark(kYear, kMonth, 0).isSet, 0) << "the typing never lands in the named document";
+    ASSERT_EQ(platform2.notices.count("recovered-typing"), 1u);
+    const FakePlatform::Notice offer = platform2.notices["recovered-typing"];
+    EXPECT_NE(offer.text.find("„Zahnarzt“ (Bemerkungen am 01.03.2024)"), std::string::npos) << offer.text;
+    EXPECT_NE(offer.text.find("zuletzt bearbeiteten Daten"), std::string::npos) << offer.text;
+    EXPECT_EQ(offer.text.find("übernommen:"), std::string::npos) << offer.text;
+    ASSERT_TRUE(offer.button.has_value());
+    EXPECT_EQ(offer.button->caption, "In die zuletzt bearbeiteten Daten übernehmen");
+
+    // Taken up: the data last edited, with the typing, as an unnamed document
+    // in the typing's month; one undo step brings the named one back.
+    offer.button->action();
+    EXPECT_EQ(next.documentPath, "");
+    EXPECT_EQ(next.store.Remark(kYear, kMonth, 0).Text(), std::string_view("Zahnarzt"));
+    EXPECT_EQ(next.store.Data(kYear, kMonth, 0, 0).isSet, 0);
+    EXPECT_EQ(next.shownYear * 100 + next.shownMonth, kYear * 100 + kMonth);
+    const FakePlatform::Notice taken = platform2.notices["recovered-typing"];
+    EXPECT_FALSE(taken.button.has_value());
+    EXPECT_NE(taken.text.find("übernommen"), std::string::npos) << taken.text;
+    next.Undo();
+    EXPECT_EQ(next.documentPath, other);
+    EXPECT_EQ(next.store.Data(kYear, kMonth, 0, 0).time, k1100);
+    EXPECT_EQ(next.store.Remark(kYear, kMonth, 0).isSet, 0);
+}
+
 TEST_F(ClosingTest, TypingDroppedWithEscapeTakesItsRecordAlong)
 {
     const std::string record = dir.Path("data/offene-eingabe.dat");

@@ -320,7 +320,7 @@ TEST_F(UndoTest, SettingsChangesAreStepsOfTheirOwnBesideTheCells)
         Undo();
         EXPECT_TRUE(app.settings == before);
         EXPECT_TRUE(app.store == cells) << "Undo took back a cell";
-        EXPECT_EQ(told, std::vector<HistoryChange>{HistoryChange::DocumentRestored}) << "the pages were not told";
+        EXPECT_EQ(told, std::vector<HistoryChange>{HistoryChange::SettingsRestored}) << "the pages were not told";
         Redo();
         EXPECT_TRUE(app.settings == after);
         EXPECT_TRUE(app.store == cells);

@@ -319,9 +319,9 @@ TEST_F(DrawMonthTest, RowsBreakOverPagesEvenAtHiddenRows)
         EXPECT_EQ(out.pageCount, 7);
         EXPECT_EQ(out.firstRowShown, c.firstRowShown);
         EXPECT_EQ(out.lastRowShown, c.lastRowShown);
-        // Every page carries the head.
+        // Every page carries the page head; the column head only a page with rows.
         EXPECT_NE(canvas.FindText("Rerareraveded März 2024 Ihr Name"), nullptr);
-        EXPECT_NE(canvas.FindText("Datum"), nullptr);
+        EXPECT_EQ(canvas.FindText("Datum") != nullptr, c.firstRow != 0);
         const bool last = c.page == 7;
         EXPECT_EQ(canvas.FindText("Summe:") != nullptr, last);
         int cells = 0;
@@ -330,7 +330,7 @@ TEST_F(DrawMonthTest, RowsBreakOverPagesEvenAtHiddenRows)
                 std::count_if(column.begin(), column.end(), [](const CellRect& r) { return !r.IsZero(); }));
         if (c.firstRow == 0) {
             EXPECT_EQ(cells, 0);
-            EXPECT_TRUE(canvas.Rectangles().size() == 1u);  // the column title row only
+            EXPECT_TRUE(canvas.Rectangles().empty());  // not even the column title row
             continue;
         }
         EXPECT_EQ(cells, 8 * (last ? 3 : 5));

@@ -164,6 +164,42 @@ TEST_F(PrintedPageTest, LinesBelowTheSumsStayClearOfTheTableAndOfEachOther)
     }
 }
 
+// Every sheet with rows of the table starts with the column head; a sheet
+// that holds only what comes below the table (sums, tickets) has none.
+TEST_F(PrintedPageTest, OnlyASheetWithRowsHasTheColumnHead)
+{
+    for (const int tickets : {31, 62, 93}) {
+        SCOPED_TRACE(tickets);
+        store = TimeStore();
+        for (int i = 0; i < tickets; ++i) {
+            const int day = i % 31 + 1;
+            const int row = i / 31;
+            SetPair(day, 8, 9, row);
+            store.MutableData(2024, 3, 10 * (day - 1) + row, 1).rowShown = 1;
+            TextCell& cell = store.MutableTicket(2024, 3, 10 * (day - 1) + row);
+            cell.isSet = 1;
+            cell.SetText("T-" + std::to_string(i));
+        }
+        in.page = 1;
+        const int sheets = Draw().pageCount;
+        bool summaryAlone = false;
+        for (int sheet = 1; sheet <= sheets; ++sheet) {
+            SCOPED_TRACE(sheet);
+            in.page = sheet;
+            Draw();
+            bool rows = false;
+            for (const CanvasOp* text : canvas.Texts())
+                rows = rows || text->text.ends_with(".03.2024");
+            EXPECT_EQ(canvas.FindText("Datum") != nullptr, rows);
+            EXPECT_EQ(canvas.FindText("Bemerkungen") != nullptr, rows);
+            summaryAlone = summaryAlone || !rows;
+        }
+        if (tickets == 93) {
+            EXPECT_TRUE(summaryAlone) << "no sheet held the summary alone";
+        }
+    }
+}
+
 TEST_F(PrintedPageTest, FreeLinesStartOneTextLineBelowTheSumRow)
 {
     settings.night.enabled = true;
