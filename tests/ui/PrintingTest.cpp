@@ -189,8 +189,8 @@ void PrintingTest::PrintAndPdfCommandWriteTheSameSheets()
     auto form = Start();
     QVERIFY(form);
     TimeSheetApp& app = form->App();
-    ShowRows(app.store, 2026, 12, 3);
-    app.settings.Single().layout.cellMarginMm = 0.9;
+    ShowRows(app.Document().Store(), 2026, 12, 3);
+    app.Document().Settings().Single().layout.cellMarginMm = 0.9;
     form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2026, 12, 5));
 
     const QString printed = Path(QStringLiteral("printed.pdf"));
@@ -233,10 +233,11 @@ void PrintingTest::PreviewShowsTheSheetsThatArePrinted()
     auto form = Start();
     QVERIFY(form);
     TimeSheetApp& app = form->App();
-    ShowRows(app.store, 2026, 12, 3);
+    ShowRows(app.Document().Store(), 2026, 12, 3);
     form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2026, 12, 5));
-    app.PressOnPage(MouseButton::Left, app.cellcoors[0][1].Left + 1, app.cellcoors[0][1].Top + 1);
-    const CellCoors screen = app.cellcoors;
+    app.Session().PressOnPage(MouseButton::Left, app.Session().CellCoordinates()[0][1].Left + 1,
+                              app.Session().CellCoordinates()[0][1].Top + 1);
+    const CellCoors screen = app.Session().CellCoordinates();
 
     const QString printed = Path(QStringLiteral("gedruckt.pdf"));
     form->platform().hooks.printDialog = [&printed](QPrinter& printer) {
@@ -265,8 +266,8 @@ void PrintingTest::PreviewShowsTheSheetsThatArePrinted()
     command->trigger();
     QCOMPARE(shown, PdfPages(printed));
     // The page on screen takes clicks again where it did before.
-    QVERIFY(app.cellcoors == screen);
-    QVERIFY(!app.HasUnsavedChanges());
+    QVERIFY(app.Session().CellCoordinates() == screen);
+    QVERIFY(!app.Document().HasUnsavedChanges());
     form->close();
 
     const QList<QImage> sheets = PdfSheets(printed);
@@ -311,7 +312,7 @@ void PrintingTest::FontButtonsKeepTheStoredFaceAndSetTheColour()
 {
     auto form = Start();
     QVERIFY(form);
-    Settings& settings = form->App().settings.Single();
+    Settings& settings = form->App().Document().Settings().Single();
     SettingsPages& pages = form->SettingsPages();
     const auto click = [&form](const char* name) {
         auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -370,7 +371,7 @@ void PrintingTest::FontDialogOkWithoutAChangeKeepsEveryField()
 {
     auto form = Start();
     QVERIFY(form);
-    Settings& settings = form->App().settings.Single();
+    Settings& settings = form->App().Document().Settings().Single();
     // A heavy face stood in for by a lighter one, a bold italic face, and the
     // default table font in a colour of its own.
     settings.fonts.header =

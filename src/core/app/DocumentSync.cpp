@@ -70,7 +70,7 @@ std::string ModificationStamp(const std::string& path)
     return stamp;
 }
 
-DocumentParts PartsOf(const Document& doc, const PrinterCodes& fallback)
+DocumentParts PartsOf(const ::Document& doc, const PrinterCodes& fallback)
 {
     return {doc.settings, doc.store, doc.printer ? *doc.printer : fallback};
 }
@@ -84,9 +84,9 @@ const TimeSheetApp::KnownVersion* TimeSheetApp::FindVersion(const std::string& p
     return found == m_knownVersions.end() ? nullptr : &found->second;
 }
 
-void TimeSheetApp::RememberVersion(const std::string& path, const FileIdentity& identity, Document content)
+void TimeSheetApp::RememberVersion(const std::string& path, const FileIdentity& identity, ::Document content)
 {
-    RememberVersion(path, KnownVersion{identity, std::make_shared<const Document>(std::move(content))});
+    RememberVersion(path, KnownVersion{identity, std::make_shared<const ::Document>(std::move(content))});
 }
 
 void TimeSheetApp::RememberVersion(const std::string& path, std::optional<KnownVersion> version)
@@ -283,7 +283,7 @@ void TimeSheetApp::ReloadDocument()
         return;
     }
     const RunningCommand running(*this);
-    Document doc{settings, TimeStore{}, std::nullopt};
+    ::Document doc{settings, TimeStore{}, std::nullopt};
     FileIdentity identity;
     const ReadResult result = LoadTimeSheetFile(documentPath, doc, &identity);
     if (result.status != ReadStatus::Read) {
@@ -349,7 +349,7 @@ bool TimeSheetApp::SettleChangedFile(const std::string& path)
         }
         // The version read or written last is the base; a copy of it keeps
         // the file's version too, should this one change again.
-        const std::shared_ptr<const Document> base = known ? known->content : nullptr;
+        const std::shared_ptr<const ::Document> base = known ? known->content : nullptr;
         std::vector<DocumentParts> bases;
         if (base)
             bases.push_back(PartsOf(*base, printerCodes));
@@ -358,7 +358,7 @@ bool TimeSheetApp::SettleChangedFile(const std::string& path)
         history.Name(kMergeTitle);
         history.AddSideEffect(UndoOfRememberedVersion(path));
         FileIdentity identity;
-        Document theirs;
+        ::Document theirs;
         if (MergeFile(path, bases, identity, theirs) != MergeOutcome::Merged)
             return false;
         RememberVersion(path, identity, std::move(theirs));
@@ -367,7 +367,7 @@ bool TimeSheetApp::SettleChangedFile(const std::string& path)
 }
 
 TimeSheetApp::MergeOutcome TimeSheetApp::MergeFile(const std::string& path, std::span<const DocumentParts> bases,
-                                                   FileIdentity& identity, Document& theirs)
+                                                   FileIdentity& identity, ::Document& theirs)
 {
     // What an older or shorter file lacks counts as unchanged.
     const ReadOver over = bases.empty() ? ReadOver{settings, store, printerCodes}
@@ -438,11 +438,11 @@ bool TimeSheetApp::MergeConflictCopies(const std::string& path)
     // The bases are the document's kept versions, newest first.
     struct Kept {
         std::string stamp;
-        Document doc;
+        ::Document doc;
     };
     std::vector<Kept> kept;
     for (const BackupEntry& entry : ListBackupsOf(path, BackupDirectory())) {
-        Document doc{settings, TimeStore{}, std::nullopt};
+        ::Document doc{settings, TimeStore{}, std::nullopt};
         if (LoadTimeSheetFile(entry.path, doc, nullptr, nullptr, Links::Refuse).status == ReadStatus::Read)
             kept.push_back({entry.stamp, std::move(doc)});
     }
@@ -457,7 +457,7 @@ bool TimeSheetApp::MergeConflictCopies(const std::string& path)
             if (!copyStamp.empty() && version.stamp <= copyStamp)
                 bases.push_back(PartsOf(version.doc, printerCodes));
         FileIdentity identity;
-        Document theirs;
+        ::Document theirs;
         const MergeOutcome outcome = MergeFile(copy, bases, identity, theirs);
         if (outcome == MergeOutcome::Cancelled)
             return false;

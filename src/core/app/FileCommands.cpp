@@ -31,43 +31,6 @@ std::string Quoted(const std::string& path)
     return "„" + ShownText(path) + "“";
 }
 
-// A named document as read: which version of its file, and its content.
-struct ReadVersion {
-    FileIdentity identity;
-    Document content;
-};
-
-// Reads `path` and, only when the whole file was read, puts its content into
-// the app; with `undoable` the document before stays in the undo history as
-// step `undoName` ("Öffnen" and the file's name when empty). `version`, when
-// given, gets what was read. No repaint, no message.
-ReadResult ReadInto(TimeSheetApp& app, const std::string& path, bool undoable, ReadVersion* version = nullptr,
-                    std::string undoName = {})
-{
-    Document doc{app.settings, TimeStore{}, std::nullopt};
-    ReadResult result = LoadTimeSheetFile(path, doc, version ? &version->identity : nullptr);
-    if (result.status == ReadStatus::Read) {
-        if (undoName.empty())
-            undoName = "Öffnen " + std::filesystem::path(path).filename().string();
-        if (undoable && !app.KeepDocumentForUndo(std::move(undoName), version ? path : std::string()))
-            return {ReadStatus::Unreadable,
-                    "Die Datei " + Quoted(path) + " kann erst nach der laufenden Änderung geöffnet werden."};
-        if (version)
-            version->content = doc;
-        app.settings = std::move(doc.settings);
-        app.store = std::move(doc.store);
-        if (doc.printer)
-            app.printerCodes = *doc.printer;
-        app.keptExtension = std::move(result.kept);
-        app.keptWith = app.settings;
-        app.keptFrom = path;
-        // A damaged block is gone at the next write: the file is kept now.
-        if (result.extensionDamaged)
-            result.notice += app.KeepFileBeforeDroppingExtension(path, true);
-    }
-    return result;
-}
-
 // A file that was read may still have something to tell: an ignored
 // extension block, settings changed by another program.
 void ShowNotice(Platform& platform, const std::string& title, const ReadResult& result)
@@ -82,6 +45,32 @@ bool CannotBeRead(ReadStatus status)
 }
 
 }  // namespace
+
+ReadResult TimeSheetApp::ReadInto(const std::string& path, bool undoable, ReadVersion* version, std::string undoName)
+{
+    ::Document doc{settings, TimeStore{}, std::nullopt};
+    ReadResult result = LoadTimeSheetFile(path, doc, version ? &version->identity : nullptr);
+    if (result.status == ReadStatus::Read) {
+        if (undoName.empty())
+            undoName = "Öffnen " + std::filesystem::path(path).filename().string();
+        if (undoable && !KeepDocumentForUndo(std::move(undoName), version ? path : std::string()))
+            return {ReadStatus::Unreadable,
+                    "Die Datei " + Quoted(path) + " kann erst nach der laufenden Änderung geöffnet werden."};
+        if (version)
+            version->content = doc;
+        settings = std::move(doc.settings);
+        store = std::move(doc.store);
+        if (doc.printer)
+            printerCodes = *doc.printer;
+        keptExtension = std::move(result.kept);
+        keptWith = settings;
+        keptFrom = path;
+        // A damaged block is gone at the next write: the file is kept now.
+        if (result.extensionDamaged)
+            result.notice += KeepFileBeforeDroppingExtension(path, true);
+    }
+    return result;
+}
 
 std::string TimeSheetApp::DataDirectory(bool createFlag) const
 {
@@ -113,7 +102,7 @@ ReadStatus TimeSheetApp::LoadDocumentFile(const std::string& path)
     const RunningCommand running(*this);
     CommitPendingEdit();
     ReadVersion version;
-    const ReadResult result = ReadInto(*this, path, true, &version);
+    const ReadResult result = ReadInto(path, true, &version);
     if (result.status == ReadStatus::Read) {
         RememberVersion(path, version.identity, std::move(version.content));
         NoteChange();
@@ -177,7 +166,7 @@ void TimeSheetApp::OpenAfterQuestion(const std::string& path, bool missingStarts
     if (!AcceptLock(path))
         return;
     ReadVersion version;
-    const ReadResult result = ReadInto(*this, path, true, &version);
+    const ReadResult result = ReadInto(path, true, &version);
     // A file that is there but unreadable does not become the document:
     // "Speichern" would otherwise overwrite it. A missing one starts a new
     // document under that name, where the user chose the name.
@@ -249,7 +238,7 @@ bool TimeSheetApp::SaveDocumentTo(const std::string& path)
         m_platform.ShowError(kSaveTitle, result.message);
         return false;
     }
-    RememberVersion(path, written, Document{settings, store, printerCodes});
+    RememberVersion(path, written, ::Document{settings, store, printerCodes});
     PutAwayMergedCopies(path);
     m_documentGeneration = changeGeneration;
     ShowUnsavedMark();
@@ -278,7 +267,7 @@ bool TimeSheetApp::MatchesDocumentFile() const
     const KnownVersion* known = documentPath.empty() ? nullptr : FindVersion(documentPath);
     if (known == nullptr || !known->content)
         return false;
-    const Document& file = *known->content;
+    const ::Document& file = *known->content;
     // A file without printer codes left the program's as they were.
     return (!file.printer || *file.printer == printerCodes) && file.settings == settings && file.store == store;
 }
@@ -310,7 +299,7 @@ void TimeSheetApp::RestoreBackup()
         return;
     if (m_platform.Ask(kOpenTitle, kOpenQuestion, MessageIcon::Error) != Answer::Yes)
         return;
-    const ReadResult result = ReadInto(*this, *path, true);
+    const ReadResult result = ReadInto(*path, true);
     if (result.status != ReadStatus::Read) {
         m_platform.ShowError(kRestoreTitle, result.message + kNothingChanged);
         return;
@@ -327,7 +316,7 @@ void TimeSheetApp::RestoreBackup()
 void TimeSheetApp::LoadOptions()
 {
     const std::string path = DataDirectory(false) + kOptionsFileName;
-    const ReadResult result = ReadInto(*this, path, false);
+    const ReadResult result = ReadInto(path, false);
     if (result.status == ReadStatus::Read) {
         RepaintPage();
         ShowNotice(m_platform, kOptionsTitle, result);

@@ -30,8 +30,8 @@ void TimeSheetApp::Start()
     // 1. Where the program lives: the data directory's fallback.
     programDir = ProgramDirectory();
     // 2. Colour defaults and holiday ticks, then the plain list texts.
-    const Settings defaults;
-    settings.EditAll([&defaults](Settings& s) {
+    const ::Settings defaults;
+    settings.EditAll([&defaults](::Settings& s) {
         s.colours = defaults.colours;
         s.holidayTicks = defaults.holidayTicks;
     });

@@ -94,7 +94,7 @@ bool TimeSheetApp::ChangeAsks(const SettingDeclaration& setting) const
     return setting.versioned && settings[index].from < month && !answered;
 }
 
-bool TimeSheetApp::ChangeSetting(const SettingDeclaration& setting, const std::function<void(Settings&)>& change)
+bool TimeSheetApp::ChangeSetting(const SettingDeclaration& setting, const std::function<void(::Settings&)>& change)
 {
     const SettingsMonth month = ShownSettingsMonth();
     std::size_t index = ShownVersion();

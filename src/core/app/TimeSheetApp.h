@@ -27,6 +27,7 @@
 class PageCanvas;
 struct DocumentMerge;
 struct DocumentParts;
+struct ReadResult;
 enum class ReadStatus;
 enum class CellMove;
 struct SettingDeclaration;
@@ -65,49 +66,84 @@ public:
     // The document's lock goes with the program.
     ~TimeSheetApp();
 
-    // --- store and settings -------------------------------------------------
-    TimeStore store;
-    // Each month is computed, drawn and checked with the version valid in it.
-    SettingsVersions settings;
-    PrinterCodes printerCodes;
-    // Display texts of the holiday list; RenameFeitertage puts dates behind them.
-    std::array<std::string, kHolidayCount> holidayTexts;
-
-    // --- month picker and page spin box ------------------------------------
-    CalendarDate picker;  // DateTimePicker1; may leave 2000..2100
-    int shownPage = 1;    // PageEd, 1..1000
-
-    // --- view fields left by DrawMonth --------------------------------------
-    int shownYear = 0;
-    int shownMonth = 0;
-    int firstRowShown = 0;
-    int lastRowShown = 0;
-    int pageCount = 0;
-    int tableLeft = 0;  // page x of the date column
-    CellCoors cellcoors{};
-    double monthTotalDays = 0;      // days
-    double allMonthsTotalDays = 0;  // days
-    bool allMonthsTotalComputed = false;
-    int paintBoxWidth = 0;
-    int paintBoxHeight = 0;
-
-    // --- cursor --------------------------------------------------------------
-    int currentColumn = 0;  // 0..7
-    int currentRow = 0;     // store row 0..309
-    bool isEditing = false;
-    std::u16string editBuffer;
-    // The current cell's rectangle when it was last selected: where the view
-    // scrolls to, and the height the cursor keeps on another page.
-    CellRect editRect;
-
-    // --- window --------------------------------------------------------------
-    std::string mainCaption = "PELVORN Rerareraveded 1.0";
-    std::string documentPath;
-    std::string programDir;
-    bool shownBefore = false;
-
     const RegionalFormat& Format() const { return m_format; }
     Platform& platform() { return m_platform; }
+
+    // The parts of the program: the document and the editing session.
+    TimeSheetApp& Document() { return *this; }
+    const TimeSheetApp& Document() const { return *this; }
+    TimeSheetApp& Session() { return *this; }
+    const TimeSheetApp& Session() const { return *this; }
+
+    // --- the document's content and where it lives ---------------------------
+    TimeStore& Store() { return store; }
+    const TimeStore& Store() const { return store; }
+    SettingsVersions& Settings() { return settings; }
+    const SettingsVersions& Settings() const { return settings; }
+    PrinterCodes& Printer() { return printerCodes; }
+    const PrinterCodes& Printer() const { return printerCodes; }
+    const std::array<std::string, kHolidayCount>& HolidayTexts() const { return holidayTexts; }
+    const std::string& MainCaption() const { return mainCaption; }
+    const std::string& Path() const { return documentPath; }
+    void SetPath(std::string path) { documentPath = std::move(path); }
+    const std::string& ProgramDir() const { return programDir; }
+    void SetProgramDir(std::string dir) { programDir = std::move(dir); }
+    const std::string& DataDir() const { return dataDir; }
+    void SetDataDir(std::string dir) { dataDir = std::move(dir); }
+    const std::string& OptionsKeptAs() const { return optionsKeptAs; }
+    const LockOwner& Owner() const { return lockOwner; }
+    void SetOwner(LockOwner owner) { lockOwner = std::move(owner); }
+    std::uint64_t ChangeGeneration() const { return changeGeneration; }
+    void SetOnChange(std::function<void()> told) { onChange = std::move(told); }
+    void SetOnDocumentUsed(std::function<void(const std::string& path)> told) { onDocumentUsed = std::move(told); }
+    void SetOnDocumentNamed(std::function<void(const std::string& path)> told) { onDocumentNamed = std::move(told); }
+    void SetOnDocumentReplaced(std::function<void()> told) { onDocumentReplaced = std::move(told); }
+
+    // --- the session: month, page, cursor, law marks, undo --------------------
+    const CalendarDate& Picker() const { return picker; }
+    void SetPicker(CalendarDate date) { picker = date; }
+    int ShownPage() const { return shownPage; }
+    void SetShownPage(int page) { shownPage = page; }
+    int ShownYear() const { return shownYear; }
+    int ShownMonth() const { return shownMonth; }
+    int FirstRowShown() const { return firstRowShown; }
+    void SetFirstRowShown(int row) { firstRowShown = row; }
+    int LastRowShown() const { return lastRowShown; }
+    void SetLastRowShown(int row) { lastRowShown = row; }
+    int PageCount() const { return pageCount; }
+    void SetPageCount(int count) { pageCount = count; }
+    int TableLeft() const { return tableLeft; }
+    const CellCoors& CellCoordinates() const { return cellcoors; }
+    void SetCellCoordinates(const CellCoors& coors) { cellcoors = coors; }
+    double MonthTotalDays() const { return monthTotalDays; }
+    void SetMonthTotalDays(double days) { monthTotalDays = days; }
+    double AllMonthsTotalDays() const { return allMonthsTotalDays; }
+    bool AllMonthsTotalComputed() const { return allMonthsTotalComputed; }
+    int PaintBoxWidth() const { return paintBoxWidth; }
+    void SetPaintBoxWidth(int width) { paintBoxWidth = width; }
+    int PaintBoxHeight() const { return paintBoxHeight; }
+    void SetPaintBoxHeight(int height) { paintBoxHeight = height; }
+    int CurrentColumn() const { return currentColumn; }
+    void SetCurrentColumn(int column) { currentColumn = column; }
+    int CurrentRow() const { return currentRow; }
+    void SetCurrentRow(int row) { currentRow = row; }
+    bool IsEditing() const { return isEditing; }
+    void SetEditing(bool editing) { isEditing = editing; }
+    const std::u16string& EditBuffer() const { return editBuffer; }
+    void SetEditBuffer(std::u16string buffer) { editBuffer = std::move(buffer); }
+    const CellRect& EditRect() const { return editRect; }
+    LawCheckChoice& LawCheck() { return lawCheck; }
+    const LawCheckChoice& LawCheck() const { return lawCheck; }
+    const std::vector<LawFinding>& LawFindings() const { return lawFindings; }
+    const std::array<CellRect, 32>& LawMarkCells() const { return lawMarkCells; }
+    UndoHistory& History() { return history; }
+    const UndoHistory& History() const { return history; }
+    void SetOnHistoryChanged(std::function<void(HistoryChange)> told) { onHistoryChanged = std::move(told); }
+    void SetSettingCaption(std::function<std::string(std::string_view name)> caption)
+    {
+        settingCaption = std::move(caption);
+    }
+    bool ShownBefore() const { return shownBefore; }
 
     // --- start and end ------------------------------------------------------
     // Defaults, empty store, "options.dat", holiday dates. `dataDir` empty:
@@ -146,7 +182,7 @@ public:
     // is asked once per change whether it holds from this month on (a new
     // version, the default) or for the version's whole period. False when the
     // user cancelled: nothing changed. The caller notes the change.
-    bool ChangeSetting(const SettingDeclaration& setting, const std::function<void(Settings&)>& change);
+    bool ChangeSetting(const SettingDeclaration& setting, const std::function<void(::Settings&)>& change);
     // Whether ChangeSetting would ask about a change of `setting` now.
     bool ChangeAsks(const SettingDeclaration& setting) const;
     // The change of a setting is over (its control was left): the next one
@@ -156,9 +192,6 @@ public:
         m_wholePeriodFor.reset();
         m_settingStep.reset();
     }
-    // How the undo menu names a setting ("Stundenlohn"); its dotted name
-    // until the settings pages say.
-    std::function<std::string(std::string_view name)> settingCaption;
     // "Neue Gültigkeit ab diesem Monat…": a version from the shown month on,
     // a copy of the one valid then; nothing when one starts then already.
     void AddVersionFromShownMonth();
@@ -167,14 +200,8 @@ public:
     void RemoveVersion(std::size_t index);
 
     // --- working-time law check ----------------------------------------------
-    // The user's choices on "Arbeitszeitgesetz"; not part of the document.
-    LawCheckChoice lawCheck;
     // The law and Land of the choice in the picker's month.
     ResolvedLawCheck ResolvedLawCheckOfShownMonth() const;
-    // The findings of the month last drawn on screen, and the "Datum" cells of
-    // their days on the page shown (by day 1..31, zero when not drawn).
-    std::vector<LawFinding> lawFindings;
-    std::array<CellRect, 32> lawMarkCells{};
     // The findings of first..last under the user's choices and the document.
     std::vector<LawFinding> CheckLaw(HolidayDate first, HolidayDate last) const;
     // lawFindings for a changed choice or setting while the page is not drawn.
@@ -238,25 +265,11 @@ public:
     // A document is named and has changed since "Öffnen", "Speichern" or
     // "Speichern unter..." read or wrote its file.
     bool HasUnsavedChanges() const;
-    // Told the path of every document read or written by a file command,
-    // for the list of recent documents; may stay empty.
-    std::function<void(const std::string& path)> onDocumentUsed;
     // Reads a document into the store, the settings and the printer codes, all
     // or nothing, and repaints after a read. A file that exists but cannot be
     // read is reported through ShowError; a missing one silently (NotFound).
     ReadStatus LoadDocumentFile(const std::string& path);
 
-    // The data directory; empty: the per-user one (tests point it elsewhere).
-    std::string dataDir;
-    // "options.dat" existed at start but could not be read. It is moved aside
-    // before the next write, never overwritten; optionsKeptAs says where to.
-    bool optionsUnreadable = false;
-    std::string optionsKeptAs;
-    // What the file read last (`keptFrom`) held unread after its sections,
-    // and the settings it came with: written back while they are unchanged.
-    KeptExtension keptExtension;
-    SettingsVersions keptWith;
-    std::string keptFrom;
     // keptExtension while it still belongs to the settings; nullptr else.
     const KeptExtension* KeptForWrite() const;
     // Before a write of `path` that drops what it held unread: keeps the file
@@ -270,9 +283,6 @@ public:
     std::string BackupDirectory() const;
 
     // --- the document on disk: other machines, sync services -------------------
-    // Who this program is in the lock beside an open document (tests give each
-    // "machine" its own).
-    LockOwner lockOwner = ThisProcess();
     // Looks whether the document's file changed on disk since it was read or
     // written here, and for a sync service's conflict copies beside it; a
     // notice above the page says so, with "Neu laden" while nothing here is
@@ -289,18 +299,12 @@ public:
     void ReleaseDocument();
     // Writes this program's lock again when the open document lost it.
     void RestoreLock();
-    // Told the document's path whenever it changes (empty: no document).
-    std::function<void(const std::string& path)> onDocumentNamed;
-    // Told after a merge or "Neu laden" replaced the settings; may stay empty.
-    std::function<void()> onDocumentReplaced;
 
     // --- changes --------------------------------------------------------------
     // Counts committed changes of the store, the settings and the printer
     // codes; never a keystroke that only grows the edit buffer. onChange, when
     // set, hears every one (autosave, undo), and an autosave that ended with
     // changes left.
-    std::uint64_t changeGeneration = 0;
-    std::function<void()> onChange;
     void NoteChange();
 
     // --- editing ----------------------------------------------------------------
@@ -319,11 +323,6 @@ public:
     void EnterCarryOver();  // "Überstunden > Übertrag eingeben..."
 
     // --- undo -------------------------------------------------------------------
-    // Every change to the store and its carry-over, the settings a merge
-    // changed, and the whole document before "Neu" and "Öffnen...".
-    UndoHistory history;
-    // Told after each step added, undone or redone; may stay empty.
-    std::function<void(HistoryChange)> onHistoryChanged;
     // "Bearbeiten" > "Rückgängig", Ctrl+Z: typing not yet stored goes first,
     // as with Escape; otherwise the newest step goes, and its month, page and
     // cell are shown.
@@ -345,6 +344,85 @@ public:
     bool IsBusy() const { return m_commandsRunning > 0 || history.IsOpen(); }
 
 private:
+    // --- store and settings -------------------------------------------------
+    TimeStore store;
+    // Each month is computed, drawn and checked with the version valid in it.
+    SettingsVersions settings;
+    PrinterCodes printerCodes;
+    // Display texts of the holiday list; RenameFeitertage puts dates behind them.
+    std::array<std::string, kHolidayCount> holidayTexts;
+
+    // --- month picker and page spin box ------------------------------------
+    CalendarDate picker;  // DateTimePicker1; may leave 2000..2100
+    int shownPage = 1;    // PageEd, 1..1000
+
+    // --- view fields left by DrawMonth --------------------------------------
+    int shownYear = 0;
+    int shownMonth = 0;
+    int firstRowShown = 0;
+    int lastRowShown = 0;
+    int pageCount = 0;
+    int tableLeft = 0;  // page x of the date column
+    CellCoors cellcoors{};
+    double monthTotalDays = 0;      // days
+    double allMonthsTotalDays = 0;  // days
+    bool allMonthsTotalComputed = false;
+    int paintBoxWidth = 0;
+    int paintBoxHeight = 0;
+
+    // --- cursor --------------------------------------------------------------
+    int currentColumn = 0;  // 0..7
+    int currentRow = 0;     // store row 0..309
+    bool isEditing = false;
+    std::u16string editBuffer;
+    // The current cell's rectangle when it was last selected: where the view
+    // scrolls to, and the height the cursor keeps on another page.
+    CellRect editRect;
+
+    // --- window --------------------------------------------------------------
+    std::string mainCaption = "PELVORN Rerareraveded 1.0";
+    std::string documentPath;
+    std::string programDir;
+    bool shownBefore = false;
+
+    // How the undo menu names a setting ("Stundenlohn"); its dotted name
+    // until the settings pages say.
+    std::function<std::string(std::string_view name)> settingCaption;
+    // The user's choices on "Arbeitszeitgesetz"; not part of the document.
+    LawCheckChoice lawCheck;
+    // The findings of the month last drawn on screen, and the "Datum" cells of
+    // their days on the page shown (by day 1..31, zero when not drawn).
+    std::vector<LawFinding> lawFindings;
+    std::array<CellRect, 32> lawMarkCells{};
+    // Told the path of every document read or written by a file command,
+    // for the list of recent documents; may stay empty.
+    std::function<void(const std::string& path)> onDocumentUsed;
+    // The data directory; empty: the per-user one (tests point it elsewhere).
+    std::string dataDir;
+    // "options.dat" existed at start but could not be read. It is moved aside
+    // before the next write, never overwritten; optionsKeptAs says where to.
+    bool optionsUnreadable = false;
+    std::string optionsKeptAs;
+    // What the file read last (`keptFrom`) held unread after its sections,
+    // and the settings it came with: written back while they are unchanged.
+    KeptExtension keptExtension;
+    SettingsVersions keptWith;
+    std::string keptFrom;
+    // Who this program is in the lock beside an open document (tests give each
+    // "machine" its own).
+    LockOwner lockOwner = ThisProcess();
+    // Told the document's path whenever it changes (empty: no document).
+    std::function<void(const std::string& path)> onDocumentNamed;
+    // Told after a merge or "Neu laden" replaced the settings; may stay empty.
+    std::function<void()> onDocumentReplaced;
+    std::uint64_t changeGeneration = 0;
+    std::function<void()> onChange;
+    // Every change to the store and its carry-over, the settings a merge
+    // changed, and the whole document before "Neu" and "Öffnen...".
+    UndoHistory history;
+    // Told after each step added, undone or redone; may stay empty.
+    std::function<void(HistoryChange)> onHistoryChanged;
+
     // A command that may wait for the user; IsBusy() while it runs.
     struct RunningCommand {
         explicit RunningCommand(TimeSheetApp& owner) : app(owner)
@@ -392,6 +470,17 @@ private:
     void MoveSelection(CellMove move);
     void ClearCurrentCell();
     void StepMonth(int delta);
+    // A named document as read: which version of its file, and its content.
+    struct ReadVersion {
+        FileIdentity identity;
+        ::Document content;
+    };
+    // Reads `path` and, only when the whole file was read, puts its content
+    // into the document; with `undoable` the document before stays in the undo
+    // history as step `undoName` ("Öffnen" and the file's name when empty).
+    // `version`, when given, gets what was read. No repaint, no message.
+    ReadResult ReadInto(const std::string& path, bool undoable, ReadVersion* version = nullptr,
+                        std::string undoName = {});
     // Reads `path` as "Öffnen" does after its question; a missing file starts
     // a new document by that name only with `missingStartsNew`.
     void OpenNamedDocument(const std::string& path, const std::string& questionHead);
@@ -433,12 +522,12 @@ private:
     // merge with what another machine wrote since.
     struct KnownVersion {
         FileIdentity identity;
-        std::shared_ptr<const Document> content;
+        std::shared_ptr<const ::Document> content;
     };
     enum class MergeOutcome { Merged, Unreadable, Cancelled };
     class RememberedVersionStep;
     const KnownVersion* FindVersion(const std::string& path) const;
-    void RememberVersion(const std::string& path, const FileIdentity& identity, Document content);
+    void RememberVersion(const std::string& path, const FileIdentity& identity, ::Document content);
     // `version` empty: none is remembered for `path`.
     void RememberVersion(const std::string& path, std::optional<KnownVersion> version);
     // Undoing the step open now also brings back the version of `path`
@@ -462,7 +551,7 @@ private:
     // Merges the document file at `path` into the store; `identity` and
     // `theirs` get what was read.
     MergeOutcome MergeFile(const std::string& path, std::span<const DocumentParts> bases, FileIdentity& identity,
-                           Document& theirs);
+                           ::Document& theirs);
     // The merge's conflicts chosen, then its result as one undo step.
     bool ApplyMerge(DocumentMerge& merge, const std::string& otherName);
     void ShowDiskNotice(const std::string& key, const std::string& text, std::optional<NoticeButton> button);
