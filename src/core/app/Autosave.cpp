@@ -1,6 +1,6 @@
 // "options.dat": written at closing, at the end of the session and by the
 // autosave, and the record of typing not yet committed beside it.
-#include "app/TimeSheetApp.h"
+#include "app/TimeSheetDocument.h"
 
 #include "persistence/CarefulOpen.h"
 #include "persistence/DataDirectory.h"
@@ -39,14 +39,14 @@ bool MayWriteTypingRecord(const std::string& path)
 
 }  // namespace
 
-void TimeSheetApp::SaveOptions()
+void TimeSheetDocument::SaveOptions()
 {
     const WriteResult result = WriteOptions();
     if (!result.ok)
         m_platform.ShowError(kOptionsTitle, result.message);
 }
 
-WriteResult TimeSheetApp::PrepareOptionsFile(std::string& path)
+WriteResult TimeSheetDocument::PrepareOptionsFile(std::string& path)
 {
     const std::string folder = DataDirectory(false);
     path = folder + kOptionsFileName;
@@ -68,7 +68,7 @@ WriteResult TimeSheetApp::PrepareOptionsFile(std::string& path)
     return {};
 }
 
-WriteResult TimeSheetApp::WriteOptions()
+WriteResult TimeSheetDocument::WriteOptions()
 {
     // A write still in flight ends first: an older state must never land last.
     TakeAutosaveResult();
@@ -81,7 +81,7 @@ WriteResult TimeSheetApp::WriteOptions()
     return result;
 }
 
-void TimeSheetApp::Autosave()
+void TimeSheetDocument::Autosave()
 {
     UpdatePendingTyping();
     // A write still in flight asks for another round when it ends.
@@ -103,7 +103,7 @@ void TimeSheetApp::Autosave()
     m_optionsWriter.Start(path, std::move(bytes.Bytes()), [this] { m_platform.Post([this] { CollectAutosave(); }); });
 }
 
-void TimeSheetApp::CollectAutosave()
+void TimeSheetDocument::CollectAutosave()
 {
     const std::optional<WriteResult> result = TakeAutosaveResult();
     if (!result)
@@ -113,7 +113,7 @@ void TimeSheetApp::CollectAutosave()
         onChange();
 }
 
-std::optional<WriteResult> TimeSheetApp::TakeAutosaveResult()
+std::optional<WriteResult> TimeSheetDocument::TakeAutosaveResult()
 {
     std::optional<WriteResult> result = m_optionsWriter.Take(&m_serialised);
     if (result)
@@ -121,17 +121,17 @@ std::optional<WriteResult> TimeSheetApp::TakeAutosaveResult()
     return result;
 }
 
-void TimeSheetApp::AfterOptionsWritten(std::uint64_t generation, const WriteResult& result)
+void TimeSheetDocument::AfterOptionsWritten(std::uint64_t generation, const WriteResult& result)
 {
     if (!result.ok)
         return;
     m_savedGeneration = std::max(m_savedGeneration, generation);
     // Everything typed is in the file now: the record has done its job.
-    if (m_savedGeneration == changeGeneration && !isEditing)
+    if (m_savedGeneration == changeGeneration && !m_session.IsEditing())
         RemovePendingTyping();
 }
 
-void TimeSheetApp::RemovePendingTyping()
+void TimeSheetDocument::RemovePendingTyping()
 {
     if (m_typingRecord.empty())
         return;
@@ -139,7 +139,7 @@ void TimeSheetApp::RemovePendingTyping()
     m_typingRecord.clear();
 }
 
-void TimeSheetApp::ReportAutosave(const WriteResult& result)
+void TimeSheetDocument::ReportAutosave(const WriteResult& result)
 {
     if (result.ok) {
         m_platform.HideNotice(kAutosaveNotice);
@@ -151,19 +151,21 @@ void TimeSheetApp::ReportAutosave(const WriteResult& result)
                           NoticeButton{"Speichern unter…", [this] { SaveDocumentAs(); }});
 }
 
-std::string TimeSheetApp::PendingTypingRecord() const
+std::string TimeSheetDocument::PendingTypingRecord() const
 {
-    if (!isEditing || editBuffer.empty() || shownYear < kFirstYear || shownYear > kLastYear)
+    if (!m_session.IsEditing() || m_session.EditBuffer().empty() || m_session.ShownYear() < kFirstYear ||
+        m_session.ShownYear() > kLastYear)
         return {};
-    return EncodePendingTyping({shownYear, shownMonth, currentRow, currentColumn, editBuffer});
+    return EncodePendingTyping({m_session.ShownYear(), m_session.ShownMonth(), m_session.CurrentRow(),
+                                m_session.CurrentColumn(), m_session.EditBuffer()});
 }
 
-bool TimeSheetApp::TypingRecordStale() const
+bool TimeSheetDocument::TypingRecordStale() const
 {
     return PendingTypingRecord() != m_typingRecord;
 }
 
-void TimeSheetApp::UpdatePendingTyping()
+void TimeSheetDocument::UpdatePendingTyping()
 {
     const std::string record = PendingTypingRecord();
     if (record == m_typingRecord)
@@ -182,7 +184,7 @@ void TimeSheetApp::UpdatePendingTyping()
         m_typingRecord = record;
 }
 
-WriteResult TimeSheetApp::SaveForExit()
+WriteResult TimeSheetDocument::SaveForExit()
 {
     TakeAutosaveResult();
     // The typing is kept as it is, uncommitted: committing would draw and beep.
@@ -191,14 +193,14 @@ WriteResult TimeSheetApp::SaveForExit()
     return WriteOptions();
 }
 
-WriteResult TimeSheetApp::EndSession()
+WriteResult TimeSheetDocument::EndSession()
 {
-    CommitPendingEdit();
+    m_session.CommitPendingEdit();
     ReleaseDocument();
     return WriteOptions();
 }
 
-void TimeSheetApp::RecoverPendingTyping()
+void TimeSheetDocument::RecoverPendingTyping()
 {
     const std::string path = DataDirectory(false) + kPendingTypingFileName;
     std::string bytes;
@@ -233,7 +235,7 @@ void TimeSheetApp::RecoverPendingTyping()
     std::snprintf(date, sizeof date, "%02d.%02d.%04d", typing->row / kRowsPerDay + 1, typing->month, typing->year);
     const std::string where = std::string(kColumnNames[typing->column]) + " am " + date;
     const std::string text = ShownText(Utf16ToUtf8(typing->text));
-    if (!StoreTyped(typing->year, typing->month, typing->row, typing->column, typing->text, true)) {
+    if (!m_session.StoreTyped(typing->year, typing->month, typing->row, typing->column, typing->text, true)) {
         m_platform.ShowNotice(kTypingNotice,
                               "Beim letzten Mal war eine Eingabe nicht abgeschlossen, als das Programm endete: „" +
                                   text + "“ (" + where + ") ist keine Uhrzeit und wurde nicht übernommen.",
