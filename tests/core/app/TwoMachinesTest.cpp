@@ -206,6 +206,34 @@ TEST_F(TwoMachinesTest, ALockOfAnotherHostIsReportedAndAStaleOneTakenOver)
     EXPECT_EQ(ReadLock(document)->processId, 4242);
 }
 
+TEST_F(TwoMachinesTest, TheLockMovesOnlyWithTheCommandsThatNameTheDocument)
+{
+    office.app.Document().OpenDocument(document);
+    ASSERT_TRUE(ReadLock(document));
+
+    // "Speichern unter": the lock goes with the new name.
+    const std::string copy = dir.Path("shared/kopie.stz");
+    office.platform.saveFileNames = {copy};
+    ASSERT_TRUE(office.app.Document().SaveDocumentAs());
+    EXPECT_FALSE(ReadLock(document));
+    ASSERT_TRUE(ReadLock(copy));
+    EXPECT_EQ(ReadLock(copy)->host, "buero");
+
+    // Undoing "Öffnen" brings back the unnamed document before it; redoing it the named one.
+    office.app.Session().Undo();
+    EXPECT_TRUE(office.app.Document().Path().empty());
+    EXPECT_FALSE(ReadLock(copy));
+    office.app.Session().Redo();
+    EXPECT_EQ(office.app.Document().Path(), copy);
+    EXPECT_TRUE(ReadLock(copy));
+
+    // Showing the caption again locks nothing.
+    office.app.Document().SetPath(document);
+    office.app.Document().UpdateCaption();
+    EXPECT_FALSE(ReadLock(document));
+    EXPECT_TRUE(ReadLock(copy));
+}
+
 TEST_F(TwoMachinesTest, AConflictCopyIsFoundMergedAndPutAway)
 {
     // The office saved twice; home's version became a sync service's copy.
