@@ -34,20 +34,20 @@ void Autosave(benchmark::State& state, const TimeStore& store, bool toDisk)
 {
     BenchPlatform platform;
     TimeSheetApp app(platform, RegionalFormat::German());
-    app.store = store;
-    app.dataDir = DataFolder();
+    app.Document().Store() = store;
+    app.Document().SetDataDir(DataFolder());
     for (auto _ : state) {
-        app.NoteChange();
-        app.Autosave();
+        app.Document().NoteChange();
+        app.Document().Autosave();
         if (!toDisk)
             state.PauseTiming();
-        app.CollectAutosave();
+        app.Document().CollectAutosave();
         if (!toDisk)
             state.ResumeTiming();
     }
-    const auto bytes = std::filesystem::file_size(app.dataDir + "/" + kOptionsFileName);
+    const auto bytes = std::filesystem::file_size(app.Document().DataDir() + "/" + kOptionsFileName);
     state.counters["file_bytes"] = static_cast<double>(bytes);
-    std::filesystem::remove_all(app.dataDir);
+    std::filesystem::remove_all(app.Document().DataDir());
     if (platform.errors != 0)
         state.SkipWithError("autosave failed");
 }
@@ -80,7 +80,7 @@ void BM_KeystrokeWithChangeHook(benchmark::State& state)
     BenchPlatform platform;
     TimeSheetApp app(platform, RegionalFormat::German());
     benchmark::IterationCount changes = 0;
-    app.onChange = [&changes] { ++changes; };
+    app.Document().SetOnChange([&changes] { ++changes; });
     SelectFirstCellOfFullMonth(app);
     ChangingKeystroke keystroke(app);
     for (auto _ : state)

@@ -20,11 +20,12 @@ void BM_KeystrokeCommitsAndRepaints(benchmark::State& state)
     TimeSheetApp app(platform, RegionalFormat::German());
     SelectFirstCellOfFullMonth(app);
     for (auto _ : state) {
-        app.isEditing = true;
-        app.editBuffer = u"08:3";
-        app.TypeCharacter(u'0');
+        app.Session().SetEditing(true);
+        app.Session().SetEditBuffer(u"08:3");
+        app.Session().TypeCharacter(u'0');
     }
-    if (app.isEditing || app.store.Data(2024, 3, 30, 0).time != 8.5 / 24 || platform.drawn == 0) {
+    if (app.Session().IsEditing() || app.Document().Store().Data(2024, 3, 30, 0).time != 8.5 / 24 ||
+        platform.drawn == 0) {
         state.SkipWithError("the keystroke did not commit and draw");
     }
 }
@@ -38,11 +39,12 @@ void BM_KeystrokeCommitsIntoAFullUndoHistory(benchmark::State& state)
     TimeSheetApp app(platform, RegionalFormat::German());
     SelectFirstCellOfFullMonth(app);
     ChangingKeystroke keystroke(app);
-    while (app.history.StepCount() < UndoHistory::kMaxSteps)
+    while (app.Session().History().StepCount() < UndoHistory::kMaxSteps)
         keystroke();
     for (auto _ : state)
         keystroke();
-    if (app.isEditing || app.history.StepCount() != UndoHistory::kMaxSteps || platform.drawn == 0) {
+    if (app.Session().IsEditing() || app.Session().History().StepCount() != UndoHistory::kMaxSteps ||
+        platform.drawn == 0) {
         state.SkipWithError("the keystroke did not commit into the history");
     }
 }
@@ -55,14 +57,14 @@ void BM_KeystrokeAfterHalfAYearFull(benchmark::State& state)
     BenchPlatform platform;
     TimeSheetApp app(platform, RegionalFormat::German());
     for (int month = 9; month <= 12; ++month)
-        FillFullMonth(app.store, 2023, month);
+        FillFullMonth(app.Document().Store(), 2023, month);
     for (int month = 1; month <= 2; ++month)
-        FillFullMonth(app.store, 2024, month);
+        FillFullMonth(app.Document().Store(), 2024, month);
     SelectFirstCellOfFullMonth(app);
     ChangingKeystroke keystroke(app);
     for (auto _ : state)
         keystroke();
-    if (app.isEditing || app.lawFindings.empty() || platform.drawn == 0)
+    if (app.Session().IsEditing() || app.Session().LawFindings().empty() || platform.drawn == 0)
         state.SkipWithError("the keystroke did not commit, check and draw");
 }
 BENCHMARK(BM_KeystrokeAfterHalfAYearFull)->Unit(benchmark::kMicrosecond);

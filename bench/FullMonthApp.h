@@ -7,12 +7,12 @@
 // current: the fourth digit of a time typed there commits it.
 inline void SelectFirstCellOfFullMonth(TimeSheetApp& app)
 {
-    app.picker = {2024, 3, 4};
-    FillFullMonth(app.store, 2024, 3);
-    app.RepaintPage();
-    app.RepaintPage();
-    const CellRect first = app.cellcoors[0][31];
-    app.PressOnPage(MouseButton::Left, first.Left + 3, first.Top + 3);
+    app.Session().SetPicker({2024, 3, 4});
+    FillFullMonth(app.Document().Store(), 2024, 3);
+    app.Session().RepaintPage();
+    app.Session().RepaintPage();
+    const CellRect first = app.Session().CellCoordinates()[0][31];
+    app.Session().PressOnPage(MouseButton::Left, first.Left + 3, first.Top + 3);
 }
 
 // The fourth digit of 08:30 or 08:31, whichever the cell does not hold after
@@ -23,9 +23,9 @@ public:
     void operator()()
     {
         m_last = m_last == u'0' ? u'1' : u'0';
-        m_app.isEditing = true;
-        m_app.editBuffer = u"08:3";
-        m_app.TypeCharacter(m_last);
+        m_app.Session().SetEditing(true);
+        m_app.Session().SetEditBuffer(u"08:3");
+        m_app.Session().TypeCharacter(m_last);
     }
 
 private:

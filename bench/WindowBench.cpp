@@ -69,7 +69,9 @@ void SendKey(QWidget& form, char16_t c)
 template <typename App>
 bool Editing(const App& app)
 {
-    if constexpr (requires { app.isEditing; })
+    if constexpr (requires { app.Session().IsEditing(); })
+        return app.Session().IsEditing();
+    else if constexpr (requires { app.isEditing; })
         return app.isEditing;
     else
         return app.inedit;
@@ -96,7 +98,7 @@ std::unique_ptr<MainForm> OpenFullMonth(int percent)
         return nullptr;
 #endif
     ShowMonth(*form, kYear, kMonth);
-    const CellRect& cell = form->App().cellcoors[0][31];
+    const CellRect& cell = form->App().Session().CellCoordinates()[0][31];
     const QPoint at((cell.Left + cell.Right) / 2 * percent / 100, (cell.Top + cell.Bottom) / 2 * percent / 100);
     QMouseEvent press(QEvent::MouseButtonPress, at, View(*form).mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -154,7 +156,8 @@ void KeystrokeToPixels(benchmark::State& state)
         state.ResumeTiming();
         SendKey(*form, last);
     }
-    if (Editing(form->App()) || form->App().store.Data(kYear, kMonth, 30, 0).time != (8.5 + (last - u'0') / 60.0) / 24)
+    if (Editing(form->App()) ||
+        form->App().Document().Store().Data(kYear, kMonth, 30, 0).time != (8.5 + (last - u'0') / 60.0) / 24)
         state.SkipWithError("the keystroke did not store the time");
 }
 BENCHMARK(KeystrokeToPixels)->Arg(100)->Arg(200)->Arg(300)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
@@ -164,7 +167,7 @@ BENCHMARK(KeystrokeToPixels)->Arg(100)->Arg(200)->Arg(300)->Unit(benchmark::kMil
 void TypingARemark(benchmark::State& state)
 {
     auto form = OpenFullMonth(100);
-    const CellRect& cell = form->App().cellcoors[7][31];
+    const CellRect& cell = form->App().Session().CellCoordinates()[7][31];
     const QPoint at((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
     QMouseEvent press(QEvent::MouseButtonPress, at, View(*form).mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -211,7 +214,7 @@ void MonthChange(benchmark::State& state)
         ((changed++ % 2) == 0 ? next : back)->click();
         Settle();
     }
-    if (form->App().picker.month != kMonth + changed % 2)
+    if (form->App().Session().Picker().month != kMonth + changed % 2)
         state.SkipWithError("the month did not change");
 }
 BENCHMARK(MonthChange)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
@@ -221,7 +224,7 @@ BENCHMARK(MonthChange)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)
 void WriteOptionsFile()
 {
     MainForm form({}, RegionalFormat::German());
-    TimeStore& store = form.App().store;
+    TimeStore& store = form.App().Document().Store();
     const QDate today = QDate::currentDate();
     for (int back = 0; back < 12; ++back) {
         const QDate month = today.addMonths(-back);
@@ -229,7 +232,7 @@ void WriteOptionsFile()
     }
     FillFullMonth(store, kYear, kMonth);
     FillFullMonth(store, kYear, kMonth + 1);
-    form.App().SaveOptions();
+    form.App().Document().SaveOptions();
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ int main(int argc, char** argv)
         window.EndSession();
         QCoreApplication::quit();
     });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.App().EndSession(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window] { window.App().Document().EndSession(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] {
         if (window.isVisible())
             window.EndSession();

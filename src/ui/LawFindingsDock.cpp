@@ -76,14 +76,14 @@ void LawFindingsDock::Follow()
 
 void LawFindingsDock::ShowFindings()
 {
-    const ResolvedLawCheck resolved = m_app.ResolvedLawCheckOfShownMonth();
+    const ResolvedLawCheck resolved = m_app.Session().ResolvedLawCheckOfShownMonth();
     m_checked = resolved.law != WorkingTimeLaw::None;
     // The status line stays for the zoom level.
     m_status->setVisible(m_checked);
     m_action->setEnabled(m_checked);
-    if (m_shownYear != m_app.shownYear || m_shownMonth != m_app.shownMonth) {
-        m_shownYear = m_app.shownYear;
-        m_shownMonth = m_app.shownMonth;
+    if (m_shownYear != m_app.Session().ShownYear() || m_shownMonth != m_app.Session().ShownMonth()) {
+        m_shownYear = m_app.Session().ShownYear();
+        m_shownMonth = m_app.Session().ShownMonth();
         m_openedEmpty = false;
     }
     if (!m_checked) {
@@ -91,7 +91,7 @@ void LawFindingsDock::ShowFindings()
         Follow();
         return;
     }
-    const std::vector<LawFinding>& findings = m_app.lawFindings;
+    const std::vector<LawFinding>& findings = m_app.Session().LawFindings();
     const auto count = static_cast<int>(findings.size());
     // Which law and Land were checked, so that a wrong guess shows.
     const QString caption = QString::fromStdString(LawCheckCaption(resolved));

@@ -134,14 +134,13 @@ MainForm::MainForm(const QStringList& args, const RegionalFormat& format, QWidge
     setObjectName(QStringLiteral("MainForm"));
     m_platform = std::make_unique<QtPlatform>(*this);
     m_app = std::make_unique<TimeSheetApp>(*m_platform, format);
-    m_app->onHistoryChanged = [this](HistoryChange change) { AfterHistoryChange(change); };
+    m_app->Session().SetOnHistoryChanged([this](HistoryChange change) { AfterHistoryChange(change); });
     // The open document's file is watched: another machine may write it.
-    m_watcher = new DocumentWatcher([this] { m_app->CheckDocumentOnDisk(); }, this);
-    m_app->onDocumentNamed = [this](const std::string& path) {
-        m_watcher->Watch(QFile::decodeName(QByteArray::fromStdString(path)));
-    };
-    m_app->onDocumentReplaced = [this] { AfterLoad(); };
-    setWindowTitle(QString::fromStdString(m_app->mainCaption));
+    m_watcher = new DocumentWatcher([this] { m_app->Document().CheckDocumentOnDisk(); }, this);
+    m_app->Document().SetOnDocumentNamed(
+        [this](const std::string& path) { m_watcher->Watch(QFile::decodeName(QByteArray::fromStdString(path))); });
+    m_app->Document().SetOnDocumentReplaced([this] { AfterLoad(); });
+    setWindowTitle(QString::fromStdString(m_app->Document().MainCaption()));
     setWindowIcon(QIcon(QStringLiteral(":/rerareraveded/icon.png")));
 
     BuildMenu();
@@ -164,7 +163,7 @@ MainForm::MainForm(const QStringList& args, const RegionalFormat& format, QWidge
     m_yearPage = new YearPage(*m_app, *m_platform);
     m_pageControl->insertTab(1, m_yearPage, QStringLiteral("Jahr"));
     connect(m_yearPage, &YearPage::MonthChosen, this, [this](int year, int month) {
-        m_app->PickMonth({year, month, 1});
+        m_app->Session().PickMonth({year, month, 1});
         SyncMonthBar();
         m_pageControl->setCurrentIndex(0);
     });
@@ -183,16 +182,16 @@ MainForm::MainForm(const QStringList& args, const RegionalFormat& format, QWidge
     // Settings take effect at the next drawing of the page; the sheet page
     // keeps the focus on KeyEditor whenever it is shown.
     connect(m_settingsPages, &SettingsPages::SettingChanged, this, [this] {
-        m_app->NoteChange();
+        m_app->Document().NoteChange();
         m_lawPage->ShowChoice();
         m_pageView->MarkStale();
-        m_app->UpdateLawFindings();
+        m_app->Session().UpdateLawFindings();
         m_lawDock->ShowFindings();
     });
     // The law check is the user's, not the document's: no change to save.
     connect(m_lawPage, &WorkingTimeLawPage::ChoiceChanged, this, [this] {
         m_pageView->MarkStale();
-        m_app->UpdateLawFindings();
+        m_app->Session().UpdateLawFindings();
         m_lawDock->ShowFindings();
         RefreshYearPageIfShown();
     });
@@ -227,11 +226,11 @@ MainForm::MainForm(const QStringList& args, const RegionalFormat& format, QWidge
     m_autosave = new QTimer(this);
     m_autosave->setSingleShot(true);
     m_autosave->setInterval(kAutosaveDelayMs);
-    connect(m_autosave, &QTimer::timeout, this, [this] { m_app->Autosave(); });
-    m_app->onChange = [this] {
+    connect(m_autosave, &QTimer::timeout, this, [this] { m_app->Document().Autosave(); });
+    m_app->Document().SetOnChange([this] {
         if (!m_autosave->isActive() && !m_sessionEnded)
             m_autosave->start();
-    };
+    });
     // Typing a crash left behind came back at Start and is not written yet.
     m_autosave->start();
 
@@ -264,7 +263,7 @@ void MainForm::BuildMenu()
     // desktop's standard keys, which no key of the month page means.
     QMenu* file = bar->addMenu(QStringLiteral("&Datei"));
     file->setObjectName(QStringLiteral("Datei1"));
-    QAction* newDocument = add(file, "Neu1", QStringLiteral("&Neu"), [this] { m_app->NewDocument(); });
+    QAction* newDocument = add(file, "Neu1", QStringLiteral("&Neu"), [this] { m_app->Document().NewDocument(); });
     newDocument->setShortcut(QKeySequence::New);
     QAction* open = add(file, "ffnen1", QStringLiteral("Ö&ffnen…"), [this] { ChooseAndOpenDocument(); });
     open->setShortcut(QKeySequence::Open);
@@ -273,11 +272,11 @@ void MainForm::BuildMenu()
     m_recent->onNote = [this](const std::string& title, const std::string& text) {
         m_platform->ShowError(title, text);
     };
-    m_app->onDocumentUsed = [this](const std::string& path) { m_recent->Add(path); };
-    QAction* save = add(file, "Speichern1", QStringLiteral("&Speichern"), [this] { m_app->SaveDocument(); });
+    m_app->Document().SetOnDocumentUsed([this](const std::string& path) { m_recent->Add(path); });
+    QAction* save = add(file, "Speichern1", QStringLiteral("&Speichern"), [this] { m_app->Document().SaveDocument(); });
     save->setShortcut(QKeySequence::Save);
-    QAction* saveAs =
-        add(file, "Speichernunter1", QStringLiteral("Speichern &unter…"), [this] { m_app->SaveDocumentAs(); });
+    QAction* saveAs = add(file, "Speichernunter1", QStringLiteral("Speichern &unter…"),
+                          [this] { m_app->Document().SaveDocumentAs(); });
     // Not every desktop has a key for it; Ctrl+Shift+S is the usual one.
     const QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
     saveAs->setShortcuts(saveAsKeys.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}
@@ -297,16 +296,16 @@ void MainForm::BuildMenu()
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Bearbeiten"));
     edit->setObjectName(QStringLiteral("Bearbeiten1"));
-    m_undoAction = add(edit, "undoAction", QStringLiteral("&Rückgängig"), [this] { m_app->Undo(); });
+    m_undoAction = add(edit, "undoAction", QStringLiteral("&Rückgängig"), [this] { m_app->Session().Undo(); });
     m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m_redoAction = add(edit, "redoAction", QStringLiteral("&Wiederholen"), [this] { m_app->Redo(); });
+    m_redoAction = add(edit, "redoAction", QStringLiteral("&Wiederholen"), [this] { m_app->Session().Redo(); });
     m_redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     // Shown only: on the month page KeyEditor takes the keys to the core.
     m_undoAction->setShortcutContext(Qt::WidgetShortcut);
     m_redoAction->setShortcutContext(Qt::WidgetShortcut);
     // Typing still pending changes what "Rückgängig" does; the menu says so
     // when it opens.
-    connect(edit, &QMenu::aboutToShow, this, [this] { UpdateEditMenu(m_app->isEditing); });
+    connect(edit, &QMenu::aboutToShow, this, [this] { UpdateEditMenu(m_app->Session().IsEditing()); });
     UpdateEditMenu(false);
 
     m_viewMenu = bar->addMenu(QStringLiteral("&Ansicht"));
@@ -318,12 +317,13 @@ void MainForm::BuildMenu()
         add(functions, "StundenallerMonateaddieren1", QStringLiteral("Stunden aller Monate &addieren…"), [this] {
             // Its check mark is kept, never changed by the program.
             m_sumAction->setChecked(m_sumChecked);
-            m_app->ShowSumOfAllMonths();
+            m_app->Session().ShowSumOfAllMonths();
         });
 
     QMenu* overtime = bar->addMenu(QStringLiteral("&Überstunden"));
     overtime->setObjectName(QStringLiteral("berstunden1"));
-    add(overtime, "bertrageingeben1", QStringLiteral("Übertrag &eingeben…"), [this] { m_app->EnterCarryOver(); });
+    add(overtime, "bertrageingeben1", QStringLiteral("Übertrag &eingeben…"),
+        [this] { m_app->Session().EnterCarryOver(); });
 
     QAction* about = bar->addAction(QStringLiteral("Übe&r…"));
     about->setObjectName(QStringLiteral("ber1"));
@@ -340,12 +340,12 @@ void MainForm::BuildMenu()
     insert->setObjectName(QStringLiteral("Zeileeinfgen1"));
     insert->setShortcut(QKeySequence(Qt::Key_Insert));
     insert->setShortcutContext(Qt::WidgetShortcut);  // shown only; KeyEditor handles the key
-    connect(insert, &QAction::triggered, this, [this] { m_app->InsertRow(); });
+    connect(insert, &QAction::triggered, this, [this] { m_app->Session().InsertRow(); });
     QAction* remove = m_popupMenu->addAction(QStringLiteral("Zeile ent&fernen"));
     remove->setObjectName(QStringLiteral("Zeileentfernen1"));
     remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     remove->setShortcutContext(Qt::WidgetShortcut);
-    connect(remove, &QAction::triggered, this, [this] { m_app->DeleteRow(); });
+    connect(remove, &QAction::triggered, this, [this] { m_app->Session().DeleteRow(); });
 }
 
 void MainForm::AddNavigationKeys()
@@ -357,8 +357,10 @@ void MainForm::AddNavigationKeys()
         addAction(action);
         connect(action, &QAction::triggered, this, handler);
     };
-    addKeys("VorherigerMonatKey", {QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, [this] { m_app->ShowPreviousMonth(); });
-    addKeys("NaechsterMonatKey", {QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, [this] { m_app->ShowNextMonth(); });
+    addKeys("VorherigerMonatKey", {QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+            [this] { m_app->Session().ShowPreviousMonth(); });
+    addKeys("NaechsterMonatKey", {QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+            [this] { m_app->Session().ShowNextMonth(); });
     addKeys("VorherigeSeiteKey", {QKeySequence(Qt::ALT | Qt::Key_PageUp)}, [this] { StepPage(-1); });
     addKeys("NaechsteSeiteKey", {QKeySequence(Qt::ALT | Qt::Key_PageDown)}, [this] { StepPage(1); });
     addKeys("NaechsterReiterKey", {QKeySequence(Qt::CTRL | Qt::Key_Tab)}, [this] { StepTab(1); });
@@ -370,12 +372,12 @@ void MainForm::AddNavigationKeys()
 
 void MainForm::StepPage(int delta)
 {
-    const int page = m_app->shownPage + delta;
-    if (page < 1 || page > m_app->pageCount) {
+    const int page = m_app->Session().ShownPage() + delta;
+    if (page < 1 || page > m_app->Session().PageCount()) {
         m_platform->Beep();
         return;
     }
-    m_app->ChangePage(page);
+    m_app->Session().ChangePage(page);
 }
 
 void MainForm::StepTab(int delta)
@@ -404,18 +406,19 @@ QWidget* MainForm::BuildMonthBar()
     m_picker->setMinimumWidth(110);
     // The picker keeps the keys after a step, so that the next arrow steps
     // again; Return, Escape, Tab or a click elsewhere give them back.
-    connect(m_picker, &QDateEdit::dateChanged, this, [this](QDate date) { m_app->PickMonth(ToCalendarDate(date)); });
+    connect(m_picker, &QDateEdit::dateChanged, this,
+            [this](QDate date) { m_app->Session().PickMonth(ToCalendarDate(date)); });
     monthLabel->setBuddy(m_picker);
 
     const auto keyName = [](const QKeySequence& key) { return key.toString(QKeySequence::NativeText); };
     QPushButton* back = BarButton("BitBtn3", QStringLiteral("Vorheriger Monat"));
     back->setToolTip(keyName(QKeySequence(Qt::CTRL | Qt::Key_PageUp)));
     back->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    connect(back, &QPushButton::clicked, this, [this] { m_app->ShowPreviousMonth(); });
+    connect(back, &QPushButton::clicked, this, [this] { m_app->Session().ShowPreviousMonth(); });
     QPushButton* next = BarButton("BitBtn4", QStringLiteral("Nächster Monat"));
     next->setToolTip(keyName(QKeySequence(Qt::CTRL | Qt::Key_PageDown)));
     next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    connect(next, &QPushButton::clicked, this, [this] { m_app->ShowNextMonth(); });
+    connect(next, &QPushButton::clicked, this, [this] { m_app->Session().ShowNextMonth(); });
     QPushButton* print = BarButton("BitBtn5", QStringLiteral("Drucken…"));
     print->setToolTip(keyName(QKeySequence::Print));
     connect(print, &QPushButton::clicked, this, [this] { PrintMonth(); });
@@ -429,7 +432,7 @@ QWidget* MainForm::BuildMonthBar()
     m_pageSpin->setKeyboardTracking(false);
     m_pageSpin->setToolTip(keyName(QKeySequence(Qt::ALT | Qt::Key_PageUp)) + QStringLiteral(", ") +
                            keyName(QKeySequence(Qt::ALT | Qt::Key_PageDown)));
-    connect(m_pageSpin, &QSpinBox::valueChanged, this, [this](int page) { m_app->ChangePage(page); });
+    connect(m_pageSpin, &QSpinBox::valueChanged, this, [this](int page) { m_app->Session().ChangePage(page); });
     pageLabel->setBuddy(m_pageSpin);
 
     bar->addWidget(monthLabel);
@@ -460,15 +463,15 @@ QWidget* MainForm::BuildSheetPage()
     m_keyEditor = new ::KeyEditor(sheet);
     m_keyEditor->setGeometry(0, 0, 8, 8);
     m_keyEditor->onKeyDown = [this](int key, bool ctrl, bool shift) {
-        m_app->PressKey(key, ctrl, shift);
+        m_app->Session().PressKey(key, ctrl, shift);
         AfterInput();
     };
     m_keyEditor->onKeyPress = [this](char16_t c) {
-        m_app->TypeCharacter(c);
+        m_app->Session().TypeCharacter(c);
         AfterInput();
     };
     m_keyEditor->onDialogKey = [this](int key) {
-        m_app->PressDialogKey(key);
+        m_app->Session().PressDialogKey(key);
         AfterInput();
     };
 
@@ -482,24 +485,25 @@ QWidget* MainForm::BuildSheetPage()
     workspace->setAutoFillBackground(true);
     m_pageView = new ::PageView(workspace);
     m_pageView->move(3, 3);
-    m_pageView->onRepaint = [this] { m_app->RepaintPage(); };
+    m_pageView->onRepaint = [this] { m_app->Session().RepaintPage(); };
     m_pageView->onPress = [this](Qt::MouseButton button, QPoint at) {
         // A box of the month bar takes what was typed into it as the click
         // takes its focus; a click that changes the month or page that way
         // shows it and selects nothing in it, unseen.
-        const CalendarDate before = m_app->picker;
-        const int pageBefore = m_app->shownPage;
+        const CalendarDate before = m_app->Session().Picker();
+        const int pageBefore = m_app->Session().ShownPage();
         GiveFocusBackToPage();
-        if (m_app->picker.year != before.year || m_app->picker.month != before.month || m_app->shownPage != pageBefore)
+        if (m_app->Session().Picker().year != before.year || m_app->Session().Picker().month != before.month ||
+            m_app->Session().ShownPage() != pageBefore)
             return;
         const MouseButton which = button == Qt::RightButton    ? MouseButton::Right
                                   : button == Qt::MiddleButton ? MouseButton::Middle
                                                                : MouseButton::Left;
-        m_app->PressOnPage(which, at.x(), at.y());
+        m_app->Session().PressOnPage(which, at.x(), at.y());
         AfterInput();
     };
     m_pageView->onMove = [this](QPoint at) {
-        const PointerShape shape = m_app->MoveOverPage(at.x(), at.y());
+        const PointerShape shape = m_app->Session().MoveOverPage(at.x(), at.y());
         m_pageView->setCursor(shape == PointerShape::IBeam ? Qt::IBeamCursor : Qt::ArrowCursor);
     };
     m_pageView->resize(1, 1);
@@ -561,9 +565,9 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event)
             // Drops what was typed: the boxes show the page's values again.
             const QSignalBlocker pickerBlocker(m_picker);
             const QSignalBlocker pageBlocker(m_pageSpin);
-            const CalendarDate& date = m_app->picker;
+            const CalendarDate& date = m_app->Session().Picker();
             m_picker->setDate(QDate(date.year, date.month, date.day));
-            m_pageSpin->setValue(m_app->shownPage);
+            m_pageSpin->setValue(m_app->Session().ShownPage());
             GiveFocusBackToPage();
             return true;
         }
@@ -601,12 +605,12 @@ void MainForm::SyncMonthBar()
 {
     const QSignalBlocker pickerBlocker(m_picker);
     const QSignalBlocker pageBlocker(m_pageSpin);
-    const CalendarDate& date = m_app->picker;
+    const CalendarDate& date = m_app->Session().Picker();
     // Only a changed value is written, so a box being typed into keeps its text.
     if (m_picker->date() != QDate(date.year, date.month, date.day))
         m_picker->setDate(QDate(date.year, date.month, date.day));
-    if (m_pageSpin->value() != m_app->shownPage)
-        m_pageSpin->setValue(m_app->shownPage);
+    if (m_pageSpin->value() != m_app->Session().ShownPage())
+        m_pageSpin->setValue(m_app->Session().ShownPage());
     RefreshYearPageIfShown();
 }
 
@@ -621,7 +625,7 @@ void MainForm::BuildLawFindings()
     m_lawDock = new ::LawFindingsDock(*m_app, this);
     connect(m_lawDock, &LawFindingsDock::DayChosen, this, [this](int day) {
         m_pageControl->setCurrentIndex(0);
-        m_app->ShowDay(day);
+        m_app->Session().ShowDay(day);
         SyncMonthBar();
     });
     addDockWidget(Qt::BottomDockWidgetArea, m_lawDock);
@@ -636,39 +640,43 @@ void MainForm::BuildLawFindings()
         m_lawDock->ShowFindings();
         m_settingsPages->FollowShownMonth();
     };
-    m_pageView->toolTipAt = [this](QPoint at) { return QString::fromStdString(m_app->LawFindingsAt(at.x(), at.y())); };
+    m_pageView->toolTipAt = [this](QPoint at) {
+        return QString::fromStdString(m_app->Session().LawFindingsAt(at.x(), at.y()));
+    };
 }
 
 // What a screen reader asks of the page beyond the picture.
 void MainForm::BuildPageReading()
 {
     PageReading& reading = m_pageView->reading;
-    reading.table = [this] { return &m_app->shownTable; };
+    reading.table = [this] { return &m_app->Session().ShownTable(); };
     reading.caption = [this] {
         return QStringLiteral("%1 %2, Seite %3 von %4")
-            .arg(QString::fromUtf8(kMonthNames[static_cast<std::size_t>(std::clamp(m_app->shownMonth, 1, 12) - 1)]))
-            .arg(m_app->shownYear)
-            .arg(m_app->shownPage)
-            .arg(m_app->pageCount);
+            .arg(QString::fromUtf8(
+                kMonthNames[static_cast<std::size_t>(std::clamp(m_app->Session().ShownMonth(), 1, 12) - 1)]))
+            .arg(m_app->Session().ShownYear())
+            .arg(m_app->Session().ShownPage())
+            .arg(m_app->Session().PageCount());
     };
-    reading.cursor = [this] { return QPoint(m_app->currentColumn, m_app->currentRow); };
-    reading.editing = [this] { return m_app->isEditing; };
+    reading.cursor = [this] { return QPoint(m_app->Session().CurrentColumn(), m_app->Session().CurrentRow()); };
+    reading.editing = [this] { return m_app->Session().IsEditing(); };
     reading.date = [this](int day) {
-        const QDate date(m_app->shownYear, m_app->shownMonth, day);
+        const QDate date(m_app->Session().ShownYear(), m_app->Session().ShownMonth(), day);
         return QLocale(QLocale::German).dayName(date.dayOfWeek()) + u' ' + date.toString(QStringLiteral("dd.MM.yyyy"));
     };
     reading.fullText = [this](int cell, int row) {
-        const TimeStore& store = m_app->store;
-        const int year = m_app->shownYear;
-        const int month = m_app->shownMonth;
+        const TimeStore& store = m_app->Document().Store();
+        const int year = m_app->Session().ShownYear();
+        const int month = m_app->Session().ShownMonth();
         return QString::fromStdString(
             StoredText(cell == kTicketColumn ? store.Ticket(year, month, row) : store.Remark(year, month, row)));
     };
     reading.findings = [this](int day) {
-        const CellRect& mark = m_app->lawMarkCells[static_cast<std::size_t>(std::clamp(day, 0, 31))];
+        const CellRect& mark = m_app->Session().LawMarkCells()[static_cast<std::size_t>(std::clamp(day, 0, 31))];
         if (mark.IsZero())
             return QString();
-        const std::string text = m_app->LawFindingsAt((mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2);
+        const std::string text =
+            m_app->Session().LawFindingsAt((mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2);
         return QString::fromStdString(text).replace(u'\n', QStringLiteral("; "));
     };
 }
@@ -681,7 +689,7 @@ void MainForm::UpdateEditMenu(bool typingPending)
         name.replace(QLatin1Char('&'), QStringLiteral("&&"));
         return step.empty() ? command : command + QStringLiteral(": ") + name;
     };
-    const UndoHistory& history = m_app->history;
+    const UndoHistory& history = m_app->Session().History();
     // Undo with typing pending drops the typing, not the step before it.
     m_undoAction->setEnabled(typingPending || history.CanUndo());
     m_undoAction->setText(
@@ -718,7 +726,7 @@ void MainForm::showEvent(QShowEvent* event)
     // Only a real show, not a window coming back from the task bar.
     if (event->spontaneous())
         return;
-    const bool firstShow = !m_app->shownBefore;
+    const bool firstShow = !m_app->ShownBefore();
     if (firstShow && !m_placementRestored)
         FitFirstPlacement();
     m_app->Show({});
@@ -735,7 +743,7 @@ void MainForm::showEvent(QShowEvent* event)
             m_platform->ShowWaitingErrors();
             if (m_args.empty())
                 return;
-            m_app->OpenCommandLineDocument(m_args.front());
+            m_app->Document().OpenCommandLineDocument(m_args.front());
             AfterLoad();
         },
         Qt::QueuedConnection);
@@ -769,7 +777,7 @@ void MainForm::closeEvent(QCloseEvent* event)
     // Closing writes itself. The window stays when "options.dat" cannot be
     // written and the user does not let the data go.
     m_autosave->stop();
-    if (!m_app->Close()) {
+    if (!m_app->Document().Close()) {
         event->ignore();
         return;
     }
@@ -781,7 +789,7 @@ void MainForm::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_sessionEnded)
-        m_app->CheckDocumentOnDisk();
+        m_app->Document().CheckDocumentOnDisk();
 }
 
 void MainForm::EndSession()
@@ -792,7 +800,7 @@ void MainForm::EndSession()
     m_autosave->stop();
     SaveFormState();
     // Nobody is left to tell of a failure; the last autosave is what remains.
-    m_app->EndSession();
+    m_app->Document().EndSession();
 }
 
 void MainForm::SaveForExit()
@@ -800,12 +808,12 @@ void MainForm::SaveForExit()
     if (m_sessionEnded)
         return;
     m_sessionEnded = true;
-    m_app->SaveForExit();
+    m_app->Document().SaveForExit();
 }
 
 void MainForm::AfterInput()
 {
-    if (m_app->TypingRecordStale() && !m_autosave->isActive() && !m_sessionEnded)
+    if (m_app->Document().TypingRecordStale() && !m_autosave->isActive() && !m_sessionEnded)
         m_autosave->start();
 }
 
@@ -827,7 +835,7 @@ void MainForm::BringToFront()
 
 bool MainForm::IsFree() const
 {
-    return !m_app->IsBusy() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+    return !m_app->Session().IsBusy() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
 }
 
 void MainForm::OpenHandedOver(const std::string& path)
@@ -859,7 +867,7 @@ void MainForm::OpenWaitingDocuments()
     const std::string path = m_waitingDocuments.front();
     m_waitingDocuments.erase(m_waitingDocuments.begin());
     BringToFront();
-    m_app->OpenHandedOverDocument(path);
+    m_app->Document().OpenHandedOverDocument(path);
     AfterLoad();
     if (!m_waitingDocuments.empty())
         m_handOverRetry->start();
@@ -897,25 +905,25 @@ void MainForm::SaveFormState()
 
 void MainForm::ChooseAndOpenDocument()
 {
-    m_app->ChooseAndOpenDocument();
+    m_app->Document().ChooseAndOpenDocument();
     AfterLoad();
 }
 
 void MainForm::OpenGivenDocument(const std::string& path)
 {
-    m_app->OpenDocument(path);
+    m_app->Document().OpenDocument(path);
     AfterLoad();
 }
 
 void MainForm::RestoreBackup()
 {
-    m_app->RestoreBackup();
+    m_app->Document().RestoreBackup();
     AfterLoad();
 }
 
 void MainForm::PrintMonth()
 {
-    m_app->CommitPendingEdit();
+    m_app->Session().CommitPendingEdit();
     QPrinter& printer = m_platform->PrinterDevice();
     if (m_platform->hooks.printDialog) {
         if (!m_platform->hooks.printDialog(printer))
@@ -928,14 +936,14 @@ void MainForm::PrintMonth()
     }
     // The document keeps the printer's paper.
     if (m_platform->TakePrinterCodes(*m_app))
-        m_app->NoteChange();
+        m_app->Document().NoteChange();
     if (!TableFitsOrGoOn(printer.resolution(), "Drucken")) {
-        m_app->RepaintPage();
+        m_app->Session().RepaintPage();
         return;
     }
     PrintSheetsOn(printer);
     // The cell geometry describes the screen page again at once.
-    m_app->RepaintPage();
+    m_app->Session().RepaintPage();
 }
 
 void MainForm::PrintSheetsOn(QPrinter& printer)
@@ -947,7 +955,7 @@ void MainForm::PrintSheetsOn(QPrinter& printer)
 
 void MainForm::PreviewMonth()
 {
-    m_app->CommitPendingEdit();
+    m_app->Session().CommitPendingEdit();
     QPrinter& printer = m_platform->PrinterDevice();
     m_platform->ApplyPrinterCodes(*m_app);
     {
@@ -966,8 +974,8 @@ void MainForm::PreviewMonth()
     }
     // Paper chosen in the preview stays with the document, as after "Drucken…".
     if (m_platform->TakePrinterCodes(*m_app))
-        m_app->NoteChange();
-    m_app->RepaintPage();
+        m_app->Document().NoteChange();
+    m_app->Session().RepaintPage();
 }
 
 bool MainForm::TableFitsOrGoOn(int pixelsPerInch, const char* title)
@@ -976,8 +984,8 @@ bool MainForm::TableFitsOrGoOn(int pixelsPerInch, const char* title)
     QImage probe(1, 1, QImage::Format_RGB32);
     QtPageCanvas canvas(probe, pixelsPerInch);
     MeasuringCanvas measuring(canvas);
-    m_app->DrawMonth(measuring, true, 1);
-    if (m_app->tableFitsSheet)
+    m_app->Session().DrawMonth(measuring, true, 1);
+    if (m_app->Session().TableFitsSheet())
         return true;
     return m_platform->Ask(title,
                            "Die Tabelle ist breiter als das Blatt: ihr rechter Rand wird abgeschnitten. Eine kleinere "
@@ -989,37 +997,37 @@ bool MainForm::TableFitsOrGoOn(int pixelsPerInch, const char* title)
 DrawSheet MainForm::PrintedSheet()
 {
     return [this](PageCanvas& canvas, int sheet) {
-        m_app->DrawMonth(canvas, true, sheet);
-        return m_app->pageCount;
+        m_app->Session().DrawMonth(canvas, true, sheet);
+        return m_app->Session().PageCount();
     };
 }
 
 void MainForm::SaveMonthAsPdf()
 {
-    m_app->CommitPendingEdit();
-    const CalendarDate& month = m_app->picker;
+    m_app->Session().CommitPendingEdit();
+    const CalendarDate& month = m_app->Session().Picker();
     const std::optional<QString> path = AskPdfFileName(this, month.year, month.month, m_platform->hooks.pdfFileName);
     if (!path)
         return;
     m_platform->ApplyPrinterCodes(*m_app);
     if (!TableFitsOrGoOn(m_platform->PrinterDevice().resolution(), "Als PDF speichern")) {
-        m_app->RepaintPage();
+        m_app->Session().RepaintPage();
         return;
     }
     if (const WriteResult written = WritePdf(*path, m_platform->PrinterDevice(), PrintedSheet()); !written.ok)
         m_platform->ShowError("Als PDF speichern", written.message);
-    m_app->RepaintPage();
+    m_app->Session().RepaintPage();
 }
 
 void MainForm::SetUpPrinter()
 {
-    m_app->CommitPendingEdit();
+    m_app->Session().CommitPendingEdit();
     QPageSetupDialog dialog(&m_platform->PrinterDevice(), this);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     dialog.exec();  // whatever the answer, the page takes the printer's size
     if (m_platform->TakePrinterCodes(*m_app))
-        m_app->NoteChange();
-    m_app->RepaintPage();
+        m_app->Document().NoteChange();
+    m_app->Session().RepaintPage();
 }
 
 void MainForm::ShowAbout()

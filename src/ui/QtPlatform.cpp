@@ -346,7 +346,7 @@ std::optional<std::string> QtPlatform::AskSaveFileName()
 
 void QtPlatform::StartAtDocument(QFileDialog& dialog, bool withName) const
 {
-    const std::string& path = m_window.App().documentPath;
+    const std::string& path = m_window.App().Document().Path();
     if (path.empty())
         return;
     const QFileInfo document(QFile::decodeName(QByteArray::fromStdString(path)));
@@ -362,20 +362,20 @@ QPrinter& QtPlatform::PrinterDevice()
 
 bool QtPlatform::TakePrinterCodes(TimeSheetApp& app)
 {
-    const PrinterCodes before = app.printerCodes;
+    const PrinterCodes before = app.Document().Printer();
     const QPageLayout layout = m_printer->pageLayout();
     const int windowsId = layout.pageSize().windowsId();
     if (windowsId > 0)
-        app.printerCodes.paperSize = windowsId;
-    app.printerCodes.orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
-    m_appliedPaper = app.printerCodes.paperSize;
-    m_appliedOrientation = app.printerCodes.orientation;
-    return app.printerCodes != before;
+        app.Document().Printer().paperSize = windowsId;
+    app.Document().Printer().orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
+    m_appliedPaper = app.Document().Printer().paperSize;
+    m_appliedOrientation = app.Document().Printer().orientation;
+    return app.Document().Printer() != before;
 }
 
 void QtPlatform::ApplyPrinterCodes(const TimeSheetApp& app)
 {
-    const PrinterCodes& codes = app.printerCodes;
+    const PrinterCodes& codes = app.Document().Printer();
     if (codes.paperSize == m_appliedPaper && codes.orientation == m_appliedOrientation)
         return;
     m_appliedPaper = codes.paperSize;

@@ -365,7 +365,7 @@ SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
         pageControl->addTab(versioned, title);
         m_versionedPages.push_back(versioned);
     }
-    m_app.settingCaption = [](std::string_view name) { return SettingCaption(name).toStdString(); };
+    m_app.Session().SetSettingCaption([](std::string_view name) { return SettingCaption(name).toStdString(); });
     m_versionLine = BuildVersionLine();
     // One line for all of them: it goes with the page shown.
     const auto follow = [this] {
@@ -385,7 +385,7 @@ SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
 
 const Settings& SettingsPages::ShownSettings() const
 {
-    return m_app.settings[m_app.ShownVersion()].settings;
+    return m_app.Document().Settings()[m_app.Session().ShownVersion()].settings;
 }
 
 template <typename T, typename Widget, typename Signal, typename ToField, typename Show>
@@ -409,14 +409,14 @@ void SettingsPages::Change(QWidget* control, const SettingDeclaration& setting, 
     // While a box is typed into, the question would break into the typing:
     // the newest value waits until the box is left.
     const bool typing = control != nullptr && control->hasFocus() && qobject_cast<QAbstractSpinBox*>(control);
-    if (typing && m_app.ChangeAsks(setting)) {
+    if (typing && m_app.Session().ChangeAsks(setting)) {
         m_pending[control] = Pending{&setting, std::move(apply)};
         return;
     }
-    const bool changed = m_app.ChangeSetting(setting, apply);
+    const bool changed = m_app.Session().ChangeSetting(setting, apply);
     // A box goes on until it is left; a tick or a choice is a change of its own.
     if (!typing)
-        m_app.EndSettingChange();
+        m_app.Session().EndSettingChange();
     if (!changed) {
         LoadControlsFromSettings();
         return;
@@ -428,7 +428,7 @@ void SettingsPages::ControlLeft(QWidget* control)
 {
     const auto pending = m_pending.find(control);
     if (pending == m_pending.end()) {
-        m_app.EndSettingChange();
+        m_app.Session().EndSettingChange();
         return;
     }
     Pending change = std::move(pending->second);
@@ -437,8 +437,8 @@ void SettingsPages::ControlLeft(QWidget* control)
     QMetaObject::invokeMethod(
         this,
         [this, change = std::move(change)] {
-            const bool changed = m_app.ChangeSetting(*change.setting, change.apply);
-            m_app.EndSettingChange();
+            const bool changed = m_app.Session().ChangeSetting(*change.setting, change.apply);
+            m_app.Session().EndSettingChange();
             if (!changed) {
                 LoadControlsFromSettings();
                 return;
@@ -632,10 +632,10 @@ QWidget* SettingsPages::BuildVersionLine()
     auto* add = new QPushButton(QStringLiteral("Neue &Gültigkeit ab diesem Monat…"));
     add->setObjectName(QStringLiteral("NeueGueltigkeitBtn"));
     connect(add, &QPushButton::clicked, this, [this] {
-        m_app.CommitPendingEdit();
-        const std::size_t before = m_app.settings.Count();
-        m_app.AddVersionFromShownMonth();
-        if (m_app.settings.Count() != before)
+        m_app.Session().CommitPendingEdit();
+        const std::size_t before = m_app.Document().Settings().Count();
+        m_app.Session().AddVersionFromShownMonth();
+        if (m_app.Document().Settings().Count() != before)
             AfterChange();
     });
     m_versionsMenu = new QMenu(line);
@@ -656,8 +656,8 @@ QWidget* SettingsPages::BuildVersionLine()
 
 void SettingsPages::ShowVersions()
 {
-    const SettingsVersions& versions = m_app.settings;
-    const std::size_t shown = m_app.ShownVersion();
+    const SettingsVersions& versions = m_app.Document().Settings();
+    const std::size_t shown = m_app.Session().ShownVersion();
     m_validFrom->setText(QStringLiteral("Gültig ab: ") + MonthText(versions[shown].from));
     m_versionsMenu->clear();
     for (std::size_t i = 0; i < versions.Count(); ++i) {
@@ -666,9 +666,9 @@ void SettingsPages::ShowVersions()
         remove->setObjectName(QStringLiteral("GueltigkeitEntfernen%1").arg(i));
         remove->setEnabled(versions.Count() > 1);
         connect(remove, &QAction::triggered, this, [this, i] {
-            const std::size_t before = m_app.settings.Count();
-            m_app.RemoveVersion(i);
-            if (m_app.settings.Count() == before)
+            const std::size_t before = m_app.Document().Settings().Count();
+            m_app.Session().RemoveVersion(i);
+            if (m_app.Document().Settings().Count() == before)
                 return;
             LoadControlsFromSettings();
             AfterChange();
@@ -682,14 +682,14 @@ void SettingsPages::ShowVersions()
 
 void SettingsPages::FollowShownMonth()
 {
-    const SettingsVersions& versions = m_app.settings;
-    const std::size_t shown = m_app.ShownVersion();
+    const SettingsVersions& versions = m_app.Document().Settings();
+    const std::size_t shown = m_app.Session().ShownVersion();
     if (shown == m_shownIndex && versions.Count() == m_shownCount &&
         versions[shown].from.year * 12 + versions[shown].from.month == m_shownFrom)
         return;
     // A change waiting for its question belongs to the month it was typed in.
     m_pending.clear();
-    m_app.EndSettingChange();
+    m_app.Session().EndSettingChange();
     LoadControlsFromSettings();
 }
 
@@ -818,7 +818,7 @@ void SettingsPages::AddOwnHoliday()
 {
     OwnHoliday start;
     start.name = u"";
-    const SettingsMonth month = m_app.ShownSettingsMonth();
+    const SettingsMonth month = m_app.Session().ShownSettingsMonth();
     start.firstYear = month.year;
     const std::optional<OwnHoliday> holiday = AskOwnHoliday(start);
     if (!holiday)
@@ -882,7 +882,8 @@ void SettingsPages::LoadHolidayTexts()
 {
     const QSignalBlocker blocker(m_feiertageList);
     for (int i = 0; i < kHolidayCount; ++i)
-        m_feiertageList->item(i)->setText(QString::fromStdString(m_app.holidayTexts[static_cast<std::size_t>(i)]));
+        m_feiertageList->item(i)->setText(
+            QString::fromStdString(m_app.Document().HolidayTexts()[static_cast<std::size_t>(i)]));
     // Wide enough for its longest entry with its date: no sideways scrolling.
     m_feiertageList->setMinimumWidth(m_feiertageList->sizeHintForColumn(0) + 2 * m_feiertageList->frameWidth() +
                                      m_feiertageList->verticalScrollBar()->sizeHint().width());

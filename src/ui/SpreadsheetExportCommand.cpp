@@ -34,16 +34,16 @@ SpreadsheetExportCommand::SpreadsheetExportCommand(TimeSheetApp& app, QWidget* w
 void SpreadsheetExportCommand::Run()
 {
     // What is still being typed belongs in the file, as when saving.
-    m_app.CommitPendingEdit();
-    const int year = std::clamp(m_app.picker.year, kFirstYear, kLastYear);
-    const int month = std::clamp(m_app.picker.month, 1, 12);
+    m_app.Session().CommitPendingEdit();
+    const int year = std::clamp(m_app.Session().Picker().year, kFirstYear, kLastYear);
+    const int month = std::clamp(m_app.Session().Picker().month, 1, 12);
     const std::optional<bool> wholeYear = AskWholeYear(year, month);
     if (!wholeYear)
         return;
     const std::string name = ExportFileName(year, *wholeYear ? 0 : month, SpreadsheetKind::Xlsx);
-    const QString folder = m_app.documentPath.empty()
+    const QString folder = m_app.Document().Path().empty()
                                ? QDir::homePath()
-                               : QFileInfo(QString::fromStdString(m_app.documentPath)).absolutePath();
+                               : QFileInfo(QString::fromStdString(m_app.Document().Path())).absolutePath();
     const std::optional<QString> path = AskFileName(QDir(folder).filePath(QString::fromStdString(name)));
     if (!path)
         return;
@@ -51,10 +51,10 @@ void SpreadsheetExportCommand::Run()
     const std::string target = QFile::encodeName(*path).toStdString();
     // The year sheet is the page "Jahr", findings of the law check included.
     const std::optional<YearOverview> yearPage =
-        *wholeYear ? std::optional(m_app.ComputeYearPage(year, false)) : std::nullopt;
+        *wholeYear ? std::optional(m_app.Session().ComputeYearPage(year, false)) : std::nullopt;
     const std::string bytes =
-        SpreadsheetBytes(SpreadsheetKindOf(target), m_app.store, m_app.settings, year, *wholeYear ? 1 : month,
-                         *wholeYear ? 12 : month, error, yearPage ? &*yearPage : nullptr);
+        SpreadsheetBytes(SpreadsheetKindOf(target), m_app.Document().Store(), m_app.Document().Settings(), year,
+                         *wholeYear ? 1 : month, *wholeYear ? 12 : month, error, yearPage ? &*yearPage : nullptr);
     if (bytes.empty()) {
         m_app.platform().ShowError(kTitle.toStdString(), error);
         return;

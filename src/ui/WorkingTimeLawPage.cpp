@@ -153,12 +153,12 @@ void WorkingTimeLawPage::LoadChoice()
     for (const LawRuleInfo& info : LawRules())
         choice.ruleEnabled[static_cast<std::size_t>(info.rule)] =
             info.onByDefault ? !off.contains(FromView(info.id)) : on.contains(FromView(info.id));
-    m_app.lawCheck = choice;
+    m_app.Session().LawCheck() = choice;
 }
 
 void WorkingTimeLawPage::SaveChoice() const
 {
-    const LawCheckChoice& choice = m_app.lawCheck;
+    const LawCheckChoice& choice = m_app.Session().LawCheck();
     QSettings store;
     store.beginGroup(kGroup);
     store.setValue(kFlatBreakKey, choice.flatBreakCountsAsTaken);
@@ -179,8 +179,8 @@ void WorkingTimeLawPage::SaveChoice() const
 void WorkingTimeLawPage::ShowChoice()
 {
     m_showing = true;
-    const LawCheckChoice& choice = m_app.lawCheck;
-    const ResolvedLawCheck resolved = m_app.ResolvedLawCheckOfShownMonth();
+    const LawCheckChoice& choice = m_app.Session().LawCheck();
+    const ResolvedLawCheck resolved = m_app.Session().ResolvedLawCheckOfShownMonth();
     m_law->setCurrentIndex(m_law->findData(LawCode(resolved.law)));
     const bool germany = resolved.law == WorkingTimeLaw::Germany;
     // Austria's holidays are the Arbeitsruhegesetz's; the box then names them.
@@ -205,7 +205,7 @@ void WorkingTimeLawPage::TakeControls()
     if (m_showing)
         return;
     LoadChoice();
-    LawCheckChoice& choice = m_app.lawCheck;
+    LawCheckChoice& choice = m_app.Session().LawCheck();
     choice.flatBreakCountsAsTaken = m_flatBreak->isChecked();
     choice.printMarks = m_print->isChecked();
     for (const LawRuleInfo& info : LawRules())

@@ -75,15 +75,16 @@ YearPage::YearPage(TimeSheetApp& app, QtPlatform& platform, QWidget* parent)
 
 void YearPage::Refresh()
 {
-    m_year = std::clamp(m_app.picker.year, kFirstYear, kLastYear);
+    m_year = std::clamp(m_app.Session().Picker().year, kFirstYear, kLastYear);
     const PrinterMetrics printer = m_platform.Printer();
     const int dpi = m_platform.ScreenPixelsPerInch();
     int width = 0;
     int height = 0;
     PageSize(printer.pageWidth, printer.pageHeight, printer.pixelsPerInch, dpi, width, height);
-    const YearOverview overview = m_app.ComputeYearPage(m_year, false);
+    const YearOverview overview = m_app.Session().ComputeYearPage(m_year, false);
     QtImageCanvas canvas(width, height, dpi);
-    m_layout = DrawYearPage(canvas, overview, m_app.settings.Newest(), m_app.Format(), false, width, height);
+    m_layout =
+        DrawYearPage(canvas, overview, m_app.Document().Settings().Newest(), m_app.Format(), false, width, height);
     m_image = canvas.Image();
     m_view->resize(width, height);
     m_view->update();
@@ -91,7 +92,7 @@ void YearPage::Refresh()
 
 void YearPage::Print()
 {
-    m_app.CommitPendingEdit();
+    m_app.Session().CommitPendingEdit();
     QPrinter& printer = m_platform.PrinterDevice();
     if (m_platform.hooks.printDialog) {
         if (!m_platform.hooks.printDialog(printer))
@@ -109,10 +110,10 @@ void YearPage::Print()
 
 void YearPage::SavePdf()
 {
-    m_app.CommitPendingEdit();
+    m_app.Session().CommitPendingEdit();
     // Where and under which name as for the month: "Arbeitszeit_2025.pdf".
-    const std::optional<QString> path =
-        AskPdfFileName(window(), std::clamp(m_app.picker.year, kFirstYear, kLastYear), 0, m_platform.hooks.pdfFileName);
+    const std::optional<QString> path = AskPdfFileName(
+        window(), std::clamp(m_app.Session().Picker().year, kFirstYear, kLastYear), 0, m_platform.hooks.pdfFileName);
     if (!path)
         return;
     // The PDF takes the printer's paper, so it looks like the printed sheet.

@@ -7,10 +7,10 @@
 
 DrawSheet YearSheet(const TimeSheetApp& app, int pageWidth, int pageHeight)
 {
-    const int year = std::clamp(app.picker.year, kFirstYear, kLastYear);
+    const int year = std::clamp(app.Session().Picker().year, kFirstYear, kLastYear);
     return [&app, year, pageWidth, pageHeight](PageCanvas& canvas, int) {
-        const YearOverview overview = app.ComputeYearPage(year, true);
-        DrawYearPage(canvas, overview, app.settings.Newest(), app.Format(), true, pageWidth, pageHeight);
+        const YearOverview overview = app.Session().ComputeYearPage(year, true);
+        DrawYearPage(canvas, overview, app.Document().Settings().Newest(), app.Format(), true, pageWidth, pageHeight);
         return 1;
     };
 }

@@ -18,24 +18,25 @@ struct ProgramOnMachine {
     ProgramOnMachine(const std::string& dataDir, const std::string& programDir, const std::string& host)
         : app(platform, RegionalFormat::German())
     {
-        app.dataDir = dataDir;
-        app.programDir = programDir + "/";
-        app.lockOwner = {"anna", host, 4242, "2026-07-03T08:12:00"};
+        app.Document().SetDataDir(dataDir);
+        app.Document().SetProgramDir(programDir + "/");
+        app.Document().SetOwner({"anna", host, 4242, "2026-07-03T08:12:00"});
         platform.today = {kYear, kMonth, 3};
-        app.picker = {kYear, kMonth, 3};
-        app.RepaintPage();
-        app.RepaintPage();
+        app.Session().SetPicker({kYear, kMonth, 3});
+        app.Session().RepaintPage();
+        app.Session().RepaintPage();
     }
 
     // Types `text` into `column` of the first row of `day`; four digits store a time.
     void Type(int day, int column, const std::u16string& text)
     {
         const CellRect r =
-            app.cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>((day - 1) * 10 + 1)];
+            app.Session()
+                .CellCoordinates()[static_cast<std::size_t>(column)][static_cast<std::size_t>((day - 1) * 10 + 1)];
         ASSERT_FALSE(r.IsZero());
-        app.PressOnPage(MouseButton::Left, r.Left + 3, r.Top + 3);
+        app.Session().PressOnPage(MouseButton::Left, r.Left + 3, r.Top + 3);
         for (const char16_t c : text)
-            app.TypeCharacter(c);
+            app.Session().TypeCharacter(c);
     }
 
     // The titles of the questions asked since the last call.

@@ -163,10 +163,10 @@ void DesktopDocumentsTest::RecentDocumentsKeepTheLastEight()
     m_answer = Answer::No;
     Entries(*menu)[2]->trigger();
     QCOMPARE(m_questions, (std::vector<std::string>{"Datei Öffnen"}));
-    QCOMPARE(next->App().documentPath, std::string());
+    QCOMPARE(next->App().Document().Path(), std::string());
     m_answer = Answer::Yes;
     Entries(*menu)[2]->trigger();
-    QCOMPARE(QString::fromStdString(next->App().documentPath), opened[8]);
+    QCOMPARE(QString::fromStdString(next->App().Document().Path()), opened[8]);
     QCOMPARE(next->findChild<RecentDocuments*>()->Paths().front(), opened[8]);
 
     // "Liste leeren".
@@ -191,7 +191,7 @@ void DesktopDocumentsTest::RecentDocumentThatIsGoneIsGreyedOrDroppedWithANote()
         m_fileName = QFile::encodeName(path).toStdString();
         Trigger(*form, "ffnen1");
     }
-    const double wage = form->App().settings.Single().pay.hourlyWage;
+    const double wage = form->App().Document().Settings().Single().pay.hourlyWage;
 
     // Gone before the menu opens: shown greyed, and it may come back.
     QVERIFY(QFile::rename(moved, moved + QStringLiteral(".weg")));
@@ -212,7 +212,7 @@ void DesktopDocumentsTest::RecentDocumentThatIsGoneIsGreyedOrDroppedWithANote()
     QCOMPARE(m_errors.size(), 1u);
     QVERIFY2(QString::fromStdString(m_errors[0]).contains(deleted), m_errors[0].c_str());
     QVERIFY(m_questions.empty());
-    QCOMPARE(form->App().settings.Single().pay.hourlyWage, wage);
+    QCOMPARE(form->App().Document().Settings().Single().pay.hourlyWage, wage);
     QCOMPARE(form->findChild<RecentDocuments*>()->Paths(), (QStringList{moved, kept}));
 
     QVERIFY(QFile::rename(moved + QStringLiteral(".weg"), moved));
@@ -269,12 +269,12 @@ void DesktopDocumentsTest::DroppedDocumentOpensAfterTheQuestion()
     }
     // The question comes once the drop is over; No keeps the data.
     QTRY_COMPARE(m_questions, (std::vector<std::string>{"Datei Öffnen"}));
-    QVERIFY(form->App().documentPath.empty());
+    QVERIFY(form->App().Document().Path().empty());
 
     m_answer = Answer::Yes;
     QVERIFY(dragAndDrop().second);
-    QTRY_COMPARE(QString::fromStdString(form->App().documentPath), Path(files.front()));
-    QCOMPARE(form->App().settings.Single().pay.hourlyWage, 47);
+    QTRY_COMPARE(QString::fromStdString(form->App().Document().Path()), Path(files.front()));
+    QCOMPARE(form->App().Document().Settings().Single().pay.hourlyWage, 47);
     QCOMPARE(form->findChild<RecentDocuments*>()->Paths().front(), Path(files.front()));
     form->close();
 }

@@ -50,8 +50,8 @@ void DocumentOnDiskTest::AWriteFromOutsideShowsALineThatReloadsWithOneClick()
     form.platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::Yes; };
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.App().OpenDocument(path);
-    QCOMPARE(form.App().documentPath, path);
+    form.App().Document().OpenDocument(path);
+    QCOMPARE(form.App().Document().Path(), path);
 
     // Another machine's save, through a sync service: a new file renamed over it.
     doc.store.MutableData(2026, 7, 20, 0) = {8.0 / 24, 0, 1, 0};
@@ -59,7 +59,7 @@ void DocumentOnDiskTest::AWriteFromOutsideShowsALineThatReloadsWithOneClick()
     QTRY_VERIFY(form.Notices()->Button(QStringLiteral("changedOnDisk")) != nullptr);
     QCOMPARE(form.Notices()->Button(QStringLiteral("changedOnDisk"))->text(), QStringLiteral("Neu laden"));
     form.Notices()->Button(QStringLiteral("changedOnDisk"))->click();
-    QCOMPARE(form.App().store.Data(2026, 7, 20, 0).time, 8.0 / 24);
+    QCOMPARE(form.App().Document().Store().Data(2026, 7, 20, 0).time, 8.0 / 24);
     QTRY_VERIFY(form.Notices()->Button(QStringLiteral("changedOnDisk")) == nullptr);
 }
 

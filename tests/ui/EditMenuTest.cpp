@@ -59,7 +59,8 @@ std::unique_ptr<MainForm> EditMenuTest::Start()
 
 void EditMenuTest::TypeInto(MainForm& form, int column, int row, const QString& keys)
 {
-    const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
+    const CellRect& cell =
+        form.App().Session().CellCoordinates()[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
     QVERIFY(!cell.IsZero());
     QTest::mouseClick(form.PageView(), Qt::LeftButton, {},
                       QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
@@ -87,19 +88,19 @@ void EditMenuTest::KeysUndoAndRedoTypingAndTheMenuFollows()
 
     form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2025, 2, 1));
     TypeInto(*form, 0, 0, QStringLiteral("0830"));
-    QCOMPARE(app.store.Data(2025, 2, 0, 0).time, 8.5 / 24);
+    QCOMPARE(app.Document().Store().Data(2025, 2, 0, 0).time, 8.5 / 24);
     QVERIFY(undo->isEnabled());
     QCOMPARE(undo->text(), QStringLiteral("&Rückgängig: Eingabe 08:30"));
     QVERIFY(!redo->isEnabled());
 
     QTest::keyClick(form->KeyEditor(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(app.store.Data(2025, 2, 0, 0).isSet, 0);
+    QCOMPARE(app.Document().Store().Data(2025, 2, 0, 0).isSet, 0);
     QVERIFY(!undo->isEnabled());
     QVERIFY(redo->isEnabled());
     QCOMPARE(redo->text(), QStringLiteral("&Wiederholen: Eingabe 08:30"));
 
     QTest::keyClick(form->KeyEditor(), Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(app.store.Data(2025, 2, 0, 0).isSet, 1);
+    QCOMPARE(app.Document().Store().Data(2025, 2, 0, 0).isSet, 1);
     QVERIFY(undo->isEnabled());
     QVERIFY(!redo->isEnabled());
 
@@ -108,10 +109,10 @@ void EditMenuTest::KeysUndoAndRedoTypingAndTheMenuFollows()
     QTest::keyClick(form->KeyEditor(), Qt::Key_Return);
     QCOMPARE(undo->text(), QStringLiteral("&Rückgängig: Eingabe A&&B"));
     QTest::keyClick(form->KeyEditor(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(app.store.Remark(2025, 2, 0).isSet, 0);
-    QVERIFY(!app.isEditing);  // the Z is no text
+    QCOMPARE(app.Document().Store().Remark(2025, 2, 0).isSet, 0);
+    QVERIFY(!app.Session().IsEditing());  // the Z is no text
     QTest::keyClick(form->KeyEditor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(app.store.Remark(2025, 2, 0).Text(), std::string_view("A&B"));
+    QCOMPARE(app.Document().Store().Remark(2025, 2, 0).Text(), std::string_view("A&B"));
     QVERIFY(!redo->isEnabled());
     form->close();
 }
@@ -124,19 +125,19 @@ void EditMenuTest::UndoFromTheMenuShowsTheMonthOfTheChange()
     auto* picker = form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"));
     picker->setDate(QDate(2025, 6, 1));
     TypeInto(*form, 1, 30, QStringLiteral("1715"));
-    QCOMPARE(app.store.Data(2025, 6, 30, 1).time, 17.25 / 24);
+    QCOMPARE(app.Document().Store().Data(2025, 6, 30, 1).time, 17.25 / 24);
     picker->setDate(QDate(2025, 9, 1));
     form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
 
     Action(*form, "undoAction")->trigger();
-    QCOMPARE(app.store.Data(2025, 6, 30, 1).isSet, 0);
+    QCOMPARE(app.Document().Store().Data(2025, 6, 30, 1).isSet, 0);
     QCOMPARE(picker->date().month(), 6);
-    QCOMPARE(app.shownMonth, 6);
-    QCOMPARE(app.currentColumn, 1);
-    QCOMPARE(app.currentRow, 30);
+    QCOMPARE(app.Session().ShownMonth(), 6);
+    QCOMPARE(app.Session().CurrentColumn(), 1);
+    QCOMPARE(app.Session().CurrentRow(), 30);
     QCOMPARE(form->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), 0);
     Action(*form, "redoAction")->trigger();
-    QCOMPARE(app.store.Data(2025, 6, 30, 1).time, 17.25 / 24);
+    QCOMPARE(app.Document().Store().Data(2025, 6, 30, 1).time, 17.25 / 24);
     form->close();
 }
 
@@ -150,7 +151,7 @@ void EditMenuTest::UndoWhileTypingSaysItDropsTheTyping()
     form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2025, 3, 1));
     TypeInto(*form, 1, 0, QStringLiteral("0615"));
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("14"));
-    QVERIFY(app.isEditing);
+    QVERIFY(app.Session().IsEditing());
 
     // The menu, opened from the keyboard, names what the item will do.
     auto* menu = form->findChild<QMenu*>(QStringLiteral("Bearbeiten1"));
@@ -161,8 +162,8 @@ void EditMenuTest::UndoWhileTypingSaysItDropsTheTyping()
     QVERIFY(undo->isEnabled());
     QTest::keyClick(menu, Qt::Key_R);  // its letter
     QTRY_VERIFY(!menu->isVisible());
-    QVERIFY(!app.isEditing);
-    QCOMPARE(app.store.Data(2025, 3, 0, 1).time, 6.25 / 24);  // the step before stays
+    QVERIFY(!app.Session().IsEditing());
+    QCOMPARE(app.Document().Store().Data(2025, 3, 0, 1).time, 6.25 / 24);  // the step before stays
 
     QTest::keyClick(form->KeyEditor(), Qt::Key_B, Qt::AltModifier);
     QTRY_VERIFY(menu->isVisible());
@@ -176,7 +177,7 @@ void EditMenuTest::UndoOfASettingShowsTheValueBeforeOnItsPage()
     auto form = Start();
     QVERIFY(form);
     TimeSheetApp& app = form->App();
-    app.settings = SettingsVersions();
+    app.Document().Settings() = SettingsVersions();
     form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2026, 7, 1));
     auto* wage = form->findChild<QDoubleSpinBox*>(QStringLiteral("LohnEd"));
     auto* validFrom = form->findChild<QLabel*>(QStringLiteral("GueltigAbLabel"));
@@ -193,12 +194,12 @@ void EditMenuTest::UndoOfASettingShowsTheValueBeforeOnItsPage()
     QVERIFY(page > 0);
     // Asked, answered "Ab 07/2026": a new version.
     wage->setValue(14.75);
-    QCOMPARE(app.settings.Count(), std::size_t{2});
+    QCOMPARE(app.Document().Settings().Count(), std::size_t{2});
     QCOMPARE(undo->text(), QStringLiteral("&Rückgängig: Stundenlohn 14,75 ab 07/2026"));
     QCOMPARE(validFrom->text(), QStringLiteral("Gültig ab: 07/2026"));
 
     undo->trigger();
-    QCOMPARE(app.settings.Count(), std::size_t{1});
+    QCOMPARE(app.Document().Settings().Count(), std::size_t{1});
     QCOMPARE(wage->value(), before);
     QCOMPARE(validFrom->text(), QStringLiteral("Gültig ab: 01/2000"));
     QCOMPARE(tabs->currentIndex(), page);

@@ -143,16 +143,16 @@ void HandOverTest::WaitsForTheRowQuestion()
     QTest::keyClick(form->KeyEditor(), Qt::Key_Delete, Qt::ControlModifier);
 
     // The row question ended in this document: the row goes, its time stays.
-    QTRY_COMPARE(app.documentPath, other);
+    QTRY_COMPARE(app.Document().Path(), other);
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked[0].contains(QString::fromStdString(other)), qPrintable(asked[0]));
-    QCOMPARE(app.store.Data(2024, 3, 0, 0).time, 16.0 / 24);
-    QCOMPARE(app.store.Data(2024, 12, 21, 0).isSet, std::uint8_t{0});
+    QCOMPARE(app.Document().Store().Data(2024, 3, 0, 0).time, 16.0 / 24);
+    QCOMPARE(app.Document().Store().Data(2024, 12, 21, 0).isSet, std::uint8_t{0});
     QVERIFY(form->Notices()->Text(QStringLiteral("handover")).isEmpty());
-    app.Undo();
-    QCOMPARE(app.documentPath, std::string());
-    QCOMPARE(app.store.Data(2024, 12, 21, 1).rowShown, std::uint8_t{0});
-    QCOMPARE(app.store.Data(2024, 12, 21, 0).time, 7.0 / 24);
+    app.Session().Undo();
+    QCOMPARE(app.Document().Path(), std::string());
+    QCOMPARE(app.Document().Store().Data(2024, 12, 21, 1).rowShown, std::uint8_t{0});
+    QCOMPARE(app.Document().Store().Data(2024, 12, 21, 0).time, 7.0 / 24);
     QVERIFY(m_errors.empty());
     form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::No; };
     QVERIFY(form->close());
@@ -169,18 +169,18 @@ void HandOverTest::WaitsForTheCarryOverDialog()
         auto* dialog = qobject_cast<CarryOverDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         form->OpenHandedOver(other);
-        QCOMPARE(app.documentPath, std::string());
+        QCOMPARE(app.Document().Path(), std::string());
         dialog->m_hours->setValue(5);
         dialog->m_minutes->setValue(30);
         AnswerNextBox(QMessageBox::Yes, &asked);
         dialog->accept();
     });
     Trigger(*form, "bertrageingeben1");
-    QTRY_COMPARE(app.documentPath, other);
+    QTRY_COMPARE(app.Document().Path(), other);
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(app.store.CarryOverHours(2024, 12), 0.0);
-    app.Undo();
-    QCOMPARE(app.store.CarryOverHours(2024, 12), 5.5);
+    QCOMPARE(app.Document().Store().CarryOverHours(2024, 12), 0.0);
+    app.Session().Undo();
+    QCOMPARE(app.Document().Store().CarryOverHours(2024, 12), 5.5);
     form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::No; };
     QVERIFY(form->close());
 }
@@ -193,7 +193,7 @@ void HandOverTest::AMissingFileIsReportedAndNeverNamed()
     form->OpenHandedOver(missing);
     QCOMPARE(m_errors.size(), 1u);
     QVERIFY2(m_errors[0].find("„" + missing + "“ wurde nicht gefunden") != std::string::npos, m_errors[0].c_str());
-    QCOMPARE(form->App().documentPath, std::string());
+    QCOMPARE(form->App().Document().Path(), std::string());
     QCOMPARE(form->windowTitle(), QStringLiteral("PELVORN Rerareraveded 1.0"));
 
     // Bytes that are no name are shown as text, their control characters escaped.
@@ -274,7 +274,7 @@ void HandOverTest::AFolderIsRefusedBeforeAnyQuestion()
     QCOMPARE(asked, 0);
     QCOMPARE(m_errors.size(), 1u);
     QVERIFY2(m_errors[0].find("„" + folder + "“ ist ein Ordner") != std::string::npos, m_errors[0].c_str());
-    QCOMPARE(form->App().documentPath, std::string());
+    QCOMPARE(form->App().Document().Path(), std::string());
     QVERIFY(form->close());
 }
 

@@ -81,7 +81,7 @@ void HolidayPresetChooserTest::ALandTicksItsDaysAndAHandTickMakesItOwn()
     QCOMPARE(Box(*form)->currentText(), QStringLiteral("Eigene Auswahl"));
 
     Choose(*form, QStringLiteral("Bayern"));
-    QVERIFY(form->App().settings.Single().holidayTicks == FindHolidayPreset("BY")->ticks);
+    QVERIFY(form->App().Document().Settings().Single().holidayTicks == FindHolidayPreset("BY")->ticks);
     QCOMPARE(Entry(list, HolidayPosition("Maria Himmelfahrt"))->checkState(), Qt::Checked);
     QCOMPARE(Entry(list, HolidayPosition("Valentinstag"))->checkState(), Qt::Unchecked);
     QCOMPARE(Entry(list, HolidayPosition("Reformationstag"))->checkState(), Qt::Unchecked);
@@ -101,11 +101,11 @@ void HolidayPresetChooserTest::ALandTicksItsDaysAndAHandTickMakesItOwn()
     QVERIFY(list->item(kHolidayCount)->text().startsWith(QStringLiteral("Internationaler Frauentag")));
     for (int i = 0; i < 4; ++i)
         QCOMPARE(list->item(kHolidayCount + i)->checkState(), Qt::Checked);
-    QVERIFY(
-        IsHoliday(form->App().settings.Single().holidayTicks, form->App().settings.Single().ownHolidays, 2025, 5, 8));
+    QVERIFY(IsHoliday(form->App().Document().Settings().Single().holidayTicks,
+                      form->App().Document().Settings().Single().ownHolidays, 2025, 5, 8));
 
     Entry(list, HolidayPosition("Nikolaus"))->setCheckState(Qt::Checked);  // by hand
-    QVERIFY(form->App().settings.Single().holidayTicks[HolidayPosition("Nikolaus")]);
+    QVERIFY(form->App().Document().Settings().Single().holidayTicks[HolidayPosition("Nikolaus")]);
     QCOMPARE(Box(*form)->currentText(), QStringLiteral("Eigene Auswahl"));
     QVERIFY(note->text().isEmpty());
     QCOMPARE(QSettings().value(QStringLiteral("SettingsPages/FeiertagePreset")).toString(), QString());

@@ -140,13 +140,13 @@ void KeyboardTest::LeftFromTicketCrossesAWideAmountColumn()
         Press(Qt::Key_Right);
         QTest::keyClicks(form->KeyEditor(), QStringLiteral("1700"));
     }
-    QCOMPARE(std::lround(app.monthTotalDays * 24), 18L);
+    QCOMPARE(std::lround(app.Session().MonthTotalDays() * 24), 18L);
     QVERIFY(ClickCell(*form, 6, 10));  // "Ticket" of 02.12.
     Press(Qt::Key_Left);
-    QCOMPARE(app.currentColumn, 5);
-    QCOMPARE(app.currentRow, 10);
+    QCOMPARE(app.Session().CurrentColumn(), 5);
+    QCOMPARE(app.Session().CurrentRow(), 10);
     Press(Qt::Key_Right);
-    QCOMPARE(app.currentColumn, 6);
+    QCOMPARE(app.Session().CurrentColumn(), 6);
     form->close();
 }
 
@@ -158,31 +158,31 @@ void KeyboardTest::PageChangeLeavesAUsableCursor()
     ShowMonth(*form, 2024, 12);
     // Three days of ten rows: two pages, the second short.
     for (int row = 0; row < 30; ++row)
-        app.store.MutableData(2024, 12, row, 1).rowShown = 1;
-    app.RepaintPage();
-    QCOMPARE(app.pageCount, 2);
-    int low = app.lastRowShown;  // the last row drawn on page 1
-    while (app.cellcoors[6][static_cast<std::size_t>(low)].IsZero())
+        app.Document().Store().MutableData(2024, 12, row, 1).rowShown = 1;
+    app.Session().RepaintPage();
+    QCOMPARE(app.Session().PageCount(), 2);
+    int low = app.Session().LastRowShown();  // the last row drawn on page 1
+    while (app.Session().CellCoordinates()[6][static_cast<std::size_t>(low)].IsZero())
         --low;
     QVERIFY(ClickCell(*form, 6, low - 1));
 
     Press(Qt::Key_PageDown, Qt::AltModifier);
-    QCOMPARE(app.shownPage, 2);
+    QCOMPARE(app.Session().ShownPage(), 2);
     QCOMPARE(form->findChild<QSpinBox*>(QStringLiteral("PageEd"))->value(), 2);
     // Framed on the page shown, in its column: keys and typing work at once.
-    QCOMPARE(app.currentColumn, 6);
-    QVERIFY(!app.cellcoors[6][static_cast<std::size_t>(app.currentRow + 1)].IsZero());
+    QCOMPARE(app.Session().CurrentColumn(), 6);
+    QVERIFY(!app.Session().CellCoordinates()[6][static_cast<std::size_t>(app.Session().CurrentRow() + 1)].IsZero());
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("T-7"));
     Press(Qt::Key_Return);
-    QCOMPARE(app.store.Ticket(2024, 12, app.currentRow).Text(), std::string_view("T-7"));
-    const int row = app.currentRow;
+    QCOMPARE(app.Document().Store().Ticket(2024, 12, app.Session().CurrentRow()).Text(), std::string_view("T-7"));
+    const int row = app.Session().CurrentRow();
     Press(Qt::Key_Up);
-    QVERIFY(app.currentRow < row);
+    QVERIFY(app.Session().CurrentRow() < row);
 
     // The page box does the same.
     form->findChild<QSpinBox*>(QStringLiteral("PageEd"))->setValue(1);
-    QCOMPARE(app.shownPage, 1);
-    QVERIFY(!app.cellcoors[6][static_cast<std::size_t>(app.currentRow + 1)].IsZero());
+    QCOMPARE(app.Session().ShownPage(), 1);
+    QVERIFY(!app.Session().CellCoordinates()[6][static_cast<std::size_t>(app.Session().CurrentRow() + 1)].IsZero());
     form->close();
 }
 
@@ -199,24 +199,24 @@ void KeyboardTest::MonthPickerKeepsTheKeysUntilFinished()
     QTRY_VERIFY(picker->hasFocus());
     QTRY_COMPARE(picker->currentSection(), QDateTimeEdit::MonthSection);
     Press(Qt::Key_Up);  // over the year's end
-    QCOMPARE(app.picker.year, 2025);
-    QCOMPARE(app.picker.month, 1);
-    QCOMPARE(app.shownMonth, 1);
+    QCOMPARE(app.Session().Picker().year, 2025);
+    QCOMPARE(app.Session().Picker().month, 1);
+    QCOMPARE(app.Session().ShownMonth(), 1);
     QVERIFY(picker->hasFocus());
     Press(Qt::Key_Up);
     Press(Qt::Key_Up);
     Press(Qt::Key_Down);
-    QCOMPARE(app.picker.month, 2);
+    QCOMPARE(app.Session().Picker().month, 2);
     // Page Up goes back a year, as in a calendar; Page Down on.
     Press(Qt::Key_PageUp);
-    QCOMPARE(app.picker.year, 2024);
+    QCOMPARE(app.Session().Picker().year, 2024);
     Press(Qt::Key_PageDown);
     Press(Qt::Key_PageDown);
-    QCOMPARE(app.picker.year, 2026);
-    QCOMPARE(app.picker.month, 2);
+    QCOMPARE(app.Session().Picker().year, 2026);
+    QCOMPARE(app.Session().Picker().month, 2);
     // The sheet's cursor has not moved.
-    QCOMPARE(app.currentColumn, 1);
-    QCOMPARE(app.currentRow, 40);
+    QCOMPARE(app.Session().CurrentColumn(), 1);
+    QCOMPARE(app.Session().CurrentRow(), 40);
 
     for (Qt::Key finish : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape}) {
         if (!picker->hasFocus()) {
@@ -226,8 +226,8 @@ void KeyboardTest::MonthPickerKeepsTheKeysUntilFinished()
         Press(finish);
         QTRY_VERIFY(form->KeyEditor()->hasFocus());
     }
-    QCOMPARE(app.picker.month, 2);
-    QCOMPARE(app.currentRow, 40);
+    QCOMPARE(app.Session().Picker().month, 2);
+    QCOMPARE(app.Session().CurrentRow(), 40);
     form->close();
 }
 
@@ -245,16 +245,16 @@ void KeyboardTest::ClickThatFinishesThePickerSelectsNothing()
     QTRY_VERIFY(picker->hasFocus());
     picker->setSelectedSection(QDateTimeEdit::YearSection);
     QTest::keyClicks(picker, QStringLiteral("2023"));
-    QCOMPARE(app.picker.year, 2024);  // not finished yet
+    QCOMPARE(app.Session().Picker().year, 2024);  // not finished yet
 
     QVERIFY(ClickCell(*form, 5, 100));
-    QCOMPARE(app.shownYear, 2023);   // the click showed the month typed ...
-    QCOMPARE(app.currentColumn, 2);  // ... and selected nothing in it
-    QCOMPARE(app.currentRow, 50);
+    QCOMPARE(app.Session().ShownYear(), 2023);   // the click showed the month typed ...
+    QCOMPARE(app.Session().CurrentColumn(), 2);  // ... and selected nothing in it
+    QCOMPARE(app.Session().CurrentRow(), 50);
     QVERIFY(form->KeyEditor()->hasFocus());
     QVERIFY(ClickCell(*form, 5, 100));  // a click on the month seen selects
-    QCOMPARE(app.currentColumn, 5);
-    QCOMPARE(app.currentRow, 100);
+    QCOMPARE(app.Session().CurrentColumn(), 5);
+    QCOMPARE(app.Session().CurrentRow(), 100);
     form->close();
 }
 
@@ -267,20 +267,20 @@ void KeyboardTest::KeysReachMonthPageTabsAndMenus()
     QVERIFY(ClickCell(*form, 0, 0));
 
     Press(Qt::Key_PageDown, Qt::ControlModifier);
-    QCOMPARE(app.shownYear, 2025);
-    QCOMPARE(app.shownMonth, 1);
+    QCOMPARE(app.Session().ShownYear(), 2025);
+    QCOMPARE(app.Session().ShownMonth(), 1);
     Press(Qt::Key_PageUp, Qt::ControlModifier);
-    QCOMPARE(app.shownMonth, 12);
+    QCOMPARE(app.Session().ShownMonth(), 12);
 
     for (int row = 0; row < kRowCount; ++row)
-        app.store.MutableData(2024, 12, row, 1).rowShown = 1;
-    app.RepaintPage();
-    QVERIFY(app.pageCount > 2);
+        app.Document().Store().MutableData(2024, 12, row, 1).rowShown = 1;
+    app.Session().RepaintPage();
+    QVERIFY(app.Session().PageCount() > 2);
     Press(Qt::Key_PageDown, Qt::AltModifier);
     Press(Qt::Key_PageDown, Qt::AltModifier);
-    QCOMPARE(app.shownPage, 3);
+    QCOMPARE(app.Session().ShownPage(), 3);
     Press(Qt::Key_PageUp, Qt::AltModifier);
-    QCOMPARE(app.shownPage, 2);
+    QCOMPARE(app.Session().ShownPage(), 2);
 
     QTabWidget* tabs = Tabs(*form);
     Press(Qt::Key_Tab, Qt::ControlModifier);
@@ -308,7 +308,7 @@ void KeyboardTest::KeysReachMonthPageTabsAndMenus()
     form->KeyEditor()->setFocus();
     Press(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(asked, 1);
-    QVERIFY(!app.isEditing);
+    QVERIFY(!app.Session().IsEditing());
     form->close();
 }
 
@@ -344,12 +344,12 @@ void KeyboardTest::EscapeFromAMenuGivesTheKeysBack()
         QTRY_VERIFY2(form->KeyEditor()->hasFocus(), opening.name);
         for (Qt::Key key : {Qt::Key_0, Qt::Key_8, Qt::Key_3, Qt::Key_0, Qt::Key_Return})
             Press(key);
-        const TimeCell& cell = app.store.Data(2024, 12, opening.row, 0);
+        const TimeCell& cell = app.Document().Store().Data(2024, 12, opening.row, 0);
         QVERIFY2(cell.isSet, opening.name);
         QCOMPARE(std::lround(cell.time * 24 * 60), 8L * 60 + 30);
-        const int column = app.currentColumn;
+        const int column = app.Session().CurrentColumn();
         Press(Qt::Key_Right);
-        QCOMPARE(app.currentColumn, column + 1);
+        QCOMPARE(app.Session().CurrentColumn(), column + 1);
     }
     form->close();
 }
@@ -453,7 +453,7 @@ void KeyboardTest::TimeSettingsTakeWhatIsTyped()
     // The setting of the shown month holds it, as the month page reads it;
     // the change that asks goes in once the box was left.
     const auto minutes = [&form, &control] {
-        const Settings& settings = form->App().settings[form->App().ShownVersion()].settings;
+        const Settings& settings = form->App().Document().Settings()[form->App().Session().ShownVersion()].settings;
         const double days = control == QStringLiteral("DateTimePicker9")
                                 ? settings.night.start
                                 : settings.breaks[static_cast<std::size_t>(control.mid(14).toInt() - 2)];
@@ -511,7 +511,7 @@ void KeyboardTest::QuestionWaitsUntilTheBoxIsLeft()
     typing = false;
     QTest::keyClick(tuesday, Qt::Key_Tab);
     QTRY_COMPARE(asked, (QStringList{QStringLiteral("Abbrechen"), answer}));
-    const Settings& settings = form->App().settings[form->App().ShownVersion()].settings;
+    const Settings& settings = form->App().Document().Settings()[form->App().Session().ShownVersion()].settings;
     QCOMPARE(std::lround(settings.breaks[1] * 24 * 60), 7L * 60 + 45);
     form->close();
 }
@@ -562,7 +562,7 @@ void KeyboardTest::FileDialogsStartAtTheDocument()
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("elsewhere")));
     const QString folder = m_dir.filePath(QStringLiteral("elsewhere"));
     const QString document = folder + QStringLiteral("/Stunden 2024.stz");
-    form->App().documentPath = QFile::encodeName(document).toStdString();
+    form->App().Document().SetPath(QFile::encodeName(document).toStdString());
 
     QString shownFolder;
     QString proposed;

@@ -123,15 +123,15 @@ void MainWindowTest::ShowAllRows(MainForm& form, int year, int month)
 {
     ShowMonth(form, year, month);
     for (int row = 0; row < kRowCount; ++row)
-        form.App().store.MutableData(year, month, row, 1).rowShown = 1;
-    form.App().RepaintPage();
+        form.App().Document().Store().MutableData(year, month, row, 1).rowShown = 1;
+    form.App().Session().RepaintPage();
 }
 
 bool MainWindowTest::CurrentCellInView(MainForm& form)
 {
     const TimeSheetApp& app = form.App();
-    const CellRect& cell =
-        app.cellcoors[static_cast<std::size_t>(app.currentColumn)][static_cast<std::size_t>(app.currentRow + 1)];
+    const CellRect& cell = app.Session().CellCoordinates()[static_cast<std::size_t>(app.Session().CurrentColumn())]
+                                                          [static_cast<std::size_t>(app.Session().CurrentRow() + 1)];
     QWidget* viewport = form.PageScrollArea()->viewport();
     const QPoint topLeft = form.PageView()->mapTo(viewport, QPoint(cell.Left, cell.Top));
     const QPoint bottomRight = form.PageView()->mapTo(viewport, QPoint(cell.Right, cell.Bottom));
@@ -164,7 +164,7 @@ void MainWindowTest::TypingAMonthFillsTheStoreAndDrawsThePage()
     QVERIFY(form);
     TimeSheetApp& app = form->App();
     ShowMonth(*form, 2024, 3);
-    QCOMPARE(app.shownMonth, 3);
+    QCOMPARE(app.Session().ShownMonth(), 3);
     const QImage before = form->PageView()->Image();
 
     // Every working day of March 2024 on the first page: 08:00 to 16:30.
@@ -175,21 +175,21 @@ void MainWindowTest::TypingAMonthFillsTheStoreAndDrawsThePage()
             continue;
         QTest::keyClicks(form->KeyEditor(), QStringLiteral("0800"));
         QTest::keyClick(form->KeyEditor(), Qt::Key_Tab);  // Tab must reach the page, not the focus chain
-        QCOMPARE(app.currentColumn, 1);
+        QCOMPARE(app.Session().CurrentColumn(), 1);
         QTest::keyClicks(form->KeyEditor(), QStringLiteral("1630"));
         typedRows.push_back(row);
     }
     QVERIFY(typedRows.size() >= 15);
     for (const int row : typedRows) {
-        QCOMPARE(app.store.Data(2024, 3, row, 0).isSet, 1);
-        QCOMPARE(app.store.Data(2024, 3, row, 0).time, 8.0 / 24);
-        QCOMPARE(app.store.Data(2024, 3, row, 1).time, 16.5 / 24);
+        QCOMPARE(app.Document().Store().Data(2024, 3, row, 0).isSet, 1);
+        QCOMPARE(app.Document().Store().Data(2024, 3, row, 0).time, 8.0 / 24);
+        QCOMPARE(app.Document().Store().Data(2024, 3, row, 1).time, 16.5 / 24);
     }
 
     // The page was drawn: the month's time is computed and the image changed.
     QTRY_VERIFY(form->PageView()->Image() != before);
     QCOMPARE(form->PageView()->Image().size(), form->PageView()->size());
-    QVERIFY(qAbs(app.monthTotalDays - static_cast<double>(typedRows.size()) * 8.5 / 24) < 1e-9);
+    QVERIFY(qAbs(app.Session().MonthTotalDays() - static_cast<double>(typedRows.size()) * 8.5 / 24) < 1e-9);
     QVERIFY(form->KeyEditor()->hasFocus() || !QGuiApplication::focusWindow());
 
     // Printed to PDF: one sheet per page of the month.
@@ -199,7 +199,7 @@ void MainWindowTest::TypingAMonthFillsTheStoreAndDrawsThePage()
         printer.setOutputFileName(pdf);
         return true;
     };
-    const int pages = app.pageCount;
+    const int pages = app.Session().PageCount();
     QVERIFY(pages >= 1);
     form->findChild<QPushButton*>(QStringLiteral("BitBtn5"))->click();
     QFile printed(pdf);
@@ -214,8 +214,8 @@ void MainWindowTest::ControlsShowLoadedSettingsWithoutChangingThem()
 {
     auto form = Start();
     QVERIFY(form);
-    form->App().settings = SettingsVersions();  // one version, whatever an earlier test left
-    Settings& settings = form->App().settings.Single();
+    form->App().Document().Settings() = SettingsVersions();  // one version, whatever an earlier test left
+    Settings& settings = form->App().Document().Settings().Single();
     // Values a file may hold that the controls cannot show exactly.
     settings.pay.hourlyWage = 12.345;
     settings.breaks[0] = 1 + 0.5 / 24;       // a whole day too: only the time of day shows
@@ -276,19 +276,19 @@ void MainWindowTest::NewAnsweredNoChangesNothing()
     ShowMonth(*form, 2024, 4);
     QVERIFY(ClickCell(*form, 0, 0));
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("0715"));
-    QCOMPARE(form->App().store.Data(2024, 4, 0, 0).time, 7.25 / 24);
+    QCOMPARE(form->App().Document().Store().Data(2024, 4, 0, 0).time, 7.25 / 24);
 
     for (const Answer answer : {Answer::No, Answer::Cancel}) {
         m_rec = {};
         m_rec.answer = answer;
         Trigger(*form, "Neu1");
         QCOMPARE(m_rec.questions, std::vector<std::string>{"Neue Datei"});
-        QCOMPARE(form->App().store.Data(2024, 4, 0, 0).time, 7.25 / 24);
+        QCOMPARE(form->App().Document().Store().Data(2024, 4, 0, 0).time, 7.25 / 24);
     }
     m_rec = {};
     m_rec.answer = Answer::Yes;
     Trigger(*form, "Neu1");
-    QCOMPARE(form->App().store.Data(2024, 4, 0, 0).isSet, 0);
+    QCOMPARE(form->App().Document().Store().Data(2024, 4, 0, 0).isSet, 0);
     QCOMPARE(form->windowTitle(), QStringLiteral("PELVORN Rerareraveded 1.0"));
     form->close();
 }
@@ -306,8 +306,8 @@ void MainWindowTest::DataSettingsAndPlacementComeBackAfterARestart()
         m_rec = {};
         m_rec.answer = Answer::Yes;  // from this month on
         form->findChild<QDoubleSpinBox*>(QStringLiteral("KrankEd"))->setValue(7.5);
-        QCOMPARE(form->App().settings.For(2024, 3).pay.sickDayHours, 7.5);
-        QCOMPARE(form->App().settings.For(2024, 2).pay.sickDayHours, Settings{}.pay.sickDayHours);
+        QCOMPARE(form->App().Document().Settings().For(2024, 3).pay.sickDayHours, 7.5);
+        QCOMPARE(form->App().Document().Settings().For(2024, 2).pay.sickDayHours, Settings{}.pay.sickDayHours);
 
         m_rec = {};
         m_rec.fileName = document.toStdString();
@@ -321,9 +321,9 @@ void MainWindowTest::DataSettingsAndPlacementComeBackAfterARestart()
     }
     auto form = Start();
     QVERIFY(form);
-    QCOMPARE(form->App().store.Data(2024, 3, 40, 1).time, 17.75 / 24);
-    QCOMPARE(form->App().settings.For(2024, 3).pay.sickDayHours, 7.5);
-    QCOMPARE(form->App().settings.For(2024, 2).pay.sickDayHours, Settings{}.pay.sickDayHours);
+    QCOMPARE(form->App().Document().Store().Data(2024, 3, 40, 1).time, 17.75 / 24);
+    QCOMPARE(form->App().Document().Settings().For(2024, 3).pay.sickDayHours, 7.5);
+    QCOMPARE(form->App().Document().Settings().For(2024, 2).pay.sickDayHours, Settings{}.pay.sickDayHours);
     QCOMPARE(form->findChild<QDoubleSpinBox*>(QStringLiteral("KrankEd"))->value(), 7.5);
     QCOMPARE(form->geometry(), placement);
     QCOMPARE(form->windowTitle(), QStringLiteral("PELVORN Rerareraveded 1.0"));
@@ -362,14 +362,14 @@ void MainWindowTest::DamagedDocumentIsReportedAndNothingIsLost()
     m_rec = {};
     m_rec.answer = Answer::Yes;
     m_rec.fileName = damaged.toStdString();
-    form->App().store.MutableData(2024, 5, 20, 0).time = 6.5 / 24;
-    const SettingsVersions settingsBefore = form->App().settings;
+    form->App().Document().Store().MutableData(2024, 5, 20, 0).time = 6.5 / 24;
+    const SettingsVersions settingsBefore = form->App().Document().Settings();
     Trigger(*form, "ffnen1");
     QCOMPARE(m_rec.questions, std::vector<std::string>{"Datei Öffnen"});
     QCOMPARE(m_rec.errors.size(), std::size_t{1});
     QVERIFY(QString::fromStdString(m_rec.errors[0]).contains(QStringLiteral("damaged.stz")));
-    QCOMPARE(form->App().store.Data(2024, 5, 20, 0).time, 6.5 / 24);
-    QVERIFY(form->App().settings == settingsBefore);
+    QCOMPARE(form->App().Document().Store().Data(2024, 5, 20, 0).time, 6.5 / 24);
+    QVERIFY(form->App().Document().Settings() == settingsBefore);
     QCOMPARE(form->windowTitle(), caption);
     form->close();
 }
@@ -384,8 +384,8 @@ void MainWindowTest::MissingCommandLineDocumentStartsSilently()
     QTRY_COMPARE(form->windowHandle()->title(), QStringLiteral("PELVORN Rerareraveded 1.0 - [%1]*").arg(missing));
     QVERIFY(m_rec.errors.empty());
     // The first cell of today's month is current.
-    QCOMPARE(form->App().currentColumn, 0);
-    QCOMPARE(form->App().currentRow, 0);
+    QCOMPARE(form->App().Session().CurrentColumn(), 0);
+    QCOMPARE(form->App().Session().CurrentRow(), 0);
     form->close();
 }
 
@@ -470,7 +470,7 @@ void MainWindowTest::MonthBarTakesItsKeysAndGivesThemBack()
     QVERIFY(form);
     TimeSheetApp& app = form->App();
     ShowAllRows(*form, 2024, 12);
-    QVERIFY(app.pageCount >= 2);
+    QVERIFY(app.Session().PageCount() >= 2);
     QVERIFY(ClickCell(*form, 0, 0));
     auto* picker = form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"));
     auto* shownPage = form->findChild<QSpinBox*>(QStringLiteral("PageEd"));
@@ -482,13 +482,13 @@ void MainWindowTest::MonthBarTakesItsKeysAndGivesThemBack()
     QTRY_VERIFY(picker->hasFocus());
     picker->setSelectedSection(QDateTimeEdit::YearSection);
     QTest::keyClicks(picker, QStringLiteral("2023"));
-    QCOMPARE(app.store.Data(2024, 12, 0, 0).isSet, 0);
-    QCOMPARE(app.picker.year, 2024);
+    QCOMPARE(app.Document().Store().Data(2024, 12, 0, 0).isSet, 0);
+    QCOMPARE(app.Session().Picker().year, 2024);
     QTest::keyClick(picker, Qt::Key_Return);
-    QCOMPARE(app.picker, (CalendarDate{2023, 12, 1}));
+    QCOMPARE(app.Session().Picker(), (CalendarDate{2023, 12, 1}));
     QTRY_VERIFY(form->KeyEditor()->hasFocus());
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("0800"));
-    QCOMPARE(app.store.Data(2023, 12, 0, 0).time, 8.0 / 24);
+    QCOMPARE(app.Document().Store().Data(2023, 12, 0, 0).time, 8.0 / 24);
 
     // Escape drops what was typed.
     QTest::mouseClick(pickerText, Qt::LeftButton, {}, QPoint(10, pickerText->height() / 2));
@@ -498,7 +498,7 @@ void MainWindowTest::MonthBarTakesItsKeysAndGivesThemBack()
     QTest::keyClick(picker, Qt::Key_Escape);
     QTRY_VERIFY(form->KeyEditor()->hasFocus());
     QCOMPARE(picker->date().year(), 2023);
-    QCOMPARE(app.picker.year, 2023);
+    QCOMPARE(app.Session().Picker().year, 2023);
 
     // The page box takes its digits, too.
     ShowAllRows(*form, 2024, 12);
@@ -507,9 +507,9 @@ void MainWindowTest::MonthBarTakesItsKeysAndGivesThemBack()
     QTRY_VERIFY(shownPage->hasFocus());
     shownPage->selectAll();
     QTest::keyClicks(shownPage, QStringLiteral("2"));
-    QCOMPARE(app.shownPage, 1);
+    QCOMPARE(app.Session().ShownPage(), 1);
     QTest::keyClick(shownPage, Qt::Key_Return);
-    QCOMPARE(app.shownPage, 2);
+    QCOMPARE(app.Session().ShownPage(), 2);
     QTRY_VERIFY(form->KeyEditor()->hasFocus());
     form->close();
 }
@@ -538,7 +538,7 @@ void MainWindowTest::WheelOverTheMonthBarScrollsThePage()
     QCOMPARE(down->value(), 4 * 20);
     QCOMPARE(picker->date(), date);
     QCOMPARE(shownPage->value(), 1);
-    QCOMPARE(form->App().shownPage, 1);
+    QCOMPARE(form->App().Session().ShownPage(), 1);
     form->close();
 }
 
@@ -550,19 +550,19 @@ void MainWindowTest::PageFollowsAShorterMonth()
     ShowAllRows(*form, 2024, 12);
     auto* shownPage = form->findChild<QSpinBox*>(QStringLiteral("PageEd"));
     shownPage->setValue(2);
-    QCOMPARE(app.shownPage, 2);
-    QVERIFY(ClickCell(*form, 0, app.firstRowShown + 1));
+    QCOMPARE(app.Session().ShownPage(), 2);
+    QVERIFY(ClickCell(*form, 0, app.Session().FirstRowShown() + 1));
 
     form->findChild<QPushButton*>(QStringLiteral("BitBtn4"))->click();  // January: one page
-    QCOMPARE(app.shownMonth, 1);
-    QCOMPARE(app.pageCount, 1);
-    QCOMPARE(app.shownPage, 1);
+    QCOMPARE(app.Session().ShownMonth(), 1);
+    QCOMPARE(app.Session().PageCount(), 1);
+    QCOMPARE(app.Session().ShownPage(), 1);
     QCOMPARE(shownPage->value(), 1);
     // What is typed now goes into the framed cell the user sees.
     QVERIFY(CurrentCellInView(*form));
-    const int row = app.currentRow;
+    const int row = app.Session().CurrentRow();
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("0800"));
-    QCOMPARE(app.store.Data(2025, 1, row, 0).time, 8.0 / 24);
+    QCOMPARE(app.Document().Store().Data(2025, 1, row, 0).time, 8.0 / 24);
     form->close();
 }
 
@@ -576,11 +576,11 @@ void MainWindowTest::HiddenRowTakesNoKeys()
     QTest::keyClick(form->KeyEditor(), Qt::Key_Insert);
     QVERIFY(ClickCell(*form, 1, 51));
     QTest::keyClick(form->KeyEditor(), Qt::Key_Delete, Qt::ControlModifier);  // "Zeile entfernen"
-    QCOMPARE(app.store.Data(2024, 6, 51, 1).rowShown, 0);
-    QCOMPARE(app.currentRow, 50);  // the cursor is framed on the day's shown row
+    QCOMPARE(app.Document().Store().Data(2024, 6, 51, 1).rowShown, 0);
+    QCOMPARE(app.Session().CurrentRow(), 50);  // the cursor is framed on the day's shown row
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("0800"));
-    QCOMPARE(app.store.Data(2024, 6, 50, 1).time, 8.0 / 24);
-    QCOMPARE(app.store.Data(2024, 6, 51, 1).isSet, 0);
+    QCOMPARE(app.Document().Store().Data(2024, 6, 50, 1).time, 8.0 / 24);
+    QCOMPARE(app.Document().Store().Data(2024, 6, 51, 1).isSet, 0);
     form->close();
 }
 
@@ -597,12 +597,12 @@ void MainWindowTest::TabWrapBringsTheCellIntoView()
     QVERIFY(form->PageScrollArea()->horizontalScrollBar()->value() > 0);
 
     QTest::keyClick(form->KeyEditor(), Qt::Key_Tab);
-    QCOMPARE(app.currentColumn, 0);
-    QCOMPARE(app.currentRow, 160);
+    QCOMPARE(app.Session().CurrentColumn(), 0);
+    QCOMPARE(app.Session().CurrentRow(), 160);
     QVERIFY(CurrentCellInView(*form));
     // "Datum" and "Tag" of that row are in view beside it.
     QWidget* viewport = form->PageScrollArea()->viewport();
-    QVERIFY(form->PageView()->mapTo(viewport, QPoint(app.tableLeft, 0)).x() >= 0);
+    QVERIFY(form->PageView()->mapTo(viewport, QPoint(app.Session().TableLeft(), 0)).x() >= 0);
 
     // Arrow moves keep the cell in view as well.
     for (int i = 0; i < 6; ++i) {
@@ -611,7 +611,7 @@ void MainWindowTest::TabWrapBringsTheCellIntoView()
     }
     QTest::keyClick(form->KeyEditor(), Qt::Key_Right);
     QVERIFY(CurrentCellInView(*form));
-    QVERIFY(form->PageView()->mapTo(viewport, QPoint(app.tableLeft, 0)).x() >= 0);
+    QVERIFY(form->PageView()->mapTo(viewport, QPoint(app.Session().TableLeft(), 0)).x() >= 0);
     form->close();
 }
 
@@ -696,11 +696,11 @@ void MainWindowTest::RefusedCharacterNeverReachesTheStore()
         QApplication::sendEvent(form->KeyEditor(), &press);
     };
     typeText(QStringLiteral("Ω"));
-    QVERIFY(!app.isEditing);  // refused: no edit starts with it
+    QVERIFY(!app.Session().IsEditing());  // refused: no edit starts with it
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("mega "));
     typeText(QString::fromUtf8("\xF0\x9F\x98\x80"));  // one character, two halves
     QTest::keyClick(form->KeyEditor(), Qt::Key_Return);
-    QCOMPARE(std::string(app.store.Ticket(2024, 7, 0).Text()), std::string("mega "));
+    QCOMPARE(std::string(app.Document().Store().Ticket(2024, 7, 0).Text()), std::string("mega "));
     form->close();
 }
 

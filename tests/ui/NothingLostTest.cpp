@@ -157,13 +157,14 @@ void NothingLostTest::PendingEditIsCommittedBeforeTheCommand()
     QVERIFY(form);
     QVERIFY(ClickCell(*form, 0, 20));
     QTest::keyClicks(form->KeyEditor(), QStringLiteral("11"));
-    QVERIFY(form->App().isEditing);
+    QVERIFY(form->App().Session().IsEditing());
     m_answer = Answer::No;
     m_fileName = StdPath(QStringLiteral("pending.stz"));
     QFile::remove(Path(QStringLiteral("pending.stz")));
     Trigger(*form, action.toLatin1().constData());
-    QVERIFY(!form->App().isEditing);
-    const TimeCell cell = inFile ? CellInFile(*m_fileName, 2024, 3, 20, 0) : form->App().store.Data(2024, 3, 20, 0);
+    QVERIFY(!form->App().Session().IsEditing());
+    const TimeCell cell =
+        inFile ? CellInFile(*m_fileName, 2024, 3, 20, 0) : form->App().Document().Store().Data(2024, 3, 20, 0);
     QCOMPARE(cell.isSet, 1);
     QCOMPARE(cell.time, 11.0 / 24);
 
@@ -191,7 +192,7 @@ void NothingLostTest::OpenDoesNotCarryTheEditIntoTheOpenedDocument()
         m_fileName = StdPath(QStringLiteral("other.stz"));
         Trigger(*form, action);
         QTest::keyClick(form->KeyEditor(), Qt::Key_Down);
-        const TimeCell cell = form->App().store.Data(2024, 3, 20, 0);
+        const TimeCell cell = form->App().Document().Store().Data(2024, 3, 20, 0);
         if (std::string(action) == "ffnen1")
             QCOMPARE(cell.time, 19.75 / 24);
         else
@@ -229,7 +230,7 @@ void NothingLostTest::UnwritableDataFolderKeepsTheWindowOpen()
         QVERIFY(!form->close());
         QVERIFY(form->isVisible());
     }
-    QVERIFY(form->App().store.Data(2024, 3, 0, 0).isSet == 1);
+    QVERIFY(form->App().Document().Store().Data(2024, 3, 0, 0).isSet == 1);
 
     // "Speichern unter...": the data goes into a document, then the window may close.
     form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::Yes; };
@@ -262,10 +263,10 @@ void NothingLostTest::ReturnOnAQuestionOfLossKeepsTheData()
     form->platform().hooks.ask = nullptr;  // the real message box
     PressInNextDialog(Qt::Key_Return);
     Trigger(*form, action.toLatin1().constData());
-    QCOMPARE(app.store.Data(2024, 3, 30, 0).time, 7.25 / 24);
-    QCOMPARE(app.store.Data(2024, 3, 31, 0).time, 13.0 / 24);
-    QCOMPARE(app.store.Data(2024, 3, 31, 1).rowShown, std::uint8_t{1});
-    QVERIFY(app.documentPath.empty());
+    QCOMPARE(app.Document().Store().Data(2024, 3, 30, 0).time, 7.25 / 24);
+    QCOMPARE(app.Document().Store().Data(2024, 3, 31, 0).time, 13.0 / 24);
+    QCOMPARE(app.Document().Store().Data(2024, 3, 31, 1).rowShown, std::uint8_t{1});
+    QVERIFY(app.Document().Path().empty());
     QVERIFY(form->close());
 }
 
@@ -361,8 +362,8 @@ void NothingLostTest::SecondSaveKeepsABackupThatRestoreOpens()
     m_questions.clear();
     Trigger(*form, "restoreBackupAction");
     QCOMPARE(m_questions, std::vector<std::string>{"Datei Öffnen"});
-    QCOMPARE(app.store.Data(2024, 3, 50, 0).time, 6.0 / 24);
-    QVERIFY(app.documentPath.empty());
+    QCOMPARE(app.Document().Store().Data(2024, 3, 50, 0).time, 6.0 / 24);
+    QVERIFY(app.Document().Path().empty());
     QVERIFY(form->close());
 }
 
@@ -379,7 +380,7 @@ void NothingLostTest::SavesKeepTheDistinctVersionsOfEachDocument()
     for (const char* typed : {"0800", "0900", "1000"}) {
         QVERIFY(ClickCell(*form, 0, 70));
         QTest::keyClicks(form->KeyEditor(), QString::fromLatin1(typed));
-        Trigger(*form, form->App().documentPath.empty() ? "Speichernunter1" : "Speichern1");
+        Trigger(*form, form->App().Document().Path().empty() ? "Speichernunter1" : "Speichern1");
     }
     QCOMPARE(ListBackups(backups).size(), 2u);
     // Ten saves without a change: one copy more (of 10:00), no more.
@@ -435,9 +436,9 @@ void NothingLostTest::CommandLinePathKeepsItsBytes()
 
     auto form = Start({path});
     QVERIFY(form);
-    QCOMPARE(form->App().documentPath, path);
-    QCOMPARE(form->App().store.Data(2024, 1, 0, 0).time, 0.25);
-    form->App().store.MutableData(2024, 1, 0, 0).time = 0.5;
+    QCOMPARE(form->App().Document().Path(), path);
+    QCOMPARE(form->App().Document().Store().Data(2024, 1, 0, 0).time, 0.25);
+    form->App().Document().Store().MutableData(2024, 1, 0, 0).time = 0.5;
     Trigger(*form, "Speichern1");
     QCOMPARE(CellInFile(path, 2024, 1, 0, 0).time, 0.5);
     // No second file under a mangled name, and the lock beside it under the

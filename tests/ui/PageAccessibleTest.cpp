@@ -152,7 +152,7 @@ void PageAccessibleTest::ThePageReadsAsATableOfWhatItShows()
     QVERIFY(table);
     // A row per shown row (one a day, none hidden), a column per page column.
     QCOMPARE(table->rowCount(), 31);
-    QCOMPARE(table->columnCount(), static_cast<int>(app.shownTable.columns.size()));
+    QCOMPARE(table->columnCount(), static_cast<int>(app.Session().ShownTable().columns.size()));
     const QStringList titles = {QStringLiteral("Datum"), QStringLiteral("Tag"),    QStringLiteral("Von"),
                                 QStringLiteral("Bis"),   QStringLiteral("Von 2"),  QStringLiteral("Bis 3"),
                                 QStringLiteral("Std"),   QStringLiteral("Ticket"), QStringLiteral("Bemerkungen")};
@@ -190,7 +190,7 @@ void PageAccessibleTest::ThePageReadsAsATableOfWhatItShows()
     QAccessibleInterface* cursor = page->focusChild();
     QVERIFY(cursor);
     QVERIFY(cursor->state().focused && cursor->state().editable);
-    const int day = app.currentRow / 10 + 1;  // one row a day
+    const int day = app.Session().CurrentRow() / 10 + 1;  // one row a day
     QCOMPARE(cursor->tableCellInterface()->rowIndex(), day - 1);
     QCOMPARE(cursor->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name),
              QStringLiteral("Von"));

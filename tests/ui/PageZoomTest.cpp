@@ -54,7 +54,7 @@ namespace {
 
 CellRect CellOf(const TimeSheetApp& app, int column, int row)
 {
-    return app.cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
+    return app.Session().CellCoordinates()[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
 }
 
 // The view pixel inside page unit `unit` at `percent`, computed apart from
@@ -103,7 +103,7 @@ std::unique_ptr<MainForm> PageZoomTest::Start()
 void PageZoomTest::FillMonth(MainForm& form, int year, int month)
 {
     form.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(year, month, 1));
-    TimeStore& store = form.App().store;
+    TimeStore& store = form.App().Document().Store();
     for (int row = 0; row < kRowCount; ++row) {
         for (int column = 0; column < 6; ++column)
             store.MutableData(year, month, row, column) = {(6 + column * 2.5) / 24, 0, 1, 0};
@@ -113,7 +113,7 @@ void PageZoomTest::FillMonth(MainForm& form, int year, int month)
         store.MutableRemark(year, month, row).isSet = 1;
         store.MutableRemark(year, month, row).SetText("+125,50");
     }
-    form.App().RepaintPage();
+    form.App().Session().RepaintPage();
 }
 
 void PageZoomTest::SetZoom(MainForm& form, int percent)
@@ -139,13 +139,13 @@ void PageZoomTest::ClicksAndThePointerFindTheCellAtEveryZoom()
     QVERIFY(form);
     TimeSheetApp& app = form->App();
     FillMonth(*form, 2026, 3);
-    const CellCoors atFull = app.cellcoors;
-    const int firstRow = app.firstRowShown - 1;
-    const int lastRow = app.lastRowShown - 1;
+    const CellCoors atFull = app.Session().CellCoordinates();
+    const int firstRow = app.Session().FirstRowShown() - 1;
+    const int lastRow = app.Session().LastRowShown() - 1;
     SetZoom(*form, percent);
     form->PageView()->repaint();
     // The layout is the same at every zoom; only its drawing grows.
-    QVERIFY(app.cellcoors == atFull);
+    QVERIFY(app.Session().CellCoordinates() == atFull);
 
     struct Cell {
         int column;
@@ -163,16 +163,16 @@ void PageZoomTest::ClicksAndThePointerFindTheCellAtEveryZoom()
         for (const QPointF& unit : units) {
             const QPoint at(ViewPixel(unit.x(), percent), ViewPixel(unit.y(), percent));
             QTest::mouseClick(form->PageView(), Qt::LeftButton, {}, at);
-            QCOMPARE(app.currentColumn, cell.column);
-            QCOMPARE(app.currentRow, cell.row);
+            QCOMPARE(app.Session().CurrentColumn(), cell.column);
+            QCOMPARE(app.Session().CurrentRow(), cell.row);
             MoveTo(*form->PageView(), at);
             QCOMPARE(form->PageView()->cursor().shape(), Qt::IBeamCursor);
         }
     }
     // The law check's mark of a day gives its tooltip where it is drawn.
-    const auto mark = std::find_if(app.lawMarkCells.begin() + 1, app.lawMarkCells.end(),
+    const auto mark = std::find_if(app.Session().LawMarkCells().begin() + 1, app.Session().LawMarkCells().end(),
                                    [](const CellRect& cell) { return !cell.IsZero(); });
-    QVERIFY(mark != app.lawMarkCells.end());
+    QVERIFY(mark != app.Session().LawMarkCells().end());
     const QPoint onMark(ViewPixel((mark->Left + mark->Right) / 2.0, percent),
                         ViewPixel((mark->Top + mark->Bottom) / 2.0, percent));
     QHelpEvent help(QEvent::ToolTip, onMark, form->PageView()->mapToGlobal(onMark));
@@ -213,8 +213,8 @@ void PageZoomTest::PageIsDrawnAtTheResolutionOfTheScreen()
 
     // One image pixel per device pixel over the whole view, the page drawn
     // at that size rather than a smaller image stretched.
-    QCOMPARE(view->size(), QSize(static_cast<int>(std::ceil(app.paintBoxWidth * percent / 100.0)),
-                                 static_cast<int>(std::ceil(app.paintBoxHeight * percent / 100.0))));
+    QCOMPARE(view->size(), QSize(static_cast<int>(std::ceil(app.Session().PaintBoxWidth() * percent / 100.0)),
+                                 static_cast<int>(std::ceil(app.Session().PaintBoxHeight() * percent / 100.0))));
     QCOMPARE(image.devicePixelRatio(), ratio);
     QCOMPARE(image.size(), QSize(static_cast<int>(std::ceil(view->width() * ratio)),
                                  static_cast<int>(std::ceil(view->height() * ratio))));
@@ -224,8 +224,8 @@ void PageZoomTest::PageIsDrawnAtTheResolutionOfTheScreen()
     // bitmap would blur them into greys of changing width.
     const double scale = percent / 100.0 * ratio;
     const int expected = std::max(1, static_cast<int>(std::lround(scale)));
-    const CellRect first = CellOf(app, 0, app.firstRowShown - 1);
-    const int x = static_cast<int>(std::floor((app.tableLeft + 2) * scale));
+    const CellRect first = CellOf(app, 0, app.Session().FirstRowShown() - 1);
+    const int x = static_cast<int>(std::floor((app.Session().TableLeft() + 2) * scale));
     std::vector<int> rules;
     int run = 0;
     for (int y = static_cast<int>(first.Top * scale) - 2; y < image.height(); ++y) {
@@ -271,7 +271,7 @@ void PageZoomTest::KeysAndWheelZoomWithinTheirBoundsAndTheZoomIsKept()
     QCOMPARE(percent(), PageZoom::kMinPercent);
     QTest::keyClick(keys, Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(percent(), 100);
-    QCOMPARE(form->App().isEditing, false);  // Ctrl+0 typed nothing
+    QCOMPARE(form->App().Session().IsEditing(), false);  // Ctrl+0 typed nothing
 
     // Two notches of Ctrl+wheel: two steps, and the page point under the
     // pointer stays under it.
@@ -318,9 +318,9 @@ void PageZoomTest::KeysKeepTheCellInViewWhenZoomedIn()
     QScrollArea* area = form->PageScrollArea();
     area->horizontalScrollBar()->setValue(0);
     area->verticalScrollBar()->setValue(0);
-    app.PressOnPage(MouseButton::Left, CellOf(app, 0, 0).Left + 1, CellOf(app, 0, 0).Top + 1);
+    app.Session().PressOnPage(MouseButton::Left, CellOf(app, 0, 0).Left + 1, CellOf(app, 0, 0).Top + 1);
     const auto inView = [&] {
-        const CellRect cell = CellOf(app, app.currentColumn, app.currentRow);
+        const CellRect cell = CellOf(app, app.Session().CurrentColumn(), app.Session().CurrentRow());
         const QRect shown(
             form->PageView()->mapTo(area->viewport(), QPoint(ViewPixel(cell.Left, 300), ViewPixel(cell.Top, 300))),
             form->PageView()->mapTo(area->viewport(), QPoint(ViewPixel(cell.Right, 300), ViewPixel(cell.Bottom, 300))));
@@ -328,11 +328,11 @@ void PageZoomTest::KeysKeepTheCellInViewWhenZoomedIn()
     };
     for (int i = 0; i < 25; ++i) {
         QTest::keyClick(form->KeyEditor(), Qt::Key_Down);
-        QVERIFY2(inView(), qPrintable(QString::number(app.currentRow)));
+        QVERIFY2(inView(), qPrintable(QString::number(app.Session().CurrentRow())));
     }
     for (int i = 0; i < 7; ++i) {
         QTest::keyClick(form->KeyEditor(), Qt::Key_Right);
-        QVERIFY2(inView(), qPrintable(QString::number(app.currentColumn)));
+        QVERIFY2(inView(), qPrintable(QString::number(app.Session().CurrentColumn())));
     }
     form->close();
 }

@@ -55,7 +55,8 @@ void Type(MainForm& form, const char* keys)
 // Clicks the middle of a cell at the view's zoom.
 bool Click(MainForm& form, int column, int row)
 {
-    const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
+    const CellRect& cell =
+        form.App().Session().CellCoordinates()[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
     if (cell.IsZero())
         return false;
     const double zoom = form.PageView()->Zoom().Factor();
@@ -67,7 +68,7 @@ bool Click(MainForm& form, int column, int row)
 
 void Repaint(MainForm& form)
 {
-    form.App().RepaintPage();
+    form.App().Session().RepaintPage();
     QCoreApplication::processEvents();
 }
 
@@ -127,7 +128,7 @@ void PartialRepaintTest::EveryEditLooksAsTheWholePageDrawnAnew_data()
             "an extra row",
             [](MainForm& form) {
                 QVERIFY(Click(form, 0, FirstRowOf(9)));
-                form.App().InsertRow();
+                form.App().Session().InsertRow();
                 QCoreApplication::processEvents();
             },
             false);
@@ -135,43 +136,43 @@ void PartialRepaintTest::EveryEditLooksAsTheWholePageDrawnAnew_data()
             "the extra row hidden",
             [](MainForm& form) {
                 QVERIFY(Click(form, 0, FirstRowOf(9)));
-                form.App().InsertRow();
-                form.App().DeleteRow();
+                form.App().Session().InsertRow();
+                form.App().Session().DeleteRow();
                 QCoreApplication::processEvents();
             },
             false);
         row(
             "the carry-over",
             [](MainForm& form) {
-                form.App().store.SetCarryOverHours(kYear, kMonth, 123.25);
+                form.App().Document().Store().SetCarryOverHours(kYear, kMonth, 123.25);
                 Repaint(form);
             },
             false);
         row(
             "a colour setting",
             [](MainForm& form) {
-                form.App().settings.Single().colours.weekday = 0x00123456u;
+                form.App().Document().Settings().Single().colours.weekday = 0x00123456u;
                 Repaint(form);
             },
             false);
         row(
             "a font setting",
             [](MainForm& form) {
-                form.App().settings.Single().fonts.table.size += 1;
+                form.App().Document().Settings().Single().fonts.table.size += 1;
                 Repaint(form);
             },
             false);
         row(
             "the next month",
             [](MainForm& form) {
-                form.App().ShowNextMonth();
+                form.App().Session().ShowNextMonth();
                 QCoreApplication::processEvents();
             },
             false);
         row(
             "the next page",
             [](MainForm& form) {
-                form.App().ChangePage(2);
+                form.App().Session().ChangePage(2);
                 QCoreApplication::processEvents();
             },
             false);
@@ -200,8 +201,8 @@ void PartialRepaintTest::EveryEditLooksAsTheWholePageDrawnAnew()
     shape.month = kMonth + 1;
     const BusyMonth next = MakeBusyMonth(shape);
     busy.store.MutableMonth(kYear, kMonth + 1) = *next.store.Month(kYear, kMonth + 1);
-    app.store = busy.store;
-    app.settings = SettingsVersions(busy.settings);
+    app.Document().Store() = busy.store;
+    app.Document().Settings() = SettingsVersions(busy.settings);
     form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(kYear, kMonth, 1));
     view.ForgetShownPage();
     Repaint(*form);

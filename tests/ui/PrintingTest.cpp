@@ -191,8 +191,8 @@ void PrintingTest::PrintAndPdfCommandWriteTheSameSheets()
     auto form = Start();
     QVERIFY(form);
     TimeSheetApp& app = form->App();
-    ShowRows(app.store, 2026, 12, 3);
-    app.settings.Single().layout.cellMarginMm = 0.9;
+    ShowRows(app.Document().Store(), 2026, 12, 3);
+    app.Document().Settings().Single().layout.cellMarginMm = 0.9;
     form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2026, 12, 5));
 
     const QString printed = Path(QStringLiteral("printed.pdf"));
@@ -256,7 +256,7 @@ void PrintingTest::ATableWiderThanTheSheetIsToldBeforePrinting()
     QAction* print = form->findChild<QAction*>(QStringLiteral("Drucken1"));
     QAction* pdf = form->findChild<QAction*>(QStringLiteral("AlsPdfSpeichern1"));
     QVERIFY(print && pdf);
-    const std::int32_t points = app.settings.Single().fonts.table.size;
+    const std::int32_t points = app.Document().Settings().Single().fonts.table.size;
 
     const struct {
         const char* name;
@@ -275,7 +275,7 @@ void PrintingTest::ATableWiderThanTheSheetIsToldBeforePrinting()
             const QByteArray trace = QByteArray(row.name) + ", " + command->objectName().toUtf8();
             QFile::remove(target);
             asked.clear();
-            app.settings.EditAll([&row](Settings& s) { s.fonts.table.size = row.points; });
+            app.Document().Settings().EditAll([&row](Settings& s) { s.fonts.table.size = row.points; });
             answer = row.answer;
             command->trigger();
             QVERIFY2(asked.size() == (row.question ? 1u : 0u), trace.constData());
@@ -286,7 +286,7 @@ void PrintingTest::ATableWiderThanTheSheetIsToldBeforePrinting()
         }
     }
     // "options.dat" keeps the font for the next start, the next test's.
-    app.settings.EditAll([points](Settings& s) { s.fonts.table.size = points; });
+    app.Document().Settings().EditAll([points](Settings& s) { s.fonts.table.size = points; });
     form->close();
 }
 
@@ -295,10 +295,11 @@ void PrintingTest::PreviewShowsTheSheetsThatArePrinted()
     auto form = Start();
     QVERIFY(form);
     TimeSheetApp& app = form->App();
-    ShowRows(app.store, 2026, 12, 3);
+    ShowRows(app.Document().Store(), 2026, 12, 3);
     form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2026, 12, 5));
-    app.PressOnPage(MouseButton::Left, app.cellcoors[0][1].Left + 1, app.cellcoors[0][1].Top + 1);
-    const CellCoors screen = app.cellcoors;
+    app.Session().PressOnPage(MouseButton::Left, app.Session().CellCoordinates()[0][1].Left + 1,
+                              app.Session().CellCoordinates()[0][1].Top + 1);
+    const CellCoors screen = app.Session().CellCoordinates();
 
     const QString printed = Path(QStringLiteral("gedruckt.pdf"));
     form->platform().hooks.printDialog = [&printed](QPrinter& printer) {
@@ -327,8 +328,8 @@ void PrintingTest::PreviewShowsTheSheetsThatArePrinted()
     command->trigger();
     QCOMPARE(shown, PdfPages(printed));
     // The page on screen takes clicks again where it did before.
-    QVERIFY(app.cellcoors == screen);
-    QVERIFY(!app.HasUnsavedChanges());
+    QVERIFY(app.Session().CellCoordinates() == screen);
+    QVERIFY(!app.Document().HasUnsavedChanges());
     form->close();
 
     const QList<QImage> sheets = PdfSheets(printed);
@@ -373,7 +374,7 @@ void PrintingTest::FontButtonsKeepTheStoredFaceAndSetTheColour()
 {
     auto form = Start();
     QVERIFY(form);
-    Settings& settings = form->App().settings.Single();
+    Settings& settings = form->App().Document().Settings().Single();
     SettingsPages& pages = form->SettingsPages();
     const auto click = [&form](const char* name) {
         auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -432,7 +433,7 @@ void PrintingTest::FontDialogOkWithoutAChangeKeepsEveryField()
 {
     auto form = Start();
     QVERIFY(form);
-    Settings& settings = form->App().settings.Single();
+    Settings& settings = form->App().Document().Settings().Single();
     // A heavy face stood in for by a lighter one, a bold italic face, and the
     // default table font in a colour of its own.
     settings.fonts.header =

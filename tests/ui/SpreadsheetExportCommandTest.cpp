@@ -41,9 +41,9 @@ void SpreadsheetExportCommandTest::ExportsTheShownMonthOrItsYear()
     form.platform().hooks.error = [&](const std::string&, const std::string& text) { errors.push_back(text); };
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.App().store.MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, kCodeTime};
-    form.App().store.MutableData(2024, 3, 30, 1) = {16.5 / 24, 0, 1, kCodeTime};
-    form.App().PickMonth({2024, 3, 15});
+    form.App().Document().Store().MutableData(2024, 3, 30, 0) = {8.0 / 24, 0, 1, kCodeTime};
+    form.App().Document().Store().MutableData(2024, 3, 30, 1) = {16.5 / 24, 0, 1, kCodeTime};
+    form.App().Session().PickMonth({2024, 3, 15});
 
     auto* command = form.findChild<SpreadsheetExportCommand*>(QStringLiteral("SpreadsheetExport"));
     auto* action = form.findChild<QAction*>(QStringLiteral("exportAction"));

@@ -15,7 +15,8 @@
 // 0..309. False when the cell is not drawn on the shown page.
 inline bool ClickCell(MainForm& form, int column, int row)
 {
-    const CellRect& cell = form.App().cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
+    const CellRect& cell =
+        form.App().Session().CellCoordinates()[static_cast<std::size_t>(column)][static_cast<std::size_t>(row + 1)];
     if (cell.IsZero())
         return false;
     QTest::mouseClick(form.PageView(), Qt::LeftButton, {},

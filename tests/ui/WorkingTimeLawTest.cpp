@@ -38,8 +38,8 @@ namespace {
 
 void Pair(TimeSheetApp& app, int day, double von, double bis)
 {
-    app.store.MutableData(2026, 7, 10 * (day - 1), 0) = {von / 24, 0, 1, kCodeTime};
-    app.store.MutableData(2026, 7, 10 * (day - 1), 1) = {bis / 24, 0, 1, kCodeTime};
+    app.Document().Store().MutableData(2026, 7, 10 * (day - 1), 0) = {von / 24, 0, 1, kCodeTime};
+    app.Document().Store().MutableData(2026, 7, 10 * (day - 1), 1) = {bis / 24, 0, 1, kCodeTime};
 }
 
 }  // namespace
@@ -64,10 +64,10 @@ void WorkingTimeLawTest::TheMonthsFindingsAreCountedListedAndShown()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     TimeSheetApp& app = form.App();
-    app.settings.Single().holidayTicks = FindHolidayPreset("BY")->ticks;
+    app.Document().Settings().Single().holidayTicks = FindHolidayPreset("BY")->ticks;
     Pair(app, 7, 6, 17);    // 11 hours in a row: three findings
     Pair(app, 12, 10, 12);  // a Sunday
-    app.PickMonth({2026, 7, 1});
+    app.Session().PickMonth({2026, 7, 1});
 
     auto* status = form.findChild<QToolButton*>(QStringLiteral("LawStatus"));
     auto* list = form.findChild<QTreeWidget*>(QStringLiteral("LawFindingsList"));
@@ -83,7 +83,7 @@ void WorkingTimeLawTest::TheMonthsFindingsAreCountedListedAndShown()
              QStringLiteral("2:00 Std. Arbeit am Sonntag (0 bis 24 Uhr; Ausnahmen nach § 10 ArbZG möglich)"));
 
     // The mark's tooltip, where the page put it.
-    const CellRect mark = app.lawMarkCells[7];
+    const CellRect mark = app.Session().LawMarkCells()[7];
     QVERIFY(!mark.IsZero());
     QVERIFY(form.PageView()->toolTipAt(QPoint(mark.Left + 2, mark.Top + 2)).startsWith(QStringLiteral("§ 3 ArbZG")));
 
@@ -93,12 +93,12 @@ void WorkingTimeLawTest::TheMonthsFindingsAreCountedListedAndShown()
     const QRect row = list->visualItemRect(sunday);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     QCOMPARE(tabs->currentIndex(), 0);
-    QCOMPARE(app.currentRow, 110);
-    QCOMPARE(app.currentColumn, 0);
+    QCOMPARE(app.Session().CurrentRow(), 110);
+    QCOMPARE(app.Session().CurrentColumn(), 0);
 
     // The Sunday cleared: one finding fewer.
-    app.store.MutableData(2026, 7, 110, 0) = {};
-    app.RepaintPage();
+    app.Document().Store().MutableData(2026, 7, 110, 0) = {};
+    app.Session().RepaintPage();
     QTRY_COMPARE(status->text(), QStringLiteral("ArbZG, Bayern: 3 Hinweise"));
     QCOMPARE(list->topLevelItemCount(), 3);
     form.close();
@@ -120,7 +120,7 @@ void WorkingTimeLawTest::ChoicesAreKeptPerUserAndFollowTheHolidays()
         QVERIFY(youth && !youth->isChecked());
 
         // Austria's ticks bring Austria's law while none was chosen.
-        form.App().settings.Single().holidayTicks = FindHolidayPreset("AT")->ticks;
+        form.App().Document().Settings().Single().holidayTicks = FindHolidayPreset("AT")->ticks;
         page->ShowChoice();
         QCOMPARE(law->currentText(), QStringLiteral("Österreich (AZG/ARG)"));
         QVERIFY(!land->isEnabled());
@@ -134,13 +134,13 @@ void WorkingTimeLawTest::ChoicesAreKeptPerUserAndFollowTheHolidays()
         page->findChild<QCheckBox*>(QStringLiteral("LawRule DE-9-sunday"))->setChecked(false);
         youth->setChecked(true);
         QCOMPARE(changed.count(), 4);
-        QCOMPARE(form.App().lawCheck.law, std::optional(WorkingTimeLaw::None));
-        QVERIFY(form.App().lawCheck.printMarks);
+        QCOMPARE(form.App().Session().LawCheck().law, std::optional(WorkingTimeLaw::None));
+        QVERIFY(form.App().Session().LawCheck().printMarks);
         QVERIFY(!form.findChild<QToolButton*>(QStringLiteral("LawStatus"))->isVisible());
     }
     // The next start, whatever the document: the user's choices.
     MainForm form({}, RegionalFormat::German());
-    const LawCheckChoice& choice = form.App().lawCheck;
+    const LawCheckChoice& choice = form.App().Session().LawCheck();
     QCOMPARE(choice.law, std::optional(WorkingTimeLaw::None));
     QVERIFY(choice.printMarks);
     QVERIFY(!choice.ruleEnabled[static_cast<std::size_t>(LawRule::DeSunday)]);
@@ -159,14 +159,14 @@ void WorkingTimeLawTest::TheListTakesRoomOnlyInAMonthWithFindings()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     TimeSheetApp& app = form.App();
-    app.settings.Single().holidayTicks = FindHolidayPreset("BY")->ticks;
+    app.Document().Settings().Single().holidayTicks = FindHolidayPreset("BY")->ticks;
     Pair(app, 7, 6, 17);  // July 2026: three findings
     auto* status = form.findChild<QToolButton*>(QStringLiteral("LawStatus"));
     QDockWidget* dock = form.LawFindingsDock();
     QVERIFY(status && dock);
 
     const auto show = [&](int month, const QString& counted, bool open) {
-        app.PickMonth({2026, month, 1});
+        app.Session().PickMonth({2026, month, 1});
         QTRY_COMPARE(status->text(), counted);
         QTRY_COMPARE(dock->isVisible(), open);
     };

@@ -44,9 +44,9 @@ void YearPageTest::ShowsThePickersYearAndAClickShowsTheMonth()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // A busy month: four-digit amounts, overtime, every total filled.
     BusyMonth busy = MakeBusyMonth({.year = 2024, .month = 11});
-    form.App().store = std::move(busy.store);
-    form.App().settings = SettingsVersions(busy.settings);
-    form.App().PickMonth({2024, 11, 5});
+    form.App().Document().Store() = std::move(busy.store);
+    form.App().Document().Settings() = SettingsVersions(busy.settings);
+    form.App().Session().PickMonth({2024, 11, 5});
     auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     auto* page = form.findChild<YearPage*>(QStringLiteral("TabSheetJahr"));
     QVERIFY(tabs && page);
@@ -63,7 +63,7 @@ void YearPageTest::ShowsThePickersYearAndAClickShowsTheMonth()
     QVERIFY(view);
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint((march.Left + march.Right) / 2, (march.Top + march.Bottom) / 2));
     QCOMPARE(tabs->currentIndex(), 0);
-    QCOMPARE(form.App().picker, (CalendarDate{2024, 3, 1}));
+    QCOMPARE(form.App().Session().Picker(), (CalendarDate{2024, 3, 1}));
     QCOMPARE(form.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->date(), QDate(2024, 3, 1));
     form.close();
 }
@@ -73,7 +73,7 @@ void YearPageTest::PrintsAndSavesThePageAsPdf()
     MainForm form({}, RegionalFormat::German());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.App().PickMonth({2025, 1, 1});
+    form.App().Session().PickMonth({2025, 1, 1});
     auto* page = form.findChild<YearPage*>(QStringLiteral("TabSheetJahr"));
     QVERIFY(page);
     // The year is proposed where the month went, named like the month.

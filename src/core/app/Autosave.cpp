@@ -1,6 +1,6 @@
 // "options.dat": written at closing, at the end of the session and by the
 // autosave, and the record of typing not yet committed beside it.
-#include "app/TimeSheetApp.h"
+#include "app/TimeSheetDocument.h"
 
 #include "persistence/CarefulOpen.h"
 #include "persistence/DataDirectory.h"
@@ -40,14 +40,14 @@ bool MayWriteTypingRecord(const std::string& path)
 
 }  // namespace
 
-void TimeSheetApp::SaveOptions()
+void TimeSheetDocument::SaveOptions()
 {
     const WriteResult result = WriteOptions();
     if (!result.ok)
         m_platform.ShowError(kOptionsTitle, result.message);
 }
 
-WriteResult TimeSheetApp::PrepareOptionsFile(std::string& path)
+WriteResult TimeSheetDocument::PrepareOptionsFile(std::string& path)
 {
     const std::string folder = DataDirectory(false);
     path = folder + kOptionsFileName;
@@ -69,7 +69,7 @@ WriteResult TimeSheetApp::PrepareOptionsFile(std::string& path)
     return {};
 }
 
-WriteResult TimeSheetApp::WriteOptions()
+WriteResult TimeSheetDocument::WriteOptions()
 {
     // A write still in flight ends first: an older state must never land last.
     TakeAutosaveResult();
@@ -82,7 +82,7 @@ WriteResult TimeSheetApp::WriteOptions()
     return result;
 }
 
-void TimeSheetApp::Autosave()
+void TimeSheetDocument::Autosave()
 {
     UpdatePendingTyping();
     // A write still in flight asks for another round when it ends.
@@ -104,7 +104,7 @@ void TimeSheetApp::Autosave()
     m_optionsWriter.Start(path, std::move(bytes.Bytes()), [this] { m_platform.Post([this] { CollectAutosave(); }); });
 }
 
-void TimeSheetApp::CollectAutosave()
+void TimeSheetDocument::CollectAutosave()
 {
     const std::optional<WriteResult> result = TakeAutosaveResult();
     if (!result)
@@ -114,7 +114,7 @@ void TimeSheetApp::CollectAutosave()
         onChange();
 }
 
-std::optional<WriteResult> TimeSheetApp::TakeAutosaveResult()
+std::optional<WriteResult> TimeSheetDocument::TakeAutosaveResult()
 {
     std::optional<WriteResult> result = m_optionsWriter.Take(&m_serialised);
     if (result)
@@ -122,17 +122,17 @@ std::optional<WriteResult> TimeSheetApp::TakeAutosaveResult()
     return result;
 }
 
-void TimeSheetApp::AfterOptionsWritten(std::uint64_t generation, const WriteResult& result)
+void TimeSheetDocument::AfterOptionsWritten(std::uint64_t generation, const WriteResult& result)
 {
     if (!result.ok)
         return;
     m_savedGeneration = std::max(m_savedGeneration, generation);
     // Everything typed is in the file now: the record has done its job.
-    if (m_savedGeneration == changeGeneration && !isEditing)
+    if (m_savedGeneration == changeGeneration && !m_session.IsEditing())
         RemovePendingTyping();
 }
 
-void TimeSheetApp::RemovePendingTyping()
+void TimeSheetDocument::RemovePendingTyping()
 {
     if (m_typingRecord.empty())
         return;
@@ -140,7 +140,7 @@ void TimeSheetApp::RemovePendingTyping()
     m_typingRecord.clear();
 }
 
-void TimeSheetApp::ReportAutosave(const WriteResult& result)
+void TimeSheetDocument::ReportAutosave(const WriteResult& result)
 {
     if (result.ok) {
         m_platform.HideNotice(kAutosaveNotice);
@@ -152,19 +152,21 @@ void TimeSheetApp::ReportAutosave(const WriteResult& result)
                           NoticeButton{"Speichern unter…", [this] { SaveDocumentAs(); }});
 }
 
-std::string TimeSheetApp::PendingTypingRecord() const
+std::string TimeSheetDocument::PendingTypingRecord() const
 {
-    if (!isEditing || editBuffer.empty() || shownYear < kFirstYear || shownYear > kLastYear)
+    if (!m_session.IsEditing() || m_session.EditBuffer().empty() || m_session.ShownYear() < kFirstYear ||
+        m_session.ShownYear() > kLastYear)
         return {};
-    return EncodePendingTyping({shownYear, shownMonth, currentRow, currentColumn, editBuffer});
+    return EncodePendingTyping({m_session.ShownYear(), m_session.ShownMonth(), m_session.CurrentRow(),
+                                m_session.CurrentColumn(), m_session.EditBuffer()});
 }
 
-bool TimeSheetApp::TypingRecordStale() const
+bool TimeSheetDocument::TypingRecordStale() const
 {
     return PendingTypingRecord() != m_typingRecord;
 }
 
-void TimeSheetApp::UpdatePendingTyping()
+void TimeSheetDocument::UpdatePendingTyping()
 {
     const std::string record = PendingTypingRecord();
     if (record == m_typingRecord)
@@ -183,7 +185,7 @@ void TimeSheetApp::UpdatePendingTyping()
         m_typingRecord = record;
 }
 
-WriteResult TimeSheetApp::SaveForExit()
+WriteResult TimeSheetDocument::SaveForExit()
 {
     TakeAutosaveResult();
     // The typing is kept as it is, uncommitted: committing would draw and beep.
@@ -192,14 +194,14 @@ WriteResult TimeSheetApp::SaveForExit()
     return WriteOptions();
 }
 
-WriteResult TimeSheetApp::EndSession()
+WriteResult TimeSheetDocument::EndSession()
 {
-    CommitPendingEdit();
+    m_session.CommitPendingEdit();
     ReleaseDocument();
     return WriteOptions();
 }
 
-void TimeSheetApp::RecoverPendingTyping()
+void TimeSheetDocument::RecoverPendingTyping()
 {
     const std::string path = DataDirectory(false) + kPendingTypingFileName;
     std::string bytes;
@@ -234,7 +236,7 @@ void TimeSheetApp::RecoverPendingTyping()
     std::snprintf(date, sizeof date, "%02d.%02d.%04d", typing->row / kRowsPerDay + 1, typing->month, typing->year);
     const std::string where = std::string(kColumnNames[typing->column]) + " am " + date;
     const std::string text = ShownText(Utf16ToUtf8(typing->text));
-    if (!StoreTyped(typing->year, typing->month, typing->row, typing->column, typing->text, true)) {
+    if (!m_session.StoreTyped(typing->year, typing->month, typing->row, typing->column, typing->text, true)) {
         m_platform.ShowNotice(kTypingNotice,
                               "Beim letzten Mal war eine Eingabe nicht abgeschlossen, als das Programm endete: „" +
                                   text + "“ (" + where + ") ist keine Uhrzeit und wurde nicht übernommen.",
@@ -252,7 +254,7 @@ void TimeSheetApp::RecoverPendingTyping()
         RecoveredTyping{shown, {typing->year, typing->month, typing->row / kRowsPerDay + 1}, {}, {}, {}, {}};
 }
 
-void TimeSheetApp::OfferRecoveredTyping(const std::string& documentName, RecoveredTyping&& typing)
+void TimeSheetDocument::OfferRecoveredTyping(const std::string& documentName, RecoveredTyping&& typing)
 {
     auto recovered = std::make_shared<const RecoveredTyping>(std::move(typing));
     m_platform.ShowNotice(kTypingNotice,
@@ -263,20 +265,20 @@ void TimeSheetApp::OfferRecoveredTyping(const std::string& documentName, Recover
                                        [this, recovered] { TakeUpRecoveredTyping(*recovered); }});
 }
 
-void TimeSheetApp::TakeUpRecoveredTyping(const RecoveredTyping& recovered)
+void TimeSheetDocument::TakeUpRecoveredTyping(const RecoveredTyping& recovered)
 {
     constexpr const char* kTitle = "Offene Eingabe übernehmen";
-    if (RefuseWhileBusy(kTitle))
+    if (m_session.RefuseWhileBusy(kTitle))
         return;
     const RunningCommand running(*this);
-    CommitPendingEdit();
+    m_session.CommitPendingEdit();
     if (HasUnsavedChanges() &&
         m_platform.Ask(kTitle,
                        "Die Änderungen an „" + ShownText(documentPath) +
                            "“ sind noch nicht gespeichert. Trotzdem die zuletzt bearbeiteten Daten öffnen?",
                        MessageIcon::Error) != Answer::Yes)
         return;
-    if (!KeepDocumentForUndo("Zuletzt bearbeitete Daten"))
+    if (!m_session.KeepDocumentForUndo("Zuletzt bearbeitete Daten"))
         return;
     settings = recovered.data.settings;
     store = recovered.data.store;
@@ -289,9 +291,9 @@ void TimeSheetApp::TakeUpRecoveredTyping(const RecoveredTyping& recovered)
     documentPath.clear();
     UpdateCaption();
     NoteChange();
-    picker = recovered.date;
-    shownPage = 1;
-    RepaintPage();
+    m_session.SetPicker(recovered.date);
+    m_session.SetShownPage(1);
+    m_session.RepaintPage();
     if (onDocumentReplaced)
         onDocumentReplaced();
     m_platform.ShowNotice(kTypingNotice,

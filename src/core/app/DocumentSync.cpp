@@ -1,6 +1,6 @@
 // The document on disk: its lock, changes other machines made to its file,
 // the conflict copies of sync services, and merging them all.
-#include "app/TimeSheetApp.h"
+#include "app/TimeSheetDocument.h"
 
 #include "merge/DocumentMerge.h"
 #include "persistence/Backups.h"
@@ -77,19 +77,19 @@ DocumentParts PartsOf(const Document& doc, const PrinterCodes& fallback)
 
 }  // namespace
 
-const TimeSheetApp::KnownVersion* TimeSheetApp::FindVersion(const std::string& path) const
+const TimeSheetDocument::KnownVersion* TimeSheetDocument::FindVersion(const std::string& path) const
 {
     const auto found = std::find_if(m_knownVersions.begin(), m_knownVersions.end(),
                                     [&path](const auto& entry) { return entry.first == path; });
     return found == m_knownVersions.end() ? nullptr : &found->second;
 }
 
-void TimeSheetApp::RememberVersion(const std::string& path, const FileIdentity& identity, Document content)
+void TimeSheetDocument::RememberVersion(const std::string& path, const FileIdentity& identity, Document content)
 {
     RememberVersion(path, KnownVersion{identity, std::make_shared<const Document>(std::move(content))});
 }
 
-void TimeSheetApp::RememberVersion(const std::string& path, std::optional<KnownVersion> version)
+void TimeSheetDocument::RememberVersion(const std::string& path, std::optional<KnownVersion> version)
 {
     std::erase_if(m_knownVersions, [&path](const auto& entry) { return entry.first == path; });
     if (!version)
@@ -105,23 +105,23 @@ void TimeSheetApp::RememberVersion(const std::string& path, std::optional<KnownV
 // merges or asks instead of quietly writing over the other side's entries.
 // Done again, the step's version returns, unless the file was read or
 // written in between.
-class TimeSheetApp::RememberedVersionStep : public UndoSideEffect {
+class TimeSheetDocument::RememberedVersionStep : public UndoSideEffect {
 public:
-    RememberedVersionStep(TimeSheetApp& app, std::string path, std::optional<KnownVersion> before)
-        : m_app(app), m_path(std::move(path)), m_before(std::move(before))
+    RememberedVersionStep(TimeSheetDocument& document, std::string path, std::optional<KnownVersion> before)
+        : m_document(document), m_path(std::move(path)), m_before(std::move(before))
     {
     }
 
     void Undo() override
     {
         m_after = Current();
-        m_app.RememberVersion(m_path, m_before);
+        m_document.RememberVersion(m_path, m_before);
     }
 
     void Redo() override
     {
         if (Same(Current(), m_before))
-            m_app.RememberVersion(m_path, m_after);
+            m_document.RememberVersion(m_path, m_after);
     }
 
     std::size_t Bytes() const override
@@ -133,7 +133,7 @@ public:
 private:
     std::optional<KnownVersion> Current() const
     {
-        const KnownVersion* known = m_app.FindVersion(m_path);
+        const KnownVersion* known = m_document.FindVersion(m_path);
         return known ? std::optional<KnownVersion>(*known) : std::nullopt;
     }
 
@@ -142,20 +142,20 @@ private:
         return a.has_value() == b.has_value() && (!a || a->content == b->content);
     }
 
-    TimeSheetApp& m_app;
+    TimeSheetDocument& m_document;
     std::string m_path;
     std::optional<KnownVersion> m_before;
     std::optional<KnownVersion> m_after;
 };
 
-std::unique_ptr<UndoSideEffect> TimeSheetApp::UndoOfRememberedVersion(const std::string& path)
+std::unique_ptr<UndoSideEffect> TimeSheetDocument::UndoOfRememberedVersion(const std::string& path)
 {
     const KnownVersion* known = FindVersion(path);
     return std::make_unique<RememberedVersionStep>(*this, path,
                                                    known ? std::optional<KnownVersion>(*known) : std::nullopt);
 }
 
-bool TimeSheetApp::AcceptLock(const std::string& path)
+bool TimeSheetDocument::AcceptLock(const std::string& path)
 {
     const std::optional<LockOwner> lock = ReadLock(path);
     if (JudgeLock(lock, lockOwner) != LockState::Foreign)
@@ -172,7 +172,7 @@ bool TimeSheetApp::AcceptLock(const std::string& path)
     return true;
 }
 
-void TimeSheetApp::FollowDocumentPath()
+void TimeSheetDocument::FollowDocumentPath()
 {
     if (documentPath == m_followedPath)
         return;
@@ -194,7 +194,7 @@ void TimeSheetApp::FollowDocumentPath()
     CheckDocumentOnDisk();
 }
 
-void TimeSheetApp::ReleaseDocument()
+void TimeSheetDocument::ReleaseDocument()
 {
     if (m_lockedPath.empty())
         return;
@@ -202,7 +202,8 @@ void TimeSheetApp::ReleaseDocument()
     m_lockedPath.clear();
 }
 
-void TimeSheetApp::ShowDiskNotice(const std::string& key, const std::string& text, std::optional<NoticeButton> button)
+void TimeSheetDocument::ShowDiskNotice(const std::string& key, const std::string& text,
+                                       std::optional<NoticeButton> button)
 {
     const auto shown = std::find_if(m_diskNotices.begin(), m_diskNotices.end(),
                                     [&key](const auto& notice) { return notice.first == key; });
@@ -223,7 +224,7 @@ void TimeSheetApp::ShowDiskNotice(const std::string& key, const std::string& tex
     m_platform.ShowNotice(key, text, std::move(button));
 }
 
-void TimeSheetApp::RestoreLock()
+void TimeSheetDocument::RestoreLock()
 {
     // Another program that opened the document anyway removes its lock at
     // closing; this one still has it open.
@@ -231,7 +232,7 @@ void TimeSheetApp::RestoreLock()
         WriteLock(m_lockedPath, lockOwner);
 }
 
-void TimeSheetApp::CheckDocumentOnDisk()
+void TimeSheetDocument::CheckDocumentOnDisk()
 {
     RestoreLock();
     std::string changed;
@@ -272,12 +273,12 @@ void TimeSheetApp::CheckDocumentOnDisk()
     ShowDiskNotice(kCopiesNotice, copies, NoticeButton{"Zusammenführen", [this] { MergeAndSaveDocument(); }});
 }
 
-void TimeSheetApp::ReloadDocument()
+void TimeSheetDocument::ReloadDocument()
 {
-    if (documentPath.empty() || RefuseWhileBusy("Neu laden"))
+    if (documentPath.empty() || m_session.RefuseWhileBusy("Neu laden"))
         return;
     // Typing not yet stored, or changes not yet saved, are never thrown away.
-    CommitPendingEdit();
+    m_session.CommitPendingEdit();
     if (HasUnsavedChanges()) {
         MergeAndSaveDocument();
         return;
@@ -290,7 +291,7 @@ void TimeSheetApp::ReloadDocument()
         m_platform.ShowError("Neu laden", result.message + " Die Daten im Programm sind unverändert.");
         return;
     }
-    if (!KeepDocumentForUndo("Neu laden " + FileName(documentPath), documentPath))
+    if (!m_session.KeepDocumentForUndo("Neu laden " + FileName(documentPath), documentPath))
         return;
     RememberVersion(documentPath, identity, doc);
     settings = std::move(doc.settings);
@@ -302,24 +303,24 @@ void TimeSheetApp::ReloadDocument()
         printerCodes = *doc.printer;
     NoteChange();
     NameDocument(documentPath, true);
-    RepaintPage();
+    m_session.RepaintPage();
     if (onDocumentReplaced)
         onDocumentReplaced();
     CheckDocumentOnDisk();
 }
 
-void TimeSheetApp::MergeAndSaveDocument()
+void TimeSheetDocument::MergeAndSaveDocument()
 {
-    if (documentPath.empty() || RefuseWhileBusy(kMergeTitle))
+    if (documentPath.empty() || m_session.RefuseWhileBusy(kMergeTitle))
         return;
     const RunningCommand running(*this);
-    CommitPendingEdit();
+    m_session.CommitPendingEdit();
     m_mergeWithoutAsking = true;
     SaveDocumentTo(documentPath);
     m_mergeWithoutAsking = false;
 }
 
-bool TimeSheetApp::SettleChangedFile(const std::string& path)
+bool TimeSheetDocument::SettleChangedFile(const std::string& path)
 {
     // Only the document's own file has a version to compare with; a file
     // "Speichern unter..." is told to replace was confirmed in its dialog.
@@ -354,9 +355,9 @@ bool TimeSheetApp::SettleChangedFile(const std::string& path)
         if (base)
             bases.push_back(PartsOf(*base, printerCodes));
         // The merge and the version it remembers are one step.
-        const ChangeScope change(*this);
-        history.Name(kMergeTitle);
-        history.AddSideEffect(UndoOfRememberedVersion(path));
+        const EditingSession::ChangeScope change(m_session);
+        m_session.History().Name(kMergeTitle);
+        m_session.History().AddSideEffect(UndoOfRememberedVersion(path));
         FileIdentity identity;
         Document theirs;
         if (MergeFile(path, bases, identity, theirs) != MergeOutcome::Merged)
@@ -366,8 +367,9 @@ bool TimeSheetApp::SettleChangedFile(const std::string& path)
     return false;
 }
 
-TimeSheetApp::MergeOutcome TimeSheetApp::MergeFile(const std::string& path, std::span<const DocumentParts> bases,
-                                                   FileIdentity& identity, Document& theirs)
+TimeSheetDocument::MergeOutcome TimeSheetDocument::MergeFile(const std::string& path,
+                                                             std::span<const DocumentParts> bases,
+                                                             FileIdentity& identity, Document& theirs)
 {
     // What an older or shorter file lacks counts as unchanged.
     const ReadOver over = bases.empty() ? ReadOver{settings, store, printerCodes}
@@ -383,7 +385,7 @@ TimeSheetApp::MergeOutcome TimeSheetApp::MergeFile(const std::string& path, std:
     return ApplyMerge(merge, FileName(path)) ? MergeOutcome::Merged : MergeOutcome::Cancelled;
 }
 
-bool TimeSheetApp::ApplyMerge(DocumentMerge& merge, const std::string& otherName)
+bool TimeSheetDocument::ApplyMerge(DocumentMerge& merge, const std::string& otherName)
 {
     if (!merge.conflicts.empty()) {
         const std::optional<std::vector<MergeSide>> choices = m_platform.AskMergeChoices(otherName, merge.conflicts);
@@ -393,9 +395,9 @@ bool TimeSheetApp::ApplyMerge(DocumentMerge& merge, const std::string& otherName
     }
     bool settingsChanged = false;
     {
-        const ChangeScope change(*this);
-        history.Name(kMergeTitle);
-        history.KeepSettings(settings, printerCodes);
+        const EditingSession::ChangeScope change(m_session);
+        m_session.History().Name(kMergeTitle);
+        m_session.History().KeepSettings(settings, printerCodes);
         ApplyCellWrites(merge, store);
         SettingsVersions merged = merge.settings.Merged();
         if (merged != settings || merge.printer != printerCodes) {
@@ -406,11 +408,11 @@ bool TimeSheetApp::ApplyMerge(DocumentMerge& merge, const std::string& otherName
     }
     if (settingsChanged && onDocumentReplaced)
         onDocumentReplaced();
-    RepaintPage();
+    m_session.RepaintPage();
     return true;
 }
 
-bool TimeSheetApp::MergeConflictCopies(const std::string& path)
+bool TimeSheetDocument::MergeConflictCopies(const std::string& path)
 {
     std::vector<std::string> copies = FindConflictCopies(path);
     std::erase_if(copies, [this](const std::string& copy) {
@@ -469,7 +471,7 @@ bool TimeSheetApp::MergeConflictCopies(const std::string& path)
     return true;
 }
 
-void TimeSheetApp::PutAwayMergedCopies(const std::string& path)
+void TimeSheetDocument::PutAwayMergedCopies(const std::string& path)
 {
     for (const std::string& copy : m_mergedCopies) {
         // A copy that cannot be kept stays where it is: nothing is lost, and it is offered again.

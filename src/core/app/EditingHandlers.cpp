@@ -1,6 +1,7 @@
 // The page's pointer, key and character handlers, the commit and the extra
 // rows. Each turns its event into calls on the editing code and repaints.
-#include "app/TimeSheetApp.h"
+#include "app/EditingSession.h"
+#include "app/TimeSheetDocument.h"
 
 #include "editing/CellNavigation.h"
 #include "editing/DayCodes.h"
@@ -55,21 +56,21 @@ std::string TextForName(std::string_view win1252)
 
 }  // namespace
 
-void TimeSheetApp::CommitEdit()
+void EditingSession::CommitEdit()
 {
     TryToSetEditRes();
     isEditing = false;
     RepaintPage();
 }
 
-void TimeSheetApp::CommitPendingEdit()
+void EditingSession::CommitPendingEdit()
 {
     if (isEditing) {
         CommitEdit();
     }
 }
 
-void TimeSheetApp::SelectAt(int x, int y)
+void EditingSession::SelectAt(int x, int y)
 {
     if (isEditing) {
         CommitEdit();
@@ -79,7 +80,7 @@ void TimeSheetApp::SelectAt(int x, int y)
     }
 }
 
-void TimeSheetApp::SelectCell(int column, int row)
+void EditingSession::SelectCell(int column, int row)
 {
     editRect = cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
     m_platform.FocusKeyEditor();
@@ -89,12 +90,12 @@ void TimeSheetApp::SelectCell(int column, int row)
     RepaintPage();
 }
 
-bool TimeSheetApp::CurrentCellDrawn() const
+bool EditingSession::CurrentCellDrawn() const
 {
     return !cellcoors[static_cast<std::size_t>(currentColumn)][static_cast<std::size_t>(currentRow + 1)].IsZero();
 }
 
-void TimeSheetApp::FollowCurrentCell()
+void EditingSession::FollowCurrentCell()
 {
     if (!CurrentCellDrawn()) {
         return;
@@ -103,7 +104,7 @@ void TimeSheetApp::FollowCurrentCell()
     m_platform.ScrollIntoView(editRect, tableLeft);
 }
 
-void TimeSheetApp::MoveSelection(CellMove move)
+void EditingSession::MoveSelection(CellMove move)
 {
     if (const std::optional<PageCell> next =
             NeighbourCell(cellcoors, firstRowShown, lastRowShown, {currentColumn, currentRow + 1}, move)) {
@@ -117,24 +118,24 @@ void TimeSheetApp::MoveSelection(CellMove move)
     }
 }
 
-void TimeSheetApp::ClearCurrentCell()
+void EditingSession::ClearCurrentCell()
 {
     const ChangeScope change(*this);
     history.Name("Löschen");
     switch (currentColumn) {
         case kRemarkColumn:
-            store.MutableRemark(shownYear, shownMonth, currentRow).isSet = 0;
+            m_document.Store().MutableRemark(shownYear, shownMonth, currentRow).isSet = 0;
             break;
         case kTicketColumn:
-            store.MutableTicket(shownYear, shownMonth, currentRow).isSet = 0;
+            m_document.Store().MutableTicket(shownYear, shownMonth, currentRow).isSet = 0;
             break;
         default:
-            ClearTimeCell(store.MutableRow(shownYear, shownMonth, currentRow), currentColumn);
+            ClearTimeCell(m_document.Store().MutableRow(shownYear, shownMonth, currentRow), currentColumn);
             break;
     }
 }
 
-void TimeSheetApp::PressOnPage(MouseButton button, int x, int y)
+void EditingSession::PressOnPage(MouseButton button, int x, int y)
 {
     SelectAt(x, y);
     // The menu's command must act on the cell this press selected, so the
@@ -144,12 +145,12 @@ void TimeSheetApp::PressOnPage(MouseButton button, int x, int y)
     }
 }
 
-PointerShape TimeSheetApp::MoveOverPage(int x, int y)
+PointerShape EditingSession::MoveOverPage(int x, int y)
 {
     return HitTest(cellcoors, firstRowShown, lastRowShown, x, y) ? PointerShape::IBeam : PointerShape::Arrow;
 }
 
-void TimeSheetApp::PressKey(int key, bool ctrl, bool shift)
+void EditingSession::PressKey(int key, bool ctrl, bool shift)
 {
     if (ctrl && (key == VK_Z || key == VK_Y)) {
         if (key == VK_Z && !shift) {
@@ -220,7 +221,7 @@ void TimeSheetApp::PressKey(int key, bool ctrl, bool shift)
     }
 }
 
-void TimeSheetApp::TypeCharacter(char16_t c)
+void EditingSession::TypeCharacter(char16_t c)
 {
     const bool timeColumn = currentColumn < kTimeColumns;
     // 1. Day codes; they leave a pending edit as it is.
@@ -233,7 +234,7 @@ void TimeSheetApp::TypeCharacter(char16_t c)
             {
                 const ChangeScope change(*this);
                 history.Name(std::string("Eingabe ") + CodeLetter(code));
-                ApplyDayCode(store.MutableRow(shownYear, shownMonth, currentRow), code);
+                ApplyDayCode(m_document.Store().MutableRow(shownYear, shownMonth, currentRow), code);
             }
             RepaintPage();
             return;
@@ -287,7 +288,7 @@ void TimeSheetApp::TypeCharacter(char16_t c)
     RepaintPage();
 }
 
-void TimeSheetApp::PressDialogKey(int key)
+void EditingSession::PressDialogKey(int key)
 {
     if (key != VK_TAB) {
         return;
@@ -313,7 +314,7 @@ void TimeSheetApp::PressDialogKey(int key)
     SelectCell(0, below ? below->row : currentRow + 1);
 }
 
-void TimeSheetApp::TryToSetEditRes()
+void EditingSession::TryToSetEditRes()
 {
     // Nothing is drawn yet, so there is no month to store into.
     if (shownYear < kFirstYear || shownYear > kLastYear) {
@@ -325,15 +326,15 @@ void TimeSheetApp::TryToSetEditRes()
     }
 }
 
-bool TimeSheetApp::StoreTyped(int year, int month, int row, int column, const std::u16string& buffer, bool showRow)
+bool EditingSession::StoreTyped(int year, int month, int row, int column, const std::u16string& buffer, bool showRow)
 {
     const ChangeScope change(*this);
-    if (showRow && !IsRowShown(store.Month(year, month), row)) {
-        store.MutableData(year, month, row, 1).rowShown = 1;
+    if (showRow && !IsRowShown(m_document.Store().Month(year, month), row)) {
+        m_document.Store().MutableData(year, month, row, 1).rowShown = 1;
     }
     if (column == kRemarkColumn || column == kTicketColumn) {
-        TextCell& entry =
-            column == kRemarkColumn ? store.MutableRemark(year, month, row) : store.MutableTicket(year, month, row);
+        TextCell& entry = column == kRemarkColumn ? m_document.Store().MutableRemark(year, month, row)
+                                                  : m_document.Store().MutableTicket(year, month, row);
         entry.SetText(Utf16ToWin1252(buffer));
         entry.isSet = 1;
         history.Name("Eingabe " + TextForName(entry.Text()));
@@ -343,7 +344,7 @@ bool TimeSheetApp::StoreTyped(int year, int month, int row, int column, const st
     if (!time) {
         return false;
     }
-    TimeCell& cell = store.MutableData(year, month, row, column);
+    TimeCell& cell = m_document.Store().MutableData(year, month, row, column);
     cell.time = *time;
     cell.isSet = 1;
     cell.code = kCodeTime;
@@ -351,7 +352,7 @@ bool TimeSheetApp::StoreTyped(int year, int month, int row, int column, const st
     return true;
 }
 
-void TimeSheetApp::InsertRow()
+void EditingSession::InsertRow()
 {
     if (!CurrentCellDrawn()) {
         m_platform.Beep();
@@ -360,12 +361,12 @@ void TimeSheetApp::InsertRow()
     {
         const ChangeScope change(*this);
         history.Name("Zeile einfügen");
-        InsertExtraRow(store, shownYear, shownMonth, currentRow);
+        InsertExtraRow(m_document.Store(), shownYear, shownMonth, currentRow);
     }
     RepaintPage();
 }
 
-void TimeSheetApp::DeleteRow()
+void EditingSession::DeleteRow()
 {
     if (!CurrentCellDrawn()) {
         m_platform.Beep();
@@ -374,17 +375,17 @@ void TimeSheetApp::DeleteRow()
     const RunningCommand running(*this);
     const ChangeScope change(*this);
     history.Name("Zeile entfernen");
-    if (const std::optional<int> row = LastShownExtraRow(store, shownYear, shownMonth, currentRow)) {
+    if (const std::optional<int> row = LastShownExtraRow(m_document.Store(), shownYear, shownMonth, currentRow)) {
         // A value being typed into the row counts as content: it is stored
         // there when the row goes.
         const bool typingThere = isEditing && currentRow == *row;
-        const bool remove = (!typingThere && RowIsEmpty(store, shownYear, shownMonth, *row)) ||
+        const bool remove = (!typingThere && RowIsEmpty(m_document.Store(), shownYear, shownMonth, *row)) ||
                             m_platform.Ask("Wirklich löschen?",
                                            "Die letzte Zeile des Tages scheint nicht leer zu sein. "
                                            "Wollen Sie diese trotzdem löschen?",
                                            MessageIcon::Question) == Answer::Yes;
         if (remove) {
-            store.MutableData(shownYear, shownMonth, *row, 1).rowShown = 0;
+            m_document.Store().MutableData(shownYear, shownMonth, *row, 1).rowShown = 0;
         }
     }
     RepaintPage();

@@ -1,4 +1,4 @@
-#include "app/TimeSheetApp.h"
+#include "app/TimeSheetDocument.h"
 
 #include "persistence/Backups.h"
 #include "persistence/DataDirectory.h"
@@ -31,43 +31,6 @@ std::string Quoted(const std::string& path)
     return "„" + ShownText(path) + "“";
 }
 
-// A named document as read: which version of its file, and its content.
-struct ReadVersion {
-    FileIdentity identity;
-    Document content;
-};
-
-// Reads `path` and, only when the whole file was read, puts its content into
-// the app; with `undoable` the document before stays in the undo history as
-// step `undoName` ("Öffnen" and the file's name when empty). `version`, when
-// given, gets what was read. No repaint, no message.
-ReadResult ReadInto(TimeSheetApp& app, const std::string& path, bool undoable, ReadVersion* version = nullptr,
-                    std::string undoName = {})
-{
-    Document doc{app.settings, TimeStore{}, std::nullopt};
-    ReadResult result = LoadTimeSheetFile(path, doc, version ? &version->identity : nullptr);
-    if (result.status == ReadStatus::Read) {
-        if (undoName.empty())
-            undoName = "Öffnen " + std::filesystem::path(path).filename().string();
-        if (undoable && !app.KeepDocumentForUndo(std::move(undoName), version ? path : std::string()))
-            return {ReadStatus::Unreadable,
-                    "Die Datei " + Quoted(path) + " kann erst nach der laufenden Änderung geöffnet werden."};
-        if (version)
-            version->content = doc;
-        app.settings = std::move(doc.settings);
-        app.store = std::move(doc.store);
-        if (doc.printer)
-            app.printerCodes = *doc.printer;
-        app.keptExtension = std::move(result.kept);
-        app.keptWith = app.settings;
-        app.keptFrom = path;
-        // A damaged block is gone at the next write: the file is kept now.
-        if (result.extensionDamaged)
-            result.notice += app.KeepFileBeforeDroppingExtension(path, true);
-    }
-    return result;
-}
-
 // A file that was read may still have something to tell: an ignored
 // extension block, settings changed by another program.
 void ShowNotice(Platform& platform, const std::string& title, const ReadResult& result)
@@ -83,7 +46,34 @@ bool CannotBeRead(ReadStatus status)
 
 }  // namespace
 
-std::string TimeSheetApp::DataDirectory(bool createFlag) const
+ReadResult TimeSheetDocument::ReadInto(const std::string& path, bool undoable, ReadVersion* version,
+                                       std::string undoName)
+{
+    Document doc{settings, TimeStore{}, std::nullopt};
+    ReadResult result = LoadTimeSheetFile(path, doc, version ? &version->identity : nullptr);
+    if (result.status == ReadStatus::Read) {
+        if (undoName.empty())
+            undoName = "Öffnen " + std::filesystem::path(path).filename().string();
+        if (undoable && !m_session.KeepDocumentForUndo(std::move(undoName), version ? path : std::string()))
+            return {ReadStatus::Unreadable,
+                    "Die Datei " + Quoted(path) + " kann erst nach der laufenden Änderung geöffnet werden."};
+        if (version)
+            version->content = doc;
+        settings = std::move(doc.settings);
+        store = std::move(doc.store);
+        if (doc.printer)
+            printerCodes = *doc.printer;
+        keptExtension = std::move(result.kept);
+        keptWith = settings;
+        keptFrom = path;
+        // A damaged block is gone at the next write: the file is kept now.
+        if (result.extensionDamaged)
+            result.notice += KeepFileBeforeDroppingExtension(path, true);
+    }
+    return result;
+}
+
+std::string TimeSheetDocument::DataDirectory(bool createFlag) const
 {
     if (dataDir.empty())
         return GetProgramDir(createFlag, programDir);
@@ -95,12 +85,12 @@ std::string TimeSheetApp::DataDirectory(bool createFlag) const
     return path;
 }
 
-std::string TimeSheetApp::BackupDirectory() const
+std::string TimeSheetDocument::BackupDirectory() const
 {
     return DataDirectory(false) + kBackupFolderName + "/";
 }
 
-void TimeSheetApp::NoteChange()
+void TimeSheetDocument::NoteChange()
 {
     ++changeGeneration;
     ShowUnsavedMark();
@@ -108,16 +98,16 @@ void TimeSheetApp::NoteChange()
         onChange();
 }
 
-ReadStatus TimeSheetApp::LoadDocumentFile(const std::string& path)
+ReadStatus TimeSheetDocument::LoadDocumentFile(const std::string& path)
 {
     const RunningCommand running(*this);
-    CommitPendingEdit();
+    m_session.CommitPendingEdit();
     ReadVersion version;
-    const ReadResult result = ReadInto(*this, path, true, &version);
+    const ReadResult result = ReadInto(path, true, &version);
     if (result.status == ReadStatus::Read) {
         RememberVersion(path, version.identity, std::move(version.content));
         NoteChange();
-        RepaintPage();
+        m_session.RepaintPage();
         ShowNotice(m_platform, kOpenTitle, result);
     } else if (CannotBeRead(result.status)) {
         m_platform.ShowError(kOpenTitle, result.message + kNothingChanged);
@@ -125,14 +115,38 @@ ReadStatus TimeSheetApp::LoadDocumentFile(const std::string& path)
     return result.status;
 }
 
-void TimeSheetApp::ChooseAndOpenDocument()
+void TimeSheetDocument::NewDocument()
+{
+    if (m_session.RefuseWhileBusy("Neue Datei"))
+        return;
+    const RunningCommand running(*this);
+    // A pending edit belongs to the data it was typed for, even if that is
+    // about to go.
+    m_session.CommitPendingEdit();
+    const Answer answer =
+        m_platform.Ask("Neue Datei",
+                       "Wenn die aktuellen Daten noch nicht gespeichert wurden, dann gehen diese nun verloren! "
+                       "Trotzdem neue Datei anfangen?",
+                       MessageIcon::Error);
+    if (answer != Answer::Yes) {
+        return;
+    }
+    if (!m_session.KeepDocumentForUndo("Neu"))
+        return;
+    store.Clear();
+    NoteChange();
+    m_session.RepaintPage();
+    TakeName({});
+}
+
+void TimeSheetDocument::ChooseAndOpenDocument()
 {
     // 1. Commit into the document it was typed for; 2. ask; 3. pick the file;
     // 4. read it; 5. name it; 6. repaint.
-    if (RefuseWhileBusy(kOpenTitle))
+    if (m_session.RefuseWhileBusy(kOpenTitle))
         return;
     const RunningCommand running(*this);
-    CommitPendingEdit();
+    m_session.CommitPendingEdit();
     if (m_platform.Ask(kOpenTitle, kOpenQuestion, MessageIcon::Error) != Answer::Yes)
         return;
     const std::optional<std::string> path = m_platform.AskOpenFileName();
@@ -141,22 +155,22 @@ void TimeSheetApp::ChooseAndOpenDocument()
     OpenAfterQuestion(*path, true);
 }
 
-void TimeSheetApp::OpenHandedOverDocument(const std::string& path)
+void TimeSheetDocument::OpenHandedOverDocument(const std::string& path)
 {
     OpenNamedDocument(path, "Ein weiterer Start des Programms möchte die Datei " + Quoted(path) + " öffnen.\n\n");
 }
 
-void TimeSheetApp::OpenDocument(const std::string& path)
+void TimeSheetDocument::OpenDocument(const std::string& path)
 {
     OpenNamedDocument(path, "Die Datei " + Quoted(path) + " öffnen.\n\n");
 }
 
-void TimeSheetApp::OpenNamedDocument(const std::string& path, const std::string& questionHead)
+void TimeSheetDocument::OpenNamedDocument(const std::string& path, const std::string& questionHead)
 {
-    if (RefuseWhileBusy(kOpenTitle))
+    if (m_session.RefuseWhileBusy(kOpenTitle))
         return;
     const RunningCommand running(*this);
-    CommitPendingEdit();
+    m_session.CommitPendingEdit();
     // Nothing to ask about a file that is not there, or is a folder.
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
@@ -172,12 +186,12 @@ void TimeSheetApp::OpenNamedDocument(const std::string& path, const std::string&
     OpenAfterQuestion(path, false);
 }
 
-void TimeSheetApp::OpenAfterQuestion(const std::string& path, bool missingStartsNew)
+void TimeSheetDocument::OpenAfterQuestion(const std::string& path, bool missingStartsNew)
 {
     if (!AcceptLock(path))
         return;
     ReadVersion version;
-    const ReadResult result = ReadInto(*this, path, true, &version);
+    const ReadResult result = ReadInto(path, true, &version);
     // A file that is there but unreadable does not become the document:
     // "Speichern" would otherwise overwrite it. A missing one starts a new
     // document under that name, where the user chose the name.
@@ -190,17 +204,42 @@ void TimeSheetApp::OpenAfterQuestion(const std::string& path, bool missingStarts
         NoteChange();
     }
     NameDocument(path, result.status == ReadStatus::Read);
-    RepaintPage();
+    m_session.RepaintPage();
     ShowNotice(m_platform, kOpenTitle, result);
     // Copies a sync service left beside it join it now, and it is saved.
     if (MergeConflictCopies(path) && !m_mergedCopies.empty())
         SaveDocumentTo(path);
 }
 
-void TimeSheetApp::SaveDocument()
+void TimeSheetDocument::OpenCommandLineDocument(const std::string& path)
+{
+    // A file that is there but cannot be read does not become the document:
+    // "Speichern" would overwrite it. A missing one starts a new document.
+    std::optional<RecoveredTyping> recovered = std::exchange(m_recoveredTyping, std::nullopt);
+    if (!AcceptLock(path))
+        return;
+    m_unreadableCopies.clear();
+    // Typing recovered at start went into the data the document replaces.
+    if (recovered) {
+        recovered->data = Document{settings, store, printerCodes};
+        recovered->keptExtension = keptExtension;
+        recovered->keptWith = keptWith;
+        recovered->keptFrom = keptFrom;
+    }
+    const ReadStatus status = LoadDocumentFile(path);
+    if (status == ReadStatus::Read && recovered)
+        OfferRecoveredTyping(path, std::move(*recovered));
+    if (status != ReadStatus::Read && status != ReadStatus::NotFound)
+        return;
+    NameDocument(path, status == ReadStatus::Read);
+    if (MergeConflictCopies(path) && !m_mergedCopies.empty())
+        SaveDocumentTo(path);
+}
+
+void TimeSheetDocument::SaveDocument()
 {
     const RunningCommand running(*this);
-    CommitPendingEdit();
+    m_session.CommitPendingEdit();
     if (documentPath.empty()) {
         SaveDocumentAs();
         return;
@@ -208,10 +247,10 @@ void TimeSheetApp::SaveDocument()
     SaveDocumentTo(documentPath);
 }
 
-bool TimeSheetApp::SaveDocumentAs()
+bool TimeSheetDocument::SaveDocumentAs()
 {
     const RunningCommand running(*this);
-    CommitPendingEdit();
+    m_session.CommitPendingEdit();
     const std::optional<std::string> path = m_platform.AskSaveFileName();
     if (!path)
         return false;
@@ -219,12 +258,11 @@ bool TimeSheetApp::SaveDocumentAs()
     // file that holds it.
     if (!SaveDocumentTo(*path))
         return false;
-    documentPath = *path;
-    UpdateCaption();
+    TakeName(*path);
     return true;
 }
 
-bool TimeSheetApp::SaveDocumentTo(const std::string& path)
+bool TimeSheetDocument::SaveDocumentTo(const std::string& path)
 {
     // 1. Only a write that can go ahead keeps the version on disk, so that a
     // refused save never pushes out an older copy. 2. What other machines
@@ -259,21 +297,28 @@ bool TimeSheetApp::SaveDocumentTo(const std::string& path)
     return true;
 }
 
-void TimeSheetApp::NameDocument(const std::string& path, bool read)
+void TimeSheetDocument::NameDocument(const std::string& path, bool read)
 {
-    documentPath = path;
     m_documentGeneration = read ? std::optional<std::uint64_t>(changeGeneration) : std::nullopt;
-    UpdateCaption();
+    TakeName(path);
     if (read && onDocumentUsed)
         onDocumentUsed(path);
 }
 
-bool TimeSheetApp::HasUnsavedChanges() const
+bool TimeSheetDocument::HasUnsavedChanges() const
 {
     return !documentPath.empty() && m_documentGeneration != changeGeneration;
 }
 
-bool TimeSheetApp::MatchesDocumentFile() const
+void TimeSheetDocument::ClearUnsavedIfFileMatches()
+{
+    if (MatchesDocumentFile()) {
+        m_documentGeneration = changeGeneration;
+        ShowUnsavedMark();
+    }
+}
+
+bool TimeSheetDocument::MatchesDocumentFile() const
 {
     const KnownVersion* known = documentPath.empty() ? nullptr : FindVersion(documentPath);
     if (known == nullptr || !known->content)
@@ -283,7 +328,7 @@ bool TimeSheetApp::MatchesDocumentFile() const
     return (!file.printer || *file.printer == printerCodes) && file.settings == settings && file.store == store;
 }
 
-void TimeSheetApp::ShowUnsavedMark()
+void TimeSheetDocument::ShowUnsavedMark()
 {
     if (HasUnsavedChanges() == m_unsavedShown)
         return;
@@ -294,12 +339,12 @@ void TimeSheetApp::ShowUnsavedMark()
         CheckDocumentOnDisk();
 }
 
-void TimeSheetApp::RestoreBackup()
+void TimeSheetDocument::RestoreBackup()
 {
-    if (RefuseWhileBusy(kRestoreTitle))
+    if (m_session.RefuseWhileBusy(kRestoreTitle))
         return;
     const RunningCommand running(*this);
-    CommitPendingEdit();
+    m_session.CommitPendingEdit();
     const std::vector<BackupEntry> entries = ListBackups(BackupDirectory());
     if (entries.empty()) {
         m_platform.ShowError(kRestoreTitle, "Im Ordner „" + BackupDirectory() + "“ gibt es noch keine Sicherungen.");
@@ -310,26 +355,25 @@ void TimeSheetApp::RestoreBackup()
         return;
     if (m_platform.Ask(kOpenTitle, kOpenQuestion, MessageIcon::Error) != Answer::Yes)
         return;
-    const ReadResult result = ReadInto(*this, *path, true);
+    const ReadResult result = ReadInto(*path, true);
     if (result.status != ReadStatus::Read) {
         m_platform.ShowError(kRestoreTitle, result.message + kNothingChanged);
         return;
     }
     // Unnamed, so that "Speichern" asks where it goes instead of writing into
     // the folder of the copies.
-    documentPath.clear();
-    UpdateCaption();
+    TakeName({});
     NoteChange();
-    RepaintPage();
+    m_session.RepaintPage();
     ShowNotice(m_platform, kRestoreTitle, result);
 }
 
-void TimeSheetApp::LoadOptions()
+void TimeSheetDocument::LoadOptions()
 {
     const std::string path = DataDirectory(false) + kOptionsFileName;
-    const ReadResult result = ReadInto(*this, path, false);
+    const ReadResult result = ReadInto(path, false);
     if (result.status == ReadStatus::Read) {
-        RepaintPage();
+        m_session.RepaintPage();
         ShowNotice(m_platform, kOptionsTitle, result);
     } else if (CannotBeRead(result.status)) {
         // The file would be overwritten at closing: move it aside first.
@@ -345,14 +389,13 @@ void TimeSheetApp::LoadOptions()
         }
         m_platform.ShowError(kOptionsTitle, text);
     }
-    documentPath.clear();
-    UpdateCaption();
+    TakeName({});
 }
 
-bool TimeSheetApp::Close()
+bool TimeSheetDocument::Close()
 {
     const RunningCommand running(*this);
-    CommitPendingEdit();
+    m_session.CommitPendingEdit();
     const WriteResult result = WriteOptions();
     bool closing = result.ok;
     if (!closing) {
@@ -373,12 +416,12 @@ bool TimeSheetApp::Close()
     return closing;
 }
 
-const KeptExtension* TimeSheetApp::KeptForWrite() const
+const KeptExtension* TimeSheetDocument::KeptForWrite() const
 {
     return !keptExtension.Empty() && settings == keptWith ? &keptExtension : nullptr;
 }
 
-std::string TimeSheetApp::KeepFileBeforeDroppingExtension(const std::string& path, bool damaged)
+std::string TimeSheetDocument::KeepFileBeforeDroppingExtension(const std::string& path, bool damaged)
 {
     if (!damaged && (keptExtension.Empty() || path != keptFrom || KeptForWrite()))
         return {};
@@ -405,7 +448,7 @@ std::string TimeSheetApp::KeepFileBeforeDroppingExtension(const std::string& pat
     return std::string(damaged ? " " : "") + what + " konnte nicht aufbewahrt werden. " + failure;
 }
 
-std::string TimeSheetApp::TodayStamp()
+std::string TimeSheetDocument::TodayStamp()
 {
     const CalendarDate today = m_platform.Today();
     char text[16];
@@ -413,11 +456,21 @@ std::string TimeSheetApp::TodayStamp()
     return text;
 }
 
-void TimeSheetApp::UpdateCaption()
+void TimeSheetDocument::UpdateCaption()
 {
     m_platform.SetCaption(documentPath.empty() ? mainCaption : mainCaption + " - [" + documentPath + "]");
     ShowUnsavedMark();
-    // Every command that names or unnames the document ends here; the lock
-    // and the watched file follow the name as the caption does.
+}
+
+void TimeSheetDocument::TakeName(const std::string& path)
+{
+    documentPath = path;
+    UpdateCaption();
+    FollowDocumentPath();
+}
+
+void TimeSheetDocument::FollowRestoredName()
+{
+    UpdateCaption();
     FollowDocumentPath();
 }

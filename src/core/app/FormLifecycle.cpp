@@ -2,11 +2,9 @@
 
 #include "holidays/HolidayList.h"
 #include "holidays/RenameFeitertage.h"
-#include "persistence/DocumentReader.h"
 
 #include <filesystem>
 #include <system_error>
-#include <utility>
 
 namespace {
 
@@ -29,62 +27,38 @@ std::string ProgramDirectory()
 void TimeSheetApp::Start()
 {
     // 1. Where the program lives: the data directory's fallback.
-    programDir = ProgramDirectory();
+    m_document.SetProgramDir(ProgramDirectory());
     // 2. Colour defaults and holiday ticks, then the plain list texts.
     const Settings defaults;
-    settings.EditAll([&defaults](Settings& s) {
+    m_document.Settings().EditAll([&defaults](Settings& s) {
         s.colours = defaults.colours;
         s.holidayTicks = defaults.holidayTicks;
     });
-    holidayTexts = DefaultHolidayTexts();
+    m_document.SetHolidayTexts(DefaultHolidayTexts());
     // 3. An empty store, then whatever "options.dat" holds, and typing a
     //    crash left behind.
-    store.Clear();
-    LoadOptions();
-    RecoverPendingTyping();
+    m_document.Store().Clear();
+    m_document.LoadOptions();
+    m_document.RecoverPendingTyping();
     // 4. This year's dates behind the ticked holidays, whatever became of the
     //    settings file: a damaged one leaves the defaults, which need them too.
     const CalendarDate today = m_platform.Today();
-    holidayTexts =
-        RenameFeitertage(holidayTexts, settings.For(today.year, today.month).holidayTicks, today.year, m_format);
+    m_document.SetHolidayTexts(RenameFeitertage(m_document.HolidayTexts(),
+                                                m_document.Settings().For(today.year, today.month).holidayTicks,
+                                                today.year, m_format));
 }
 
 void TimeSheetApp::Show(const std::vector<std::string>& args)
 {
-    picker = m_platform.Today();
+    m_session.SetPicker(m_platform.Today());
     // Twice: the first pass may only give the page view its size.
-    RepaintPage();
-    RepaintPage();
-    const CellRect& firstCell = cellcoors[0][1];
-    PressOnPage(MouseButton::Left, firstCell.Left + 1, firstCell.Top + 1);
-    if (shownBefore)
+    m_session.RepaintPage();
+    m_session.RepaintPage();
+    const CellRect& firstCell = m_session.CellCoordinates()[0][1];
+    m_session.PressOnPage(MouseButton::Left, firstCell.Left + 1, firstCell.Top + 1);
+    if (m_shownBefore)
         return;
-    shownBefore = true;
+    m_shownBefore = true;
     if (!args.empty())
-        OpenCommandLineDocument(args[0]);
-}
-
-void TimeSheetApp::OpenCommandLineDocument(const std::string& path)
-{
-    // A file that is there but cannot be read does not become the document:
-    // "Speichern" would overwrite it. A missing one starts a new document.
-    std::optional<RecoveredTyping> recovered = std::exchange(m_recoveredTyping, std::nullopt);
-    if (!AcceptLock(path))
-        return;
-    m_unreadableCopies.clear();
-    // Typing recovered at start went into the data the document replaces.
-    if (recovered) {
-        recovered->data = Document{settings, store, printerCodes};
-        recovered->keptExtension = keptExtension;
-        recovered->keptWith = keptWith;
-        recovered->keptFrom = keptFrom;
-    }
-    const ReadStatus status = LoadDocumentFile(path);
-    if (status == ReadStatus::Read && recovered)
-        OfferRecoveredTyping(path, std::move(*recovered));
-    if (status != ReadStatus::Read && status != ReadStatus::NotFound)
-        return;
-    NameDocument(path, status == ReadStatus::Read);
-    if (MergeConflictCopies(path) && !m_mergedCopies.empty())
-        SaveDocumentTo(path);
+        m_document.OpenCommandLineDocument(args[0]);
 }

@@ -1,11 +1,12 @@
-// The month bar: month steps, the picker, the page, "Neu" and the carry-over.
-#include "app/TimeSheetApp.h"
+// The month bar: month steps, the picker, the page and the carry-over.
+#include "app/EditingSession.h"
+#include "app/TimeSheetDocument.h"
 
 #include "editing/CarryOver.h"
 
 #include <algorithm>
 
-void TimeSheetApp::StepMonth(int delta)
+void EditingSession::StepMonth(int delta)
 {
     // The typed value belongs to the month it was typed in.
     if (isEditing) {
@@ -26,17 +27,17 @@ void TimeSheetApp::StepMonth(int delta)
     m_platform.FocusKeyEditor();
 }
 
-void TimeSheetApp::ShowPreviousMonth()
+void EditingSession::ShowPreviousMonth()
 {
     StepMonth(-1);
 }
 
-void TimeSheetApp::ShowNextMonth()
+void EditingSession::ShowNextMonth()
 {
     StepMonth(1);
 }
 
-void TimeSheetApp::PickMonth(CalendarDate date)
+void EditingSession::PickMonth(CalendarDate date)
 {
     // As with the month buttons: a pending edit belongs to the month it was
     // typed in, not to the month the picker shows next.
@@ -47,7 +48,7 @@ void TimeSheetApp::PickMonth(CalendarDate date)
     RepaintPage();
 }
 
-void TimeSheetApp::ChangePage(int page)
+void EditingSession::ChangePage(int page)
 {
     // What was typed belongs to the cell it was typed in, on this page.
     CommitPendingEdit();
@@ -60,42 +61,17 @@ void TimeSheetApp::ChangePage(int page)
     RepaintPage();
 }
 
-void TimeSheetApp::NewDocument()
-{
-    if (RefuseWhileBusy("Neue Datei"))
-        return;
-    const RunningCommand running(*this);
-    // A pending edit belongs to the data it was typed for, even if that is
-    // about to go.
-    CommitPendingEdit();
-    const Answer answer =
-        m_platform.Ask("Neue Datei",
-                       "Wenn die aktuellen Daten noch nicht gespeichert wurden, dann gehen diese nun verloren! "
-                       "Trotzdem neue Datei anfangen?",
-                       MessageIcon::Error);
-    if (answer != Answer::Yes) {
-        return;
-    }
-    if (!KeepDocumentForUndo("Neu"))
-        return;
-    store.Clear();
-    NoteChange();
-    RepaintPage();
-    documentPath.clear();
-    UpdateCaption();
-}
-
-void TimeSheetApp::EnterCarryOver()
+void EditingSession::EnterCarryOver()
 {
     const RunningCommand running(*this);
     CommitPendingEdit();
     shownYear = std::clamp(picker.year, kFirstYear, kLastYear);
     shownMonth = picker.month;
-    const auto [hours, minutes] = SplitCarryOver(store.CarryOverHours(shownYear, shownMonth));
+    const auto [hours, minutes] = SplitCarryOver(m_document.Store().CarryOverHours(shownYear, shownMonth));
     if (const auto entered = m_platform.AskCarryOver(hours, minutes)) {
         const ChangeScope change(*this);
         history.Name("Übertrag");
-        store.SetCarryOverHours(shownYear, shownMonth, JoinCarryOver(entered->first, entered->second));
+        m_document.Store().SetCarryOverHours(shownYear, shownMonth, JoinCarryOver(entered->first, entered->second));
     }
     RepaintPage();
 }

@@ -1,4 +1,5 @@
-#include "app/TimeSheetApp.h"
+#include "app/EditingSession.h"
+#include "app/TimeSheetDocument.h"
 
 #include "editing/CellNavigation.h"
 #include "editing/ExtraRows.h"
@@ -10,11 +11,11 @@
 
 #include <algorithm>
 
-void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
+void EditingSession::DrawMonth(PageCanvas& canvas, bool printing, int page)
 {
     DrawInput in;
-    in.store = &store;
-    in.settings = &settings.For(picker.year, picker.month);
+    in.store = &m_document.Store();
+    in.settings = &m_document.Settings().For(picker.year, picker.month);
     in.format = m_format;
     in.pickerYear = picker.year;
     in.pickerMonth = picker.month;
@@ -40,9 +41,9 @@ void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
             in.lawMarkedDays[static_cast<std::size_t>(finding.date.day)] = true;
     // On paper the marks have no tooltip: the list goes below the sums.
     if (printing && lawCheck.printMarks && !findings.empty()) {
-        in.lawFindingLines.push_back("Hinweise zum Arbeitszeitgesetz (" +
-                                     LawCheckCaption(ResolveLawCheck(lawCheck, settings, picker.year, picker.month)) +
-                                     "):");
+        in.lawFindingLines.push_back(
+            "Hinweise zum Arbeitszeitgesetz (" +
+            LawCheckCaption(ResolveLawCheck(lawCheck, m_document.Settings(), picker.year, picker.month)) + "):");
         for (const LawFinding& finding : findings) {
             const LawRuleInfo& info = InfoOf(finding.rule);
             in.lawFindingLines.push_back(
@@ -75,11 +76,11 @@ void TimeSheetApp::DrawMonth(PageCanvas& canvas, bool printing, int page)
     monthTotalDays = out.monthTotalDays;
 }
 
-void TimeSheetApp::RepaintPage()
+void EditingSession::RepaintPage()
 {
     // A hidden row takes no keys: the cursor goes to the same column of the
     // day's last shown row. A pending edit stays with the row it was typed in.
-    const int shownRow = ShownRowOfDay(store, std::clamp(picker.year, kFirstYear, kLastYear),
+    const int shownRow = ShownRowOfDay(m_document.Store(), std::clamp(picker.year, kFirstYear, kLastYear),
                                        std::clamp(picker.month, 1, 12), currentRow);
     const bool cursorMoved = shownRow != currentRow;
     if (cursorMoved) {
@@ -132,20 +133,20 @@ void TimeSheetApp::RepaintPage()
         FollowCurrentCell();
 }
 
-std::vector<LawFinding> TimeSheetApp::CheckLaw(HolidayDate first, HolidayDate last) const
+std::vector<LawFinding> EditingSession::CheckLaw(HolidayDate first, HolidayDate last) const
 {
-    const ResolvedLawCheck resolved = ResolveLawCheck(lawCheck, settings, last.year, last.month);
-    return CheckWorkingTimeLaw(store, resolved.settings, resolved.law, first, last, &m_lawDays);
+    const ResolvedLawCheck resolved = ResolveLawCheck(lawCheck, m_document.Settings(), last.year, last.month);
+    return CheckWorkingTimeLaw(m_document.Store(), resolved.settings, resolved.law, first, last, &m_lawDays);
 }
 
-std::vector<LawFinding> TimeSheetApp::CheckPickedMonth() const
+std::vector<LawFinding> EditingSession::CheckPickedMonth() const
 {
     const int year = std::clamp(picker.year, kFirstYear, kLastYear);
     const int month = std::clamp(picker.month, 1, 12);
     return CheckLaw({year, month, 1}, {year, month, GetMonthDays(year, static_cast<std::uint8_t>(month))});
 }
 
-std::string TimeSheetApp::LawFindingsAt(int x, int y) const
+std::string EditingSession::LawFindingsAt(int x, int y) const
 {
     std::string text;
     for (std::size_t day = 1; day < lawMarkCells.size(); ++day) {
@@ -164,7 +165,7 @@ std::string TimeSheetApp::LawFindingsAt(int x, int y) const
     return text;
 }
 
-void TimeSheetApp::ShowDay(int day)
+void EditingSession::ShowDay(int day)
 {
     CommitPendingEdit();
     const auto row = static_cast<std::size_t>(kRowsPerDay * (std::clamp(day, 1, 31) - 1) + 1);
@@ -177,10 +178,11 @@ void TimeSheetApp::ShowDay(int day)
         SelectCell(0, static_cast<int>(row));
 }
 
-YearOverview TimeSheetApp::ComputeYearPage(int year, bool printing) const
+YearOverview EditingSession::ComputeYearPage(int year, bool printing) const
 {
-    YearOverview overview = ComputeYear(store, settings, year, m_format);
-    if ((printing && !lawCheck.printMarks) || ResolveLawCheck(lawCheck, settings, year, 12).law == WorkingTimeLaw::None)
+    YearOverview overview = ComputeYear(m_document.Store(), m_document.Settings(), year, m_format);
+    if ((printing && !lawCheck.printMarks) ||
+        ResolveLawCheck(lawCheck, m_document.Settings(), year, 12).law == WorkingTimeLaw::None)
         return overview;
     const std::array<int, 12> counts = CountFindingsByMonth(CheckLaw({year, 1, 1}, {year, 12, 31}), year);
     overview.lawChecked = true;
@@ -191,11 +193,11 @@ YearOverview TimeSheetApp::ComputeYearPage(int year, bool printing) const
     return overview;
 }
 
-void TimeSheetApp::ShowSumOfAllMonths()
+void EditingSession::ShowSumOfAllMonths()
 {
     // The computation alone gives each month's time; no page is drawn.
     const CalendarDate remembered = picker;
-    allMonthsTotalDays = SumAllMonths(store, settings);
+    allMonthsTotalDays = SumAllMonths(m_document.Store(), m_document.Settings());
     picker = remembered;
     allMonthsTotalComputed = true;
     RepaintPage();

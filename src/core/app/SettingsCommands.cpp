@@ -1,5 +1,6 @@
 // The versions of the settings: which one the pages change, new ones, removing one.
-#include "app/TimeSheetApp.h"
+#include "app/EditingSession.h"
+#include "app/TimeSheetDocument.h"
 
 #include "settings/SettingDeclarations.h"
 
@@ -54,54 +55,54 @@ std::string ValueText(const SettingDeclaration& setting, const Settings& values)
 
 }  // namespace
 
-void TimeSheetApp::EndSettingStep(const SettingDeclaration& setting, std::size_t index)
+void EditingSession::EndSettingStep(const SettingDeclaration& setting, std::size_t index)
 {
     std::string name = settingCaption ? settingCaption(setting.name) : std::string(setting.name);
-    const std::string value = ValueText(setting, settings[index].settings);
+    const std::string value = ValueText(setting, m_document.Settings()[index].settings);
     if (!value.empty())
         name += " " + value;
     if (setting.versioned)
-        name += " ab " + MonthText(settings[index].from);
+        name += " ab " + MonthText(m_document.Settings()[index].from);
     history.Name(std::move(name));
-    const bool added = history.End(store, settings, printerCodes);
+    const bool added = history.End(m_document.Store(), m_document.Settings(), m_document.Printer());
     m_settingStep.reset();
     if (!added)
         return;
     m_settingStep = history.AddedCount();
-    NoteChange();
+    m_document.NoteChange();
     if (onHistoryChanged)
         onHistoryChanged(HistoryChange::Recorded);
 }
 
-SettingsMonth TimeSheetApp::ShownSettingsMonth() const
+SettingsMonth EditingSession::ShownSettingsMonth() const
 {
     return std::clamp(SettingsMonth{picker.year, std::clamp(picker.month, 1, 12)}, kFirstSettingsMonth,
                       kLastSettingsMonth);
 }
 
-std::size_t TimeSheetApp::ShownVersion() const
+std::size_t EditingSession::ShownVersion() const
 {
     const SettingsMonth month = ShownSettingsMonth();
-    return settings.IndexFor(month.year, month.month);
+    return m_document.Settings().IndexFor(month.year, month.month);
 }
 
-bool TimeSheetApp::ChangeAsks(const SettingDeclaration& setting) const
+bool EditingSession::ChangeAsks(const SettingDeclaration& setting) const
 {
     const SettingsMonth month = ShownSettingsMonth();
     const std::size_t index = ShownVersion();
     const bool answered = m_wholePeriodFor && m_wholePeriodFor->setting == setting.name &&
                           m_wholePeriodFor->index == index && m_wholePeriodFor->month == month;
-    return setting.versioned && settings[index].from < month && !answered;
+    return setting.versioned && m_document.Settings()[index].from < month && !answered;
 }
 
-bool TimeSheetApp::ChangeSetting(const SettingDeclaration& setting, const std::function<void(Settings&)>& change)
+bool EditingSession::ChangeSetting(const SettingDeclaration& setting, const std::function<void(Settings&)>& change)
 {
     const SettingsMonth month = ShownSettingsMonth();
     std::size_t index = ShownVersion();
-    const SettingsMonth from = settings[index].from;
+    const SettingsMonth from = m_document.Settings()[index].from;
     Answer answer = Answer::No;
     if (ChangeAsks(setting)) {
-        const std::string period = MonthText(from) + " bis " + MonthText(settings.Until(index));
+        const std::string period = MonthText(from) + " bis " + MonthText(m_document.Settings().Until(index));
         const std::string text = "Die Einstellungen dieses Monats gelten von " + period + ".\n\nSoll die Änderung ab " +
                                  MonthText(month) +
                                  " gelten (eine neue Gültigkeit; die Monate davor bleiben, wie sie sind) oder für den "
@@ -123,39 +124,39 @@ bool TimeSheetApp::ChangeSetting(const SettingDeclaration& setting, const std::f
     const bool goesOn = m_settingStep && *m_settingStep == history.AddedCount() && history.ReopenNewest();
     if (!goesOn)
         BeginChange();
-    history.KeepSettings(settings, printerCodes);
+    history.KeepSettings(m_document.Settings(), m_document.Printer());
     if (answer == Answer::Yes)
-        index = settings.AddFrom(month);
-    settings.Edit(index, change);
+        index = m_document.Settings().AddFrom(month);
+    m_document.Settings().Edit(index, change);
     EndSettingStep(setting, index);
     return true;
 }
 
-void TimeSheetApp::AddVersionFromShownMonth()
+void EditingSession::AddVersionFromShownMonth()
 {
     const SettingsMonth month = ShownSettingsMonth();
     const std::size_t index = ShownVersion();
-    if (settings[index].from == month) {
+    if (m_document.Settings()[index].from == month) {
         m_platform.ShowError(kVersionTitle, "Ab " + MonthText(month) + " gilt schon eine eigene Gültigkeit.");
         return;
     }
     EndSettingChange();
     BeginChange();
     history.Name("Neue Gültigkeit ab " + MonthText(month));
-    history.KeepSettings(settings, printerCodes);
-    settings.AddFrom(month);
+    history.KeepSettings(m_document.Settings(), m_document.Printer());
+    m_document.Settings().AddFrom(month);
     EndChange();
     RepaintPage();
 }
 
-void TimeSheetApp::RemoveVersion(std::size_t index)
+void EditingSession::RemoveVersion(std::size_t index)
 {
-    if (index >= settings.Count() || settings.Count() < 2)
+    if (index >= m_document.Settings().Count() || m_document.Settings().Count() < 2)
         return;
-    const SettingsMonth from = settings[index].from;
-    const SettingsMonth until = settings.Until(index);
-    const std::string heir =
-        index == 0 ? "ab " + MonthText(settings[1].from) : "ab " + MonthText(settings[index - 1].from);
+    const SettingsMonth from = m_document.Settings()[index].from;
+    const SettingsMonth until = m_document.Settings().Until(index);
+    const std::string heir = index == 0 ? "ab " + MonthText(m_document.Settings()[1].from)
+                                        : "ab " + MonthText(m_document.Settings()[index - 1].from);
     if (m_platform.Ask(kVersionTitle,
                        "Die Gültigkeit ab " + MonthText(from) + " entfernen? Die Monate " + MonthText(from) + " bis " +
                            MonthText(until) + " werden dann mit den Einstellungen " + heir + " berechnet.",
@@ -164,14 +165,14 @@ void TimeSheetApp::RemoveVersion(std::size_t index)
     EndSettingChange();
     BeginChange();
     history.Name("Gültigkeit ab " + MonthText(from) + " entfernen");
-    history.KeepSettings(settings, printerCodes);
-    settings.Remove(index);
+    history.KeepSettings(m_document.Settings(), m_document.Printer());
+    m_document.Settings().Remove(index);
     EndChange();
     RepaintPage();
 }
 
-ResolvedLawCheck TimeSheetApp::ResolvedLawCheckOfShownMonth() const
+ResolvedLawCheck EditingSession::ResolvedLawCheckOfShownMonth() const
 {
     const SettingsMonth month = ShownSettingsMonth();
-    return ResolveLawCheck(lawCheck, settings, month.year, month.month);
+    return ResolveLawCheck(lawCheck, m_document.Settings(), month.year, month.month);
 }

@@ -1,17 +1,11 @@
 #include "app/TimeSheetApp.h"
 
-#include "holidays/HolidayList.h"
-
 #include <utility>
 
 TimeSheetApp::TimeSheetApp(Platform& platform, RegionalFormat format)
-    : m_platform(platform), m_format(std::move(format))
+    : m_platform(platform),
+      m_format(std::move(format)),
+      m_document(platform, m_format, m_session),
+      m_session(platform, m_format, m_document)
 {
-    holidayTexts = DefaultHolidayTexts();
-    history.Attach(store);
-}
-
-TimeSheetApp::~TimeSheetApp()
-{
-    ReleaseDocument();
 }

@@ -1,5 +1,6 @@
 // "Bearbeiten": undo and redo, and how the other commands make their steps.
-#include "app/TimeSheetApp.h"
+#include "app/EditingSession.h"
+#include "app/TimeSheetDocument.h"
 
 #include <cstddef>
 #include <utility>
@@ -13,43 +14,39 @@ bool CellDrawn(const CellCoors& coors, int column, int row)
 
 }  // namespace
 
-void TimeSheetApp::BeginChange()
+void EditingSession::BeginChange()
 {
     history.Begin(CurrentPlace());
 }
 
-void TimeSheetApp::EndChange()
+void EditingSession::EndChange()
 {
-    if (!history.End(store, settings, printerCodes))
+    if (!history.End(m_document.Store(), m_document.Settings(), m_document.Printer()))
         return;
-    NoteChange();
+    m_document.NoteChange();
     if (onHistoryChanged)
         onHistoryChanged(HistoryChange::Recorded);
 }
 
-UndoPlace TimeSheetApp::CurrentPlace() const
+UndoPlace EditingSession::CurrentPlace() const
 {
     return UndoPlace{picker.year, picker.month, picker.day, shownPage, currentColumn, currentRow};
 }
 
-DocumentRefs TimeSheetApp::LiveDocument()
-{
-    return DocumentRefs{store, settings, printerCodes, documentPath};
-}
-
-bool TimeSheetApp::KeepDocumentForUndo(std::string name, const std::string& readPath)
+bool EditingSession::KeepDocumentForUndo(std::string name, const std::string& readPath)
 {
     if (history.IsOpen())
         return false;
+    const DocumentRefs live = m_document.Live();
     history.AddDocument(std::move(name), CurrentPlace(),
-                        DocumentState{std::move(store), settings, printerCodes, documentPath},
-                        readPath.empty() ? nullptr : UndoOfRememberedVersion(readPath));
+                        DocumentState{std::move(live.store), live.settings, live.printer, live.fileName},
+                        readPath.empty() ? nullptr : m_document.UndoOfRememberedVersion(readPath));
     if (onHistoryChanged)
         onHistoryChanged(HistoryChange::Recorded);
     return true;
 }
 
-bool TimeSheetApp::RefuseWhileBusy(const char* title)
+bool EditingSession::RefuseWhileBusy(const char* title)
 {
     if (!IsBusy())
         return false;
@@ -57,7 +54,7 @@ bool TimeSheetApp::RefuseWhileBusy(const char* title)
     return true;
 }
 
-void TimeSheetApp::Undo()
+void EditingSession::Undo()
 {
     // Only from the keyboard or the menu, never inside another command.
     if (IsBusy()) {
@@ -70,11 +67,11 @@ void TimeSheetApp::Undo()
         return;
     }
     EndSettingChange();
-    if (const std::optional<UndoneStep> step = history.Undo(LiveDocument()))
+    if (const std::optional<UndoneStep> step = history.Undo(m_document.Live()))
         ShowUndone(*step);
 }
 
-void TimeSheetApp::Redo()
+void EditingSession::Redo()
 {
     if (IsBusy()) {
         m_platform.Beep();
@@ -83,15 +80,15 @@ void TimeSheetApp::Redo()
     if (isEditing)
         CommitEdit();
     EndSettingChange();
-    if (const std::optional<UndoneStep> step = history.Redo(LiveDocument()))
+    if (const std::optional<UndoneStep> step = history.Redo(m_document.Live()))
         ShowUndone(*step);
 }
 
-void TimeSheetApp::ShowUndone(const UndoneStep& step)
+void EditingSession::ShowUndone(const UndoneStep& step)
 {
     const UndoPlace& place = step.place;
     if (step.document)
-        UpdateCaption();
+        m_document.FollowRestoredName();
     picker = CalendarDate{place.year, place.month, place.day};
     shownPage = place.page;
     RepaintPage();
@@ -108,12 +105,8 @@ void TimeSheetApp::ShowUndone(const UndoneStep& step)
         shownPage = place.page;
         RepaintPage();
     }
-    NoteChange();
-    // Back where the file is: nothing is unsaved, whatever came between.
-    if (MatchesDocumentFile()) {
-        m_documentGeneration = changeGeneration;
-        ShowUnsavedMark();
-    }
+    m_document.NoteChange();
+    m_document.ClearUnsavedIfFileMatches();
     if (onHistoryChanged)
         onHistoryChanged(step.document || (step.settings && step.cells) ? HistoryChange::DocumentRestored
                          : step.settings                                ? HistoryChange::SettingsRestored

@@ -24,7 +24,7 @@ protected:
 
     void SetUp() override
     {
-        app.picker = {kYear, kMonth, 15};
+        app.Session().SetPicker({kYear, kMonth, 15});
         Repaint();
         Click(0, 1);
     }
@@ -32,14 +32,14 @@ protected:
     void Repaint()
     {
         // The first paint may only size the paint box.
-        app.RepaintPage();
-        app.RepaintPage();
+        app.Session().RepaintPage();
+        app.Session().RepaintPage();
         platform.presented.clear();
     }
 
     CellRect Rect(int column, int row) const
     {
-        return app.cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+        return app.Session().CellCoordinates()[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
     }
 
     void Click(int column, int row, MouseButton button = MouseButton::Left)
@@ -47,19 +47,19 @@ protected:
         const CellRect r = Rect(column, row);
         ASSERT_FALSE(r.IsZero()) << "cell " << column << "/" << row << " not drawn";
         // Clear of the border lines shared with the neighbours.
-        app.PressOnPage(button, r.Left + 3, r.Top + 3);
+        app.Session().PressOnPage(button, r.Left + 3, r.Top + 3);
         platform.presented.clear();
     }
 
     void Key(int key, bool ctrl = false)
     {
-        app.PressKey(key, ctrl);
+        app.Session().PressKey(key, ctrl);
         if (key == VK_BACK) {
-            app.TypeCharacter(u'\b');
+            app.Session().TypeCharacter(u'\b');
         } else if (key == VK_RETURN) {
-            app.TypeCharacter(u'\r');
+            app.Session().TypeCharacter(u'\r');
         } else if (key == VK_ESCAPE) {
-            app.TypeCharacter(u'\x1b');
+            app.Session().TypeCharacter(u'\x1b');
         }
         platform.presented.clear();
     }
@@ -67,36 +67,36 @@ protected:
     void Type(std::u16string_view text)
     {
         for (char16_t c : text) {
-            app.TypeCharacter(c);
+            app.Session().TypeCharacter(c);
         }
         platform.presented.clear();
     }
 
-    const TimeCell& Cell(int row, int column) const { return app.store.Data(kYear, kMonth, row, column); }
+    const TimeCell& Cell(int row, int column) const { return app.Document().Store().Data(kYear, kMonth, row, column); }
 
     void ShowAllRows()
     {
         for (int row = 0; row < kRowCount; ++row) {
-            app.store.MutableData(kYear, kMonth, row, 1).rowShown = 1;
+            app.Document().Store().MutableData(kYear, kMonth, row, 1).rowShown = 1;
         }
         Repaint();
     }
 
     void ExpectCursor(int column, int row)
     {
-        EXPECT_EQ(app.currentColumn, column);
-        EXPECT_EQ(app.currentRow, row);
+        EXPECT_EQ(app.Session().CurrentColumn(), column);
+        EXPECT_EQ(app.Session().CurrentRow(), row);
     }
 };
 
 TEST_F(EditingTest, DigitsStoreTheTimeAtTheFourthKey)
 {
     Type(u"083");
-    EXPECT_TRUE(app.isEditing);
-    EXPECT_EQ(app.editBuffer, u"08:3");
+    EXPECT_TRUE(app.Session().IsEditing());
+    EXPECT_EQ(app.Session().EditBuffer(), u"08:3");
     EXPECT_EQ(Cell(0, 0).isSet, 0);
     Type(u"0");
-    EXPECT_FALSE(app.isEditing);
+    EXPECT_FALSE(app.Session().IsEditing());
     EXPECT_EQ(Cell(0, 0).isSet, 1);
     EXPECT_EQ(Cell(0, 0).code, kCodeTime);
     EXPECT_DOUBLE_EQ(Cell(0, 0).time, 8.5 / 24);
@@ -126,13 +126,13 @@ TEST_F(EditingTest, TimeTyping)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app.store.Clear();
+        app.Document().Store().Clear();
         platform.beeps = 0;
         Type(c.keys);
         if (c.finish != 0) {
             Key(c.finish);
         }
-        EXPECT_FALSE(app.isEditing);
+        EXPECT_FALSE(app.Session().IsEditing());
         EXPECT_EQ(platform.beeps, c.beeps);
         EXPECT_EQ(Cell(0, 0).isSet, c.minutes >= 0 ? 1 : 0);
         if (c.minutes >= 0) {
@@ -159,13 +159,13 @@ TEST_F(EditingTest, CodeLettersPerColumn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app.store.Clear();
+        app.Document().Store().Clear();
         Repaint();
         Click(0, 1);
         Type(u"k");  // a sick day to start from
         Click(c.column, 1);
         Type(std::u16string(1, c.key));
-        EXPECT_FALSE(app.isEditing);
+        EXPECT_FALSE(app.Session().IsEditing());
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(Cell(0, i).isSet, c.codes[static_cast<std::size_t>(i)] >= 0 ? 1 : 0);
@@ -178,8 +178,8 @@ TEST_F(EditingTest, CodeLetterStartsATextInATextColumn)
 {
     Click(6, 1);
     Type(u"U");
-    EXPECT_TRUE(app.isEditing);
-    EXPECT_EQ(app.editBuffer, u"U");
+    EXPECT_TRUE(app.Session().IsEditing());
+    EXPECT_EQ(app.Session().EditBuffer(), u"U");
     EXPECT_EQ(Cell(0, 0).isSet, 0);
 }
 
@@ -207,26 +207,26 @@ TEST_F(EditingTest, TextsEditCutAndClear)
     Key(VK_BACK);
     Type(u"d\u00E4");
     Key(VK_RETURN);
-    EXPECT_EQ(app.store.Ticket(kYear, kMonth, 0).isSet, 1);
-    EXPECT_EQ(app.store.Ticket(kYear, kMonth, 0).Text(), "Abd\xE4");  // Windows-1252 ä
+    EXPECT_EQ(app.Document().Store().Ticket(kYear, kMonth, 0).isSet, 1);
+    EXPECT_EQ(app.Document().Store().Ticket(kYear, kMonth, 0).Text(), "Abd\xE4");  // Windows-1252 ä
 
     Click(7, 1);
     Type(std::u16string(300, u'x'));
     Key(VK_RIGHT);  // commits; column 7 scrolls
-    EXPECT_EQ(app.store.Remark(kYear, kMonth, 0).Text().size(), 255u);
+    EXPECT_EQ(app.Document().Store().Remark(kYear, kMonth, 0).Text().size(), 255u);
 
     Click(7, 11);
     Type(u"a");
     Key(VK_BACK);
     Key(VK_BACK);  // an empty buffer stays empty
     Key(VK_RETURN);
-    EXPECT_EQ(app.store.Remark(kYear, kMonth, 10).isSet, 1);
-    EXPECT_EQ(app.store.Remark(kYear, kMonth, 10).Text(), "");
+    EXPECT_EQ(app.Document().Store().Remark(kYear, kMonth, 10).isSet, 1);
+    EXPECT_EQ(app.Document().Store().Remark(kYear, kMonth, 10).Text(), "");
 
     Click(6, 1);
     Key(VK_DELETE);
-    EXPECT_EQ(app.store.Ticket(kYear, kMonth, 0).isSet, 0);
-    EXPECT_EQ(app.store.Ticket(kYear, kMonth, 0).Text(), "Abd\xE4");  // kept, unread
+    EXPECT_EQ(app.Document().Store().Ticket(kYear, kMonth, 0).isSet, 0);
+    EXPECT_EQ(app.Document().Store().Ticket(kYear, kMonth, 0).Text(), "Abd\xE4");  // kept, unread
 }
 
 TEST_F(EditingTest, ArrowsMoveCommitAndScrollAtTheEdges)
@@ -258,28 +258,28 @@ TEST_F(EditingTest, DownWithNoDrawnRowBelowStaysAndScrolls)
     // The month's last page ends with lastRowShown = 310, a hidden row below the
     // last day's only drawn row: an edge like any other, the view moves on
     // toward the summary.
-    ASSERT_EQ(app.lastRowShown, 310);
+    ASSERT_EQ(app.Session().LastRowShown(), 310);
     Click(3, 301);
     Key(VK_DOWN);
     ExpectCursor(3, 300);
     EXPECT_EQ(platform.scrolledBy, (std::vector<std::pair<int, int>>{{0, 20}}));
     // Tab in its last column wraps to column 0 of the same row.
     Click(7, 301);
-    app.PressDialogKey(VK_TAB);
+    app.Session().PressDialogKey(VK_TAB);
     ExpectCursor(0, 300);
-    EXPECT_EQ(app.editRect, Rect(0, 301));
+    EXPECT_EQ(app.Session().EditRect(), Rect(0, 301));
 }
 
 TEST_F(EditingTest, TabStepsRightAndWrapsToTheNextDrawnRow)
 {
     Click(5, 1);
-    app.PressDialogKey(VK_TAB);
+    app.Session().PressDialogKey(VK_TAB);
     ExpectCursor(6, 0);  // over the computed columns
-    app.PressDialogKey(VK_TAB);
+    app.Session().PressDialogKey(VK_TAB);
     Type(u"note");
-    app.PressDialogKey(VK_TAB);  // commits and wraps
+    app.Session().PressDialogKey(VK_TAB);  // commits and wraps
     ExpectCursor(0, 10);
-    EXPECT_EQ(app.store.Remark(kYear, kMonth, 0).Text(), "note");
+    EXPECT_EQ(app.Document().Store().Remark(kYear, kMonth, 0).Text(), "note");
     // The view followed column 7 to the right; column 0 is scrolled back in,
     // with the date columns beside it.
     EXPECT_EQ(platform.scrolledIntoView.back(), Rect(0, 11));
@@ -306,10 +306,10 @@ TEST_F(EditingTest, TextTakesOnlyWhatTheStoreKeeps)
         Click(7, 1);
         platform.beeps = 0;
         Type(c.typed);
-        EXPECT_TRUE(app.isEditing);  // a refusal ends nothing
-        EXPECT_EQ(app.editBuffer.size(), c.stored.size());
+        EXPECT_TRUE(app.Session().IsEditing());  // a refusal ends nothing
+        EXPECT_EQ(app.Session().EditBuffer().size(), c.stored.size());
         Key(VK_RETURN);
-        EXPECT_EQ(app.store.Remark(kYear, kMonth, 0).Text(), c.stored);
+        EXPECT_EQ(app.Document().Store().Remark(kYear, kMonth, 0).Text(), c.stored);
         EXPECT_EQ(platform.beeps, c.beeps);
     }
 }
@@ -325,93 +325,93 @@ TEST_F(EditingTest, HiddenCurrentRowHandsTheCursorToTheDaysLastShownRow)
 
     ASSERT_EQ(platform.questions.size(), 1u);
     EXPECT_EQ(platform.questions[0].title, "Wirklich löschen?");
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 42, 1).rowShown, 0);
+    EXPECT_EQ(app.Document().Store().Data(kYear, kMonth, 42, 1).rowShown, 0);
     EXPECT_DOUBLE_EQ(Cell(42, 2).time, 12.0 / 24);  // typed there, stays there
     ExpectCursor(2, 41);
-    EXPECT_EQ(app.editRect, Rect(2, 42));
+    EXPECT_EQ(app.Session().EditRect(), Rect(2, 42));
     EXPECT_EQ(platform.scrolledIntoView.back(), Rect(2, 42));
     Type(u"0800");
     EXPECT_DOUBLE_EQ(Cell(41, 2).time, 8.0 / 24);
 
     // A month where the day has no extra row: its first row.
-    app.ShowNextMonth();
+    app.Session().ShowNextMonth();
     ExpectCursor(2, 40);
     Type(u"0900");
-    EXPECT_DOUBLE_EQ(app.store.Data(kYear, 4, 40, 2).time, 9.0 / 24);
+    EXPECT_DOUBLE_EQ(app.Document().Store().Data(kYear, 4, 40, 2).time, 9.0 / 24);
 }
 
 TEST_F(EditingTest, CursorPushedOffThePageComesBackOntoIt)
 {
     ShowAllRows();
-    ASSERT_GT(app.pageCount, 1);
-    const int last = app.lastRowShown;
+    ASSERT_GT(app.Session().PageCount(), 1);
+    const int last = app.Session().LastRowShown();
     Click(3, last);
     Type(u"12");
     // Taller rows push the cursor's row onto the next page; the page shown
     // stays, and so must the cursor.
     platform.lineHeight = 20;
     Repaint();
-    ASSERT_LT(app.lastRowShown, last);
+    ASSERT_LT(app.Session().LastRowShown(), last);
     EXPECT_DOUBLE_EQ(Cell(last - 1, 3).time, 12.0 / 24);  // typed there, stays there
-    ExpectCursor(3, app.lastRowShown - 1);
-    EXPECT_EQ(app.editRect, Rect(3, app.lastRowShown));
+    ExpectCursor(3, app.Session().LastRowShown() - 1);
+    EXPECT_EQ(app.Session().EditRect(), Rect(3, app.Session().LastRowShown()));
     Type(u"0800");
-    EXPECT_DOUBLE_EQ(Cell(app.lastRowShown - 1, 3).time, 8.0 / 24);
+    EXPECT_DOUBLE_EQ(Cell(app.Session().LastRowShown() - 1, 3).time, 8.0 / 24);
 }
 
 TEST_F(EditingTest, PageNumberFollowsAMonthWithFewerPages)
 {
     ShowAllRows();
-    ASSERT_GT(app.pageCount, 2);
-    app.ChangePage(3);
-    int first = app.firstRowShown;  // a day's first row: April shows it too
+    ASSERT_GT(app.Session().PageCount(), 2);
+    app.Session().ChangePage(3);
+    int first = app.Session().FirstRowShown();  // a day's first row: April shows it too
     while ((first - 1) % kRowsPerDay != 0) {
         ++first;
     }
     Click(0, first);
-    const int row = app.currentRow;
-    app.ShowNextMonth();  // April: nothing but the first rows, one page
+    const int row = app.Session().CurrentRow();
+    app.Session().ShowNextMonth();  // April: nothing but the first rows, one page
 
-    EXPECT_EQ(app.pageCount, 1);
-    EXPECT_EQ(app.shownPage, 1);
+    EXPECT_EQ(app.Session().PageCount(), 1);
+    EXPECT_EQ(app.Session().ShownPage(), 1);
     ASSERT_FALSE(Rect(0, row + 1).IsZero());
-    EXPECT_EQ(app.editRect, Rect(0, row + 1));
+    EXPECT_EQ(app.Session().EditRect(), Rect(0, row + 1));
     EXPECT_EQ(platform.scrolledIntoView.back(), Rect(0, row + 1));
     Type(u"0800");
-    EXPECT_DOUBLE_EQ(app.store.Data(kYear, 4, row, 0).time, 8.0 / 24);
+    EXPECT_DOUBLE_EQ(app.Document().Store().Data(kYear, 4, row, 0).time, 8.0 / 24);
 }
 
 TEST_F(EditingTest, TabAtTheBottomRightDoesNothing)
 {
     ShowAllRows();  // every row drawn: lastRowShown of page 1 is a drawn row
-    ASSERT_GT(app.pageCount, 1);
-    const int last = app.lastRowShown;
+    ASSERT_GT(app.Session().PageCount(), 1);
+    const int last = app.Session().LastRowShown();
     Click(7, last);
     Type(u"x");
-    app.PressDialogKey(VK_TAB);
+    app.Session().PressDialogKey(VK_TAB);
     ExpectCursor(7, last - 1);
-    EXPECT_TRUE(app.isEditing);  // still pending
+    EXPECT_TRUE(app.Session().IsEditing());  // still pending
 }
 
 TEST_F(EditingTest, JumpOverTheComputedColumnsOnEveryPage)
 {
     for (bool hidden : {false, true}) {
         SCOPED_TRACE(hidden ? "amount hidden" : "amount shown");
-        app.settings.Single().layout.hideCurrency = hidden;
+        app.Document().Settings().Single().layout.hideCurrency = hidden;
         ShowAllRows();
-        const int pages = app.pageCount;
+        const int pages = app.Session().PageCount();
         ASSERT_GT(pages, 2);
         for (int page = 1; page <= pages; ++page) {
             SCOPED_TRACE(page);
-            app.ChangePage(page);
+            app.Session().ChangePage(page);
             platform.presented.clear();
-            const int row = app.firstRowShown + 1;
+            const int row = app.Session().FirstRowShown() + 1;
             Click(5, row);
             Key(VK_RIGHT);
             ExpectCursor(6, row - 1);
             Key(VK_LEFT);
             ExpectCursor(5, row - 1);
-            app.PressDialogKey(VK_TAB);
+            app.Session().PressDialogKey(VK_TAB);
             ExpectCursor(6, row - 1);
         }
     }
@@ -420,17 +420,17 @@ TEST_F(EditingTest, JumpOverTheComputedColumnsOnEveryPage)
 TEST_F(EditingTest, PageChangeKeepsColumnAndRowHeight)
 {
     ShowAllRows();
-    ASSERT_GT(app.pageCount, 1);
+    ASSERT_GT(app.Session().PageCount(), 1);
     for (int column : {0, 3, 7}) {
         SCOPED_TRACE(column);
-        app.ChangePage(1);
+        app.Session().ChangePage(1);
         Click(column, 5);
-        const int top = app.editRect.Top;
-        app.ChangePage(2);
-        EXPECT_EQ(app.currentColumn, column);
-        EXPECT_EQ(app.currentRow, app.firstRowShown - 1 + 4);
-        EXPECT_EQ(app.editRect.Top, top);
-        EXPECT_EQ(app.editRect, Rect(column, app.currentRow + 1));
+        const int top = app.Session().EditRect().Top;
+        app.Session().ChangePage(2);
+        EXPECT_EQ(app.Session().CurrentColumn(), column);
+        EXPECT_EQ(app.Session().CurrentRow(), app.Session().FirstRowShown() - 1 + 4);
+        EXPECT_EQ(app.Session().EditRect().Top, top);
+        EXPECT_EQ(app.Session().EditRect(), Rect(column, app.Session().CurrentRow() + 1));
     }
 }
 
@@ -438,24 +438,24 @@ TEST_F(EditingTest, PageChangeToAShorterPageTakesItsLastRow)
 {
     // Three days of ten rows: two pages, the second short.
     for (int row = 0; row < 3 * kRowsPerDay; ++row) {
-        app.store.MutableData(kYear, kMonth, row, 1).rowShown = 1;
+        app.Document().Store().MutableData(kYear, kMonth, row, 1).rowShown = 1;
     }
     Repaint();
-    ASSERT_EQ(app.pageCount, 2);
-    int lowOnPageOne = app.lastRowShown;  // the page's last drawn row
+    ASSERT_EQ(app.Session().PageCount(), 2);
+    int lowOnPageOne = app.Session().LastRowShown();  // the page's last drawn row
     while (Rect(6, lowOnPageOne).IsZero()) {
         --lowOnPageOne;
     }
     Click(6, lowOnPageOne);
     Type(u"T-1");
-    app.ChangePage(2);
-    EXPECT_EQ(app.store.Ticket(kYear, kMonth, lowOnPageOne - 1).Text(), "T-1");
+    app.Session().ChangePage(2);
+    EXPECT_EQ(app.Document().Store().Ticket(kYear, kMonth, lowOnPageOne - 1).Text(), "T-1");
     ExpectCursor(6, 300);  // the 31st, the page's last drawn row
-    EXPECT_EQ(app.editRect, Rect(6, 301));
+    EXPECT_EQ(app.Session().EditRect(), Rect(6, 301));
     Key(VK_UP);
     Type(u"T-2");
     Key(VK_RETURN);
-    EXPECT_EQ(app.store.Ticket(kYear, kMonth, 290).Text(), "T-2");
+    EXPECT_EQ(app.Document().Store().Ticket(kYear, kMonth, 290).Text(), "T-2");
 }
 
 TEST_F(EditingTest, ExtraRowsInsertDeleteAndAsk)
@@ -466,21 +466,21 @@ TEST_F(EditingTest, ExtraRowsInsertDeleteAndAsk)
     Click(0, 42);
     Type(u"12");     // pending in the extra row
     Key(VK_INSERT);  // second extra row; the edit stays pending
-    EXPECT_TRUE(app.isEditing);
+    EXPECT_TRUE(app.Session().IsEditing());
     Key(VK_RETURN);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 42, 1).rowShown, 1);
+    EXPECT_EQ(app.Document().Store().Data(kYear, kMonth, 42, 1).rowShown, 1);
 
     // The last extra row (43) holds only a stale time: hidden without asking.
-    app.store.MutableData(kYear, kMonth, 42, 0).time = 0.5;
+    app.Document().Store().MutableData(kYear, kMonth, 42, 0).time = 0.5;
     Key(VK_DELETE, true);
     EXPECT_TRUE(platform.questions.empty());
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 42, 1).rowShown, 0);
+    EXPECT_EQ(app.Document().Store().Data(kYear, kMonth, 42, 1).rowShown, 0);
 
     // Row 42 holds 12:00: asks, No keeps it, Yes hides it.
     for (Answer answer : {Answer::No, Answer::Cancel, Answer::Yes}) {
         platform.answers.push_back(answer);
         Key(VK_DELETE, true);
-        EXPECT_EQ(app.store.Data(kYear, kMonth, 41, 1).rowShown, answer == Answer::Yes ? 0 : 1);
+        EXPECT_EQ(app.Document().Store().Data(kYear, kMonth, 41, 1).rowShown, answer == Answer::Yes ? 0 : 1);
     }
     ASSERT_EQ(platform.questions.size(), 3u);
     EXPECT_EQ(platform.questions[0].title, "Wirklich löschen?");
@@ -490,7 +490,7 @@ TEST_F(EditingTest, ExtraRowsInsertDeleteAndAsk)
 
     // Back again with its content.
     Key(VK_INSERT);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 41, 1).rowShown, 1);
+    EXPECT_EQ(app.Document().Store().Data(kYear, kMonth, 41, 1).rowShown, 1);
     EXPECT_DOUBLE_EQ(Cell(41, 0).time, 0.5);
     EXPECT_EQ(Cell(41, 0).isSet, 1);
 }
@@ -499,7 +499,7 @@ TEST_F(EditingTest, PressesSelectCommitAndOpenTheMenu)
 {
     Type(u"9");
     const CellRect r = Rect(2, 11);
-    app.PressOnPage(MouseButton::Right, r.Left + 3, r.Top + 3);
+    app.Session().PressOnPage(MouseButton::Right, r.Left + 3, r.Top + 3);
     EXPECT_DOUBLE_EQ(Cell(0, 0).time, 9.0 / 24);
     ExpectCursor(2, 10);
     EXPECT_EQ(platform.rowMenus, (std::vector<std::pair<int, int>>{{r.Left + 3, r.Top + 3}}));
@@ -510,32 +510,32 @@ TEST_F(EditingTest, PressesSelectCommitAndOpenTheMenu)
 
     // Outside every cell: nothing moves.
     Type(u"1");
-    app.PressOnPage(MouseButton::Left, 1, 1);
+    app.Session().PressOnPage(MouseButton::Left, 1, 1);
     ExpectCursor(4, 20);
-    EXPECT_FALSE(app.isEditing);
+    EXPECT_FALSE(app.Session().IsEditing());
     EXPECT_EQ(Cell(20, 4).isSet, 1);
 
-    EXPECT_EQ(app.MoveOverPage(r.Left + 3, r.Top + 3), PointerShape::IBeam);
-    EXPECT_EQ(app.MoveOverPage(1, 1), PointerShape::Arrow);
+    EXPECT_EQ(app.Session().MoveOverPage(r.Left + 3, r.Top + 3), PointerShape::IBeam);
+    EXPECT_EQ(app.Session().MoveOverPage(1, 1), PointerShape::Arrow);
 }
 
 TEST_F(EditingTest, PendingEditGoesIntoTheMonthWhereItWasTyped)
 {
     Click(1, 31);
     Type(u"08");
-    app.ShowNextMonth();
-    EXPECT_FALSE(app.isEditing);
+    app.Session().ShowNextMonth();
+    EXPECT_FALSE(app.Session().IsEditing());
     EXPECT_DOUBLE_EQ(Cell(30, 1).time, 8.0 / 24);
-    EXPECT_EQ(app.store.Data(kYear, 4, 30, 1).isSet, 0);
-    EXPECT_EQ(app.picker, (CalendarDate{kYear, 4, 1}));
-    EXPECT_EQ(app.shownMonth, 4);
+    EXPECT_EQ(app.Document().Store().Data(kYear, 4, 30, 1).isSet, 0);
+    EXPECT_EQ(app.Session().Picker(), (CalendarDate{kYear, 4, 1}));
+    EXPECT_EQ(app.Session().ShownMonth(), 4);
 
     // The picker itself, too.
     Type(u"09");
-    app.PickMonth({kYear, 5, 20});
-    EXPECT_DOUBLE_EQ(app.store.Data(kYear, 4, 30, 1).time, 9.0 / 24);
-    EXPECT_EQ(app.store.Data(kYear, 5, 30, 1).isSet, 0);
-    EXPECT_EQ(app.shownMonth, 5);
+    app.Session().PickMonth({kYear, 5, 20});
+    EXPECT_DOUBLE_EQ(app.Document().Store().Data(kYear, 4, 30, 1).time, 9.0 / 24);
+    EXPECT_EQ(app.Document().Store().Data(kYear, 5, 30, 1).isSet, 0);
+    EXPECT_EQ(app.Session().ShownMonth(), 5);
 }
 
 TEST_F(EditingTest, MonthStepsWrapTheYearAndFollowThePicker)
@@ -554,12 +554,12 @@ TEST_F(EditingTest, MonthStepsWrapTheYearAndFollowThePicker)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app.PickMonth(c.from);
+        app.Session().PickMonth(c.from);
         const int focus = platform.focusCount;
-        c.forward ? app.ShowNextMonth() : app.ShowPreviousMonth();
-        EXPECT_EQ(app.picker, c.picker);
-        EXPECT_EQ(app.shownYear, c.year);
-        EXPECT_EQ(app.shownMonth, c.month);
+        c.forward ? app.Session().ShowNextMonth() : app.Session().ShowPreviousMonth();
+        EXPECT_EQ(app.Session().Picker(), c.picker);
+        EXPECT_EQ(app.Session().ShownYear(), c.year);
+        EXPECT_EQ(app.Session().ShownMonth(), c.month);
         EXPECT_EQ(platform.focusCount, focus + 1);
     }
 }
@@ -567,15 +567,15 @@ TEST_F(EditingTest, MonthStepsWrapTheYearAndFollowThePicker)
 TEST_F(EditingTest, NeuAsksAndOnlyYesClears)
 {
     Type(u"0800");
-    app.documentPath = "/tmp/x.stz";
+    app.Document().SetPath("/tmp/x.stz");
     platform.answers = {Answer::No, Answer::Cancel};
-    app.NewDocument();
-    app.NewDocument();
+    app.Document().NewDocument();
+    app.Document().NewDocument();
     EXPECT_EQ(Cell(0, 0).isSet, 1);
-    app.NewDocument();  // Yes
+    app.Document().NewDocument();  // Yes
     EXPECT_EQ(Cell(0, 0).isSet, 0);
-    EXPECT_EQ(app.documentPath, "");
-    EXPECT_EQ(platform.LastCaption(), app.mainCaption);
+    EXPECT_EQ(app.Document().Path(), "");
+    EXPECT_EQ(platform.LastCaption(), app.Document().MainCaption());
     ASSERT_EQ(platform.questions.size(), 3u);
     EXPECT_EQ(platform.questions[0].title, "Neue Datei");
     EXPECT_EQ(platform.questions[0].text,
@@ -586,20 +586,20 @@ TEST_F(EditingTest, NeuAsksAndOnlyYesClears)
 
 TEST_F(EditingTest, CarryOverShowsAndStoresTheClampedMonth)
 {
-    app.store.SetCarryOverHours(kYear, kMonth, 7.999);
+    app.Document().Store().SetCarryOverHours(kYear, kMonth, 7.999);
     platform.carryOverAnswers.push_back(std::pair{10, 30});
-    app.EnterCarryOver();
+    app.Session().EnterCarryOver();
     EXPECT_EQ(platform.carryOverAsked.back(), (std::pair{7, 60}));
-    EXPECT_EQ(app.store.CarryOverHours(kYear, kMonth), 10.5);
+    EXPECT_EQ(app.Document().Store().CarryOverHours(kYear, kMonth), 10.5);
 
-    app.EnterCarryOver();  // closed without OK
-    EXPECT_EQ(app.store.CarryOverHours(kYear, kMonth), 10.5);
+    app.Session().EnterCarryOver();  // closed without OK
+    EXPECT_EQ(app.Document().Store().CarryOverHours(kYear, kMonth), 10.5);
 
-    app.PickMonth({2105, 6, 1});
+    app.Session().PickMonth({2105, 6, 1});
     platform.carryOverAnswers.push_back(std::pair{-2, 15});
-    app.EnterCarryOver();
-    EXPECT_EQ(app.store.CarryOverHours(2100, 6), -1.75);
-    EXPECT_EQ(app.shownYear, 2100);
+    app.Session().EnterCarryOver();
+    EXPECT_EQ(app.Document().Store().CarryOverHours(2100, 6), -1.75);
+    EXPECT_EQ(app.Session().ShownYear(), 2100);
 }
 
 }  // namespace

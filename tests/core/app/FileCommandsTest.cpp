@@ -29,8 +29,8 @@ class FileCommandsTest : public testing::Test {
 protected:
     FileCommandsTest() : app(platform, RegionalFormat::German())
     {
-        app.dataDir = dir.Path("data");
-        app.programDir = dir.Path("prog") + "/";
+        app.Document().SetDataDir(dir.Path("data"));
+        app.Document().SetProgramDir(dir.Path("prog") + "/");
     }
 
     // A document on disk with one time, one setting and printer codes.
@@ -47,15 +47,15 @@ protected:
 
     void PutInMemory()
     {
-        app.settings.Single().pay.hourlyWage = 12;
-        app.store.MutableData(2030, 1, 0, 0) = {0.25, 0, 1, 0};
+        app.Document().Settings().Single().pay.hourlyWage = 12;
+        app.Document().Store().MutableData(2030, 1, 0, 0) = {0.25, 0, 1, 0};
     }
 
     void ExpectMemoryUnchanged()
     {
-        EXPECT_EQ(app.settings.Single().pay.hourlyWage, 12);
-        EXPECT_EQ(app.store.Data(2030, 1, 0, 0).time, 0.25);
-        EXPECT_EQ(app.store.Data(2024, 3, 30, 0).isSet, 0);
+        EXPECT_EQ(app.Document().Settings().Single().pay.hourlyWage, 12);
+        EXPECT_EQ(app.Document().Store().Data(2030, 1, 0, 0).time, 0.25);
+        EXPECT_EQ(app.Document().Store().Data(2024, 3, 30, 0).isSet, 0);
     }
 
     TempFolder dir;
@@ -71,7 +71,7 @@ TEST_F(FileCommandsTest, OpenAsksFirstAndGoesOnOnlyOnYes)
     for (Answer answer : {Answer::No, Answer::Cancel}) {
         platform.answers = {answer};
         platform.openFileNames = {path};
-        app.ChooseAndOpenDocument();
+        app.Document().ChooseAndOpenDocument();
         EXPECT_EQ(platform.openFileNames.size(), 1u) << "the file dialog was shown";
     }
     ASSERT_EQ(platform.questions.size(), 2u);
@@ -80,13 +80,13 @@ TEST_F(FileCommandsTest, OpenAsksFirstAndGoesOnOnlyOnYes)
               "Wenn die aktuellen Daten noch nicht gespeichert wurden, dann gehen diese beim Öffnen einer anderen "
               "Datei verloren! Trotzdem öffnen?");
     EXPECT_EQ(platform.questions[0].icon, MessageIcon::Error);
-    EXPECT_EQ(app.documentPath, "");
+    EXPECT_EQ(app.Document().Path(), "");
 
     // Yes, then a cancelled file dialog: nothing.
     platform.answers = {Answer::Yes};
     platform.openFileNames = {std::nullopt};
-    app.ChooseAndOpenDocument();
-    EXPECT_EQ(app.documentPath, "");
+    app.Document().ChooseAndOpenDocument();
+    EXPECT_EQ(app.Document().Path(), "");
     EXPECT_TRUE(platform.captions.empty());
 }
 
@@ -95,13 +95,13 @@ TEST_F(FileCommandsTest, OpenReplacesStoreSettingsAndPrinterAndNamesTheDocument)
     PutInMemory();
     const std::string path = SaveDocument("a.stz");
     platform.openFileNames = {path};
-    app.ChooseAndOpenDocument();
+    app.Document().ChooseAndOpenDocument();
 
-    EXPECT_EQ(app.settings.Single().pay.hourlyWage, 33);
-    EXPECT_EQ(app.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
-    EXPECT_EQ(app.store.Data(2030, 1, 0, 0).isSet, 0);
-    EXPECT_EQ(app.printerCodes, (PrinterCodes{11, 2}));
-    EXPECT_EQ(app.documentPath, path);
+    EXPECT_EQ(app.Document().Settings().Single().pay.hourlyWage, 33);
+    EXPECT_EQ(app.Document().Store().Data(2024, 3, 30, 0).time, 8.0 / 24);
+    EXPECT_EQ(app.Document().Store().Data(2030, 1, 0, 0).isSet, 0);
+    EXPECT_EQ(app.Document().Printer(), (PrinterCodes{11, 2}));
+    EXPECT_EQ(app.Document().Path(), path);
     EXPECT_EQ(platform.LastCaption(), kCaption + " - [" + path + "]");
     EXPECT_FALSE(platform.presented.empty()) << "no repaint";
     EXPECT_TRUE(platform.errors.empty());
@@ -117,12 +117,12 @@ TEST_F(FileCommandsTest, OpenOfAFileThatCannotBeReadChangesNothingAndSaysWhy)
     for (const char* name : {"kaputt.stz", "fremd.stz", "ordner.stz"}) {
         SCOPED_TRACE(name);
         PutInMemory();
-        app.documentPath = "/alt.stz";
+        app.Document().SetPath("/alt.stz");
         platform.errors.clear();
         platform.openFileNames = {dir.Path(name)};
-        app.ChooseAndOpenDocument();
+        app.Document().ChooseAndOpenDocument();
         ExpectMemoryUnchanged();
-        EXPECT_EQ(app.documentPath, "/alt.stz");
+        EXPECT_EQ(app.Document().Path(), "/alt.stz");
         ASSERT_EQ(platform.errors.size(), 1u);
         EXPECT_TRUE(Contains(platform.errors[0].text, dir.Path(name))) << platform.errors[0].text;
     }
@@ -132,12 +132,12 @@ TEST_F(FileCommandsTest, OpenOfAMissingFileStartsANewDocumentByName)
 {
     PutInMemory();
     platform.openFileNames = {dir.Path("neu.stz")};
-    app.ChooseAndOpenDocument();
+    app.Document().ChooseAndOpenDocument();
     ExpectMemoryUnchanged();
     EXPECT_TRUE(platform.errors.empty());
-    EXPECT_EQ(app.documentPath, dir.Path("neu.stz"));
+    EXPECT_EQ(app.Document().Path(), dir.Path("neu.stz"));
 
-    app.SaveDocument();  // writes the time sheet under that name
+    app.Document().SaveDocument();  // writes the time sheet under that name
     Document doc;
     ASSERT_EQ(LoadTimeSheetFile(dir.Path("neu.stz"), doc).status, ReadStatus::Read);
     EXPECT_EQ(doc.store.Data(2030, 1, 0, 0).time, 0.25);
@@ -147,21 +147,21 @@ TEST_F(FileCommandsTest, SaveWithoutANameIsSaveAs)
 {
     PutInMemory();
     platform.saveFileNames = {std::nullopt};
-    app.SaveDocument();
+    app.Document().SaveDocument();
     EXPECT_TRUE(platform.saveFileNames.empty()) << "the save dialog was not shown";
-    EXPECT_EQ(app.documentPath, "");
+    EXPECT_EQ(app.Document().Path(), "");
     EXPECT_TRUE(platform.captions.empty());
 
     const std::string path = dir.Path("b.stz");
     platform.saveFileNames = {path};
-    app.SaveDocument();
-    EXPECT_EQ(app.documentPath, path);
+    app.Document().SaveDocument();
+    EXPECT_EQ(app.Document().Path(), path);
     EXPECT_EQ(platform.LastCaption(), kCaption + " - [" + path + "]");
 
     // Now "Speichern" writes there without a dialog and keeps the caption.
-    app.settings.Single().pay.hourlyWage = 44;
+    app.Document().Settings().Single().pay.hourlyWage = 44;
     const std::size_t captions = platform.captions.size();
-    app.SaveDocument();
+    app.Document().SaveDocument();
     EXPECT_EQ(platform.captions.size(), captions);
     Document doc;
     ASSERT_EQ(LoadTimeSheetFile(path, doc).status, ReadStatus::Read);
@@ -174,36 +174,36 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsTheName)
     WriteBytes(dir.Path("datei"), "x");
     const std::string bad = dir.Path("datei/c.stz");
     platform.saveFileNames = {bad};
-    app.SaveDocumentAs();
-    EXPECT_EQ(app.documentPath, "");
+    app.Document().SaveDocumentAs();
+    EXPECT_EQ(app.Document().Path(), "");
     ASSERT_EQ(platform.errors.size(), 1u);
     EXPECT_TRUE(Contains(platform.errors[0].text, bad));
 
-    app.documentPath = bad;
-    app.SaveDocument();
+    app.Document().SetPath(bad);
+    app.Document().SaveDocument();
     EXPECT_EQ(platform.errors.size(), 2u);
 }
 
 TEST_F(FileCommandsTest, SettingsFileComesBackAtTheNextStart)
 {
     PutInMemory();
-    app.documentPath = "/doc.stz";
-    app.LoadOptions();  // first run: nothing there, nothing created
+    app.Document().SetPath("/doc.stz");
+    app.Document().LoadOptions();  // first run: nothing there, nothing created
     EXPECT_FALSE(std::filesystem::exists(dir.Path("data")));
     EXPECT_TRUE(platform.errors.empty());
-    EXPECT_EQ(app.documentPath, "");
+    EXPECT_EQ(app.Document().Path(), "");
     EXPECT_EQ(platform.LastCaption(), kCaption);
     ExpectMemoryUnchanged();
 
-    app.SaveOptions();
+    app.Document().SaveOptions();
     EXPECT_TRUE(std::filesystem::exists(dir.Path("data/options.dat")));
 
     FakePlatform platform2;
     TimeSheetApp next(platform2, RegionalFormat::German());
-    next.dataDir = dir.Path("data");
-    next.LoadOptions();
-    EXPECT_EQ(next.settings.Single().pay.hourlyWage, 12);
-    EXPECT_EQ(next.store.Data(2030, 1, 0, 0).time, 0.25);
+    next.Document().SetDataDir(dir.Path("data"));
+    next.Document().LoadOptions();
+    EXPECT_EQ(next.Document().Settings().Single().pay.hourlyWage, 12);
+    EXPECT_EQ(next.Document().Store().Data(2030, 1, 0, 0).time, 0.25);
     EXPECT_TRUE(platform2.errors.empty());
 }
 
@@ -213,17 +213,17 @@ TEST_F(FileCommandsTest, UnreadableSettingsFileIsKeptAsideAndNeverOverwritten)
     const std::string options = dir.Path("data/options.dat");
     WriteBytes(options, "kein gueltiger Inhalt");
     PutInMemory();
-    app.LoadOptions();
+    app.Document().LoadOptions();
 
     ExpectMemoryUnchanged();
     const std::string kept = options + ".defekt-2024-03-15";
-    EXPECT_EQ(app.optionsKeptAs, kept);
+    EXPECT_EQ(app.Document().OptionsKeptAs(), kept);
     EXPECT_EQ(ReadBytes(kept), "kein gueltiger Inhalt");
     ASSERT_EQ(platform.errors.size(), 1u);
     EXPECT_TRUE(Contains(platform.errors[0].text, options)) << platform.errors[0].text;
     EXPECT_TRUE(Contains(platform.errors[0].text, kept)) << platform.errors[0].text;
 
-    app.SaveOptions();
+    app.Document().SaveOptions();
     EXPECT_EQ(ReadBytes(kept), "kein gueltiger Inhalt");
     Document doc;
     EXPECT_EQ(LoadTimeSheetFile(options, doc).status, ReadStatus::Read);
@@ -233,14 +233,14 @@ TEST_F(FileCommandsTest, DocumentOnTheCommandLineIsReadAtTheFirstShowingOnly)
 {
     const std::string path = SaveDocument("cmd.stz", 55);
     app.Show({path, "ignored.stz"});
-    EXPECT_EQ(app.settings.Single().pay.hourlyWage, 55);
-    EXPECT_EQ(app.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
-    EXPECT_EQ(app.documentPath, path);
+    EXPECT_EQ(app.Document().Settings().Single().pay.hourlyWage, 55);
+    EXPECT_EQ(app.Document().Store().Data(2024, 3, 30, 0).time, 8.0 / 24);
+    EXPECT_EQ(app.Document().Path(), path);
     EXPECT_EQ(platform.LastCaption(), kCaption + " - [" + path + "]");
 
-    app.settings.Single().pay.hourlyWage = 1;
+    app.Document().Settings().Single().pay.hourlyWage = 1;
     app.Show({path});
-    EXPECT_EQ(app.settings.Single().pay.hourlyWage, 1);
+    EXPECT_EQ(app.Document().Settings().Single().pay.hourlyWage, 1);
 }
 
 TEST_F(FileCommandsTest, CommandLineDocumentThatCannotBeReadIsReported)
@@ -263,7 +263,7 @@ TEST_F(FileCommandsTest, CommandLineDocumentThatCannotBeReadIsReported)
         if (row.content)
             WriteBytes(path, row.content);
         start.Show({path});
-        EXPECT_EQ(start.documentPath, row.named ? path : "");
+        EXPECT_EQ(start.Document().Path(), row.named ? path : "");
         EXPECT_EQ(fresh.errors.size(), row.reported ? 1u : 0u);
     }
 }
@@ -287,10 +287,10 @@ TEST_F(FileCommandsTest, HolidayDatesFollowWhateverBecameOfTheSettingsFile)
         }
         FakePlatform fresh;
         TimeSheetApp start(fresh, RegionalFormat::German());
-        start.dataDir = folder.Path("data");
+        start.Document().SetDataDir(folder.Path("data"));
         start.Start();
         EXPECT_EQ(fresh.errors.size(), row.content ? 1u : 0u);
-        EXPECT_TRUE(Contains(start.holidayTexts[0], "(01.01.2024)")) << start.holidayTexts[0];
+        EXPECT_TRUE(Contains(start.Document().HolidayTexts()[0], "(01.01.2024)")) << start.Document().HolidayTexts()[0];
     }
 }
 
@@ -299,11 +299,11 @@ TEST_F(FileCommandsTest, CaptionMarksChangesThatTheNamedDocumentsFileLacks)
     const std::string a = SaveDocument("a.stz");
     const std::string b = dir.Path("b.stz");
     std::vector<std::string> used;
-    app.onDocumentUsed = [&used](const std::string& path) { used.push_back(path); };
+    app.Document().SetOnDocumentUsed([&used](const std::string& path) { used.push_back(path); });
     app.Show({});
     const auto type = [this](std::u16string_view keys) {
         for (const char16_t c : keys)
-            app.TypeCharacter(c);
+            app.Session().TypeCharacter(c);
     };
 
     struct Step {
@@ -317,44 +317,44 @@ TEST_F(FileCommandsTest, CaptionMarksChangesThatTheNamedDocumentsFileLacks)
         {"opened",
          [&] {
              platform.openFileNames = {a};
-             app.ChooseAndOpenDocument();
+             app.Document().ChooseAndOpenDocument();
          },
          false, " - [" + a + "]"},
         {"a typed digit is no change yet", [&] { type(u"09"); }, false, std::nullopt},
         {"its commit is", [&] { type(u"15"); }, true, std::nullopt},
-        {"saved", [&] { app.SaveDocument(); }, false, std::nullopt},
+        {"saved", [&] { app.Document().SaveDocument(); }, false, std::nullopt},
         {"a changed setting",
          [&] {
-             app.settings.Single().pay.hourlyWage = 50;
-             app.NoteChange();
+             app.Document().Settings().Single().pay.hourlyWage = 50;
+             app.Document().NoteChange();
          },
          true, std::nullopt},
         {"a failed save keeps the mark",
          [&] {
              platform.saveFileNames = {dir.Path("a.stz/x.stz")};
-             app.SaveDocumentAs();
+             app.Document().SaveDocumentAs();
          },
          true, std::nullopt},
         {"saved under another name",
          [&] {
              platform.saveFileNames = {b};
-             app.SaveDocumentAs();
+             app.Document().SaveDocumentAs();
          },
          false, " - [" + b + "]"},
-        {"undone", [&] { app.Undo(); }, true, std::nullopt},
+        {"undone", [&] { app.Session().Undo(); }, true, std::nullopt},
         {"a name without a file",
          [&] {
              platform.openFileNames = {dir.Path("neu.stz")};
-             app.ChooseAndOpenDocument();
+             app.Document().ChooseAndOpenDocument();
          },
          true, " - [" + dir.Path("neu.stz") + "]"},
-        {"new: no document, no mark", [&] { app.NewDocument(); }, false, ""},
+        {"new: no document, no mark", [&] { app.Document().NewDocument(); }, false, ""},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         const std::string before = platform.LastCaption();
         step.run();
-        EXPECT_EQ(app.HasUnsavedChanges(), step.unsaved);
+        EXPECT_EQ(app.Document().HasUnsavedChanges(), step.unsaved);
         EXPECT_EQ(platform.unsavedShown, step.unsaved);
         EXPECT_EQ(platform.LastCaption(), step.caption ? kCaption + *step.caption : before);
     }
@@ -366,25 +366,25 @@ TEST_F(FileCommandsTest, RefusedSavesKeepNoCopyAndPushOutNone)
 {
     // Three versions saved: two copies kept, of version 1 and 2.
     const std::string path = dir.Path("a.stz");
-    app.documentPath = path;
+    app.Document().SetPath(path);
     for (int version = 1; version <= 3; ++version) {
-        app.settings.Single().pay.hourlyWage = version;
-        app.SaveDocument();
+        app.Document().Settings().Single().pay.hourlyWage = version;
+        app.Document().SaveDocument();
     }
-    ASSERT_EQ(ListBackups(app.BackupDirectory()).size(), 2u);
+    ASSERT_EQ(ListBackups(app.Document().BackupDirectory()).size(), 2u);
 
     // Ten saves without a change add one copy, of version 3, and no more.
     for (int again = 0; again < 10; ++again)
-        app.SaveDocument();
-    ASSERT_EQ(ListBackups(app.BackupDirectory()).size(), 3u);
+        app.Document().SaveDocument();
+    ASSERT_EQ(ListBackups(app.Document().BackupDirectory()).size(), 3u);
 
     // Ten refused saves (read-only) keep nothing, so they push out nothing.
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    app.settings.Single().pay.hourlyWage = 4;
+    app.Document().Settings().Single().pay.hourlyWage = 4;
     for (int refused = 0; refused < 10; ++refused)
-        app.SaveDocument();
+        app.Document().SaveDocument();
     EXPECT_EQ(platform.errors.size(), 10u);
-    const std::vector<BackupEntry> kept = ListBackups(app.BackupDirectory());
+    const std::vector<BackupEntry> kept = ListBackups(app.Document().BackupDirectory());
     ASSERT_EQ(kept.size(), 3u);
     for (std::size_t i = 0; i < kept.size(); ++i) {
         Document doc;
@@ -396,16 +396,16 @@ TEST_F(FileCommandsTest, RefusedSavesKeepNoCopyAndPushOutNone)
 TEST_F(FileCommandsTest, ASaveWithoutItsCopyIsTheUsersChoice)
 {
     const std::string path = dir.Path("a.stz");
-    app.documentPath = path;
-    app.settings.Single().pay.hourlyWage = 1;
-    app.SaveDocument();
+    app.Document().SetPath(path);
+    app.Document().Settings().Single().pay.hourlyWage = 1;
+    app.Document().SaveDocument();
     // A file where the folder of the copies should be.
     std::filesystem::create_directories(dir.Path("data"));
     WriteBytes(dir.Path("data/Sicherungen"), "kein Ordner");
-    app.settings.Single().pay.hourlyWage = 2;
+    app.Document().Settings().Single().pay.hourlyWage = 2;
 
     platform.answers = {Answer::Cancel};
-    app.SaveDocument();
+    app.Document().SaveDocument();
     ASSERT_EQ(platform.questions.size(), 1u);
     EXPECT_EQ(platform.questions[0].title, "Speichern");
     EXPECT_TRUE(Contains(platform.questions[0].text, "keine Sicherung")) << platform.questions[0].text;
@@ -415,7 +415,7 @@ TEST_F(FileCommandsTest, ASaveWithoutItsCopyIsTheUsersChoice)
     EXPECT_EQ(doc.settings.Single().pay.hourlyWage, 1) << "Abbrechen leaves the file";
 
     platform.answers = {Answer::Yes};
-    app.SaveDocument();
+    app.Document().SaveDocument();
     ASSERT_EQ(LoadTimeSheetFile(path, doc).status, ReadStatus::Read);
     EXPECT_EQ(doc.settings.Single().pay.hourlyWage, 2) << "Trotzdem speichern writes it";
     EXPECT_TRUE(platform.errors.empty());
@@ -425,22 +425,22 @@ TEST_F(FileCommandsTest, AHandedOverDocumentIsNamedInTheQuestionAndAMissingOneIs
 {
     PutInMemory();
     const std::string path = SaveDocument("handed.stz");
-    app.OpenHandedOverDocument(path);
+    app.Document().OpenHandedOverDocument(path);
     ASSERT_EQ(platform.questions.size(), 1u);
     EXPECT_EQ(platform.questions[0].title, "Datei Öffnen");
     EXPECT_TRUE(Contains(platform.questions[0].text, "„" + path + "“")) << platform.questions[0].text;
-    EXPECT_EQ(app.documentPath, path);
-    EXPECT_EQ(app.store.Data(2024, 3, 30, 0).time, 8.0 / 24);
+    EXPECT_EQ(app.Document().Path(), path);
+    EXPECT_EQ(app.Document().Store().Data(2024, 3, 30, 0).time, 8.0 / 24);
 
     // Not there: said so, nothing asked, the name and the data stay.
     PutInMemory();
     const std::string missing = dir.Path("nirgends.stz");
-    app.OpenHandedOverDocument(missing);
+    app.Document().OpenHandedOverDocument(missing);
     EXPECT_EQ(platform.questions.size(), 1u);
     ASSERT_EQ(platform.errors.size(), 1u);
     EXPECT_TRUE(Contains(platform.errors[0].text, "„" + missing + "“ wurde nicht gefunden")) << platform.errors[0].text;
-    EXPECT_EQ(app.documentPath, path);
-    EXPECT_EQ(app.store.Data(2030, 1, 0, 0).time, 0.25);
+    EXPECT_EQ(app.Document().Path(), path);
+    EXPECT_EQ(app.Document().Store().Data(2030, 1, 0, 0).time, 0.25);
 }
 
 TEST_F(FileCommandsTest, AFolderGivenAsADocumentIsRefusedBeforeAnyQuestion)
@@ -453,8 +453,8 @@ TEST_F(FileCommandsTest, AFolderGivenAsADocumentIsRefusedBeforeAnyQuestion)
         const char* name;
         std::function<void(const std::string&)> open;
     } ways[] = {
-        {"handed over", [this](const std::string& path) { app.OpenHandedOverDocument(path); }},
-        {"dropped or recent", [this](const std::string& path) { app.OpenDocument(path); }},
+        {"handed over", [this](const std::string& path) { app.Document().OpenHandedOverDocument(path); }},
+        {"dropped or recent", [this](const std::string& path) { app.Document().OpenDocument(path); }},
     };
     for (const auto& way : ways) {
         for (const std::string& path : {folder, link}) {
@@ -466,8 +466,8 @@ TEST_F(FileCommandsTest, AFolderGivenAsADocumentIsRefusedBeforeAnyQuestion)
             EXPECT_TRUE(platform.questions.empty());
             ASSERT_EQ(platform.errors.size(), 1u);
             EXPECT_TRUE(Contains(platform.errors[0].text, "„" + path + "“ ist ein Ordner")) << platform.errors[0].text;
-            EXPECT_EQ(app.documentPath, "");
-            EXPECT_EQ(app.store.Data(2030, 1, 0, 0).time, 0.25);
+            EXPECT_EQ(app.Document().Path(), "");
+            EXPECT_EQ(app.Document().Store().Data(2030, 1, 0, 0).time, 0.25);
         }
     }
 }
@@ -502,41 +502,41 @@ TEST_F(FileCommandsTest, NothingReplacesTheDocumentWhileACommandWaitsForTheUser)
         std::function<void(TimeSheetApp&)> replace;
     };
     const std::vector<Row> rows = {
-        {"a handed-over document", [&](TimeSheetApp& a) { a.OpenHandedOverDocument(other); }},
-        {"Neu", [](TimeSheetApp& a) { a.NewDocument(); }},
-        {"Öffnen", [](TimeSheetApp& a) { a.ChooseAndOpenDocument(); }},
-        {"Rückgängig", [](TimeSheetApp& a) { a.Undo(); }},
+        {"a handed-over document", [&](TimeSheetApp& a) { a.Document().OpenHandedOverDocument(other); }},
+        {"Neu", [](TimeSheetApp& a) { a.Document().NewDocument(); }},
+        {"Öffnen", [](TimeSheetApp& a) { a.Document().ChooseAndOpenDocument(); }},
+        {"Rückgängig", [](TimeSheetApp& a) { a.Session().Undo(); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Reentrant reentrant;
         TimeSheetApp busy(reentrant, RegionalFormat::German());
-        busy.dataDir = dir.Path("data");
-        busy.picker = {2024, 12, 1};
-        busy.RepaintPage();
-        busy.RepaintPage();
+        busy.Document().SetDataDir(dir.Path("data"));
+        busy.Session().SetPicker({2024, 12, 1});
+        busy.Session().RepaintPage();
+        busy.Session().RepaintPage();
         // 3 December, a second row with 07:00 typed into it, then Ctrl+Delete.
-        const CellRect& third = busy.cellcoors[0][21];
-        busy.PressOnPage(MouseButton::Left, third.Left + 3, third.Top + 3);
-        busy.InsertRow();
-        busy.PressKey(VK_DOWN, false);
-        ASSERT_EQ(busy.currentRow, 21);
+        const CellRect& third = busy.Session().CellCoordinates()[0][21];
+        busy.Session().PressOnPage(MouseButton::Left, third.Left + 3, third.Top + 3);
+        busy.Session().InsertRow();
+        busy.Session().PressKey(VK_DOWN, false);
+        ASSERT_EQ(busy.Session().CurrentRow(), 21);
         for (const char16_t c : std::u16string(u"0700"))
-            busy.TypeCharacter(c);
+            busy.Session().TypeCharacter(c);
         reentrant.meanwhile = [&] { row.replace(busy); };
         reentrant.openFileNames = {other};
         reentrant.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
-        busy.DeleteRow();
-        EXPECT_EQ(busy.documentPath, "");
-        EXPECT_EQ(busy.store.Data(2024, 12, 21, 1).rowShown, 0) << "the row question was answered Yes";
-        EXPECT_EQ(busy.store.Data(2024, 3, 30, 0).isSet, 0) << "the other document never came in";
+        busy.Session().DeleteRow();
+        EXPECT_EQ(busy.Document().Path(), "");
+        EXPECT_EQ(busy.Document().Store().Data(2024, 12, 21, 1).rowShown, 0) << "the row question was answered Yes";
+        EXPECT_EQ(busy.Document().Store().Data(2024, 3, 30, 0).isSet, 0) << "the other document never came in";
 
         // The carry-over dialog: what it enters lands in this document.
         reentrant.meanwhile = [&] { row.replace(busy); };
         reentrant.carryOverAnswers = {std::pair{5, 30}};
-        busy.EnterCarryOver();
-        EXPECT_EQ(busy.store.CarryOverHours(2024, 12), 5.5);
-        EXPECT_EQ(busy.store.Data(2024, 3, 30, 0).isSet, 0);
-        EXPECT_FALSE(busy.IsBusy());
+        busy.Session().EnterCarryOver();
+        EXPECT_EQ(busy.Document().Store().CarryOverHours(2024, 12), 5.5);
+        EXPECT_EQ(busy.Document().Store().Data(2024, 3, 30, 0).isSet, 0);
+        EXPECT_FALSE(busy.Session().IsBusy());
     }
 }

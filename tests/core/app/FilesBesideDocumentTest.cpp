@@ -58,7 +58,7 @@ TEST_F(FilesBesideDocumentTest, APlantedLockIsAskedAboutAndNeverWrittenThrough)
             continue;
         Machine home(dir, "zuhause");
         home.platform.answers = {Answer::Yes, Answer::Yes};  // the unsaved question, "Trotzdem öffnen"
-        home.app.OpenDocument(document);
+        home.app.Document().OpenDocument(document);
         ASSERT_EQ(home.platform.questions.size(), 2u);
         const std::string& text = home.platform.questions[1].text;
         if (hostile.kind == Hostile::RichText) {
@@ -68,8 +68,8 @@ TEST_F(FilesBesideDocumentTest, APlantedLockIsAskedAboutAndNeverWrittenThrough)
             EXPECT_NE(text.find("„" + document + "“ ist geöffnet (Sperrdatei nicht lesbar)."), std::string::npos)
                 << text;
         }
-        EXPECT_EQ(home.app.documentPath, document);
-        home.app.NewDocument();
+        EXPECT_EQ(home.app.Document().Path(), document);
+        home.app.Document().NewDocument();
         if (hostile.kind == Hostile::LinkToUserFile || hostile.kind == Hostile::LinkLoop ||
             hostile.kind == Hostile::Fifo || hostile.kind == Hostile::Folder || hostile.kind == Hostile::Device) {
             EXPECT_TRUE(StillThere(hostile.kind, lock));
@@ -83,33 +83,33 @@ TEST_F(FilesBesideDocumentTest, TheLockIsWrittenAgainWhenTheOtherProgramRemovedI
 {
     Machine office(dir, "buero");
     Machine home(dir, "zuhause");
-    office.app.OpenDocument(document);
+    office.app.Document().OpenDocument(document);
     home.platform.answers = {Answer::Yes, Answer::Yes};
-    home.app.OpenDocument(document);
+    home.app.Document().OpenDocument(document);
     ASSERT_EQ(home.platform.questions.size(), 2u);
     EXPECT_EQ(ReadLock(document)->host, "zuhause");
 
     // Home closes: its lock goes, the office still has the document open.
-    home.app.NewDocument();
+    home.app.Document().NewDocument();
     EXPECT_FALSE(LockExists(document));
-    office.app.CheckDocumentOnDisk();  // the watcher, activation, and after "Speichern"
+    office.app.Document().CheckDocumentOnDisk();  // the watcher, activation, and after "Speichern"
     ASSERT_TRUE(ReadLock(document));
     EXPECT_EQ(ReadLock(document)->host, "buero");
 
     // A third program opening it now is told.
     Machine laptop(dir, "laptop");
     laptop.platform.answers = {Answer::Yes, Answer::Cancel};
-    laptop.app.OpenDocument(document);
+    laptop.app.Document().OpenDocument(document);
     ASSERT_EQ(laptop.platform.questions.size(), 2u);
     EXPECT_NE(laptop.platform.questions[1].text.find("auf buero von anna"), std::string::npos);
 
     // Saving restores it too; another's lock found meanwhile stays.
     ::unlink(LockFilePath(document).c_str());
     office.Type(0, u"0800");
-    office.app.SaveDocument();
+    office.app.Document().SaveDocument();
     EXPECT_EQ(ReadLock(document)->host, "buero");
     ASSERT_TRUE(WriteLock(document, {"anna", "zuhause", 99, ""}).ok);
-    office.app.CheckDocumentOnDisk();
+    office.app.Document().CheckDocumentOnDisk();
     EXPECT_EQ(ReadLock(document)->host, "zuhause");
 }
 
@@ -123,7 +123,7 @@ TEST_F(FilesBesideDocumentTest, AConflictCopyThatCannotBeReadIsReportedOncePerCo
     ASSERT_TRUE(SaveDocumentFile(dir.Path("shared/zeit (alt) (conflicted copy 2026-07-06 101500).stz"), other).ok);
     Machine home(dir, "zuhause");
     home.platform.mergeChoices = {std::vector<MergeSide>{MergeSide::Theirs}};
-    home.app.OpenDocument(document);
+    home.app.Document().OpenDocument(document);
     const auto reported = [&home] {
         return std::count_if(
             home.platform.errors.begin(), home.platform.errors.end(),
@@ -132,7 +132,7 @@ TEST_F(FilesBesideDocumentTest, AConflictCopyThatCannotBeReadIsReportedOncePerCo
     EXPECT_EQ(reported(), 1) << "the merge at opening saves, and does not ask again";
     EXPECT_TRUE(std::filesystem::exists(dir.Path("shared/zeit (alt) (conflicted copy 2026-07-06 101500).stz")));
     EXPECT_TRUE(std::filesystem::exists(dir.Path("shared/zeit (conflicted copy 2026-07-05 101500).stz")));
-    home.app.SaveDocument();
+    home.app.Document().SaveDocument();
     EXPECT_EQ(reported(), 2) << "a new command reports it again";
 }
 
@@ -150,9 +150,9 @@ TEST_F(FilesBesideDocumentTest, TypingKeptInAFileThatIsNoRecordIsNeitherLostNorW
         ::lstat(record.c_str(), &before);
         Machine home(dir, "zuhause");
         home.app.Start();
-        home.app.picker = {kYear, kMonth, 3};
-        home.app.RepaintPage();
-        home.app.RepaintPage();
+        home.app.Session().SetPicker({kYear, kMonth, 3});
+        home.app.Session().RepaintPage();
+        home.app.Session().RepaintPage();
         ASSERT_EQ(home.platform.notices.count("recovered-typing"), 1u);
         const std::string& text = home.platform.notices["recovered-typing"].text;
         EXPECT_NE(text.find("enthält keine lesbare offene Eingabe"), std::string::npos) << text;
@@ -169,8 +169,8 @@ TEST_F(FilesBesideDocumentTest, TypingKeptInAFileThatIsNoRecordIsNeitherLostNorW
         }
         // Typing goes on; its record never lands in what was planted.
         home.Type(7, u"Notiz");
-        home.app.Autosave();
-        home.app.CollectAutosave();
+        home.app.Document().Autosave();
+        home.app.Document().CollectAutosave();
         if (!regular) {
             EXPECT_TRUE(StillThere(hostile.kind, record));
         } else {
@@ -237,19 +237,19 @@ TEST_F(FilesBesideDocumentTest, AnExtensionBlockThatWasNotReadIsNeverDroppedUnke
         {
             Machine home(dir, "zuhause");
             home.app.Start();
-            home.app.picker = {kYear, kMonth, 3};
-            home.app.RepaintPage();
-            home.app.RepaintPage();
+            home.app.Session().SetPicker({kYear, kMonth, 3});
+            home.app.Session().RepaintPage();
+            home.app.Session().RepaintPage();
             ASSERT_FALSE(home.platform.errors.empty());
             const std::string& notice = home.platform.errors.back().text;
             EXPECT_EQ(notice.find(copy) != std::string::npos, row.wrongChecksum) << notice;
             home.Type(0, u"0800");
-            home.app.PressKey(VK_RETURN, false);
+            home.app.Session().PressKey(VK_RETURN, false);
             if (row.changeSettings)
-                home.app.settings.EditAll([](Settings& s) { s.vacationDaysPerYear = 28; });
-            home.app.Autosave();
-            home.app.CollectAutosave();
-            ASSERT_TRUE(home.app.Close());
+                home.app.Document().Settings().EditAll([](Settings& s) { s.vacationDaysPerYear = 28; });
+            home.app.Document().Autosave();
+            home.app.Document().CollectAutosave();
+            ASSERT_TRUE(home.app.Document().Close());
             if (row.changeSettings) {
                 ASSERT_EQ(home.platform.notices.count("extension-dropped"), 1u);
                 EXPECT_NE(home.platform.notices["extension-dropped"].text.find(copy), std::string::npos);
@@ -274,10 +274,10 @@ TEST_F(FilesBesideDocumentTest, ADocumentWhoseBlockWasNotReadIsAmongTheBackupsBe
         SCOPED_TRACE(wrongChecksum ? "a wrong checksum" : "version 2, settings changed");
         const std::vector<char> block = WriteSpoiltOptions(document, wrongChecksum);
         Machine home(dir, wrongChecksum ? "zuhause" : "laptop");
-        home.app.OpenDocument(document);
+        home.app.Document().OpenDocument(document);
         if (!wrongChecksum) {
-            home.app.settings.EditAll([](Settings& s) { s.vacationDaysPerYear = 28; });
-            home.app.SaveDocument();
+            home.app.Document().Settings().EditAll([](Settings& s) { s.vacationDaysPerYear = 28; });
+            home.app.Document().SaveDocument();
         }
         ASSERT_FALSE(home.platform.errors.empty());
         const std::string& notice = home.platform.errors.back().text;
@@ -286,9 +286,9 @@ TEST_F(FilesBesideDocumentTest, ADocumentWhoseBlockWasNotReadIsAmongTheBackupsBe
         ASSERT_NE(named, std::string::npos) << notice;
         const std::size_t from = named + head.size();
         const std::string kept = notice.substr(from, notice.find("“", from) - from);
-        EXPECT_EQ(kept.rfind(home.app.BackupDirectory(), 0), 0u) << kept;
+        EXPECT_EQ(kept.rfind(home.app.Document().BackupDirectory(), 0), 0u) << kept;
         EXPECT_TRUE(Holds(kept, block)) << kept;
-        home.app.SaveDocument();
+        home.app.Document().SaveDocument();
         EXPECT_TRUE(Holds(kept, block)) << "the kept copy stays as it was";
     }
 }

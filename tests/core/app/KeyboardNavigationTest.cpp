@@ -51,24 +51,24 @@ protected:
         platform.charWidth = layout.charWidth;
         platform.lineHeight = layout.lineHeight;
         platform.viewScrolls = false;  // the whole page in view: an edge beeps
-        app.settings.Single().layout.hideCurrency = layout.amountHidden;
-        app.settings.Single().layout.cellMarginMm = layout.cellMarginMm;
-        app.settings.Single().pay.hourlyWage = WageFor(layout.amountDigits);
+        app.Document().Settings().Single().layout.hideCurrency = layout.amountHidden;
+        app.Document().Settings().Single().layout.cellMarginMm = layout.cellMarginMm;
+        app.Document().Settings().Single().pay.hourlyWage = WageFor(layout.amountDigits);
         for (int day = 0; day < 31; ++day) {
             const int row = day * kRowsPerDay;
-            app.store.MutableData(kYear, kMonth, row, 0) = {8.0 / 24, 0, 1, kCodeTime};
-            app.store.MutableData(kYear, kMonth, row, 1) = {16.0 / 24, 0, 1, kCodeTime};
+            app.Document().Store().MutableData(kYear, kMonth, row, 0) = {8.0 / 24, 0, 1, kCodeTime};
+            app.Document().Store().MutableData(kYear, kMonth, row, 1) = {16.0 / 24, 0, 1, kCodeTime};
         }
         // Extra rows: two on the 5th, one on the 6th; with everyRowShown all.
         for (int row : {41, 42, 51})
-            app.store.MutableData(kYear, kMonth, row, 1).rowShown = 1;
+            app.Document().Store().MutableData(kYear, kMonth, row, 1).rowShown = 1;
         if (layout.everyRowShown)
             for (int row = 0; row < kRowCount; ++row)
-                app.store.MutableData(kYear, kMonth, row, 1).rowShown = 1;
-        app.picker = {kYear, kMonth, 15};
-        app.RepaintPage();
+                app.Document().Store().MutableData(kYear, kMonth, row, 1).rowShown = 1;
+        app.Session().SetPicker({kYear, kMonth, 15});
+        app.Session().RepaintPage();
         if (layout.lastPage)
-            app.ChangePage(app.pageCount);
+            app.Session().ChangePage(app.Session().PageCount());
         platform.presented.clear();
     }
 
@@ -76,16 +76,17 @@ protected:
     std::vector<int> DrawnRows() const
     {
         std::vector<int> rows;
-        for (int row = app.firstRowShown; row <= app.lastRowShown; ++row)
-            if (!app.cellcoors[0][static_cast<std::size_t>(row)].IsZero())
+        for (int row = app.Session().FirstRowShown(); row <= app.Session().LastRowShown(); ++row)
+            if (!app.Session().CellCoordinates()[0][static_cast<std::size_t>(row)].IsZero())
                 rows.push_back(row);
         return rows;
     }
 
     void Select(int column, int row)
     {
-        const CellRect r = app.cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-        app.PressOnPage(MouseButton::Left, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        const CellRect r =
+            app.Session().CellCoordinates()[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+        app.Session().PressOnPage(MouseButton::Left, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
         platform.presented.clear();
     }
 };
@@ -114,21 +115,21 @@ TEST_P(KeyboardNavigationTest, EveryArrowLandsOnTheNeighbourOrBeeps)
                 SCOPED_TRACE(std::string(move.name) + " from column " + std::to_string(column) + ", row " +
                              std::to_string(drawn[i]));
                 Select(column, drawn[i]);
-                ASSERT_EQ(app.currentColumn, column);
-                ASSERT_EQ(app.currentRow, drawn[i] - 1);
+                ASSERT_EQ(app.Session().CurrentColumn(), column);
+                ASSERT_EQ(app.Session().CurrentRow(), drawn[i] - 1);
                 const int toColumn = column + move.dColumn;
                 const auto toIndex = static_cast<std::ptrdiff_t>(i) + move.dRow;
                 const bool edge = toColumn < 0 || toColumn > kRemarkColumn || toIndex < 0 ||
                                   toIndex >= static_cast<std::ptrdiff_t>(drawn.size());
                 const int beeps = platform.beeps;
-                app.PressKey(move.key, false);
+                app.Session().PressKey(move.key, false);
                 if (edge) {
-                    EXPECT_EQ(app.currentColumn, column);
-                    EXPECT_EQ(app.currentRow, drawn[i] - 1);
+                    EXPECT_EQ(app.Session().CurrentColumn(), column);
+                    EXPECT_EQ(app.Session().CurrentRow(), drawn[i] - 1);
                     EXPECT_EQ(platform.beeps, beeps + 1);
                 } else {
-                    EXPECT_EQ(app.currentColumn, toColumn);
-                    EXPECT_EQ(app.currentRow, drawn[static_cast<std::size_t>(toIndex)] - 1);
+                    EXPECT_EQ(app.Session().CurrentColumn(), toColumn);
+                    EXPECT_EQ(app.Session().CurrentRow(), drawn[static_cast<std::size_t>(toIndex)] - 1);
                     EXPECT_EQ(platform.beeps, beeps);
                 }
                 platform.presented.clear();

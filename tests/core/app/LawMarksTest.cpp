@@ -20,8 +20,8 @@ protected:
 
     LawMarksTest()
     {
-        app.settings.Single().holidayTicks = FindHolidayPreset("BY")->ticks;
-        app.picker = {2026, 7, 1};
+        app.Document().Settings().Single().holidayTicks = FindHolidayPreset("BY")->ticks;
+        app.Session().SetPicker({2026, 7, 1});
         // 7 July: 11 hours without a break; 12 July, a Sunday: 2 hours.
         Pair(7, 6, 17);
         Pair(12, 10, 12);
@@ -29,8 +29,8 @@ protected:
 
     void Pair(int day, double von, double bis)
     {
-        app.store.MutableData(2026, 7, 10 * (day - 1), 0) = {von / 24, 0, 1, kCodeTime};
-        app.store.MutableData(2026, 7, 10 * (day - 1), 1) = {bis / 24, 0, 1, kCodeTime};
+        app.Document().Store().MutableData(2026, 7, 10 * (day - 1), 0) = {von / 24, 0, 1, kCodeTime};
+        app.Document().Store().MutableData(2026, 7, 10 * (day - 1), 1) = {bis / 24, 0, 1, kCodeTime};
     }
 
     // The red lines drawn in the "Datum" cell of `day`'s first row.
@@ -46,31 +46,31 @@ protected:
     // "Datum" and "Tag" of the day's first row, without the rules around them.
     CellRect DateCell(int day) const
     {
-        const CellRect& von = app.cellcoors[0][static_cast<std::size_t>(10 * (day - 1) + 1)];
-        return {app.tableLeft + 1, von.Top + 1, von.Left - 1, von.Bottom - 2};
+        const CellRect& von = app.Session().CellCoordinates()[0][static_cast<std::size_t>(10 * (day - 1) + 1)];
+        return {app.Session().TableLeft() + 1, von.Top + 1, von.Left - 1, von.Bottom - 2};
     }
 };
 
 TEST_F(LawMarksTest, DaysWithFindingsAreMarkedOnScreenOnly)
 {
-    app.RepaintPage();
+    app.Session().RepaintPage();
     const RecordingCanvas& screen = platform.LastPresented();
     EXPECT_GT(RedLinesIn(screen, DateCell(7)), 0);
     EXPECT_GT(RedLinesIn(screen, DateCell(12)), 0);
     EXPECT_EQ(RedLinesIn(screen, DateCell(6)), 0);
-    EXPECT_EQ(app.lawFindings.size(), 4u);  // max10, pause, block6; Sunday
+    EXPECT_EQ(app.Session().LawFindings().size(), 4u);  // max10, pause, block6; Sunday
 
     RecordingCanvas paper;
-    app.DrawMonth(paper, true, 1);
+    app.Session().DrawMonth(paper, true, 1);
     EXPECT_EQ(RedLinesIn(paper, DateCell(7)), 0);
     // Printing leaves the screen's findings alone.
-    EXPECT_EQ(app.lawFindings.size(), 4u);
+    EXPECT_EQ(app.Session().LawFindings().size(), 4u);
 
     EXPECT_TRUE(paper.FindTexts("Hinweise zum Arbeitszeitgesetz (ArbZG, Bayern):").empty());
 
-    app.lawCheck.printMarks = true;
+    app.Session().LawCheck().printMarks = true;
     RecordingCanvas marked;
-    app.DrawMonth(marked, true, 1);
+    app.Session().DrawMonth(marked, true, 1);
     EXPECT_GT(RedLinesIn(marked, DateCell(7)), 0);
     // The marks have no tooltip on paper: the findings are listed below the sums.
     EXPECT_EQ(marked.FindTexts("Hinweise zum Arbeitszeitgesetz (ArbZG, Bayern):").size(), 1u);
@@ -85,57 +85,57 @@ TEST_F(LawMarksTest, DaysWithFindingsAreMarkedOnScreenOnly)
 
 TEST_F(LawMarksTest, NoCheckNoMarks)
 {
-    app.lawCheck.law = WorkingTimeLaw::None;
-    app.RepaintPage();
-    EXPECT_TRUE(app.lawFindings.empty());
+    app.Session().LawCheck().law = WorkingTimeLaw::None;
+    app.Session().RepaintPage();
+    EXPECT_TRUE(app.Session().LawFindings().empty());
     EXPECT_EQ(RedLinesIn(platform.LastPresented(), DateCell(7)), 0);
-    EXPECT_EQ(app.LawFindingsAt((DateCell(7).Left + DateCell(7).Right) / 2, DateCell(7).Top + 2), "");
+    EXPECT_EQ(app.Session().LawFindingsAt((DateCell(7).Left + DateCell(7).Right) / 2, DateCell(7).Top + 2), "");
 }
 
 TEST_F(LawMarksTest, TheMarkTellsItsFindings)
 {
-    app.RepaintPage();
+    app.Session().RepaintPage();
     const CellRect cell = DateCell(7);
-    EXPECT_EQ(app.LawFindingsAt(cell.Left + 2, cell.Top + 2),
+    EXPECT_EQ(app.Session().LawFindingsAt(cell.Left + 2, cell.Top + 2),
               "§ 3 ArbZG [DE-3-max10]: 11:00 Std. gearbeitet, höchstens 10:00\n"
               "§ 4 ArbZG [DE-4-pause]: 11:00 Std. gearbeitet, 0:00 Std. Pause, mindestens 0:45\n"
               "§ 4 ArbZG [DE-4-block6]: 11:00 Std. ohne Pause von mindestens 15 Min. (06:00–17:00), höchstens 6:00");
-    EXPECT_EQ(app.LawFindingsAt(cell.Left + 2, DateCell(6).Top + 2), "");
+    EXPECT_EQ(app.Session().LawFindingsAt(cell.Left + 2, DateCell(6).Top + 2), "");
 }
 
 TEST_F(LawMarksTest, ChoicesChangeTheFindings)
 {
-    app.RepaintPage();
-    app.lawCheck.ruleEnabled[static_cast<std::size_t>(LawRule::DeSunday)] = false;
-    app.lawCheck.law = WorkingTimeLaw::Austria;
-    app.UpdateLawFindings();
+    app.Session().RepaintPage();
+    app.Session().LawCheck().ruleEnabled[static_cast<std::size_t>(LawRule::DeSunday)] = false;
+    app.Session().LawCheck().law = WorkingTimeLaw::Austria;
+    app.Session().UpdateLawFindings();
     std::vector<std::string> ids;
-    for (const LawFinding& f : app.lawFindings)
+    for (const LawFinding& f : app.Session().LawFindings())
         ids.emplace_back(InfoOf(f.rule).id);
     EXPECT_EQ(ids, (std::vector<std::string>{"AT-11-pause", "AT-ARG-sunday"}));
 }
 
 TEST_F(LawMarksTest, ShowDaySelectsTheDaysFirstCell)
 {
-    app.RepaintPage();
-    app.currentColumn = 5;
-    app.currentRow = 3;
-    app.ShowDay(12);
-    EXPECT_EQ(app.currentColumn, 0);
-    EXPECT_EQ(app.currentRow, 110);
-    EXPECT_EQ(platform.scrolledIntoView.back(), app.cellcoors[0][111]);
+    app.Session().RepaintPage();
+    app.Session().SetCurrentColumn(5);
+    app.Session().SetCurrentRow(3);
+    app.Session().ShowDay(12);
+    EXPECT_EQ(app.Session().CurrentColumn(), 0);
+    EXPECT_EQ(app.Session().CurrentRow(), 110);
+    EXPECT_EQ(platform.scrolledIntoView.back(), app.Session().CellCoordinates()[0][111]);
 }
 
 TEST_F(LawMarksTest, YearPageCountsFindingsPerMonth)
 {
-    const YearOverview screen = app.ComputeYearPage(2026, false);
+    const YearOverview screen = app.Session().ComputeYearPage(2026, false);
     EXPECT_TRUE(screen.lawChecked);
     EXPECT_EQ(screen.months[6].lawFindings, 4);
     EXPECT_EQ(screen.months[5].lawFindings, 0);
     EXPECT_EQ(screen.total.lawFindings, 4);
-    EXPECT_FALSE(app.ComputeYearPage(2026, true).lawChecked);
-    app.lawCheck.law = WorkingTimeLaw::None;
-    EXPECT_FALSE(app.ComputeYearPage(2026, false).lawChecked);
+    EXPECT_FALSE(app.Session().ComputeYearPage(2026, true).lawChecked);
+    app.Session().LawCheck().law = WorkingTimeLaw::None;
+    EXPECT_FALSE(app.Session().ComputeYearPage(2026, false).lawChecked);
 }
 
 }  // namespace

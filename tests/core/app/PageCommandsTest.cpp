@@ -16,111 +16,113 @@ protected:
     FakePlatform platform;
     TimeSheetApp app{platform, RegionalFormat::German()};
 
-    PageCommandsTest() { app.picker = {2024, 3, 15}; }
+    PageCommandsTest() { app.Session().SetPicker({2024, 3, 15}); }
 };
 
 TEST_F(PageCommandsTest, FirstPaintSizesTheViewAndDrawsAtOnce)
 {
-    app.RepaintPage();
+    app.Session().RepaintPage();
     using Size = std::pair<int, int>;
     EXPECT_EQ(platform.paintBoxSizes, (std::vector<Size>{{793, 1122}}));
     EXPECT_EQ(platform.canvasSizes, (std::vector<Size>{{793, 1122}}));
-    EXPECT_EQ(app.paintBoxWidth, 793);
-    EXPECT_EQ(app.paintBoxHeight, 1122);
+    EXPECT_EQ(app.Session().PaintBoxWidth(), 793);
+    EXPECT_EQ(app.Session().PaintBoxHeight(), 1122);
     ASSERT_EQ(platform.presented.size(), 1u);
     EXPECT_NE(platform.LastPresented().FindText("Rerareraveded März 2024 Ihr Name"), nullptr);
-    EXPECT_FALSE(app.cellcoors[0][1].IsZero());
-    EXPECT_EQ(app.shownYear, 2024);
-    EXPECT_EQ(app.shownMonth, 3);
-    EXPECT_EQ(app.pageCount, 1);
-    EXPECT_EQ(app.lastRowShown, 310);
+    EXPECT_FALSE(app.Session().CellCoordinates()[0][1].IsZero());
+    EXPECT_EQ(app.Session().ShownYear(), 2024);
+    EXPECT_EQ(app.Session().ShownMonth(), 3);
+    EXPECT_EQ(app.Session().PageCount(), 1);
+    EXPECT_EQ(app.Session().LastRowShown(), 310);
 
     // The same printer: no new size, one more page.
-    app.RepaintPage();
+    app.Session().RepaintPage();
     EXPECT_EQ(platform.paintBoxSizes.size(), 1u);
     EXPECT_EQ(platform.presented.size(), 2u);
 
     // Letter landscape at 300 dpi: the view follows at once.
     platform.printer = {3300, 2550, 300};
-    app.RepaintPage();
+    app.Session().RepaintPage();
     EXPECT_EQ(platform.paintBoxSizes.back(), (Size{1056, 816}));
     EXPECT_EQ(platform.presented.size(), 3u);
-    EXPECT_FALSE(app.cellcoors[0][1].IsZero());
+    EXPECT_FALSE(app.Session().CellCoordinates()[0][1].IsZero());
 }
 
 TEST_F(PageCommandsTest, DrawMonthLeavesTheViewFieldsOfThePageDrawn)
 {
-    app.paintBoxWidth = 793;
-    app.paintBoxHeight = 1122;
-    app.store.MutableData(2000, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
-    app.store.MutableData(2000, 3, 30, 1) = {12.0 / 24, 0, 1, 0};
-    app.picker = {1990, 3, 31};
-    app.shownPage = 2;  // beyond the month's only page
-    app.firstRowShown = 77;
+    app.Session().SetPaintBoxWidth(793);
+    app.Session().SetPaintBoxHeight(1122);
+    app.Document().Store().MutableData(2000, 3, 30, 0) = {8.0 / 24, 0, 1, 0};
+    app.Document().Store().MutableData(2000, 3, 30, 1) = {12.0 / 24, 0, 1, 0};
+    app.Session().SetPicker({1990, 3, 31});
+    app.Session().SetShownPage(2);  // beyond the month's only page
+    app.Session().SetFirstRowShown(77);
     RecordingCanvas canvas;
-    app.DrawMonth(canvas, false, app.shownPage);
-    EXPECT_EQ(app.shownYear, 2000);
-    EXPECT_EQ(app.shownMonth, 3);
-    EXPECT_EQ(app.pageCount, 1);
-    EXPECT_EQ(app.firstRowShown, 1);
-    EXPECT_EQ(app.lastRowShown, 310);
-    EXPECT_TRUE(app.cellcoors[0][1].IsZero());
-    EXPECT_DOUBLE_EQ(app.monthTotalDays, 4.0 / 24);
-    EXPECT_EQ(app.picker, (CalendarDate{1990, 3, 31}));  // the picker keeps its year
+    app.Session().DrawMonth(canvas, false, app.Session().ShownPage());
+    EXPECT_EQ(app.Session().ShownYear(), 2000);
+    EXPECT_EQ(app.Session().ShownMonth(), 3);
+    EXPECT_EQ(app.Session().PageCount(), 1);
+    EXPECT_EQ(app.Session().FirstRowShown(), 1);
+    EXPECT_EQ(app.Session().LastRowShown(), 310);
+    EXPECT_TRUE(app.Session().CellCoordinates()[0][1].IsZero());
+    EXPECT_DOUBLE_EQ(app.Session().MonthTotalDays(), 4.0 / 24);
+    EXPECT_EQ(app.Session().Picker(), (CalendarDate{1990, 3, 31}));  // the picker keeps its year
 }
 
 TEST_F(PageCommandsTest, ResizeKeepsTheFieldsOfTheLastPage)
 {
-    app.pageCount = 3;
-    app.lastRowShown = 120;
-    app.monthTotalDays = 0.25;
-    app.firstRowShown = 40;
-    app.cellcoors[0][1] = {1, 2, 3, 4};
+    app.Session().SetPageCount(3);
+    app.Session().SetLastRowShown(120);
+    app.Session().SetMonthTotalDays(0.25);
+    app.Session().SetFirstRowShown(40);
+    CellCoors coors = app.Session().CellCoordinates();
+    coors[0][1] = {1, 2, 3, 4};
+    app.Session().SetCellCoordinates(coors);
     RecordingCanvas canvas;
-    app.DrawMonth(canvas, false, 1);  // the view is 0 x 0: only resized
+    app.Session().DrawMonth(canvas, false, 1);  // the view is 0 x 0: only resized
     EXPECT_EQ(platform.paintBoxSizes.size(), 1u);
     EXPECT_TRUE(canvas.ops.empty());
-    EXPECT_EQ(app.pageCount, 3);
-    EXPECT_EQ(app.lastRowShown, 120);
-    EXPECT_EQ(app.monthTotalDays, 0.25);
-    EXPECT_EQ(app.firstRowShown, 1);
-    EXPECT_TRUE(app.cellcoors[0][1].IsZero());
+    EXPECT_EQ(app.Session().PageCount(), 3);
+    EXPECT_EQ(app.Session().LastRowShown(), 120);
+    EXPECT_EQ(app.Session().MonthTotalDays(), 0.25);
+    EXPECT_EQ(app.Session().FirstRowShown(), 1);
+    EXPECT_TRUE(app.Session().CellCoordinates()[0][1].IsZero());
 }
 
 TEST_F(PageCommandsTest, PrintingLaysOutInPrinterPixelsWithoutTheCurrentCell)
 {
-    app.paintBoxWidth = 1;  // a printed sheet never resizes the view
-    app.paintBoxHeight = 1;
-    app.isEditing = true;
-    app.editBuffer = u"12";
+    app.Session().SetPaintBoxWidth(1);  // a printed sheet never resizes the view
+    app.Session().SetPaintBoxHeight(1);
+    app.Session().SetEditing(true);
+    app.Session().SetEditBuffer(u"12");
     RecordingCanvas sheet(600, 40, 80);
-    app.DrawMonth(sheet, true, 1);
+    app.Session().DrawMonth(sheet, true, 1);
     EXPECT_TRUE(platform.paintBoxSizes.empty());
     // P = Round(15 / 25.39995 * 600) = 354, X = 24; rows 80 + 48 high.
     const CanvasOp* title = sheet.FindText("Rerareraveded März 2024 Ihr Name");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->x1, 354);
-    EXPECT_EQ(app.cellcoors[0][1].Bottom - app.cellcoors[0][1].Top, 128 + 1);
+    EXPECT_EQ(app.Session().CellCoordinates()[0][1].Bottom - app.Session().CellCoordinates()[0][1].Top, 128 + 1);
     EXPECT_EQ(sheet.FindText("12"), nullptr);
     for (const CanvasOp* op : sheet.Rectangles())
         EXPECT_EQ(op->state.penWidth, 1);
     // 7016 printer pixels hold 44 rows of 128 below the head: March needs one sheet.
-    EXPECT_EQ(app.pageCount, 1);
+    EXPECT_EQ(app.Session().PageCount(), 1);
 }
 
 TEST_F(PageCommandsTest, SumOfAllMonthsEqualsWhatDrawingEveryMonthGives)
 {
     // A few months spread over the store, with breaks, codes and extra rows.
-    app.settings.Single().breaks[0] = 0.5 / 24;  // Monday break
-    app.settings.Single().timeCompensation = true;
+    app.Document().Settings().Single().breaks[0] = 0.5 / 24;  // Monday break
+    app.Document().Settings().Single().timeCompensation = true;
     const auto set = [&](int y, int m, int row, int col, double hours, int code = 0) {
-        app.store.MutableData(y, m, row, col) = {hours / 24, 0, 1, code};
+        app.Document().Store().MutableData(y, m, row, col) = {hours / 24, 0, 1, code};
     };
     set(2000, 1, 0, 0, 8);
     set(2000, 1, 0, 1, 17.25);
     set(2000, 1, 1, 0, 22);
     set(2000, 1, 1, 1, 6);
-    app.store.MutableData(2000, 1, 1, 1).rowShown = 1;
+    app.Document().Store().MutableData(2000, 1, 1, 1).rowShown = 1;
     set(2024, 2, 280, 0, 9);  // 29 February
     set(2024, 2, 280, 1, 12);
     set(2024, 2, 290, 0, 9);  // a day slot February lacks: never counted
@@ -134,33 +136,33 @@ TEST_F(PageCommandsTest, SumOfAllMonthsEqualsWhatDrawingEveryMonthGives)
     set(2100, 12, 300, 4, 1);
     set(2100, 12, 300, 5, 1.5);
 
-    app.paintBoxWidth = 793;
-    app.paintBoxHeight = 1122;
+    app.Session().SetPaintBoxWidth(793);
+    app.Session().SetPaintBoxHeight(1122);
     double drawn = 0;
     RecordingCanvas scratch;
     for (int y = 2000; y <= 2100; ++y)
         for (int m = 1; m <= 12; ++m) {
-            app.picker = {y, m, 1};
+            app.Session().SetPicker({y, m, 1});
             scratch.Clear();
-            app.DrawMonth(scratch, false, 1);
-            drawn += app.monthTotalDays;
+            app.Session().DrawMonth(scratch, false, 1);
+            drawn += app.Session().MonthTotalDays();
         }
     EXPECT_GT(drawn, 0);
 
-    app.picker = {2024, 3, 15};
-    app.ShowSumOfAllMonths();
-    EXPECT_DOUBLE_EQ(app.allMonthsTotalDays, drawn);
-    EXPECT_TRUE(app.allMonthsTotalComputed);
-    EXPECT_EQ(app.picker, (CalendarDate{2024, 3, 15}));
-    EXPECT_EQ(app.shownMonth, 3);
+    app.Session().SetPicker({2024, 3, 15});
+    app.Session().ShowSumOfAllMonths();
+    EXPECT_DOUBLE_EQ(app.Session().AllMonthsTotalDays(), drawn);
+    EXPECT_TRUE(app.Session().AllMonthsTotalComputed());
+    EXPECT_EQ(app.Session().Picker(), (CalendarDate{2024, 3, 15}));
+    EXPECT_EQ(app.Session().ShownMonth(), 3);
     EXPECT_NE(platform.LastPresented().FindText("Summe aller Monate:"), nullptr);
 }
 
 TEST_F(PageCommandsTest, EmptyStoreSumsToZeroAndShowsTheLine)
 {
-    app.ShowSumOfAllMonths();
-    EXPECT_EQ(app.allMonthsTotalDays, 0.0);
-    EXPECT_TRUE(app.allMonthsTotalComputed);
+    app.Session().ShowSumOfAllMonths();
+    EXPECT_EQ(app.Session().AllMonthsTotalDays(), 0.0);
+    EXPECT_TRUE(app.Session().AllMonthsTotalComputed());
     const RecordingCanvas& page = platform.LastPresented();
     const CanvasOp* label = page.FindText("Summe aller Monate:");
     ASSERT_NE(label, nullptr);

@@ -26,19 +26,19 @@ class PendingEditTest : public testing::Test {
 protected:
     PendingEditTest()
     {
-        app.dataDir = dir.Path("data");
-        app.programDir = dir.Path("prog") + "/";
-        app.picker = {kYear, kMonth, 15};
-        app.RepaintPage();
-        app.RepaintPage();
-        const CellRect& first = app.cellcoors[0][1];
-        app.PressOnPage(MouseButton::Left, first.Left + 3, first.Top + 3);
+        app.Document().SetDataDir(dir.Path("data"));
+        app.Document().SetProgramDir(dir.Path("prog") + "/");
+        app.Session().SetPicker({kYear, kMonth, 15});
+        app.Session().RepaintPage();
+        app.Session().RepaintPage();
+        const CellRect& first = app.Session().CellCoordinates()[0][1];
+        app.Session().PressOnPage(MouseButton::Left, first.Left + 3, first.Top + 3);
     }
 
     void Type(std::u16string_view text)
     {
         for (const char16_t c : text)
-            app.TypeCharacter(c);
+            app.Session().TypeCharacter(c);
     }
 
     // The "Von" cell of 1 March in the file at `path`.
@@ -79,42 +79,43 @@ TEST_F(PendingEditTest, EveryCommandCommitsTheTypedTimeFirst)
         // A named document is written in place.
         {"Speichern",
          [&] {
-             app.documentPath = saved;
-             app.SaveDocument();
+             app.Document().SetPath(saved);
+             app.Document().SaveDocument();
          },
          saved},
         {"Speichern unter",
          [&] {
              platform.saveFileNames = {saved};
-             app.SaveDocumentAs();
+             app.Document().SaveDocumentAs();
          },
          saved},
-        {"Closing", [&] { EXPECT_TRUE(app.Close()); }, options},
-        {"End of the session", [&] { EXPECT_TRUE(app.EndSession().ok); }, options},
-        {"Carry-over dialog", [&] { app.EnterCarryOver(); }, {}},
+        {"Closing", [&] { EXPECT_TRUE(app.Document().Close()); }, options},
+        {"End of the session", [&] { EXPECT_TRUE(app.Document().EndSession().ok); }, options},
+        {"Carry-over dialog", [&] { app.Session().EnterCarryOver(); }, {}},
         // Answered No: the data stays, with the value typed into it.
         {"Öffnen answered No",
          [&] {
              platform.answers = {Answer::No};
-             app.ChooseAndOpenDocument();
+             app.Document().ChooseAndOpenDocument();
          },
          {}},
         {"Neu answered Cancel",
          [&] {
              platform.answers = {Answer::Cancel};
-             app.NewDocument();
+             app.Document().NewDocument();
          },
          {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::filesystem::remove(saved);
-        app.store.Clear();
+        app.Document().Store().Clear();
         Type(u"11");
-        ASSERT_TRUE(app.isEditing);
+        ASSERT_TRUE(app.Session().IsEditing());
         row.command();
-        EXPECT_FALSE(app.isEditing);
-        const TimeCell cell = row.file.empty() ? app.store.Data(kYear, kMonth, 0, 0) : CellInFile(row.file);
+        EXPECT_FALSE(app.Session().IsEditing());
+        const TimeCell cell =
+            row.file.empty() ? app.Document().Store().Data(kYear, kMonth, 0, 0) : CellInFile(row.file);
         EXPECT_EQ(cell.isSet, 1);
         EXPECT_EQ(cell.time, k1100);
         EXPECT_EQ(platform.beeps, 0);
@@ -123,14 +124,14 @@ TEST_F(PendingEditTest, EveryCommandCommitsTheTypedTimeFirst)
 
 TEST_F(PendingEditTest, TextStillOpenIsSaved)
 {
-    const CellRect& remark = app.cellcoors[kRemarkColumn][1];
-    app.PressOnPage(MouseButton::Left, remark.Left + 3, remark.Top + 3);
+    const CellRect& remark = app.Session().CellCoordinates()[kRemarkColumn][1];
+    app.Session().PressOnPage(MouseButton::Left, remark.Left + 3, remark.Top + 3);
     Type(u"Arzttermin");
-    app.documentPath = dir.Path("remark.stz");
-    app.SaveDocument();
+    app.Document().SetPath(dir.Path("remark.stz"));
+    app.Document().SaveDocument();
 
     Document doc;
-    ASSERT_EQ(LoadTimeSheetFile(app.documentPath, doc).status, ReadStatus::Read);
+    ASSERT_EQ(LoadTimeSheetFile(app.Document().Path(), doc).status, ReadStatus::Read);
     EXPECT_EQ(doc.store.Remark(kYear, kMonth, 0).Text(), "Arzttermin");
 }
 
@@ -140,29 +141,29 @@ TEST_F(PendingEditTest, OpenCommitsIntoTheOldDocumentNotTheNewOne)
     Type(u"11");
     platform.answers = {Answer::Yes};
     platform.openFileNames = {other};
-    app.ChooseAndOpenDocument();
-    EXPECT_FALSE(app.isEditing);
-    EXPECT_EQ(app.documentPath, other);
+    app.Document().ChooseAndOpenDocument();
+    EXPECT_FALSE(app.Session().IsEditing());
+    EXPECT_EQ(app.Document().Path(), other);
     // The next key must not carry "11" into the document just opened.
-    app.PressKey(VK_DOWN, false);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).time, 19.75 / 24);
+    app.Session().PressKey(VK_DOWN, false);
+    EXPECT_EQ(app.Document().Store().Data(kYear, kMonth, 0, 0).time, 19.75 / 24);
     EXPECT_EQ(platform.beeps, 0);
 
     Type(u"11");
     platform.answers = {Answer::Yes};
-    app.NewDocument();
-    app.PressKey(VK_DOWN, false);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 10, 0).isSet, 0);
+    app.Document().NewDocument();
+    app.Session().PressKey(VK_DOWN, false);
+    EXPECT_EQ(app.Document().Store().Data(kYear, kMonth, 10, 0).isSet, 0);
 }
 
 TEST_F(PendingEditTest, UnreadableTimeBeepsAndIsDroppedAsWithEnter)
 {
     Type(u"25");
-    app.documentPath = dir.Path("beep.stz");
-    app.SaveDocument();
-    EXPECT_FALSE(app.isEditing);
+    app.Document().SetPath(dir.Path("beep.stz"));
+    app.Document().SaveDocument();
+    EXPECT_FALSE(app.Session().IsEditing());
     EXPECT_EQ(platform.beeps, 1);
-    EXPECT_EQ(CellInFile(app.documentPath).isSet, 0);
+    EXPECT_EQ(CellInFile(app.Document().Path()).isSet, 0);
 }
 
 // Closing, the end of the session and autosave all write "options.dat".
@@ -173,11 +174,11 @@ TEST_F(ClosingTest, UnwritableDataFolderKeepsTheWindowUnlessTheUserLetsGo)
     // A file where the data folder should be: the folder's own reason must
     // show, not the "not found" of the file inside it.
     WriteBytes(dir.Path("blocked"), "x");
-    app.dataDir = dir.Path("blocked/data");
-    app.store.MutableData(kYear, kMonth, 0, 0) = {0.5, 0, 1, 0};
+    app.Document().SetDataDir(dir.Path("blocked/data"));
+    app.Document().Store().MutableData(kYear, kMonth, 0, 0) = {0.5, 0, 1, 0};
 
     platform.answers = {Answer::Cancel};
-    EXPECT_FALSE(app.Close());
+    EXPECT_FALSE(app.Document().Close());
     ASSERT_EQ(platform.questions.size(), 1u);
     const std::string& text = platform.questions[0].text;
     EXPECT_NE(text.find(dir.Path("blocked/data/options.dat")), std::string::npos) << text;
@@ -190,23 +191,23 @@ TEST_F(ClosingTest, UnwritableDataFolderKeepsTheWindowUnlessTheUserLetsGo)
 
     // "Speichern unter...", then cancelled: still open.
     platform.answers = {Answer::Yes};
-    EXPECT_FALSE(app.Close());
+    EXPECT_FALSE(app.Document().Close());
     // "Speichern unter..." to a good place: the data is safe, the window may go.
     platform.answers = {Answer::Yes};
     platform.saveFileNames = {dir.Path("rescued.stz")};
-    EXPECT_TRUE(app.Close());
+    EXPECT_TRUE(app.Document().Close());
     EXPECT_EQ(CellInFile(dir.Path("rescued.stz")).time, 0.5);
     // "Trotzdem beenden".
     platform.answers = {Answer::No};
-    EXPECT_TRUE(app.Close());
+    EXPECT_TRUE(app.Document().Close());
 }
 
 TEST_F(ClosingTest, AutosaveWritesOnlyAfterAChangeAndShowsAFailureWithoutABox)
 {
     const std::string options = dir.Path("data/options.dat");
     const auto autosave = [this] {
-        app.Autosave();
-        app.CollectAutosave();  // the write ends on its own thread
+        app.Document().Autosave();
+        app.Document().CollectAutosave();  // the write ends on its own thread
     };
     autosave();
     EXPECT_FALSE(std::filesystem::exists(options)) << "nothing changed, nothing written";
@@ -217,15 +218,15 @@ TEST_F(ClosingTest, AutosaveWritesOnlyAfterAChangeAndShowsAFailureWithoutABox)
     EXPECT_EQ(CellInFile(options).time, 8.5 / 24);
 
     // Typing into the buffer is no change yet.
-    const std::uint64_t generation = app.changeGeneration;
+    const std::uint64_t generation = app.Document().ChangeGeneration();
     Type(u"09");
-    EXPECT_EQ(app.changeGeneration, generation);
+    EXPECT_EQ(app.Document().ChangeGeneration(), generation);
 
     // A data folder that goes away: a notice with "Speichern unter…", no box.
-    app.dataDir = dir.Path("data/options.dat/below");
+    app.Document().SetDataDir(dir.Path("data/options.dat/below"));
     for (const char16_t* text : {u"1000", u"1100", u"1200"}) {
         Type(text);
-        app.PressKey(VK_DOWN, false);
+        app.Session().PressKey(VK_DOWN, false);
         autosave();
     }
     EXPECT_TRUE(platform.errors.empty());
@@ -239,7 +240,7 @@ TEST_F(ClosingTest, AutosaveWritesOnlyAfterAChangeAndShowsAFailureWithoutABox)
     notice.button->action();
     EXPECT_EQ(CellInFile(dir.Path("rescued.stz")).isSet, 1);
     // Once it works again, the notice goes.
-    app.dataDir = dir.Path("data");
+    app.Document().SetDataDir(dir.Path("data"));
     Type(u"1300");
     autosave();
     EXPECT_EQ(platform.notices.count("autosave"), 0u);
@@ -251,19 +252,19 @@ TEST_F(ClosingTest, AutosaveEndsOnTheWindowsThreadAndAsksForAnotherRound)
 {
     const std::string options = dir.Path("data/options.dat");
     int rounds = 0;
-    app.onChange = [&rounds] { ++rounds; };
+    app.Document().SetOnChange([&rounds] { ++rounds; });
     Type(u"0830");
     EXPECT_EQ(rounds, 1);
-    app.Autosave();
+    app.Document().Autosave();
     Type(u"0900");  // a change while the file is written
     EXPECT_EQ(rounds, 2);
-    app.Autosave();  // still writing: waits for its round
+    app.Document().Autosave();  // still writing: waits for its round
     for (int waited = 0; platform.RunPosted() == 0 && waited < 500; ++waited)
         ::usleep(10000);
     EXPECT_EQ(rounds, 3) << "the end of the write asks for another round";
     EXPECT_EQ(CellInFile(options).time, 8.5 / 24);
-    app.Autosave();
-    app.CollectAutosave();
+    app.Document().Autosave();
+    app.Document().CollectAutosave();
     EXPECT_EQ(CellInFile(options).time, 9.0 / 24);
 }
 
@@ -271,14 +272,14 @@ TEST_F(ClosingTest, RestoreOffersTheKeptVersionsAndOpensOneUnnamed)
 {
     const std::string doc = dir.Path("month.stz");
     platform.errors.clear();
-    app.RestoreBackup();
+    app.Document().RestoreBackup();
     ASSERT_EQ(platform.errors.size(), 1u) << "no copies yet";
 
-    app.documentPath = doc;
-    app.store.MutableData(kYear, kMonth, 0, 0) = {7.0 / 24, 0, 1, 0};
-    app.SaveDocument();
-    app.store.MutableData(kYear, kMonth, 0, 0) = {9.0 / 24, 0, 1, 0};
-    app.SaveDocument();  // keeps the 07:00 version
+    app.Document().SetPath(doc);
+    app.Document().Store().MutableData(kYear, kMonth, 0, 0) = {7.0 / 24, 0, 1, 0};
+    app.Document().SaveDocument();
+    app.Document().Store().MutableData(kYear, kMonth, 0, 0) = {9.0 / 24, 0, 1, 0};
+    app.Document().SaveDocument();  // keeps the 07:00 version
     EXPECT_EQ(CellInFile(doc).time, 9.0 / 24);
 
     std::vector<BackupEntry> offered;
@@ -294,15 +295,15 @@ TEST_F(ClosingTest, RestoreOffersTheKeptVersionsAndOpensOneUnnamed)
     } picking;
     picking.seen = &offered;
     TimeSheetApp restoring(picking, RegionalFormat::German());
-    restoring.dataDir = app.dataDir;
-    restoring.documentPath = doc;
-    restoring.RestoreBackup();
+    restoring.Document().SetDataDir(app.Document().DataDir());
+    restoring.Document().SetPath(doc);
+    restoring.Document().RestoreBackup();
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0].document, "month.stz");
     ASSERT_EQ(picking.questions.size(), 1u);
     EXPECT_EQ(picking.questions[0].title, "Datei Öffnen");
-    EXPECT_EQ(restoring.store.Data(kYear, kMonth, 0, 0).time, 7.0 / 24);
-    EXPECT_EQ(restoring.documentPath, "");
+    EXPECT_EQ(restoring.Document().Store().Data(kYear, kMonth, 0, 0).time, 7.0 / 24);
+    EXPECT_EQ(restoring.Document().Path(), "");
 }
 
 // The caption's "*" says whether the document differs from its file: an
@@ -310,11 +311,11 @@ TEST_F(ClosingTest, RestoreOffersTheKeptVersionsAndOpensOneUnnamed)
 TEST_F(ClosingTest, UndoBackToTheSavedStateTakesTheMarkAway)
 {
     const std::string doc = dir.Path("month.stz");
-    app.documentPath = doc;
-    app.store.MutableData(kYear, kMonth, 0, 0) = {7.0 / 24, 0, 1, 0};
-    app.SaveDocument();
-    app.store.MutableData(kYear, kMonth, 0, 0) = {9.0 / 24, 0, 1, 0};
-    app.SaveDocument();  // keeps the 07:00 version
+    app.Document().SetPath(doc);
+    app.Document().Store().MutableData(kYear, kMonth, 0, 0) = {7.0 / 24, 0, 1, 0};
+    app.Document().SaveDocument();
+    app.Document().Store().MutableData(kYear, kMonth, 0, 0) = {9.0 / 24, 0, 1, 0};
+    app.Document().SaveDocument();  // keeps the 07:00 version
 
     class PickingPlatform : public FakePlatform {
     public:
@@ -324,36 +325,36 @@ TEST_F(ClosingTest, UndoBackToTheSavedStateTakesTheMarkAway)
         }
     } picking;
     TimeSheetApp restoring(picking, RegionalFormat::German());
-    restoring.dataDir = app.dataDir;
+    restoring.Document().SetDataDir(app.Document().DataDir());
     restoring.Show({});
     picking.openFileNames = {doc};
-    restoring.ChooseAndOpenDocument();
-    ASSERT_EQ(restoring.documentPath, doc);
+    restoring.Document().ChooseAndOpenDocument();
+    ASSERT_EQ(restoring.Document().Path(), doc);
 
     const struct {
         const char* name;
         std::function<void()> run;
         bool unsaved;
     } steps[] = {
-        {"restored: unnamed", [&] { restoring.RestoreBackup(); }, false},
-        {"undone: the saved document again", [&] { restoring.Undo(); }, false},
+        {"restored: unnamed", [&] { restoring.Document().RestoreBackup(); }, false},
+        {"undone: the saved document again", [&] { restoring.Session().Undo(); }, false},
         {"a change",
          [&] {
              for (const char16_t c : std::u16string_view(u"1000"))
-                 restoring.TypeCharacter(c);
-             restoring.PressKey(VK_RETURN, false);
+                 restoring.Session().TypeCharacter(c);
+             restoring.Session().PressKey(VK_RETURN, false);
          },
          true},
-        {"the change undone", [&] { restoring.Undo(); }, false},
-        {"and done again", [&] { restoring.Redo(); }, true},
+        {"the change undone", [&] { restoring.Session().Undo(); }, false},
+        {"and done again", [&] { restoring.Session().Redo(); }, true},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         step.run();
-        EXPECT_EQ(restoring.HasUnsavedChanges(), step.unsaved);
+        EXPECT_EQ(restoring.Document().HasUnsavedChanges(), step.unsaved);
         EXPECT_EQ(picking.unsavedShown, step.unsaved);
     }
-    EXPECT_EQ(restoring.documentPath, doc);
+    EXPECT_EQ(restoring.Document().Path(), doc);
 }
 
 // Typing left pending for seconds, then a crash: the record beside
@@ -381,28 +382,28 @@ TEST_F(ClosingTest, TypingLeftPendingComesBackAfterACrash)
         {
             FakePlatform crashing;
             TimeSheetApp first(crashing, RegionalFormat::German());
-            first.dataDir = dir.Path("data");
-            first.picker = {kYear, kMonth, 15};
-            first.RepaintPage();
-            first.RepaintPage();
-            const CellRect& cell = first.cellcoors[0][1];
-            first.PressOnPage(MouseButton::Left, cell.Left + 3, cell.Top + 3);
+            first.Document().SetDataDir(dir.Path("data"));
+            first.Session().SetPicker({kYear, kMonth, 15});
+            first.Session().RepaintPage();
+            first.Session().RepaintPage();
+            const CellRect& cell = first.Session().CellCoordinates()[0][1];
+            first.Session().PressOnPage(MouseButton::Left, cell.Left + 3, cell.Top + 3);
             for (int tab = 0; tab < row.tabs; ++tab)
-                first.PressDialogKey(VK_TAB);
+                first.Session().PressDialogKey(VK_TAB);
             for (const char16_t c : row.typed)
-                first.TypeCharacter(c);
-            EXPECT_TRUE(first.TypingRecordStale());
-            first.Autosave();
-            first.CollectAutosave();
-            EXPECT_TRUE(first.isEditing) << "the autosave never ends the user's edit";
-            EXPECT_FALSE(first.TypingRecordStale());
+                first.Session().TypeCharacter(c);
+            EXPECT_TRUE(first.Document().TypingRecordStale());
+            first.Document().Autosave();
+            first.Document().CollectAutosave();
+            EXPECT_TRUE(first.Session().IsEditing()) << "the autosave never ends the user's edit";
+            EXPECT_FALSE(first.Document().TypingRecordStale());
             EXPECT_TRUE(std::filesystem::exists(record));
         }  // gone without closing: a crash
         FakePlatform platform2;
         TimeSheetApp next(platform2, RegionalFormat::German());
-        next.dataDir = dir.Path("data");
+        next.Document().SetDataDir(dir.Path("data"));
         next.Start();
-        const TimeStore& store = next.store;
+        const TimeStore& store = next.Document().Store();
         const bool stored = row.tabs == 7   ? store.Remark(kYear, kMonth, 0).isSet == 1
                             : row.tabs == 6 ? store.Ticket(kYear, kMonth, 0).isSet == 1
                                             : store.Data(kYear, kMonth, 0, 0).isSet == 1;
@@ -411,12 +412,12 @@ TEST_F(ClosingTest, TypingLeftPendingComesBackAfterACrash)
         EXPECT_NE(platform2.notices["recovered-typing"].text.find(row.notice), std::string::npos)
             << platform2.notices["recovered-typing"].text;
         if (row.stored) {
-            EXPECT_TRUE(next.history.CanUndo()) << "taken back like any typing";
+            EXPECT_TRUE(next.Session().History().CanUndo()) << "taken back like any typing";
             // The record stays until "options.dat" holds what it brought.
             EXPECT_TRUE(std::filesystem::exists(record));
         }
-        next.Autosave();
-        next.CollectAutosave();
+        next.Document().Autosave();
+        next.Document().CollectAutosave();
         EXPECT_FALSE(std::filesystem::exists(record));
     }
 }
@@ -430,29 +431,30 @@ TEST_F(ClosingTest, TypingLeftBeforeADocumentOfTheCommandLineStaysWithItsData)
     {
         FakePlatform crashing;
         TimeSheetApp first(crashing, RegionalFormat::German());
-        first.dataDir = dir.Path("data");
-        first.picker = {kYear, kMonth, 15};
-        first.RepaintPage();
-        first.RepaintPage();
-        const CellRect& cell = first.cellcoors[0][1];
-        first.PressOnPage(MouseButton::Left, cell.Left + 3, cell.Top + 3);
+        first.Document().SetDataDir(dir.Path("data"));
+        first.Session().SetPicker({kYear, kMonth, 15});
+        first.Session().RepaintPage();
+        first.Session().RepaintPage();
+        const CellRect& cell = first.Session().CellCoordinates()[0][1];
+        first.Session().PressOnPage(MouseButton::Left, cell.Left + 3, cell.Top + 3);
         for (int tab = 0; tab < 7; ++tab)
-            first.PressDialogKey(VK_TAB);
+            first.Session().PressDialogKey(VK_TAB);
         for (const char16_t c : std::u16string_view(u"Zahnarzt"))
-            first.TypeCharacter(c);
-        first.Autosave();
-        first.CollectAutosave();
+            first.Session().TypeCharacter(c);
+        first.Document().Autosave();
+        first.Document().CollectAutosave();
     }  // a crash
     FakePlatform platform2;
     TimeSheetApp next(platform2, RegionalFormat::German());
-    next.dataDir = dir.Path("data");
+    next.Document().SetDataDir(dir.Path("data"));
     next.Start();
     // As the window does: the document once the window is on screen.
     next.Show({});
-    next.OpenCommandLineDocument(other);
-    EXPECT_EQ(next.documentPath, other);
-    EXPECT_EQ(next.store.Data(kYear, kMonth, 0, 0).time, k1100);
-    EXPECT_EQ(next.store.Remark(kYear, kMonth, 0).isSet, 0) << "the typing never lands in the named document";
+    next.Document().OpenCommandLineDocument(other);
+    EXPECT_EQ(next.Document().Path(), other);
+    EXPECT_EQ(next.Document().Store().Data(kYear, kMonth, 0, 0).time, k1100);
+    EXPECT_EQ(next.Document().Store().Remark(kYear, kMonth, 0).isSet, 0)
+        << "the typing never lands in the named document";
     ASSERT_EQ(platform2.notices.count("recovered-typing"), 1u);
     const FakePlatform::Notice offer = platform2.notices["recovered-typing"];
     EXPECT_NE(offer.text.find("„Zahnarzt“ (Bemerkungen am 01.03.2024)"), std::string::npos) << offer.text;
@@ -464,40 +466,40 @@ TEST_F(ClosingTest, TypingLeftBeforeADocumentOfTheCommandLineStaysWithItsData)
     // Taken up: the data last edited, with the typing, as an unnamed document
     // in the typing's month; one undo step brings the named one back.
     offer.button->action();
-    EXPECT_EQ(next.documentPath, "");
-    EXPECT_EQ(next.store.Remark(kYear, kMonth, 0).Text(), std::string_view("Zahnarzt"));
-    EXPECT_EQ(next.store.Data(kYear, kMonth, 0, 0).isSet, 0);
-    EXPECT_EQ(next.shownYear * 100 + next.shownMonth, kYear * 100 + kMonth);
+    EXPECT_EQ(next.Document().Path(), "");
+    EXPECT_EQ(next.Document().Store().Remark(kYear, kMonth, 0).Text(), std::string_view("Zahnarzt"));
+    EXPECT_EQ(next.Document().Store().Data(kYear, kMonth, 0, 0).isSet, 0);
+    EXPECT_EQ(next.Session().ShownYear() * 100 + next.Session().ShownMonth(), kYear * 100 + kMonth);
     const FakePlatform::Notice taken = platform2.notices["recovered-typing"];
     EXPECT_FALSE(taken.button.has_value());
     EXPECT_NE(taken.text.find("übernommen"), std::string::npos) << taken.text;
-    next.Undo();
-    EXPECT_EQ(next.documentPath, other);
-    EXPECT_EQ(next.store.Data(kYear, kMonth, 0, 0).time, k1100);
-    EXPECT_EQ(next.store.Remark(kYear, kMonth, 0).isSet, 0);
+    next.Session().Undo();
+    EXPECT_EQ(next.Document().Path(), other);
+    EXPECT_EQ(next.Document().Store().Data(kYear, kMonth, 0, 0).time, k1100);
+    EXPECT_EQ(next.Document().Store().Remark(kYear, kMonth, 0).isSet, 0);
 }
 
 TEST_F(ClosingTest, TypingDroppedWithEscapeTakesItsRecordAlong)
 {
     const std::string record = dir.Path("data/offene-eingabe.dat");
     for (int tab = 0; tab < 7; ++tab)
-        app.PressDialogKey(VK_TAB);
+        app.Session().PressDialogKey(VK_TAB);
     Type(u"verworfen");
-    app.Autosave();
+    app.Document().Autosave();
     ASSERT_TRUE(std::filesystem::exists(record));
-    app.PressKey(VK_ESCAPE, false);
-    EXPECT_TRUE(app.TypingRecordStale());
-    app.Autosave();
+    app.Session().PressKey(VK_ESCAPE, false);
+    EXPECT_TRUE(app.Document().TypingRecordStale());
+    app.Document().Autosave();
     EXPECT_FALSE(std::filesystem::exists(record));
 
     // Typing that ends with Enter: the record goes with the autosave that
     // writes the remark into "options.dat".
     Type(u"behalten");
-    app.Autosave();
+    app.Document().Autosave();
     ASSERT_TRUE(std::filesystem::exists(record));
-    app.PressKey(VK_RETURN, false);
-    app.Autosave();
-    app.CollectAutosave();
+    app.Session().PressKey(VK_RETURN, false);
+    app.Document().Autosave();
+    app.Document().CollectAutosave();
     EXPECT_FALSE(std::filesystem::exists(record));
     Document doc;
     ASSERT_EQ(LoadTimeSheetFile(dir.Path("data/options.dat"), doc).status, ReadStatus::Read);

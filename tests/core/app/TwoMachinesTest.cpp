@@ -58,12 +58,12 @@ protected:
     // Both have the document open; the office opened it first.
     void OpenOnBoth()
     {
-        office.app.OpenDocument(document);
+        office.app.Document().OpenDocument(document);
         EXPECT_EQ(office.TakeQuestionTitles(), std::vector<std::string>{"Datei Öffnen"});
         home.platform.answers = {Answer::Yes, Answer::Yes};  // the unsaved question, "Trotzdem öffnen"
-        home.app.OpenDocument(document);
+        home.app.Document().OpenDocument(document);
         home.TakeQuestionTitles();
-        ASSERT_EQ(home.app.documentPath, document);
+        ASSERT_EQ(home.app.Document().Path(), document);
     }
 
     TempFolder dir;
@@ -78,24 +78,24 @@ TEST_F(TwoMachinesTest, DifferentDaysSavedInTurnEndUpBothInTheFile)
 {
     OpenOnBoth();
     office.TypeVon(3, u"0800");
-    office.app.SaveDocument();
+    office.app.Document().SaveDocument();
     EXPECT_TRUE(office.TakeQuestionTitles().empty());
 
     // Home saves over the office's version: "Zusammenführen" is the default, and the only question.
     home.TypeVon(6, u"0930");
-    home.app.SaveDocument();
+    home.app.Document().SaveDocument();
     EXPECT_EQ(home.TakeQuestionTitles(), std::vector<std::string>{"Speichern"});
     ASSERT_FALSE(home.platform.preferredAnswers.empty());
     EXPECT_EQ(home.platform.preferredAnswers.back(), Answer::Yes);
     EXPECT_TRUE(home.platform.mergeConflicts.empty());
     EXPECT_EQ(VonHours(StoreOnDisk(document), 3), 8);
     EXPECT_EQ(VonHours(StoreOnDisk(document), 6), 9.5);
-    EXPECT_EQ(VonHours(home.app.store, 3), 8);
-    EXPECT_FALSE(home.app.HasUnsavedChanges());
+    EXPECT_EQ(VonHours(home.app.Document().Store(), 3), 8);
+    EXPECT_FALSE(home.app.Document().HasUnsavedChanges());
 
     // And back: the office's next save keeps home's day.
     office.TypeVon(7, u"0715");
-    office.app.SaveDocument();
+    office.app.Document().SaveDocument();
     EXPECT_EQ(office.TakeQuestionTitles(), std::vector<std::string>{"Speichern"});
     const TimeStore onDisk = StoreOnDisk(document);
     EXPECT_EQ(VonHours(onDisk, 3), 8);
@@ -103,19 +103,19 @@ TEST_F(TwoMachinesTest, DifferentDaysSavedInTurnEndUpBothInTheFile)
     EXPECT_EQ(VonHours(onDisk, 7), 7.25);
 
     // The merge is one undo step, which takes back what came from the other side.
-    EXPECT_EQ(office.app.history.UndoName(), "Zusammenführen");
+    EXPECT_EQ(office.app.Session().History().UndoName(), "Zusammenführen");
 }
 
 TEST_F(TwoMachinesTest, TheSameCellChangedOnBothGoesToTheConflictDialog)
 {
     OpenOnBoth();
     office.TypeVon(3, u"0815");
-    office.app.SaveDocument();
+    office.app.Document().SaveDocument();
     home.TypeVon(3, u"0830");
 
     // Cancelled in the dialog: nothing is written.
     home.platform.mergeChoices = {std::nullopt};
-    home.app.SaveDocument();
+    home.app.Document().SaveDocument();
     ASSERT_EQ(home.platform.mergeConflicts.size(), 1u);
     const MergeConflict& conflict = home.platform.mergeConflicts[0].at(0);
     EXPECT_EQ(conflict.field, "von1");
@@ -123,26 +123,26 @@ TEST_F(TwoMachinesTest, TheSameCellChangedOnBothGoesToTheConflictDialog)
     EXPECT_EQ(conflict.mine, "08:30");
     EXPECT_EQ(conflict.theirs, "08:15");
     EXPECT_EQ(VonHours(StoreOnDisk(document), 3), 8.25);
-    EXPECT_TRUE(home.app.HasUnsavedChanges());
+    EXPECT_TRUE(home.app.Document().HasUnsavedChanges());
 
     // The other side chosen: the file and the store hold it, and it was saved.
     home.platform.mergeChoices = {std::vector<MergeSide>{MergeSide::Theirs}};
-    home.app.SaveDocument();
+    home.app.Document().SaveDocument();
     EXPECT_EQ(VonHours(StoreOnDisk(document), 3), 8.25);
-    EXPECT_EQ(VonHours(home.app.store, 3), 8.25);
-    EXPECT_FALSE(home.app.HasUnsavedChanges());
+    EXPECT_EQ(VonHours(home.app.Document().Store(), 3), 8.25);
+    EXPECT_FALSE(home.app.Document().HasUnsavedChanges());
 }
 
 TEST_F(TwoMachinesTest, OverwriteKeepsTheOtherVersionAmongTheBackups)
 {
     OpenOnBoth();
     office.TypeVon(3, u"0800");
-    office.app.SaveDocument();
+    office.app.Document().SaveDocument();
     home.TypeVon(6, u"0930");
     home.platform.answers = {Answer::No};  // "Überschreiben"
-    home.app.SaveDocument();
+    home.app.Document().SaveDocument();
     EXPECT_EQ(VonHours(StoreOnDisk(document), 3), -1);
-    const std::vector<BackupEntry> kept = ListBackupsOf(document, home.app.BackupDirectory());
+    const std::vector<BackupEntry> kept = ListBackupsOf(document, home.app.Document().BackupDirectory());
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(VonHours(StoreOnDisk(kept.front().path), 3), 8);
 }
@@ -151,45 +151,45 @@ TEST_F(TwoMachinesTest, AChangeOnDiskIsNoticedAndReloadedWithOneClick)
 {
     OpenOnBoth();
     office.TypeVon(3, u"0800");
-    office.app.SaveDocument();
+    office.app.Document().SaveDocument();
 
-    home.app.CheckDocumentOnDisk();
+    home.app.Document().CheckDocumentOnDisk();
     ASSERT_EQ(home.platform.notices.count("changedOnDisk"), 1u);
     const FakePlatform::Notice notice = home.platform.notices.at("changedOnDisk");
     ASSERT_TRUE(notice.button);
     EXPECT_EQ(notice.button->caption, "Neu laden");
     notice.button->action();
-    EXPECT_EQ(VonHours(home.app.store, 3), 8);
+    EXPECT_EQ(VonHours(home.app.Document().Store(), 3), 8);
     EXPECT_EQ(home.platform.notices.count("changedOnDisk"), 0u);
 
     // With unsaved typing the notice offers the merge instead.
     office.TypeVon(4, u"0900");
-    office.app.SaveDocument();
+    office.app.Document().SaveDocument();
     home.TypeVon(5, u"1000");
-    home.app.CheckDocumentOnDisk();
+    home.app.Document().CheckDocumentOnDisk();
     ASSERT_TRUE(home.platform.notices.at("changedOnDisk").button);
     EXPECT_EQ(home.platform.notices.at("changedOnDisk").button->caption, "Zusammenführen");
 }
 
 TEST_F(TwoMachinesTest, ALockOfAnotherHostIsReportedAndAStaleOneTakenOver)
 {
-    office.app.OpenDocument(document);
+    office.app.Document().OpenDocument(document);
     const std::optional<LockOwner> lock = ReadLock(document);
     ASSERT_TRUE(lock);
     EXPECT_EQ(lock->host, "buero");
 
     // Abbrechen: home does not open it.
     home.platform.answers = {Answer::Yes, Answer::Cancel};
-    home.app.OpenDocument(document);
+    home.app.Document().OpenDocument(document);
     ASSERT_EQ(home.platform.questions.size(), 2u);
     EXPECT_NE(home.platform.questions[1].text.find("ist seit 08:12 auf buero von anna geöffnet"), std::string::npos)
         << home.platform.questions[1].text;
     EXPECT_EQ(home.platform.preferredAnswers.back(), Answer::Cancel);
-    EXPECT_TRUE(home.app.documentPath.empty());
+    EXPECT_TRUE(home.app.Document().Path().empty());
     EXPECT_EQ(ReadLock(document)->host, "buero");
 
     // Closing the document (another one opened) removes the office's lock.
-    office.app.NewDocument();
+    office.app.Document().NewDocument();
     EXPECT_FALSE(ReadLock(document));
 
     // A lock of this host whose process is gone is taken over without a question.
@@ -200,18 +200,46 @@ TEST_F(TwoMachinesTest, ALockOfAnotherHostIsReportedAndAStaleOneTakenOver)
     ::waitpid(gone, nullptr, 0);
     ASSERT_TRUE(WriteLock(document, {"anna", "zuhause", gone, "2026-07-02T17:00:00"}).ok);
     home.platform.questions.clear();
-    home.app.OpenDocument(document);
+    home.app.Document().OpenDocument(document);
     EXPECT_EQ(home.TakeQuestionTitles(), std::vector<std::string>{"Datei Öffnen"});
-    EXPECT_EQ(home.app.documentPath, document);
+    EXPECT_EQ(home.app.Document().Path(), document);
     EXPECT_EQ(ReadLock(document)->processId, 4242);
+}
+
+TEST_F(TwoMachinesTest, TheLockMovesOnlyWithTheCommandsThatNameTheDocument)
+{
+    office.app.Document().OpenDocument(document);
+    ASSERT_TRUE(ReadLock(document));
+
+    // "Speichern unter": the lock goes with the new name.
+    const std::string copy = dir.Path("shared/kopie.stz");
+    office.platform.saveFileNames = {copy};
+    ASSERT_TRUE(office.app.Document().SaveDocumentAs());
+    EXPECT_FALSE(ReadLock(document));
+    ASSERT_TRUE(ReadLock(copy));
+    EXPECT_EQ(ReadLock(copy)->host, "buero");
+
+    // Undoing "Öffnen" brings back the unnamed document before it; redoing it the named one.
+    office.app.Session().Undo();
+    EXPECT_TRUE(office.app.Document().Path().empty());
+    EXPECT_FALSE(ReadLock(copy));
+    office.app.Session().Redo();
+    EXPECT_EQ(office.app.Document().Path(), copy);
+    EXPECT_TRUE(ReadLock(copy));
+
+    // Showing the caption again locks nothing.
+    office.app.Document().SetPath(document);
+    office.app.Document().UpdateCaption();
+    EXPECT_FALSE(ReadLock(document));
+    EXPECT_TRUE(ReadLock(copy));
 }
 
 TEST_F(TwoMachinesTest, AConflictCopyIsFoundMergedAndPutAway)
 {
     // The office saved twice; home's version became a sync service's copy.
-    office.app.OpenDocument(document);
+    office.app.Document().OpenDocument(document);
     office.TypeVon(3, u"0800");
-    office.app.SaveDocument();
+    office.app.Document().SaveDocument();
     Document homeVersion;
     ASSERT_EQ(LoadTimeSheetFile(document, homeVersion).status, ReadStatus::Read);
     homeVersion.store.MutableData(kYear, kMonth, 5 * 10, 0) = {9.5 / 24, 0, 1, 0};
@@ -221,7 +249,7 @@ TEST_F(TwoMachinesTest, AConflictCopyIsFoundMergedAndPutAway)
     office.TakeQuestionTitles();
 
     office.platform.answers = {Answer::Yes};  // "Zusammenführen"
-    office.app.SaveDocument();
+    office.app.Document().SaveDocument();
     ASSERT_EQ(office.platform.questions.size(), 1u);
     EXPECT_EQ(office.platform.questions[0].title, "Konfliktkopien");
     EXPECT_NE(office.platform.questions[0].text.find("zeit.sync-conflict-20260703-101500-ABCDEF7.stz"),
@@ -232,7 +260,7 @@ TEST_F(TwoMachinesTest, AConflictCopyIsFoundMergedAndPutAway)
     EXPECT_EQ(VonHours(onDisk, 6), 9.5);
     EXPECT_FALSE(std::filesystem::exists(copy));
     bool kept = false;
-    for (const BackupEntry& entry : ListBackupsOf(document, office.app.BackupDirectory()))
+    for (const BackupEntry& entry : ListBackupsOf(document, office.app.Document().BackupDirectory()))
         kept = kept || VonHours(StoreOnDisk(entry.path), 6) == 9.5;
     EXPECT_TRUE(kept) << "the merged copy is among the backups";
 
@@ -243,10 +271,10 @@ TEST_F(TwoMachinesTest, AConflictCopyIsFoundMergedAndPutAway)
     laterVersion.store.MutableData(kYear, kMonth, 7 * 10, 0) = {10.0 / 24, 0, 1, 0};
     const std::string nextcloudCopy = dir.Path("shared/zeit (conflicted copy 2026-07-04 101500).stz");
     ASSERT_TRUE(SaveDocumentFile(nextcloudCopy, laterVersion).ok);
-    office.app.NewDocument();
+    office.app.Document().NewDocument();
     home.platform.answers = {Answer::Yes, Answer::Yes};
     home.platform.mergeChoices = {std::vector<MergeSide>{MergeSide::Theirs}};
-    home.app.OpenDocument(document);
+    home.app.Document().OpenDocument(document);
     EXPECT_EQ(home.TakeQuestionTitles(), (std::vector<std::string>{"Datei Öffnen", "Konfliktkopien"}));
     ASSERT_EQ(home.platform.mergeConflicts.size(), 1u);
     ASSERT_EQ(home.platform.mergeConflicts[0].size(), 1u);
@@ -254,7 +282,7 @@ TEST_F(TwoMachinesTest, AConflictCopyIsFoundMergedAndPutAway)
     EXPECT_EQ(VonHours(StoreOnDisk(document), 8), 10);
     EXPECT_EQ(VonHours(StoreOnDisk(document), 6), 9.5);
     EXPECT_FALSE(std::filesystem::exists(nextcloudCopy));
-    EXPECT_FALSE(home.app.HasUnsavedChanges());
+    EXPECT_FALSE(home.app.Document().HasUnsavedChanges());
 }
 
 namespace {
@@ -267,20 +295,20 @@ protected:
     {
         OpenOnBoth();
         office.TypeVon(3, u"0800");
-        office.app.settings.Edit(0, [](Settings& s) { s.vacationDaysPerYear = 27; });
-        office.app.SaveDocument();
+        office.app.Document().Settings().Edit(0, [](Settings& s) { s.vacationDaysPerYear = 27; });
+        office.app.Document().SaveDocument();
         home.TypeVon(6, u"0930");
-        home.app.SaveDocument();
+        home.app.Document().SaveDocument();
         ASSERT_EQ(home.TakeQuestionTitles(), std::vector<std::string>{"Speichern"});
-        ASSERT_EQ(VonHours(home.app.store, 3), 8);
-        ASSERT_EQ(home.app.settings.Newest().vacationDaysPerYear, 27);
+        ASSERT_EQ(VonHours(home.app.Document().Store(), 3), 8);
+        ASSERT_EQ(home.app.Document().Settings().Newest().vacationDaysPerYear, 27);
 
         // The merge is the newest step; taking it back takes the setting back too.
-        ASSERT_EQ(home.app.history.UndoName(), "Zusammenführen");
-        home.app.Undo();
-        EXPECT_EQ(VonHours(home.app.store, 3), -1);
-        EXPECT_EQ(VonHours(home.app.store, 6), 9.5);
-        EXPECT_EQ(home.app.settings.Newest().vacationDaysPerYear, 30);
+        ASSERT_EQ(home.app.Session().History().UndoName(), "Zusammenführen");
+        home.app.Session().Undo();
+        EXPECT_EQ(VonHours(home.app.Document().Store(), 3), -1);
+        EXPECT_EQ(VonHours(home.app.Document().Store(), 6), 9.5);
+        EXPECT_EQ(home.app.Document().Settings().Newest().vacationDaysPerYear, 30);
     }
 
     // Both days and the setting are in the file and in both programs.
@@ -290,11 +318,11 @@ protected:
         EXPECT_EQ(VonHours(onDisk, 3), 8);
         EXPECT_EQ(VonHours(onDisk, 6), 9.5);
         for (Machine* machine : {&office, &home}) {
-            SCOPED_TRACE(machine->app.lockOwner.host);
-            EXPECT_EQ(VonHours(machine->app.store, 3), 8);
-            EXPECT_EQ(VonHours(machine->app.store, 6), 9.5);
-            EXPECT_EQ(machine->app.settings.Newest().vacationDaysPerYear, 27);
-            EXPECT_FALSE(machine->app.HasUnsavedChanges());
+            SCOPED_TRACE(machine->app.Document().Owner().host);
+            EXPECT_EQ(VonHours(machine->app.Document().Store(), 3), 8);
+            EXPECT_EQ(VonHours(machine->app.Document().Store(), 6), 9.5);
+            EXPECT_EQ(machine->app.Document().Settings().Newest().vacationDaysPerYear, 27);
+            EXPECT_FALSE(machine->app.Document().HasUnsavedChanges());
         }
     }
 };
@@ -305,18 +333,18 @@ TEST_F(UndoneMergeTest, SavingAfterTheUndoAsksAgainAndKeepsBothDays)
 {
     MergeAtHomeThenUndo();
     // The file still holds the office's day: saving asks as after any change on disk.
-    home.app.SaveDocument();
+    home.app.Document().SaveDocument();
     EXPECT_EQ(home.TakeQuestionTitles(), std::vector<std::string>{"Speichern"});
     EXPECT_TRUE(home.platform.mergeConflicts.empty());
     EXPECT_EQ(VonHours(StoreOnDisk(document), 3), 8);
 
     // Taken back and done again: the file is the one written last, nothing to ask.
-    home.app.Undo();
-    EXPECT_EQ(VonHours(home.app.store, 3), -1);
-    home.app.Redo();
-    home.app.SaveDocument();
+    home.app.Session().Undo();
+    EXPECT_EQ(VonHours(home.app.Document().Store(), 3), -1);
+    home.app.Session().Redo();
+    home.app.Document().SaveDocument();
     EXPECT_TRUE(home.TakeQuestionTitles().empty());
-    office.app.SaveDocument();
+    office.app.Document().SaveDocument();
     ExpectBothEverywhere();
 }
 
@@ -324,26 +352,26 @@ TEST_F(UndoneMergeTest, TheOfficeSavingFirstLosesNothingEither)
 {
     MergeAtHomeThenUndo();
     office.TypeVon(7, u"0715");
-    office.app.SaveDocument();
+    office.app.Document().SaveDocument();
     EXPECT_EQ(office.TakeQuestionTitles(), std::vector<std::string>{"Speichern"});
-    home.app.SaveDocument();
+    home.app.Document().SaveDocument();
     EXPECT_EQ(home.TakeQuestionTitles(), std::vector<std::string>{"Speichern"});
-    office.app.ReloadDocument();
+    office.app.Document().ReloadDocument();
     ExpectBothEverywhere();
-    EXPECT_EQ(VonHours(home.app.store, 7), 7.25);
+    EXPECT_EQ(VonHours(home.app.Document().Store(), 7), 7.25);
 
     // A reload taken back is no longer what the file holds either.
     home.TypeVon(8, u"1000");
-    home.app.SaveDocument();
-    office.app.ReloadDocument();
-    ASSERT_EQ(VonHours(office.app.store, 8), 10);
+    home.app.Document().SaveDocument();
+    office.app.Document().ReloadDocument();
+    ASSERT_EQ(VonHours(office.app.Document().Store(), 8), 10);
     office.TakeQuestionTitles();
-    office.app.Undo();
-    EXPECT_EQ(VonHours(office.app.store, 8), -1);
-    office.app.SaveDocument();
+    office.app.Session().Undo();
+    EXPECT_EQ(VonHours(office.app.Document().Store(), 8), -1);
+    office.app.Document().SaveDocument();
     EXPECT_EQ(office.TakeQuestionTitles(), std::vector<std::string>{"Speichern"});
     EXPECT_EQ(VonHours(StoreOnDisk(document), 8), 10);
-    EXPECT_EQ(VonHours(office.app.store, 8), 10);
+    EXPECT_EQ(VonHours(office.app.Document().Store(), 8), 10);
 }
 
 TEST_F(TwoMachinesTest, ACopyOlderThanEveryBackupIsMergedTwoWay)
@@ -353,10 +381,10 @@ TEST_F(TwoMachinesTest, ACopyOlderThanEveryBackupIsMergedTwoWay)
     Document current;
     current.store.MutableData(kYear, kMonth, 2 * 10, 0) = {8.0 / 24, 0, 1, 0};
     ASSERT_TRUE(SaveDocumentFile(document, current).ok);
-    office.app.OpenDocument(document);
+    office.app.Document().OpenDocument(document);
     office.TypeVon(4, u"0700");
-    office.app.SaveDocument();
-    ASSERT_FALSE(ListBackupsOf(document, office.app.BackupDirectory()).empty());
+    office.app.Document().SaveDocument();
+    ASSERT_FALSE(ListBackupsOf(document, office.app.Document().BackupDirectory()).empty());
 
     Document old;
     old.store.MutableData(kYear, kMonth, 5 * 10, 0) = {9.5 / 24, 0, 1, 0};
@@ -368,7 +396,7 @@ TEST_F(TwoMachinesTest, ACopyOlderThanEveryBackupIsMergedTwoWay)
     // Each difference is asked: the 3rd, 4th and 6th. Mine kept, theirs' 6th taken.
     office.TakeQuestionTitles();
     office.platform.mergeChoices = {std::vector<MergeSide>{MergeSide::Mine, MergeSide::Mine, MergeSide::Theirs}};
-    office.app.SaveDocument();
+    office.app.Document().SaveDocument();
     EXPECT_EQ(office.TakeQuestionTitles(), std::vector<std::string>{"Konfliktkopien"});
     ASSERT_EQ(office.platform.mergeConflicts.size(), 1u);
     std::vector<int> days;

@@ -27,38 +27,39 @@ protected:
 
     void SetUp() override
     {
-        app.onHistoryChanged = [this](HistoryChange change) { told.push_back(change); };
-        app.picker = {kYear, kMonth, 15};
-        app.RepaintPage();
-        app.RepaintPage();
+        app.Session().SetOnHistoryChanged([this](HistoryChange change) { told.push_back(change); });
+        app.Session().SetPicker({kYear, kMonth, 15});
+        app.Session().RepaintPage();
+        app.Session().RepaintPage();
         Click(0, 1);
     }
 
     void Click(int column, int row)
     {
-        const CellRect r = app.cellcoors[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+        const CellRect r =
+            app.Session().CellCoordinates()[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
         ASSERT_FALSE(r.IsZero()) << "cell " << column << "/" << row << " not drawn";
-        app.PressOnPage(MouseButton::Left, r.Left + 3, r.Top + 3);
+        app.Session().PressOnPage(MouseButton::Left, r.Left + 3, r.Top + 3);
         platform.presented.clear();
     }
 
     // Key-down, then the character the key produces, as the window sends them.
     void Key(int key, bool ctrl = false, bool shift = false)
     {
-        app.PressKey(key, ctrl, shift);
+        app.Session().PressKey(key, ctrl, shift);
         if (key == VK_RETURN)
-            app.TypeCharacter(u'\r');
+            app.Session().TypeCharacter(u'\r');
         else if (key == VK_BACK)
-            app.TypeCharacter(u'\b');
+            app.Session().TypeCharacter(u'\b');
         else if (ctrl && (key == VK_Z || key == VK_Y))
-            app.TypeCharacter(static_cast<char16_t>(key - 'A' + 1));
+            app.Session().TypeCharacter(static_cast<char16_t>(key - 'A' + 1));
         platform.presented.clear();
     }
 
     void Type(std::u16string_view text)
     {
         for (char16_t c : text)
-            app.TypeCharacter(c);
+            app.Session().TypeCharacter(c);
         platform.presented.clear();
     }
 
@@ -74,7 +75,7 @@ protected:
     void CarryOver(int hours, int minutes)
     {
         platform.carryOverAnswers.push_back(std::pair{hours, minutes});
-        app.EnterCarryOver();
+        app.Session().EnterCarryOver();
     }
 
     void Undo() { Key(VK_Z, true); }
@@ -112,37 +113,37 @@ TEST_F(UndoTest, EachUserActionIsOneStepThatUndoTakesBackAndRedoDoesAgain)
     };
     for (const Action& action : actions) {
         SCOPED_TRACE(action.name);
-        const TimeStore before = app.store;
-        const std::size_t steps = app.history.StepCount();
+        const TimeStore before = app.Document().Store();
+        const std::size_t steps = app.Session().History().StepCount();
         action.act();
-        const TimeStore after = app.store;
+        const TimeStore after = app.Document().Store();
         ASSERT_FALSE(after == before) << "the action changed nothing";
-        EXPECT_EQ(app.history.StepCount(), steps + 1);
-        EXPECT_EQ(app.history.UndoName(), action.name);
-        EXPECT_FALSE(app.history.CanRedo());
+        EXPECT_EQ(app.Session().History().StepCount(), steps + 1);
+        EXPECT_EQ(app.Session().History().UndoName(), action.name);
+        EXPECT_FALSE(app.Session().History().CanRedo());
 
         Undo();
-        EXPECT_TRUE(app.store == before);
-        EXPECT_EQ(app.history.RedoName(), action.name);
+        EXPECT_TRUE(app.Document().Store() == before);
+        EXPECT_EQ(app.Session().History().RedoName(), action.name);
         Key(VK_Z, true, true);  // Ctrl+Shift+Z
-        EXPECT_TRUE(app.store == after);
+        EXPECT_TRUE(app.Document().Store() == after);
         Undo();
         Redo();
-        EXPECT_TRUE(app.store == after);
-        EXPECT_EQ(app.history.UndoName(), action.name);
+        EXPECT_TRUE(app.Document().Store() == after);
+        EXPECT_EQ(app.Session().History().UndoName(), action.name);
     }
-    EXPECT_EQ(app.history.StepCount(), actions.size());
+    EXPECT_EQ(app.Session().History().StepCount(), actions.size());
 
     // All the way back to the empty store, and forward again.
-    const TimeStore full = app.store;
-    while (app.history.CanUndo())
+    const TimeStore full = app.Document().Store();
+    while (app.Session().History().CanUndo())
         Undo();
-    EXPECT_TRUE(app.store == TimeStore{});
+    EXPECT_TRUE(app.Document().Store() == TimeStore{});
     Undo();  // nothing left: no harm
-    EXPECT_TRUE(app.store == TimeStore{});
-    while (app.history.CanRedo())
+    EXPECT_TRUE(app.Document().Store() == TimeStore{});
+    while (app.Session().History().CanRedo())
         Redo();
-    EXPECT_TRUE(app.store == full);
+    EXPECT_TRUE(app.Document().Store() == full);
 }
 
 TEST_F(UndoTest, WhatChangesNothingMakesNoStep)
@@ -159,18 +160,18 @@ TEST_F(UndoTest, WhatChangesNothingMakesNoStep)
         {"a time that cannot be read", [&] { TypeAt(1, 1, u"2530"); }},
         {"Delete on an empty cell", [&] { TypeAt(2, 1, u"", VK_DELETE); }},
         {"removing a row, answered No", [&] { TypeAt(0, 42, u"", VK_DELETE, true); }},
-        {"the carry-over dialog closed", [&] { app.EnterCarryOver(); }},
-        {"Neu answered Cancel", [&] { app.NewDocument(); }},
+        {"the carry-over dialog closed", [&] { app.Session().EnterCarryOver(); }},
+        {"Neu answered Cancel", [&] { app.Document().NewDocument(); }},
     };
     // The two questions asked below, in order.
     platform.answers = {Answer::No, Answer::Cancel};
     for (const auto& [name, act] : nothing) {
         SCOPED_TRACE(name);
-        const std::size_t steps = app.history.StepCount();
+        const std::size_t steps = app.Session().History().StepCount();
         told.clear();
         act();
-        EXPECT_EQ(app.history.StepCount(), steps);
-        EXPECT_EQ(app.history.UndoName(), "Eingabe 08:30");
+        EXPECT_EQ(app.Session().History().StepCount(), steps);
+        EXPECT_EQ(app.Session().History().UndoName(), "Eingabe 08:30");
         EXPECT_TRUE(told.empty());
     }
     EXPECT_TRUE(platform.answers.empty()) << "a question was not asked";
@@ -180,47 +181,47 @@ TEST_F(UndoTest, UndoShowsTheMonthPageAndCellOfTheChange)
 {
     // March: a time on page 2, with every row shown so that the month has pages.
     for (int row = 0; row < kRowCount; ++row)
-        app.store.MutableData(kYear, kMonth, row, 1).rowShown = 1;
-    app.RepaintPage();
-    ASSERT_GT(app.pageCount, 1);
-    app.ChangePage(2);
-    const int row = app.firstRowShown + 3;  // counted from 1
+        app.Document().Store().MutableData(kYear, kMonth, row, 1).rowShown = 1;
+    app.Session().RepaintPage();
+    ASSERT_GT(app.Session().PageCount(), 1);
+    app.Session().ChangePage(2);
+    const int row = app.Session().FirstRowShown() + 3;  // counted from 1
     Click(4, row);
     Type(u"1015");
     // April, page 1: a text.
-    app.ShowNextMonth();
-    app.ChangePage(1);
+    app.Session().ShowNextMonth();
+    app.Session().ChangePage(1);
     Click(7, 11);
     Type(u"Urlaub geplant");
     Key(VK_RETURN);
-    const TimeStore both = app.store;
+    const TimeStore both = app.Document().Store();
     // Somewhere else entirely.
-    app.PickMonth({2030, 7, 1});
+    app.Session().PickMonth({2030, 7, 1});
     Click(2, 21);
     told.clear();
 
     Undo();
-    EXPECT_EQ(app.picker, (CalendarDate{kYear, 4, 1}));
-    EXPECT_EQ(app.shownMonth, 4);
-    EXPECT_EQ(app.shownPage, 1);
-    EXPECT_EQ(app.currentColumn, 7);
-    EXPECT_EQ(app.currentRow, 10);
-    EXPECT_EQ(app.store.Remark(kYear, 4, 10).isSet, 0);
+    EXPECT_EQ(app.Session().Picker(), (CalendarDate{kYear, 4, 1}));
+    EXPECT_EQ(app.Session().ShownMonth(), 4);
+    EXPECT_EQ(app.Session().ShownPage(), 1);
+    EXPECT_EQ(app.Session().CurrentColumn(), 7);
+    EXPECT_EQ(app.Session().CurrentRow(), 10);
+    EXPECT_EQ(app.Document().Store().Remark(kYear, 4, 10).isSet, 0);
     EXPECT_EQ(told, std::vector<HistoryChange>{HistoryChange::Restored});
 
     Undo();
-    EXPECT_EQ(app.shownMonth, kMonth);
-    EXPECT_EQ(app.shownPage, 2);
-    EXPECT_EQ(app.currentColumn, 4);
-    EXPECT_EQ(app.currentRow, row - 1);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, row - 1, 4).isSet, 0);
-    EXPECT_EQ(platform.scrolledIntoView.back(), app.editRect) << "the cell is scrolled into view";
+    EXPECT_EQ(app.Session().ShownMonth(), kMonth);
+    EXPECT_EQ(app.Session().ShownPage(), 2);
+    EXPECT_EQ(app.Session().CurrentColumn(), 4);
+    EXPECT_EQ(app.Session().CurrentRow(), row - 1);
+    EXPECT_EQ(app.Document().Store().Data(kYear, kMonth, row - 1, 4).isSet, 0);
+    EXPECT_EQ(platform.scrolledIntoView.back(), app.Session().EditRect()) << "the cell is scrolled into view";
 
     Redo();
     Redo();
-    EXPECT_TRUE(app.store == both);
-    EXPECT_EQ(app.shownMonth, 4);
-    EXPECT_EQ(app.currentColumn, 7);
+    EXPECT_TRUE(app.Document().Store() == both);
+    EXPECT_EQ(app.Session().ShownMonth(), 4);
+    EXPECT_EQ(app.Session().CurrentColumn(), 7);
 }
 
 TEST_F(UndoTest, UndoFindsTheCellWhenRowsMovedItToAnotherPage)
@@ -228,18 +229,18 @@ TEST_F(UndoTest, UndoFindsTheCellWhenRowsMovedItToAnotherPage)
     // A time on the last day, on page 1 while no extra row is shown.
     Click(0, 301);
     Type(u"0800");
-    ASSERT_EQ(app.shownPage, 1);
+    ASSERT_EQ(app.Session().ShownPage(), 1);
     for (int row = 0; row < 300; ++row)
-        app.store.MutableData(kYear, kMonth, row, 1).rowShown = 1;  // outside any step
-    app.RepaintPage();
-    ASSERT_TRUE(app.cellcoors[0][301].IsZero()) << "day 31 should be on a later page now";
+        app.Document().Store().MutableData(kYear, kMonth, row, 1).rowShown = 1;  // outside any step
+    app.Session().RepaintPage();
+    ASSERT_TRUE(app.Session().CellCoordinates()[0][301].IsZero()) << "day 31 should be on a later page now";
 
     Undo();
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 300, 0).isSet, 0);
-    EXPECT_GT(app.shownPage, 1);
-    EXPECT_FALSE(app.cellcoors[0][301].IsZero());
-    EXPECT_EQ(app.currentColumn, 0);
-    EXPECT_EQ(app.currentRow, 300);
+    EXPECT_EQ(app.Document().Store().Data(kYear, kMonth, 300, 0).isSet, 0);
+    EXPECT_GT(app.Session().ShownPage(), 1);
+    EXPECT_FALSE(app.Session().CellCoordinates()[0][301].IsZero());
+    EXPECT_EQ(app.Session().CurrentColumn(), 0);
+    EXPECT_EQ(app.Session().CurrentRow(), 300);
 }
 
 TEST_F(UndoTest, PendingTypingGoesFirstAndANewChangeDropsTheRedoSteps)
@@ -248,88 +249,88 @@ TEST_F(UndoTest, PendingTypingGoesFirstAndANewChangeDropsTheRedoSteps)
     Click(1, 1);
     Type(u"16");
     Undo();  // drops the typing only
-    EXPECT_FALSE(app.isEditing);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 1).isSet, 0);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).isSet, 1);
+    EXPECT_FALSE(app.Session().IsEditing());
+    EXPECT_EQ(app.Document().Store().Data(kYear, kMonth, 0, 1).isSet, 0);
+    EXPECT_EQ(app.Document().Store().Data(kYear, kMonth, 0, 0).isSet, 1);
     Undo();
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).isSet, 0);
-    EXPECT_TRUE(app.history.CanRedo());
+    EXPECT_EQ(app.Document().Store().Data(kYear, kMonth, 0, 0).isSet, 0);
+    EXPECT_TRUE(app.Session().History().CanRedo());
 
     // Redo with typing pending stores the typing: a new change, no redo left.
     Click(1, 1);
     Type(u"17");
     Redo();
-    EXPECT_DOUBLE_EQ(app.store.Data(kYear, kMonth, 0, 1).time, 17.0 / 24);
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).isSet, 0);
-    EXPECT_FALSE(app.history.CanRedo());
-    EXPECT_EQ(app.history.UndoName(), "Eingabe 17:00");
+    EXPECT_DOUBLE_EQ(app.Document().Store().Data(kYear, kMonth, 0, 1).time, 17.0 / 24);
+    EXPECT_EQ(app.Document().Store().Data(kYear, kMonth, 0, 0).isSet, 0);
+    EXPECT_FALSE(app.Session().History().CanRedo());
+    EXPECT_EQ(app.Session().History().UndoName(), "Eingabe 17:00");
 }
 
 TEST_F(UndoTest, SettingsChangesAreStepsOfTheirOwnBesideTheCells)
 {
-    app.settingCaption = [](std::string_view name) {
+    app.Session().SetSettingCaption([](std::string_view name) {
         return name == "pay.hourlyWage" ? std::string("Stundenlohn") : std::string("Feiertage");
-    };
+    });
     const SettingDeclaration& wage = *FindSettingDeclaration("pay.hourlyWage");
     const SettingDeclaration& own = *FindSettingDeclaration("ownHolidays");
     const auto setWage = [&](double value) {
-        return app.ChangeSetting(wage, [value](Settings& s) { s.pay.hourlyWage = value; });
+        return app.Session().ChangeSetting(wage, [value](Settings& s) { s.pay.hourlyWage = value; });
     };
     // A cell in March 2024; the settings are changed in July 2026.
     Type(u"0830");
-    app.picker = {2026, 7, 1};
-    app.RepaintPage();
+    app.Session().SetPicker({2026, 7, 1});
+    app.Session().RepaintPage();
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         // Typed into a box: every value on the way, one step named for the last.
         {"Stundenlohn 14,75 ab 07/2026",
          [&] {
              setWage(14);
              setWage(14.75);
-             app.EndSettingChange();
+             app.Session().EndSettingChange();
          }},
         {"Stundenlohn 15 ab 07/2026",
          [&] {
              setWage(15);
-             app.EndSettingChange();
+             app.Session().EndSettingChange();
          }},
-        {"Gültigkeit ab 07/2026 entfernen", [&] { app.RemoveVersion(1); }},
-        {"Neue Gültigkeit ab 07/2026", [&] { app.AddVersionFromShownMonth(); }},
+        {"Gültigkeit ab 07/2026 entfernen", [&] { app.Session().RemoveVersion(1); }},
+        {"Neue Gültigkeit ab 07/2026", [&] { app.Session().AddVersionFromShownMonth(); }},
         {"Feiertage ab 07/2026",
          [&] {
-             app.ChangeSetting(own, [](Settings& s) { s.ownHolidays.push_back(OwnHoliday{u"Stadtfest"}); });
-             app.EndSettingChange();
+             app.Session().ChangeSetting(own, [](Settings& s) { s.ownHolidays.push_back(OwnHoliday{u"Stadtfest"}); });
+             app.Session().EndSettingChange();
          }},
         {"Feiertage ab 07/2026",
          [&] {
-             app.ChangeSetting(own, [](Settings& s) { s.ownHolidays.clear(); });
-             app.EndSettingChange();
+             app.Session().ChangeSetting(own, [](Settings& s) { s.ownHolidays.clear(); });
+             app.Session().EndSettingChange();
          }},
     };
-    const TimeStore cells = app.store;
+    const TimeStore cells = app.Document().Store();
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
-        const SettingsVersions before = app.settings;
-        const std::size_t steps = app.history.StepCount();
+        const SettingsVersions before = app.Document().Settings();
+        const std::size_t steps = app.Session().History().StepCount();
         change();
-        const SettingsVersions after = app.settings;
+        const SettingsVersions after = app.Document().Settings();
         ASSERT_FALSE(after == before) << "the change changed nothing";
-        EXPECT_EQ(app.history.StepCount(), steps + 1);
-        EXPECT_EQ(app.history.UndoName(), name);
+        EXPECT_EQ(app.Session().History().StepCount(), steps + 1);
+        EXPECT_EQ(app.Session().History().UndoName(), name);
 
         told.clear();
         Undo();
-        EXPECT_TRUE(app.settings == before);
-        EXPECT_TRUE(app.store == cells) << "Undo took back a cell";
+        EXPECT_TRUE(app.Document().Settings() == before);
+        EXPECT_TRUE(app.Document().Store() == cells) << "Undo took back a cell";
         EXPECT_EQ(told, std::vector<HistoryChange>{HistoryChange::SettingsRestored}) << "the pages were not told";
         Redo();
-        EXPECT_TRUE(app.settings == after);
-        EXPECT_TRUE(app.store == cells);
+        EXPECT_TRUE(app.Document().Settings() == after);
+        EXPECT_TRUE(app.Document().Store() == cells);
     }
     // Back through every settings step, then the cell.
     for (std::size_t i = 0; i < changes.size(); ++i)
         Undo();
-    EXPECT_TRUE(app.store == cells);
-    EXPECT_EQ(app.history.UndoName(), "Eingabe 08:30");
+    EXPECT_TRUE(app.Document().Store() == cells);
+    EXPECT_EQ(app.Session().History().UndoName(), "Eingabe 08:30");
 }
 
 class UndoDocumentTest : public UndoTest {
@@ -339,7 +340,7 @@ protected:
     void SetUp() override
     {
         UndoTest::SetUp();
-        app.dataDir = dir.Path("data");
+        app.Document().SetDataDir(dir.Path("data"));
     }
 };
 
@@ -355,49 +356,49 @@ TEST_F(UndoDocumentTest, NeuAndOpenAreTakenBackWholeWithSettingsAndName)
     ASSERT_TRUE(SaveDocumentFile(path, other).ok);
 
     Type(u"0830");
-    app.store.SetCarryOverHours(kYear, kMonth, 2.5);
-    app.settings.Single().pay.hourlyWage = 12;
-    app.documentPath = "/tmp/mine.stz";
-    const TimeStore mine = app.store;
+    app.Document().Store().SetCarryOverHours(kYear, kMonth, 2.5);
+    app.Document().Settings().Single().pay.hourlyWage = 12;
+    app.Document().SetPath("/tmp/mine.stz");
+    const TimeStore mine = app.Document().Store();
 
     platform.openFileNames = {path};
-    app.ChooseAndOpenDocument();
-    ASSERT_EQ(app.documentPath, path);
-    EXPECT_EQ(app.history.UndoName(), "Öffnen other.stz");
+    app.Document().ChooseAndOpenDocument();
+    ASSERT_EQ(app.Document().Path(), path);
+    EXPECT_EQ(app.Session().History().UndoName(), "Öffnen other.stz");
     told.clear();
     Undo();
-    EXPECT_TRUE(app.store == mine);
-    EXPECT_EQ(app.settings.Single().pay.hourlyWage, 12);
-    EXPECT_EQ(app.printerCodes, PrinterCodes{});
-    EXPECT_EQ(app.documentPath, "/tmp/mine.stz");
-    EXPECT_EQ(platform.LastCaption(), app.mainCaption + " - [/tmp/mine.stz]");
+    EXPECT_TRUE(app.Document().Store() == mine);
+    EXPECT_EQ(app.Document().Settings().Single().pay.hourlyWage, 12);
+    EXPECT_EQ(app.Document().Printer(), PrinterCodes{});
+    EXPECT_EQ(app.Document().Path(), "/tmp/mine.stz");
+    EXPECT_EQ(platform.LastCaption(), app.Document().MainCaption() + " - [/tmp/mine.stz]");
     EXPECT_EQ(told, std::vector<HistoryChange>{HistoryChange::DocumentRestored});
     Redo();
-    EXPECT_TRUE(app.store == other.store);
-    EXPECT_EQ(app.settings.Single().pay.hourlyWage, 33);
-    EXPECT_EQ(app.printerCodes, (PrinterCodes{11, 2}));
-    EXPECT_EQ(app.documentPath, path);
+    EXPECT_TRUE(app.Document().Store() == other.store);
+    EXPECT_EQ(app.Document().Settings().Single().pay.hourlyWage, 33);
+    EXPECT_EQ(app.Document().Printer(), (PrinterCodes{11, 2}));
+    EXPECT_EQ(app.Document().Path(), path);
 
     // "Neu" on top, then both back, step by step.
-    app.NewDocument();
-    EXPECT_TRUE(app.store == TimeStore{});
-    EXPECT_EQ(app.history.UndoName(), "Neu");
+    app.Document().NewDocument();
+    EXPECT_TRUE(app.Document().Store() == TimeStore{});
+    EXPECT_EQ(app.Session().History().UndoName(), "Neu");
     Undo();
-    EXPECT_TRUE(app.store == other.store);
-    EXPECT_EQ(app.documentPath, path);
+    EXPECT_TRUE(app.Document().Store() == other.store);
+    EXPECT_EQ(app.Document().Path(), path);
     Undo();
-    EXPECT_TRUE(app.store == mine);
+    EXPECT_TRUE(app.Document().Store() == mine);
     Undo();
-    EXPECT_EQ(app.store.Data(kYear, kMonth, 0, 0).isSet, 0) << "the typed time, before the open";
+    EXPECT_EQ(app.Document().Store().Data(kYear, kMonth, 0, 0).isSet, 0) << "the typed time, before the open";
 
     // Saving keeps the steps; the settings file holds the store, not them.
-    while (app.history.CanRedo())
+    while (app.Session().History().CanRedo())
         Redo();
-    app.SaveOptions();
-    EXPECT_TRUE(app.history.CanUndo());
+    app.Document().SaveOptions();
+    EXPECT_TRUE(app.Session().History().CanUndo());
     Document saved;
     ASSERT_EQ(LoadTimeSheetFile(dir.Path("data") + "/" + kOptionsFileName, saved).status, ReadStatus::Read);
-    EXPECT_TRUE(saved.store == app.store);
+    EXPECT_TRUE(saved.store == app.Document().Store());
 }
 
 TEST_F(UndoDocumentTest, CommandLineDocumentCanBeTakenBack)
@@ -406,12 +407,12 @@ TEST_F(UndoDocumentTest, CommandLineDocumentCanBeTakenBack)
     other.store.MutableData(2031, 5, 0, 0) = {0.5, 0, 1, 0};
     const std::string path = dir.Path("start.stz");
     ASSERT_TRUE(SaveDocumentFile(path, other).ok);
-    app.store.MutableData(2020, 1, 0, 0) = {0.25, 0, 1, 0};
-    const TimeStore before = app.store;
+    app.Document().Store().MutableData(2020, 1, 0, 0) = {0.25, 0, 1, 0};
+    const TimeStore before = app.Document().Store();
 
     app.Show({path});
-    ASSERT_TRUE(app.store == other.store);
+    ASSERT_TRUE(app.Document().Store() == other.store);
     Undo();
-    EXPECT_TRUE(app.store == before);
-    EXPECT_EQ(app.documentPath, "");
+    EXPECT_TRUE(app.Document().Store() == before);
+    EXPECT_EQ(app.Document().Path(), "");
 }
