@@ -8,8 +8,8 @@
 #include <string>
 
 struct TestSettings {
-    double rate{};             // per version, in the extension block
-    std::u16string footLine;   // for the whole document, in the extension block
+    double rate{};               // per version, in the extension block
+    std::u16string footLine;     // for the whole document, in the extension block
     std::int32_t lastSection{};  // at the end of the last section
     bool operator==(const TestSettings&) const = default;
 };

@@ -196,8 +196,9 @@ TEST(DeclaredSettingsTest, ADamagedDocumentRecordLeavesTheBlockUnread)
         Bytes record;
     };
     std::vector<Case> cases = {
-        {"no count", {std::byte{'D'}, std::byte{'O'}, std::byte{'C'}, std::byte{'U'}, std::byte{0}, std::byte{0},
-                      std::byte{0}, std::byte{0}}},
+        {"no count",
+         {std::byte{'D'}, std::byte{'O'}, std::byte{'C'}, std::byte{'U'}, std::byte{0}, std::byte{0}, std::byte{0},
+          std::byte{0}}},
         {"more entries than it holds", DocumentRecord(2, {Entry("later.setting", {})})},
     };
     for (const SettingDeclaration& setting : SettingDeclarations())
