@@ -112,6 +112,11 @@ def version_record(year, month, values):
     return b"VERS" + struct.pack("<I", len(content)) + content
 
 
+def document_record(values):
+    content = struct.pack("<I", len(values)) + b"".join(values)
+    return b"DOCU" + struct.pack("<I", len(content)) + content
+
+
 def extension_records():
     records = version_record(2000, 1, [setting("pay.hourlyWage", struct.pack("<d", 11.5)),
                                        setting("breaks.monday", struct.pack("<d", 0.25 / 24))])
@@ -162,6 +167,9 @@ def main():
         # The harness frames these records with the right checksums.
         "block-records": b"\x04" + extension_records(),
         "block-unknown-record": b"\x04" + b"NEXT" + struct.pack("<I", 3) + b"abc" + extension_records(),
+        # Document-wide settings: names that no such setting has are passed over.
+        "block-document-record": b"\x04" + extension_records()
+        + document_record([setting("name", wide("Anna")), setting("later.setting", b"\x01")]),
         # One VERS record's content, framed by the harness.
         "block-one-version": b"\x05" + version_content(2000, 1, [setting("ownHolidays", own_holidays()),
                                                                setting("pay.hourlyWage", struct.pack("<d", 12))]),

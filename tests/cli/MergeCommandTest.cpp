@@ -1,5 +1,6 @@
 #include "core/persistence/TempFolder.h"
 #include "persistence/OptionsFile.h"
+#include "support/SettingChanges.h"
 
 #include "cli/RunCli.h"
 
@@ -187,10 +188,9 @@ void WriteCut(const std::string& path, const Document& doc, int lastSection)
         return;
     std::string bytes = ReadBytes(path);
     // The sections end where a file without a block does: the newest version
-    // alone, without own holidays.
-    Settings sections = doc.settings.Newest();
-    sections.ownHolidays.clear();
-    ASSERT_TRUE(SaveDocumentFile(path, SettingsVersions(sections), doc.store, *doc.printer).ok);
+    // alone, without what only the block keeps.
+    ASSERT_TRUE(
+        SaveDocumentFile(path, SettingsVersions(SectionsOnly(doc.settings.Newest())), doc.store, *doc.printer).ok);
     std::size_t end = ReadBytes(path).size();
     for (std::size_t s = 28; s > static_cast<std::size_t>(lastSection); --s)
         end -= kTailSections[s - 17];

@@ -54,3 +54,11 @@ Settings EverySettingChanged()
         ChangeSetting(setting, s);
     return s;
 }
+
+Settings SectionsOnly(Settings settings)
+{
+    for (const SettingDeclaration& setting : SettingDeclarations())
+        if (setting.InBlock())
+            setting.Reset(settings);
+    return settings;
+}

@@ -10,3 +10,7 @@ void ChangeSetting(const SettingDeclaration& setting, Settings& settings);
 
 // Defaults with every declared setting changed so.
 Settings EverySettingChanged();
+
+// `settings` with every setting that only the extension block keeps at its
+// start value: what a file of sections alone holds.
+Settings SectionsOnly(Settings settings);

@@ -700,7 +700,7 @@ ReadResult ReadDocument(ByteSource& source, Document& doc, const ReadOver* over)
         // What only the extension block keeps is not kept from before: a file
         // without a block has none of it.
         for (const SettingDeclaration& setting : SettingDeclarations())
-            if (setting.section == SettingsSection::ExtensionBlock)
+            if (setting.InBlock())
                 setting.Reset(sections);
         staging.settings = SettingsVersions(std::move(sections));
         ReadResult result{ReadStatus::Read, {}};

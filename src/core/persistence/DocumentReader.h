@@ -51,14 +51,15 @@ struct ReadResult {
 // printer codes and an empty store, so settings that the file lacks keep
 // their values; only a complete read replaces doc. The sections give the
 // newest version of the settings, the extension block after them the older
-// ones and the own holidays; a block that does not check out is ignored (the
+// ones and the settings of no section; a block that does not check out is ignored (the
 // notice says so). Any bytes are safe to pass.
 //
 // With `over`, the read is one side of a merge and starts from that earlier
 // version instead (every version of its settings, its printer codes), and
 // what the file does not hold stays as there: a missing carry-over section
 // keeps its carry-overs, and a file cut short before its last section (which
-// so holds no extension block) keeps its older versions and own holidays.
+// so holds no extension block) keeps its older versions and the settings of
+// no section.
 ReadResult ReadDocument(ByteSource& source, Document& doc, const ReadOver* over = nullptr);
 
 // The longest one-line setting text (currency, name, header line) a file

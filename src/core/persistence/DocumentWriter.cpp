@@ -266,11 +266,11 @@ std::vector<std::byte> detail::EncodeSetting(const SettingDeclaration& setting, 
 bool WriteDocument(ByteSink& sink, const SettingsVersions& versions, const TimeStore& store,
                    const PrinterCodes& printer, const KeptExtension* kept)
 {
-    // The sections hold the newest version; the older ones and the own
-    // holidays go into the extension block, checksummed with them.
+    // The sections hold the newest version; the older ones and the settings
+    // of no section go into the extension block, checksummed with them.
     const Settings& s = versions.Newest();
     const bool laterBlock = kept && !kept->block.empty();
-    const bool extended = !laterBlock && (versions.NeedsExtension() || (kept && !kept->records.empty()));
+    const bool extended = !laterBlock && (NeedsExtension(versions) || (kept && !kept->records.empty()));
     BufferedWriter w(sink);
     if (extended)
         w.StartChecksum();

@@ -8,7 +8,7 @@ class TimeStore;
 
 // Writes the current layout, every section, to `sink`: the sections with the
 // newest version of the settings, then, only when there are older versions
-// or own holidays, the extension block. Returns false as soon as the sink
+// or a setting of no section is not at its start value, the extension block. Returns false as soon as the sink
 // refuses bytes (its Error says why); what was written by then is
 // incomplete. Texts of the store go out as UTF-16; times of the time pickers
 // as their time of day; flags as 0 or 1.

@@ -118,6 +118,9 @@ std::vector<SettingDeclaration> Declarations()
         WholeNumber("marks.green.hours", DayMarks, kShared, FIELD(marks.green.hours), 14),
 
         Flag("night.notOnHolidays", NightOnHolidays, kVersioned, FIELD(night.notOnHolidays), false),
+#ifdef RERA_TEST_SETTINGS
+        RERA_TEST_SETTING_DECLARATIONS
+#endif
     };
 }
 
@@ -128,6 +131,11 @@ std::vector<SettingDeclaration> Declarations()
 void SettingDeclaration::Reset(Settings& settings) const
 {
     std::visit([&settings](const auto& f) { f.of(settings) = f.initial; }, field);
+}
+
+bool SettingDeclaration::AtStart(const Settings& settings) const
+{
+    return std::visit([&settings](const auto& f) { return f.in(settings) == f.initial; }, field);
 }
 
 void SettingDeclaration::Copy(const Settings& from, Settings& to) const

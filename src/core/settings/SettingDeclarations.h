@@ -34,7 +34,9 @@ enum class SettingsSection : std::uint8_t {
     NightHours,
     DayMarks,
     NightOnHolidays,
-    ExtensionBlock,  // no section: only the extension block after the last one keeps it
+    // No section: only the extension block after the last one keeps it.
+    // The sections are closed, so every new setting lives here.
+    ExtensionBlock,
 };
 
 // How a setting's value lies in the file.
@@ -64,6 +66,10 @@ using OwnHolidays = std::vector<OwnHoliday>;
 
 // A setting, declared once: the reader, the writer and Settings' start
 // values walk these; the settings pages add a label and a control.
+// Where it lives in the file follows from `section` and `versioned`: a
+// section of its own (the newest version there, the older ones in the
+// extension block), or only the extension block, per version or once for
+// the whole document.
 struct SettingDeclaration {
     // Stable and dotted ("pay.hourlyWage"): how tools and other documents
     // name the setting. A name is never given to another setting.
@@ -93,8 +99,13 @@ struct SettingDeclaration {
         return std::get<SettingField<T>>(field).in(settings);
     }
 
+    // Whether only the extension block keeps it.
+    bool InBlock() const { return section == SettingsSection::ExtensionBlock; }
+
     // Gives the field its start value.
     void Reset(Settings& settings) const;
+    // Whether the field holds its start value.
+    bool AtStart(const Settings& settings) const;
     // Gives `to`'s field the value of `from`'s.
     void Copy(const Settings& from, Settings& to) const;
     // Whether the field holds the same value in both.

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+// The test build of tests/declared adds settings of every kind; the reader
+// and the writer must carry them with no change of their own.
+#ifdef RERA_TEST_SETTINGS
+#include "TestSettings.h"
+#endif
+
 // Times are fractions of a day; only their time-of-day part is used.
 constexpr double HoursOfDay(double hours)
 {
@@ -120,6 +126,10 @@ struct Settings {
         DayMark green;
         bool operator==(const Marks&) const = default;
     } marks;
+
+#ifdef RERA_TEST_SETTINGS
+    TestSettings test;
+#endif
 
     bool operator==(const Settings&) const = default;
 };

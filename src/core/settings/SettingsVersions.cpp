@@ -73,12 +73,6 @@ bool SettingsVersions::Assign(std::vector<Version> versions)
     return true;
 }
 
-bool SettingsVersions::NeedsExtension() const
-{
-    return m_versions.size() > 1 || std::any_of(m_versions.begin(), m_versions.end(),
-                                                [](const Version& v) { return !v.settings.ownHolidays.empty(); });
-}
-
 void SettingsVersions::ShareDocumentSettings(std::size_t from)
 {
     for (std::size_t i = 0; i < m_versions.size(); ++i) {

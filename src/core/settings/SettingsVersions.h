@@ -86,10 +86,6 @@ public:
     // of the last go to every version. False, and nothing changes, otherwise.
     bool Assign(std::vector<Version> versions);
 
-    // Whether the file needs more than its sections: an older version, or own
-    // holidays.
-    bool NeedsExtension() const;
-
     bool operator==(const SettingsVersions&) const = default;
 
 private:

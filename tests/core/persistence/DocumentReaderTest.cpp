@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutTest, testing::Values(Layout::Curren
 
 TEST_P(LayoutTest, ReadsSettingsStoreAndPrinter)
 {
-    const Settings s = ChangedSettings();
+    const Settings s = SectionsOnly(ChangedSettings());
     Document doc = FilledDocument();
     ASSERT_EQ(Read(FileOf(GetParam(), s), doc).status, ReadStatus::Read);
 
@@ -220,7 +220,7 @@ TEST_P(LayoutTest, ReadsSettingsStoreAndPrinter)
 
 TEST_P(LayoutTest, DamageLeavesTheDocumentUnchanged)
 {
-    const Settings s = ChangedSettings();
+    const Settings s = SectionsOnly(ChangedSettings());
     const FileBuilder good = FileOf(GetParam(), s);
     const std::size_t settingsStart = GetParam() == Layout::Current ? 8 : 3'606'912;
 
@@ -307,7 +307,7 @@ TEST_P(LayoutTest, NumbersNoWriterCouldStoreAreDamageNamingTheSection)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Settings s = ChangedSettings();
+        Settings s = SectionsOnly(ChangedSettings());
         row.change(s);
         FileBuilder b = FileOf(GetParam(), s);
         ReplaceDouble(b, row.from, row.to);
@@ -328,7 +328,7 @@ TEST_P(LayoutTest, NumbersNoWriterCouldStoreAreDamageNamingTheSection)
 
 TEST(DocumentReaderTest, ShortFilesKeepTheSettingsTheyLack)
 {
-    const Settings fromFile = ChangedSettings();
+    const Settings fromFile = SectionsOnly(ChangedSettings());
     Settings before;  // what the program holds: defaults but for two fields
     before.vacationDaysPerYear = 99;
     before.night.notOnHolidays = true;
@@ -417,7 +417,7 @@ TEST(DocumentReaderTest, RefusedMarkersChangeNothing)
 {
     for (const double marker : {6543245.0, 6543246.0}) {
         SCOPED_TRACE(marker);
-        FileBuilder b = CurrentFile(ChangedSettings());
+        FileBuilder b = CurrentFile(SectionsOnly(ChangedSettings()));
         FileBuilder head;
         head.Double(marker);
         std::copy(head.bytes.begin(), head.bytes.end(), b.bytes.begin());
@@ -476,7 +476,7 @@ TEST(DocumentReaderTest, StoreTextsAreConvertedAndCutTo255Bytes)
 
 TEST(DocumentReaderTest, OldLayoutWithoutO9HasNoRemarksEvenAfterAnEarlierOldRead)
 {
-    const Settings s = ChangedSettings();
+    const Settings s = SectionsOnly(ChangedSettings());
     Document doc;
     ASSERT_EQ(Read(OldFile(s, true), doc).status, ReadStatus::Read);
     ASSERT_EQ(doc.store.Remark(2024, 3, 30).isSet, 1);
@@ -511,8 +511,8 @@ TEST(DocumentReaderTest, OddNumbersAreTakenAsTheyAre)
 TEST(DocumentReaderTest, EveryCutOfASmallFileReadsOrIsDamaged)
 {
     // Section boundaries after 16 are the only places where a cut file still reads.
-    const FileBuilder whole = CurrentFile(ChangedSettings());
-    const std::size_t after16 = CurrentFile(ChangedSettings(), 16).Size();
+    const FileBuilder whole = CurrentFile(SectionsOnly(ChangedSettings()));
+    const std::size_t after16 = CurrentFile(SectionsOnly(ChangedSettings()), 16).Size();
     std::vector<std::size_t> boundaries{after16};
     for (std::size_t size :
          std::initializer_list<std::size_t>{1, 1, 8, 34, 4, 4, 1, 30, 9696, 25, 10, 1})  // sections 17..28
@@ -535,7 +535,7 @@ TEST(DocumentReaderTest, EveryCutOfASmallFileReadsOrIsDamaged)
 TEST(DocumentReaderTest, LongSettingTextsAreCutAfter1000Units)
 {
     // The rest is passed over, by a reader in memory and one with a window alike.
-    Settings s = ChangedSettings();
+    Settings s = SectionsOnly(ChangedSettings());
     s.currency = std::u16string(1000, u'w');                            // kept whole
     s.name = std::u16string(5000, u'n');                                // cut
     s.layout.headerLine = std::u16string(999, u'k') + u"\U0001F600zz";  // the pair at the cut goes whole
@@ -556,7 +556,7 @@ TEST(DocumentReaderTest, LongSettingTextsAreCutAfter1000Units)
 
 TEST(DocumentReaderTest, AStreamReadsLikeMemory)
 {
-    const Settings s = ChangedSettings();
+    const Settings s = SectionsOnly(ChangedSettings());
     // A month of 310 long texts is larger than the reader's window: it goes
     // entry by entry, each text cut to 255 bytes on the way.
     const std::u16string longText(2100, u'\u00E4');

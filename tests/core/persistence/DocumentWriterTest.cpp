@@ -82,10 +82,8 @@ TEST(DocumentWriterTest, RoundTripGivesTheSameStoreAndSettings)
 TEST(DocumentWriterTest, EveryFieldOfTheSettingsIsDeclared)
 {
     // ChangedSettings changes every field: copied declaration by declaration
-    // it comes out whole only when no field lacks its declaration. The own
-    // holidays live in the extension block, so the sample leaves them out.
-    Settings changed = ChangedSettings();
-    changed.ownHolidays.push_back({u"Firmentag", OwnHolidayKind::Fixed, 6, 12, 0, 2010, 2030, true});
+    // it comes out whole only when no field lacks its declaration.
+    const Settings changed = ChangedSettings();
     Settings copied;
     for (const SettingDeclaration& setting : SettingDeclarations()) {
         SCOPED_TRACE(setting.name);
@@ -95,9 +93,10 @@ TEST(DocumentWriterTest, EveryFieldOfTheSettingsIsDeclared)
     EXPECT_EQ(copied, changed);
 }
 
-// Every byte of the settings comes from a declaration: the file is the
-// marker, the blocks, the printer and the carry-over, and the declared
-// settings in their encodings (the holiday ticks twice, 27 and 30 of them).
+// Every byte of the settings comes from a declaration: a file without the
+// extension block is the marker, the blocks, the printer and the carry-over,
+// and the settings of the sections in their encodings (the holiday ticks
+// twice, 27 and 30 of them).
 TEST(DocumentWriterTest, WritesEveryDeclaredSettingAndNothingElse)
 {
     constexpr std::size_t kMonths = 1212;
@@ -122,11 +121,11 @@ TEST(DocumentWriterTest, WritesEveryDeclaredSettingAndNothingElse)
         }
         return 0;
     };
-    for (Settings s : {Settings{}, EverySettingChanged(), ChangedSettings()}) {
-        s.ownHolidays.clear();  // else the extension block follows
+    for (const Settings& s : {Settings{}, SectionsOnly(EverySettingChanged()), SectionsOnly(ChangedSettings())}) {
         std::size_t expected = 8 + 3 * kMonths + 2 * 4 + kMonths * 8;
         for (const SettingDeclaration& setting : SettingDeclarations())
-            expected += encodedSize(setting, s);
+            if (!setting.InBlock())
+                expected += encodedSize(setting, s);
         EXPECT_EQ(Write(s, TimeStore{}).size(), expected);
     }
 }
@@ -172,7 +171,7 @@ TEST(DocumentWriterTest, WritesTheLayoutByteForByte)
 {
     // One month with two cells (one set, one with only its row flag) and one
     // remark; every other month a single 0 flag in each block.
-    const Settings s = ChangedSettings();
+    const Settings s = SectionsOnly(ChangedSettings());
     TimeStore store;
     store.MutableData(2001, 2, 0, 0) = {0.25, 0, 1, 3};
     store.MutableData(2001, 2, 1, 1).rowShown = 1;

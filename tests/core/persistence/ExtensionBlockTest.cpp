@@ -70,9 +70,9 @@ SettingsVersions Versioned()
 
 }  // namespace
 
-TEST(ExtensionBlockTest, ADocumentWithoutVersionsOrOwnHolidaysStaysAsItWas)
+TEST(ExtensionBlockTest, ADocumentWithNothingForTheBlockStaysAsItWas)
 {
-    const SettingsVersions plain(ChangedSettings());
+    const SettingsVersions plain(SectionsOnly(ChangedSettings()));
     const Bytes today = Write(plain);
     EXPECT_EQ(MarkerAt(today), today.size());
     // A version added and removed again leaves no trace.
@@ -101,13 +101,11 @@ TEST(ExtensionBlockTest, VersionsAndOwnHolidaysComeBackEqual)
     EXPECT_EQ(Write(doc.settings, doc.store), bytes);
 
     // The sections alone, as a reader that stops after them sees the file,
-    // are the newest version without its own holidays.
+    // are the newest version without what only the block keeps.
     const Bytes sections(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(MarkerAt(bytes)));
     Document sectionsOnly;
     ASSERT_EQ(Read(sections, sectionsOnly).status, ReadStatus::Read);
-    Settings newest = versions.Newest();
-    newest.ownHolidays.clear();
-    EXPECT_EQ(sectionsOnly.settings, SettingsVersions(newest));
+    EXPECT_EQ(sectionsOnly.settings, SettingsVersions(SectionsOnly(versions.Newest())));
 }
 
 TEST(ExtensionBlockTest, ADamagedOrUnknownBlockIsReportedAndTheSectionsStillLoad)
@@ -136,8 +134,7 @@ TEST(ExtensionBlockTest, ADamagedOrUnknownBlockIsReportedAndTheSectionsStillLoad
         ASSERT_EQ(result.status, ReadStatus::Read) << result.message;
         EXPECT_NE(result.notice.find(c.notice), std::string::npos) << result.notice;
         ASSERT_EQ(doc.settings.Count(), 1u);
-        EXPECT_EQ(doc.settings.Newest().pay.hourlyWage, 23.5);
-        EXPECT_TRUE(doc.settings.Newest().ownHolidays.empty());
+        EXPECT_EQ(doc.settings.Newest(), SectionsOnly(versions.Newest()));
     }
 }
 
@@ -167,9 +164,8 @@ TEST(ExtensionBlockTest, SectionsChangedByAnotherProgramBecomeTheNewestVersion)
     // bytes after them.
     const SettingsVersions versions = Versioned();
     const Bytes ours = Write(versions);
-    Settings changed = versions.Newest();
+    Settings changed = SectionsOnly(versions.Newest());
     changed.pay.hourlyWage = 99;
-    changed.ownHolidays.clear();
     Bytes theirs = Write(SettingsVersions(changed));
     ASSERT_EQ(theirs.size(), MarkerAt(ours));
     theirs.insert(theirs.end(), ours.begin() + static_cast<std::ptrdiff_t>(MarkerAt(ours)), ours.end());
@@ -180,8 +176,9 @@ TEST(ExtensionBlockTest, SectionsChangedByAnotherProgramBecomeTheNewestVersion)
     EXPECT_NE(result.notice.find("mit einem anderen Programm geändert"), std::string::npos) << result.notice;
     EXPECT_NE(result.notice.find("ab 01/2027"), std::string::npos) << result.notice;
     ASSERT_EQ(doc.settings.Count(), 3u);
-    EXPECT_EQ(doc.settings.Newest().pay.hourlyWage, 99);
-    EXPECT_EQ(doc.settings.Newest().ownHolidays, versions.Newest().ownHolidays);
+    Settings expected = versions.Newest();
+    expected.pay.hourlyWage = 99;
+    EXPECT_EQ(doc.settings.Newest(), expected);
     EXPECT_EQ(doc.settings[0], versions[0]);
     EXPECT_EQ(doc.settings[1], versions[1]);
 }

@@ -2,12 +2,14 @@
 
 #include "persistence/Document.h"
 #include "persistence/MemoryByteSource.h"
+#include "support/SettingChanges.h"
 
 #include <span>
 #include <vector>
 
 // Settings in which every field differs from its default, so that a field
 // that is not declared, read or written shows: a new field needs its line.
+// A file of sections alone holds SectionsOnly(ChangedSettings()).
 inline Settings ChangedSettings()
 {
     Settings s;
@@ -78,6 +80,7 @@ inline Settings ChangedSettings()
     s.marks.blue.hours = 9;
     s.marks.green.enabled = true;
     s.marks.green.hours = -3;
+    s.ownHolidays = {{u"Firmentag", OwnHolidayKind::Fixed, 6, 12, 0, 2010, 2030, true}};
     return s;
 }
 

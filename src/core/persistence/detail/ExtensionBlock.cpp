@@ -21,6 +21,23 @@ constexpr std::size_t kHeadBytes = 8 + 4 + 4 + 4;
 
 // A version: its from-month, then its versioned settings by name.
 constexpr std::array<std::byte, 4> kVersionRecord{std::byte{'V'}, std::byte{'E'}, std::byte{'R'}, std::byte{'S'}};
+// The document-wide settings that only the block keeps, by name.
+constexpr std::array<std::byte, 4> kDocumentRecord{std::byte{'D'}, std::byte{'O'}, std::byte{'C'}, std::byte{'U'}};
+
+// Which settings a record names.
+bool Versioned(const SettingDeclaration& setting)
+{
+    return setting.versioned;
+}
+bool VersionedInBlock(const SettingDeclaration& setting)
+{
+    return setting.versioned && setting.InBlock();
+}
+bool DocumentWideInBlock(const SettingDeclaration& setting)
+{
+    return !setting.versioned && setting.InBlock();
+}
+using Names = bool (*)(const SettingDeclaration&);
 
 void AppendU32(std::vector<std::byte>& out, std::uint32_t value)
 {
@@ -33,27 +50,39 @@ void AppendBytes(std::vector<std::byte>& out, std::span<const std::byte> bytes)
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-std::vector<std::byte> VersionRecord(const SettingsVersions::Version& version)
+// A count, then each setting that `names` takes: its name and its value.
+void AppendValues(std::vector<std::byte>& out, const Settings& settings, Names names)
 {
-    std::vector<std::byte> content;
-    AppendU32(content, static_cast<std::uint32_t>(version.from.year));
-    AppendU32(content, static_cast<std::uint32_t>(version.from.month));
-    const std::size_t countAt = content.size();
-    AppendU32(content, 0);
+    const std::size_t countAt = out.size();
+    AppendU32(out, 0);
     std::uint32_t count = 0;
     for (const SettingDeclaration& setting : SettingDeclarations()) {
-        if (!setting.versioned)
+        if (!names(setting))
             continue;
-        content.push_back(static_cast<std::byte>(setting.name.size()));
-        AppendBytes(content, std::as_bytes(std::span(setting.name)));
-        const std::vector<std::byte> value = EncodeSetting(setting, version.settings);
-        AppendU32(content, static_cast<std::uint32_t>(value.size()));
-        AppendBytes(content, value);
+        out.push_back(static_cast<std::byte>(setting.name.size()));
+        AppendBytes(out, std::as_bytes(std::span(setting.name)));
+        const std::vector<std::byte> value = EncodeSetting(setting, settings);
+        AppendU32(out, static_cast<std::uint32_t>(value.size()));
+        AppendBytes(out, value);
         ++count;
     }
     for (int i = 0; i < 4; ++i)
-        content[countAt + static_cast<std::size_t>(i)] = static_cast<std::byte>(count >> (8 * i));
-    return content;
+        out[countAt + static_cast<std::size_t>(i)] = static_cast<std::byte>(count >> (8 * i));
+}
+
+void AppendRecord(std::vector<std::byte>& block, const std::array<std::byte, 4>& type,
+                  std::span<const std::byte> content)
+{
+    AppendBytes(block, type);
+    AppendU32(block, static_cast<std::uint32_t>(content.size()));
+    AppendBytes(block, content);
+}
+
+bool AllAtStart(const Settings& settings, Names names)
+{
+    const auto declarations = SettingDeclarations();
+    return std::all_of(declarations.begin(), declarations.end(),
+                       [&](const SettingDeclaration& setting) { return !names(setting) || setting.AtStart(settings); });
 }
 
 // Reads little-endian fields from a span; a read past its end fails it.
@@ -99,14 +128,16 @@ std::string MonthText(const SettingsMonth& month)
     return text;
 }
 
-// Decodes the values of a version record into `settings`: the versioned
-// settings it names, or with `onlyBlock` those only the block keeps. An
-// unknown name is a setting of a later version, passed over. nullopt when
-// the record is sound, else what is wrong with it.
-std::optional<std::string> DecodeValues(std::span<const std::byte> values, std::uint32_t count, bool onlyBlock,
-                                        Settings& settings)
+// Decodes the values of a record, a count and then the entries, into
+// `settings`: those of the settings it names that `names` takes. An unknown
+// name is a setting of a later version, passed over. nullopt when the record
+// is sound, else what is wrong with it.
+std::optional<std::string> DecodeValues(std::span<const std::byte> values, Names names, Settings& settings)
 {
     Cursor c(values);
+    const std::uint32_t count = c.U32();
+    if (c.Failed())
+        return "der Datensatz unvollständig";
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::span<const std::byte> nameBytes = c.Take(c.Byte());
         const std::uint32_t length = c.U32();
@@ -115,8 +146,7 @@ std::optional<std::string> DecodeValues(std::span<const std::byte> values, std::
             return "ein Eintrag reicht über seinen Datensatz hinaus";
         const std::string_view name(reinterpret_cast<const char*>(nameBytes.data()), nameBytes.size());
         const SettingDeclaration* setting = FindSettingDeclaration(name);
-        if (setting == nullptr || !setting->versioned ||
-            (onlyBlock && setting->section != SettingsSection::ExtensionBlock))
+        if (setting == nullptr || !names(*setting))
             continue;
         MemoryByteSource source(value);
         ByteReader reader(source);
@@ -129,14 +159,13 @@ std::optional<std::string> DecodeValues(std::span<const std::byte> values, std::
 
 struct VersionEntry {
     SettingsMonth from;
-    std::uint32_t count = 0;
-    std::span<const std::byte> values;
+    std::span<const std::byte> values;  // the count and the entries
 };
 
 std::string Ignored(const std::string& reason)
 {
-    return "Die Ergänzungen am Ende der Datei (ältere Gültigkeiten der Einstellungen, eigene Feiertage) wurden "
-           "nicht gelesen: " +
+    return "Die Ergänzungen am Ende der Datei (ältere Gültigkeiten der Einstellungen, eigene Feiertage und was "
+           "sonst nur dort steht) wurden nicht gelesen: " +
            reason + ". Die Einstellungen der Datei gelten für alle Monate.";
 }
 
@@ -154,6 +183,12 @@ std::uint32_t Crc32(std::uint32_t crc, std::span<const std::byte> bytes)
     return static_cast<std::uint32_t>(value);
 }
 
+bool NeedsExtension(const SettingsVersions& versions)
+{
+    const auto inBlock = [](const SettingDeclaration& setting) { return setting.InBlock(); };
+    return versions.Count() > 1 || !AllAtStart(versions.Newest(), inBlock);
+}
+
 std::vector<std::byte> EncodeExtension(const SettingsVersions& versions, std::uint32_t sectionsCrc,
                                        std::span<const std::byte> keptRecords)
 {
@@ -163,11 +198,19 @@ std::vector<std::byte> EncodeExtension(const SettingsVersions& versions, std::ui
     AppendU32(block, sectionsCrc);
     const std::size_t lengthAt = block.size();
     AppendU32(block, 0);
+    std::vector<std::byte> content;
     for (const SettingsVersions::Version& version : versions.All()) {
-        const std::vector<std::byte> record = VersionRecord(version);
-        AppendBytes(block, kVersionRecord);
-        AppendU32(block, static_cast<std::uint32_t>(record.size()));
-        AppendBytes(block, record);
+        content.clear();
+        AppendU32(content, static_cast<std::uint32_t>(version.from.year));
+        AppendU32(content, static_cast<std::uint32_t>(version.from.month));
+        AppendValues(content, version.settings, Versioned);
+        AppendRecord(block, kVersionRecord, content);
+    }
+    // Only when needed: without it the block is what earlier programs wrote.
+    if (!AllAtStart(versions.Newest(), DocumentWideInBlock)) {
+        content.clear();
+        AppendValues(content, versions.Newest(), DocumentWideInBlock);
+        AppendRecord(block, kDocumentRecord, content);
     }
     AppendBytes(block, keptRecords);
     const auto length = static_cast<std::uint32_t>(block.size() - kHeadBytes);
@@ -178,12 +221,12 @@ std::vector<std::byte> EncodeExtension(const SettingsVersions& versions, std::ui
 }
 
 // 1. the frame: marker, version, length, checksum; 2. the records; 3. the
-// versions from the newest back, each starting from the one after it; 4. the
-// sections' checksum.
+// document-wide settings; 4. the versions from the newest back, each starting
+// from the one after it; 5. the sections' checksum.
 std::string DecodeExtension(std::span<const std::byte> tail, const std::function<std::uint32_t()>& sectionsCrc,
                             SettingsVersions& versions, KeptExtension& kept, bool& damaged)
 {
-    // Every way out but the last two leaves the block unread.
+    // Every way out before the records are read leaves the block unread.
     damaged = true;
     // 1
     if (tail.size() < kHeadBytes + 4 || !std::equal(kExtensionMarker.begin(), kExtensionMarker.end(), tail.begin()))
@@ -197,8 +240,8 @@ std::string DecodeExtension(std::span<const std::byte> tail, const std::function
         damaged = false;
         kept.block.assign(tail.begin(), tail.end());
         return "Die Datei enthält Ergänzungen einer neueren Programmversion (Format " + std::to_string(version) +
-               "); sie wurden nicht gelesen. Sie bleiben in der Datei, solange die älteren Gültigkeiten der "
-               "Einstellungen und die eigenen Feiertage hier nicht geändert werden.";
+               "); sie wurden nicht gelesen. Sie bleiben in der Datei, solange die Einstellungen hier nicht geändert "
+               "werden.";
     }
     if (version != kExtensionVersion)
         return Ignored("ihr Format " + std::to_string(version) + " gibt es nicht");
@@ -210,6 +253,7 @@ std::string DecodeExtension(std::span<const std::byte> tail, const std::function
 
     // 2
     std::vector<VersionEntry> entries;
+    std::vector<std::span<const std::byte>> documentWide;
     std::vector<std::byte> unknown;
     Cursor records(checked.subspan(kHeadBytes));
     while (records.Left() > 0) {
@@ -218,6 +262,10 @@ std::string DecodeExtension(std::span<const std::byte> tail, const std::function
         const std::span<const std::byte> content = records.Take(size);
         if (records.Failed())
             return Ignored("ein Datensatz reicht über ihr Ende hinaus");
+        if (std::equal(type.begin(), type.end(), kDocumentRecord.begin())) {
+            documentWide.push_back(content);
+            continue;
+        }
         if (!std::equal(type.begin(), type.end(), kVersionRecord.begin())) {
             // A record of a later version, kept for writing back.
             AppendBytes(unknown, type);
@@ -229,7 +277,7 @@ std::string DecodeExtension(std::span<const std::byte> tail, const std::function
         VersionEntry entry;
         entry.from.year = c.I32();
         entry.from.month = c.I32();
-        entry.count = c.U32();
+        c.U32();  // the count
         if (c.Failed())
             return Ignored("eine Gültigkeit ist unvollständig");
         // Checked here, not after: at most one version a month is ever held.
@@ -238,26 +286,35 @@ std::string DecodeExtension(std::span<const std::byte> tail, const std::function
                 ? from != kFirstSettingsMonth
                 : from.month < 1 || from.month > 12 || from <= entries.back().from || from > kLastSettingsMonth)
             return Ignored("die Monate der Gültigkeiten sind nicht aufsteigend");
-        entry.values = content.subspan(12);
+        entry.values = content.subspan(8);
         entries.push_back(entry);
     }
+
+    // 3. The document-wide settings go into the newest version, which
+    // shares them with the others.
+    Settings newest = versions.Newest();
+    for (const std::span<const std::byte> values : documentWide)
+        if (const std::optional<std::string> wrong = DecodeValues(values, DocumentWideInBlock, newest))
+            return Ignored("in den Einstellungen für das ganze Dokument ist " + *wrong);
     if (entries.empty()) {
+        versions = SettingsVersions(std::move(newest));
         damaged = false;
         kept.records = std::move(unknown);
         return {};
     }
 
-    // 3. A version takes over the own holidays of the one after it unless
+    // 4. A version takes over the own holidays of the one after it unless
     // its record names them: what is held stays within a few times the
     // block's bytes, however the records repeat.
     const std::size_t heldAtMost = 4 * tail.size() + (std::size_t{1} << 20);
     std::size_t held = 0;
     std::vector<SettingsVersions::Version> read(entries.size());
     for (std::size_t i = entries.size(); i-- > 0;) {
-        const bool newest = i + 1 == entries.size();
-        Settings settings = newest ? versions.Newest() : read[i + 1].settings;
+        const bool isNewest = i + 1 == entries.size();
+        Settings settings = isNewest ? std::move(newest) : read[i + 1].settings;
+        // Of the newest, the sections hold all but what only the block keeps.
         if (const std::optional<std::string> wrong =
-                DecodeValues(entries[i].values, entries[i].count, newest, settings))
+                DecodeValues(entries[i].values, isNewest ? VersionedInBlock : Versioned, settings))
             return Ignored("in der Gültigkeit ab " + MonthText(entries[i].from) + " ist " + *wrong);
         for (const OwnHoliday& holiday : settings.ownHolidays)
             held += sizeof holiday + 2 * holiday.name.size();
@@ -271,7 +328,7 @@ std::string DecodeExtension(std::span<const std::byte> tail, const std::function
     damaged = false;
     kept.records = std::move(unknown);
 
-    // 4
+    // 5
     if (sectionsCrc() != storedSectionsCrc)
         return "Die Einstellungen der Datei wurden mit einem anderen Programm geändert. Die geänderten Werte gelten "
                "ab " +

@@ -13,7 +13,8 @@
 
 // The extension block after the last section, as docs/file-format.md
 // describes it: what the sections cannot hold (the older versions of the
-// settings, the own holidays), where readers of the sections alone pass it by.
+// settings, the settings declared in no section), where readers of the
+// sections alone pass it by.
 namespace detail {
 
 // "RRVX", CR LF, Ctrl-Z, LF: text tools and transfers that mangle line ends
@@ -26,9 +27,15 @@ constexpr std::int32_t kExtensionVersion = 1;
 // The common CRC-32 (zlib's) of `bytes`, going on from `crc` (0 to start).
 std::uint32_t Crc32(std::uint32_t crc, std::span<const std::byte> bytes);
 
+// Whether a file of `versions` needs the block: there is more than one
+// version, or a setting that only the block keeps is not at its start value.
+bool NeedsExtension(const SettingsVersions& versions);
+
 // The whole block for `versions`: every version as a record of its from-month
-// and its versioned settings by name, then `keptRecords` as they are.
-// `sectionsCrc` is the CRC-32 of every byte before the block.
+// and its versioned settings by name, the document-wide settings that only
+// the block keeps when one of them is not at its start value, then
+// `keptRecords` as they are. `sectionsCrc` is the CRC-32 of every byte before
+// the block.
 std::vector<std::byte> EncodeExtension(const SettingsVersions& versions, std::uint32_t sectionsCrc,
                                        std::span<const std::byte> keptRecords = {});
 
