@@ -113,6 +113,7 @@ std::vector<std::string> FindConflictCopies(const std::string& documentPath)
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> paths;
+    paths.reserve(found.size());
     for (auto& [time, path] : found)
         paths.push_back(std::move(path));
     return paths;
