@@ -81,14 +81,7 @@ std::unique_ptr<MainForm> KeyboardTest::StartActive()
 {
     // Each test starts from the defaults, not from what the last one left.
     QDir(m_dir.filePath(QStringLiteral("data"))).removeRecursively();
-    auto form = std::make_unique<MainForm>(QStringList{}, RegionalFormat::German());
-    form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::Yes; };
-    form->platform().hooks.error = [](const std::string&, const std::string&) {};
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        return nullptr;
-    return form;
+    return StartActiveWindow();
 }
 
 void KeyboardTest::ShowMonth(MainForm& form, int year, int month)

@@ -92,12 +92,8 @@ void PageAccessibleTest::cleanup()
 
 std::unique_ptr<MainForm> PageAccessibleTest::Start()
 {
-    auto form = std::make_unique<MainForm>(QStringList{}, RegionalFormat::German());
-    form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::Yes; };
-    form->platform().hooks.error = [](const std::string&, const std::string&) {};
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get()))
+    std::unique_ptr<MainForm> form = StartActiveWindow();
+    if (!form)
         return nullptr;
     form->findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2026, 12, 1));
     QCoreApplication::processEvents();

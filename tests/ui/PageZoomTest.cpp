@@ -3,6 +3,8 @@
 #include "app/TimeSheetApp.h"
 #include "ui/KeyEditor.h"
 #include "ui/MainForm.h"
+
+#include "WindowDriver.h"
 #include "ui/PageView.h"
 #include "ui/QtPlatform.h"
 #include "ui/ZoomCommands.h"
@@ -91,13 +93,7 @@ void PageZoomTest::cleanup()
 
 std::unique_ptr<MainForm> PageZoomTest::Start()
 {
-    auto form = std::make_unique<MainForm>(QStringList{}, RegionalFormat::German());
-    form->platform().hooks.ask = [](const std::string&, const std::string&) { return Answer::No; };
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        return nullptr;
-    return form;
+    return StartActiveWindow(Answer::No);
 }
 
 void PageZoomTest::FillMonth(MainForm& form, int year, int month)
