@@ -1,6 +1,6 @@
 #include "app/TimeSheetApp.h"
 
-#include "support/FakePlatform.h"
+#include "support/DrivenApp.h"
 
 #include <gtest/gtest.h>
 
@@ -15,61 +15,12 @@ namespace {
 constexpr int kYear = 2024;
 constexpr int kMonth = 3;  // 31 days
 
-// Drives the core as the window does: key-down first, then the character the
-// key produces.
-class EditingTest : public ::testing::Test {
+class EditingTest : public DrivenApp {
 protected:
-    FakePlatform platform;
-    TimeSheetApp app{platform, RegionalFormat::German()};
-
     void SetUp() override
     {
-        app.Session().SetPicker({kYear, kMonth, 15});
-        Repaint();
+        ShowMonth(kYear, kMonth);
         Click(0, 1);
-    }
-
-    void Repaint()
-    {
-        // The first paint may only size the paint box.
-        app.Session().RepaintPage();
-        app.Session().RepaintPage();
-        platform.presented.clear();
-    }
-
-    CellRect Rect(int column, int row) const
-    {
-        return app.Session().CellCoordinates()[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-    }
-
-    void Click(int column, int row, MouseButton button = MouseButton::Left)
-    {
-        const CellRect r = Rect(column, row);
-        ASSERT_FALSE(r.IsZero()) << "cell " << column << "/" << row << " not drawn";
-        // Clear of the border lines shared with the neighbours.
-        app.Session().PressOnPage(button, r.Left + 3, r.Top + 3);
-        platform.presented.clear();
-    }
-
-    void Key(int key, bool ctrl = false)
-    {
-        app.Session().PressKey(key, ctrl);
-        if (key == VK_BACK) {
-            app.Session().TypeCharacter(u'\b');
-        } else if (key == VK_RETURN) {
-            app.Session().TypeCharacter(u'\r');
-        } else if (key == VK_ESCAPE) {
-            app.Session().TypeCharacter(u'\x1b');
-        }
-        platform.presented.clear();
-    }
-
-    void Type(std::u16string_view text)
-    {
-        for (char16_t c : text) {
-            app.Session().TypeCharacter(c);
-        }
-        platform.presented.clear();
     }
 
     const TimeCell& Cell(int row, int column) const { return app.Document().Store().Data(kYear, kMonth, row, column); }

@@ -4,7 +4,7 @@
 #include "persistence/DataDirectory.h"
 #include "persistence/OptionsFile.h"
 #include "settings/SettingDeclarations.h"
-#include "support/FakePlatform.h"
+#include "support/DrivenApp.h"
 
 #include <gtest/gtest.h>
 
@@ -19,48 +19,15 @@ constexpr int kMonth = 3;  // 31 days
 
 // Drives the core as the window does, then takes the changes back with the
 // keys of the month page.
-class UndoTest : public ::testing::Test {
+class UndoTest : public DrivenApp {
 protected:
-    FakePlatform platform;
-    TimeSheetApp app{platform, RegionalFormat::German()};
     std::vector<HistoryChange> told;
 
     void SetUp() override
     {
         app.Session().SetOnHistoryChanged([this](HistoryChange change) { told.push_back(change); });
-        app.Session().SetPicker({kYear, kMonth, 15});
-        app.Session().RepaintPage();
-        app.Session().RepaintPage();
+        ShowMonth(kYear, kMonth);
         Click(0, 1);
-    }
-
-    void Click(int column, int row)
-    {
-        const CellRect r =
-            app.Session().CellCoordinates()[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-        ASSERT_FALSE(r.IsZero()) << "cell " << column << "/" << row << " not drawn";
-        app.Session().PressOnPage(MouseButton::Left, r.Left + 3, r.Top + 3);
-        platform.presented.clear();
-    }
-
-    // Key-down, then the character the key produces, as the window sends them.
-    void Key(int key, bool ctrl = false, bool shift = false)
-    {
-        app.Session().PressKey(key, ctrl, shift);
-        if (key == VK_RETURN)
-            app.Session().TypeCharacter(u'\r');
-        else if (key == VK_BACK)
-            app.Session().TypeCharacter(u'\b');
-        else if (ctrl && (key == VK_Z || key == VK_Y))
-            app.Session().TypeCharacter(static_cast<char16_t>(key - 'A' + 1));
-        platform.presented.clear();
-    }
-
-    void Type(std::u16string_view text)
-    {
-        for (char16_t c : text)
-            app.Session().TypeCharacter(c);
-        platform.presented.clear();
     }
 
     // A click into the cell (column, row counted from 1), the text, a key.
