@@ -167,7 +167,24 @@ TEST_F(PendingEditTest, UnreadableTimeBeepsAndIsDroppedAsWithEnter)
 }
 
 // Closing, the end of the session and autosave all write "options.dat".
-class ClosingTest : public PendingEditTest {};
+class ClosingTest : public PendingEditTest {
+protected:
+    // A program on the data folder of `dir` that has `typed` into the cell
+    // `tabs` steps after the first Von of the month and not yet finished it.
+    void TypeUnfinished(TimeSheetApp& program, int tabs, std::u16string_view typed)
+    {
+        program.Document().SetDataDir(dir.Path("data"));
+        program.Session().SetPicker({kYear, kMonth, 15});
+        program.Session().RepaintPage();
+        program.Session().RepaintPage();
+        const CellRect& cell = program.Session().CellCoordinates()[0][1];
+        program.Session().PressOnPage(MouseButton::Left, cell.Left + 3, cell.Top + 3);
+        for (int tab = 0; tab < tabs; ++tab)
+            program.Session().PressDialogKey(VK_TAB);
+        for (const char16_t c : typed)
+            program.Session().TypeCharacter(c);
+    }
+};
 
 TEST_F(ClosingTest, UnwritableDataFolderKeepsTheWindowUnlessTheUserLetsGo)
 {
@@ -382,16 +399,7 @@ TEST_F(ClosingTest, TypingLeftPendingComesBackAfterACrash)
         {
             FakePlatform crashing;
             TimeSheetApp first(crashing, RegionalFormat::German());
-            first.Document().SetDataDir(dir.Path("data"));
-            first.Session().SetPicker({kYear, kMonth, 15});
-            first.Session().RepaintPage();
-            first.Session().RepaintPage();
-            const CellRect& cell = first.Session().CellCoordinates()[0][1];
-            first.Session().PressOnPage(MouseButton::Left, cell.Left + 3, cell.Top + 3);
-            for (int tab = 0; tab < row.tabs; ++tab)
-                first.Session().PressDialogKey(VK_TAB);
-            for (const char16_t c : row.typed)
-                first.Session().TypeCharacter(c);
+            TypeUnfinished(first, row.tabs, row.typed);
             EXPECT_TRUE(first.Document().TypingRecordStale());
             first.Document().Autosave();
             first.Document().CollectAutosave();
@@ -431,16 +439,7 @@ TEST_F(ClosingTest, TypingLeftBeforeADocumentOfTheCommandLineStaysWithItsData)
     {
         FakePlatform crashing;
         TimeSheetApp first(crashing, RegionalFormat::German());
-        first.Document().SetDataDir(dir.Path("data"));
-        first.Session().SetPicker({kYear, kMonth, 15});
-        first.Session().RepaintPage();
-        first.Session().RepaintPage();
-        const CellRect& cell = first.Session().CellCoordinates()[0][1];
-        first.Session().PressOnPage(MouseButton::Left, cell.Left + 3, cell.Top + 3);
-        for (int tab = 0; tab < 7; ++tab)
-            first.Session().PressDialogKey(VK_TAB);
-        for (const char16_t c : std::u16string_view(u"Zahnarzt"))
-            first.Session().TypeCharacter(c);
+        TypeUnfinished(first, 7, u"Zahnarzt");
         first.Document().Autosave();
         first.Document().CollectAutosave();
     }  // a crash
