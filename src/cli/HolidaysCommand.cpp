@@ -19,8 +19,8 @@
 namespace {
 
 // The Easter formula holds for Gregorian years; four digits keep the dates ISO.
-constexpr int kFirstYear = 1583;
-constexpr int kLastYear = 9999;
+constexpr int kFirstHolidayYear = 1583;
+constexpr int kLastHolidayYear = 9999;
 
 struct HolidaysArgs {
     int year = 0;
@@ -58,12 +58,11 @@ std::optional<HolidaysArgs> ParseArgs(const std::vector<std::string>& args, std:
                "gelten\n";
         return std::nullopt;
     }
-    const std::optional<MonthRange> year = ParseMonthRange("--year", positional[0]);
-    if (!year) {
-        ReportBadMonthRange(err, "holidays", "--year", positional[0]);
+    if (!ParseWholeNumber(positional[0], kFirstHolidayYear, kLastHolidayYear, parsed.year)) {
+        err << "rerareraveded-cli holidays: '" << positional[0] << "' ist kein Jahr JJJJ von " << kFirstHolidayYear
+            << " bis " << kLastHolidayYear << "\n";
         return std::nullopt;
     }
-    parsed.year = year->year;
     if (positional.size() == 2)
         parsed.file = positional[1];
     return parsed;

@@ -5,26 +5,22 @@
 #include <charconv>
 #include <ostream>
 
-namespace {
-
-// Digits only, the whole text, within [low, high].
-bool ParseNumber(std::string_view text, int low, int high, int& value)
+bool ParseWholeNumber(std::string_view text, int low, int high, int& value)
 {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= low &&
            value <= high;
 }
 
-}  // namespace
-
 std::optional<MonthRange> ParseMonthRange(std::string_view option, std::string_view value)
 {
     MonthRange range;
     if (option == "--year")
-        return ParseNumber(value, kFirstYear, kLastYear, range.year) ? std::optional(range) : std::nullopt;
+        return ParseWholeNumber(value, kFirstYear, kLastYear, range.year) ? std::optional(range) : std::nullopt;
     int month = 0;
-    if (value.size() != 7 || value[4] != '-' || !ParseNumber(value.substr(0, 4), kFirstYear, kLastYear, range.year) ||
-        !ParseNumber(value.substr(5), 1, 12, month))
+    if (value.size() != 7 || value[4] != '-' ||
+        !ParseWholeNumber(value.substr(0, 4), kFirstYear, kLastYear, range.year) ||
+        !ParseWholeNumber(value.substr(5), 1, 12, month))
         return std::nullopt;
     range.firstMonth = month;
     range.lastMonth = month;

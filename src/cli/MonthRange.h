@@ -22,6 +22,8 @@ struct MonthRange {
 // The value of "--month" (YYYY-MM) or "--year" (YYYY), within 2000..2100;
 // nullopt when it is none.
 std::optional<MonthRange> ParseMonthRange(std::string_view option, std::string_view value);
+// Digits only, the whole text, within [low, high].
+bool ParseWholeNumber(std::string_view text, int low, int high, int& value);
 // The German message for a `value` of `option` that is no month or year.
 void ReportBadMonthRange(std::ostream& err, std::string_view command, std::string_view option, std::string_view value);
 // The option args[i] ("--month" or "--year") of `command` with its value:

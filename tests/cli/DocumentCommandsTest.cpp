@@ -76,7 +76,8 @@ TEST(MonthOptionTest, EveryCommandRefusesAMonthOrYearOutsideTheSheetAlike)
         {"export " + file + " --month 2101-01 --out " + Quote(dir.Path("x.csv")), "export: '2101-01' ist kein Monat"},
         {"check " + file + " --month 2026-00", "check: '2026-00' ist kein Monat"},
         {"year " + file + " --year 20x6", "year: '20x6' ist kein Jahr JJJJ von 2000 bis 2100"},
-        {"holidays 2101", "holidays: '2101' ist kein Jahr JJJJ"},
+        // Holidays are computed for any Gregorian year, not only the sheet's.
+        {"holidays 1582", "holidays: '1582' ist kein Jahr JJJJ von 1583 bis 9999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

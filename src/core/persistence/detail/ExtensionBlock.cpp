@@ -311,7 +311,7 @@ std::string DecodeExtension(std::span<const std::byte> tail, const std::function
     std::vector<SettingsVersions::Version> read(entries.size());
     for (std::size_t i = entries.size(); i-- > 0;) {
         const bool isNewest = i + 1 == entries.size();
-        Settings settings = isNewest ? std::move(newest) : read[i + 1].settings;
+        Settings settings = isNewest ? newest : read[i + 1].settings;
         // Of the newest, the sections hold all but what only the block keeps.
         if (const std::optional<std::string> wrong =
                 DecodeValues(entries[i].values, isNewest ? VersionedInBlock : Versioned, settings))
