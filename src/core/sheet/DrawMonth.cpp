@@ -582,6 +582,8 @@ void MonthPage::Draw()
     w = laterTop;
     m_out.pageCount = 1;
     int pageCounter = 1;
+    // One allocation for the rows a reader of the page is told of.
+    m_out.table.rows.reserve(result.rows.size());
     m_out.lastRowShown = 10 * m_days;
 
     // Rows: the page break is tested for every row, shown or not; only shown
