@@ -59,6 +59,7 @@ public:
     PrinterMetrics Printer() override;
     int ScreenPixelsPerInch() override;
     CalendarDate Today() override;
+    PageColours DesktopColours() override;
     std::optional<std::pair<int, int>> AskCarryOver(int hours, int minutes) override;
     std::optional<std::string> AskOpenFileName() override;
     std::optional<std::string> AskSaveFileName() override;

@@ -80,6 +80,7 @@ inline Settings ChangedSettings()
     s.marks.blue.hours = 9;
     s.marks.green.enabled = true;
     s.marks.green.hours = -3;
+    s.marks.systemColours = true;
     s.ownHolidays = {{u"Firmentag", OwnHolidayKind::Fixed, 6, 12, 0, 2010, 2030, true}};
     return s;
 }
