@@ -73,12 +73,16 @@ bool KeyEditor::event(QEvent* event)
 void KeyEditor::keyPressEvent(QKeyEvent* event)
 {
     const int vk = VirtualKey(event->key());
-    if (vk != 0 && onKeyDown)
-        onKeyDown(vk, (event->modifiers() & Qt::ControlModifier) != 0, (event->modifiers() & Qt::ShiftModifier) != 0);
+    const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
+    // A digit or letter is a key of the page only with Ctrl; else it is just
+    // its character, and the core is called once for it.
+    const bool character = ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) && !ctrl;
+    if (vk != 0 && !character && onKeyDown)
+        onKeyDown(vk, ctrl, (event->modifiers() & Qt::ShiftModifier) != 0);
     if (!onKeyPress)
         return;
     // Undo and redo are commands, whatever text the platform puts on them.
-    if ((vk == VK_Z || vk == VK_Y) && (event->modifiers() & Qt::ControlModifier) != 0)
+    if ((vk == VK_Z || vk == VK_Y) && ctrl)
         return;
     for (const QChar c : event->text()) {
         // Delete has no character of its own on the page.

@@ -6,8 +6,8 @@
 
 // KeyEditor: holds the keyboard focus of the month page, lies hidden behind the
 // scroll area and never keeps text. Keys go on as Windows virtual-key codes
-// with the Ctrl and Shift state, then as characters; Tab goes to the
-// dialog-key hook.
+// with the Ctrl and Shift state, then as characters; a digit or letter without
+// Ctrl only as its character. Tab goes to the dialog-key hook.
 class KeyEditor : public QLineEdit {
 public:
     explicit KeyEditor(QWidget* parent = nullptr);

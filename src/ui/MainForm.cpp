@@ -730,8 +730,11 @@ void MainForm::showEvent(QShowEvent* event)
     if (firstShow && !m_placementRestored)
         FitFirstPlacement();
     m_app->Show({});
-    if (firstShow)
-        AfterLoad();
+    // What Start read; the page was drawn for it just now.
+    if (firstShow) {
+        m_settingsPages->LoadControlsFromSettings();
+        m_lawPage->ShowChoice();
+    }
     SyncMonthBar();
     if (!firstShow)
         return;

@@ -17,18 +17,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
 // The advance widths of the texts measured in one font on one kind of
 // device. A page measures the same dates, names and numbers on every
 // repaint, and shaping them again is a large part of its drawing.
-using TextWidths = std::unordered_map<std::string, int>;
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using TextWidths = std::unordered_map<std::string, int, TextHash, std::equal_to<>>;
 
 // Enough for many months of remarks; past it, a font's widths are measured anew.
 constexpr std::size_t kMaxCachedWidths = 20000;
@@ -51,17 +57,69 @@ std::shared_ptr<TextWidths> WidthsOf(const QFont& font, const QPaintDevice& devi
     return widths;
 }
 
+// A font as a canvas measures and draws it on one kind of device. A page
+// switches between a few fonts and weights hundreds of times, and every
+// repaint is a new canvas; each is made once.
+struct MeasuredFont {
+    QFont font;
+    int dpiX = 0;
+    int dpiY = 0;
+    qreal devicePixelRatio = 1;
+    int fontsGeneration = 0;
+    QFontMetrics metrics;
+    int height = 0;
+    std::shared_ptr<TextWidths> widths;
+    // The face's bold is no heavier than its regular: texts are thickened.
+    bool emboldened = false;
+};
+
+// A font setting resolved to its face at a canvas's resolution.
+struct ResolvedFont {
+    FontSetting setting;  // without its colour
+    int pixelsPerInch = 0;
+    int fontsGeneration = 0;
+    QFont font;
+    QFont::Weight normalWeight = QFont::Normal;
+};
+
+// Past this many, the fonts are made anew: a user trying sizes and faces.
+constexpr std::size_t kMaxKeptFonts = 64;
+
+bool BoldIsHeavier(const QFont& bold);
+
+// Canvases are made and used on the GUI thread only.
+std::shared_ptr<const MeasuredFont> MeasuredFontOf(const QFont& font, const QPaintDevice& device)
+{
+    static std::vector<std::shared_ptr<const MeasuredFont>> fonts;
+    const int dpiX = device.logicalDpiX();
+    const int dpiY = device.logicalDpiY();
+    const qreal ratio = device.devicePixelRatioF();
+    const int generation = PageFontsGeneration();
+    const auto found = std::find_if(fonts.begin(), fonts.end(), [&](const std::shared_ptr<const MeasuredFont>& known) {
+        return known->dpiX == dpiX && known->dpiY == dpiY && known->devicePixelRatio == ratio &&
+               known->fontsGeneration == generation && known->font == font;
+    });
+    if (found != fonts.end())
+        return *found;
+    if (fonts.size() >= kMaxKeptFonts)
+        fonts.clear();
+    QFontMetrics metrics(font, &device);
+    const int height = metrics.height();
+    fonts.push_back(std::make_shared<const MeasuredFont>(
+        MeasuredFont{font, dpiX, dpiY, ratio, generation, metrics, height, WidthsOf(font, device),
+                     font.weight() >= QFont::Bold && !BoldIsHeavier(font)}));
+    return fonts.back();
+}
+
 }  // namespace
 
 struct QtPageCanvas::State {
     int pixelsPerInch = 96;
     QFont font;
     QFont::Weight normalWeight = QFont::Normal;  // the face's weight without bold
-    // The face's bold is no heavier than its regular: texts are thickened.
-    bool emboldened = false;
-    // Building metrics is costly; a page asks for hundreds of extents.
-    std::optional<QFontMetrics> metrics;
-    std::shared_ptr<TextWidths> widths;
+    std::shared_ptr<const MeasuredFont> measured;
+    // The painter gets the font only when a text is drawn with it.
+    bool painterFontStale = true;
     std::uint32_t fontColor = 0xFF000008u;
     std::uint32_t penColor = 0;
     int penWidth = 1;
@@ -227,29 +285,39 @@ int QtPageCanvas::PixelsPerInch() const
 
 void QtPageCanvas::SetFont(const FontSetting& setting)
 {
-    QFont font = PageFont(setting);
-    // The size is in points; at this canvas's resolution it becomes a pixel
-    // height rounded like the classic MulDiv.
-    const long long points = setting.size == 0 ? 8 : std::llabs(setting.size);
-    const long long pixels = (points * m_state->pixelsPerInch + 36) / 72;
-    // A damaged document may carry any size; a page-high glyph is the most.
-    font.setPixelSize(static_cast<int>(std::clamp(pixels, 1LL, 20000LL)));
-    FontSetting unbold = setting;
-    unbold.style &= static_cast<std::uint8_t>(~FontSetting::kBold);
-    m_state->normalWeight = PageFont(unbold).weight();
-    m_state->font = font;
+    static std::vector<ResolvedFont> resolved;
+    FontSetting uncoloured = setting;
+    uncoloured.color = 0;
+    const int generation = PageFontsGeneration();
+    auto found = std::find_if(resolved.begin(), resolved.end(), [&](const ResolvedFont& known) {
+        return known.pixelsPerInch == m_state->pixelsPerInch && known.fontsGeneration == generation &&
+               known.setting == uncoloured;
+    });
+    if (found == resolved.end()) {
+        if (resolved.size() >= kMaxKeptFonts)
+            resolved.clear();
+        QFont font = PageFont(setting);
+        // The size is in points; at this canvas's resolution it becomes a pixel
+        // height rounded like the classic MulDiv.
+        const long long points = setting.size == 0 ? 8 : std::llabs(setting.size);
+        const long long pixels = (points * m_state->pixelsPerInch + 36) / 72;
+        // A damaged document may carry any size; a page-high glyph is the most.
+        font.setPixelSize(static_cast<int>(std::clamp(pixels, 1LL, 20000LL)));
+        FontSetting unbold = setting;
+        unbold.style &= static_cast<std::uint8_t>(~FontSetting::kBold);
+        found = resolved.insert(resolved.end(),
+                                {uncoloured, m_state->pixelsPerInch, generation, font, PageFont(unbold).weight()});
+    }
+    m_state->font = found->font;
+    m_state->normalWeight = found->normalWeight;
     m_state->fontColor = setting.color;
     FontChanged();
 }
 
 void QtPageCanvas::FontChanged()
 {
-    const QFont& font = m_state->font;
-    m_state->metrics.emplace(font, m_painter->device());
-    m_state->widths = WidthsOf(font, *m_painter->device());
-    m_state->emboldened = font.weight() >= QFont::Bold && !BoldIsHeavier(font);
-    if (m_painter->isActive())
-        m_painter->setFont(font);
+    m_state->measured = MeasuredFontOf(m_state->font, *m_painter->device());
+    m_state->painterFontStale = true;
 }
 
 void QtPageCanvas::SetBold(bool bold)
@@ -277,13 +345,17 @@ void QtPageCanvas::TextOut(int x, int y, std::string_view text)
     if (text.empty() || !m_painter->isActive())
         return;
     const QString s = ToQString(text);
-    const QFontMetrics& metrics = *m_state->metrics;
+    const QFontMetrics& metrics = m_state->measured->metrics;
+    if (m_state->painterFontStale) {
+        m_painter->setFont(m_state->font);
+        m_state->painterFontStale = false;
+    }
     if (!m_state->transparentText && !m_state->brushClear)
         m_painter->fillRect(x, y, TextWidth(text), metrics.height(), ToQColor(m_state->brushColor));
     const QColor color = ToQColor(m_state->fontColor);
     m_painter->setPen(QPen(color));
     m_painter->drawText(x, y + metrics.ascent(), s);
-    if (!m_state->emboldened)
+    if (!m_state->measured->emboldened)
         return;
     const qreal thickening = m_state->font.pixelSize() / kThickeningPerPixelSize;
     if (m_painter->paintEngine()->type() == QPaintEngine::Raster) {
@@ -301,11 +373,11 @@ void QtPageCanvas::TextOut(int x, int y, std::string_view text)
 
 int QtPageCanvas::TextWidth(std::string_view text)
 {
-    TextWidths& widths = *m_state->widths;
-    const auto found = widths.find(std::string(text));
+    TextWidths& widths = *m_state->measured->widths;
+    const auto found = widths.find(text);
     if (found != widths.end())
         return found->second;
-    const int width = m_state->metrics->horizontalAdvance(ToQString(text));
+    const int width = m_state->measured->metrics.horizontalAdvance(ToQString(text));
     if (widths.size() >= kMaxCachedWidths)
         widths.clear();
     widths.emplace(text, width);
@@ -314,7 +386,7 @@ int QtPageCanvas::TextWidth(std::string_view text)
 
 int QtPageCanvas::TextHeight(std::string_view)
 {
-    return m_state->metrics->height();
+    return m_state->measured->height;
 }
 
 void QtPageCanvas::SetPenColor(std::uint32_t color)

@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <functional>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -18,9 +16,9 @@ namespace {
 // Past this many changed calls the page is drawn whole: a region of many
 // rectangles costs more than it saves.
 constexpr std::size_t kMaxDamagedCalls = 400;
-// Past this many calls that differ in place, the calls are matched wherever
-// they are: one call more or less shifts all that follow.
-constexpr std::size_t kMaxShiftedCalls = 64;
+// How far ahead a call is looked for once the pages' calls differ: a cell's
+// frame or edit box, or a row's few calls, come or go together.
+constexpr std::size_t kLookahead = 16;
 
 bool SameCall(const PageOp& a, const PageRecording& inA, const PageOp& b, const PageRecording& inB)
 {
@@ -31,16 +29,6 @@ bool SameCall(const PageOp& a, const PageRecording& inA, const PageOp& b, const 
         return true;
     return a.text == b.text && a.bold == b.bold && a.transparentText == b.transparentText &&
            inA.fonts[static_cast<std::size_t>(a.font)] == inB.fonts[static_cast<std::size_t>(b.font)];
-}
-
-std::size_t HashOf(const PageOp& op)
-{
-    std::size_t hash = std::hash<std::string>{}(op.text);
-    for (const auto part :
-         {static_cast<std::uint32_t>(op.kind), static_cast<std::uint32_t>(op.x1), static_cast<std::uint32_t>(op.y1),
-          static_cast<std::uint32_t>(op.x2), static_cast<std::uint32_t>(op.y2), op.color})
-        hash = hash * 1000003u ^ part;
-    return hash;
 }
 
 }  // namespace
@@ -58,6 +46,8 @@ RecordedPageCanvas::RecordedPageCanvas(std::unique_ptr<QtImageCanvas> image, std
     m_recording->scale = scale;
     m_recording->pixelsPerInch = m_image->PixelsPerInch();
     m_recording->fontsGeneration = PageFontsGeneration();
+    if (m_previous)
+        m_recording->ops.reserve(m_previous->ops.size());
     // The image canvas starts in the default font; so does the recording.
     SetFont(FontSetting{});
     m_drawnFont = m_font;
@@ -254,40 +244,40 @@ const QImage& RecordedPageCanvas::Finish(QRegion& damage)
         changed.push_back(Bounds(op));
         all = all || changed.size() > kMaxDamagedCalls;
     };
-    bool compared = false;
-    // Most changes leave the calls in place: a text or a colour differs.
-    if (!all && m_previous->ops.size() == ops.size()) {
+    if (!all) {
+        // The calls both pages make, in the order they make them: a call one
+        // page has and the other not (a frame drawn, a text moved) is found
+        // by looking a few calls ahead in each. Where no call of either page
+        // differs, both drew the same calls in the same order.
         const std::vector<PageOp>& before = m_previous->ops;
-        for (std::size_t i = 0; i < ops.size() && changed.size() <= kMaxShiftedCalls; ++i) {
-            if (!SameCall(before[i], *m_previous, ops[i], *m_recording)) {
-                note(before[i]);
-                note(ops[i]);
+        const auto same = [&](std::size_t i, std::size_t j) {
+            return SameCall(before[i], *m_previous, ops[j], *m_recording);
+        };
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while ((i < before.size() || j < ops.size()) && !all) {
+            if (i < before.size() && j < ops.size() && same(i, j)) {
+                ++i;
+                ++j;
+                continue;
             }
+            std::size_t skipBefore = 0;
+            std::size_t skipNow = 0;
+            for (std::size_t ahead = 1; ahead <= kLookahead && skipBefore + skipNow == 0; ++ahead) {
+                if (j < ops.size() && i + ahead < before.size() && same(i + ahead, j))
+                    skipBefore = ahead;
+                else if (i < before.size() && j + ahead < ops.size() && same(i, j + ahead))
+                    skipNow = ahead;
+            }
+            if (skipBefore + skipNow == 0) {
+                skipBefore = i < before.size() ? 1 : 0;
+                skipNow = j < ops.size() ? 1 : 0;
+            }
+            for (; skipBefore > 0 && !all; --skipBefore)
+                note(before[i++]);
+            for (; skipNow > 0 && !all; --skipNow)
+                note(ops[j++]);
         }
-        compared = changed.size() <= kMaxShiftedCalls;
-        if (!compared)
-            changed.clear();
-    }
-    if (!all && !compared) {
-        // Calls came, went or moved: what is left of each page after taking
-        // out the calls both make.
-        const std::vector<PageOp>& before = m_previous->ops;
-        std::unordered_multimap<std::size_t, std::size_t> unmatched;
-        unmatched.reserve(before.size());
-        for (std::size_t i = 0; i < before.size(); ++i)
-            unmatched.emplace(HashOf(before[i]), i);
-        for (std::size_t i = 0; i < ops.size() && !all; ++i) {
-            auto [first, last] = unmatched.equal_range(HashOf(ops[i]));
-            const auto match = std::find_if(first, last, [&](const auto& entry) {
-                return SameCall(before[entry.second], *m_previous, ops[i], *m_recording);
-            });
-            if (match == last)
-                note(ops[i]);
-            else
-                unmatched.erase(match);
-        }
-        for (auto it = unmatched.begin(); it != unmatched.end() && !all; ++it)
-            note(before[it->second]);
     }
     if (all) {
         damage = QRegion(whole);
@@ -305,8 +295,9 @@ const QImage& RecordedPageCanvas::Finish(QRegion& damage)
             painter.setClipRegion(damage);
             painter.fillRect(damage.boundingRect(), Qt::white);
             painter.setTransform(pageToView);
+            const QRect changedBox = damage.boundingRect();
             for (const PageOp& op : ops)
-                if (damage.intersects(Bounds(op)))
+                if (const QRect bounds = Bounds(op); bounds.intersects(changedBox) && damage.intersects(bounds))
                     Replay(op);
         }
     }

@@ -353,7 +353,13 @@ SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
         scroll->setObjectName(QStringLiteral("TabSheet%1").arg(page + 2));
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(BuildPage(page));
+        // Laid out when first shown: sizing every control of the pages is a
+        // large part of the program's start, and most starts show none.
+        QWidget* content = BuildPage(page);
+        content->setParent(scroll->viewport());
+        content->hide();
+        m_unplaced.emplace(scroll, content);
+        scroll->installEventFilter(this);
         const QString title = QString::fromUtf8(kPageTitles[static_cast<std::size_t>(page)]);
         if (std::none_of(kSettings.begin(), kSettings.end(),
                          [page](const SettingControl& d) { return d.page == page && Declared(d.setting).versioned; })) {
@@ -382,8 +388,6 @@ SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
     };
     connect(pageControl, &QTabWidget::currentChanged, this, follow);
     follow();
-    LoadControlsFromSettings();
-    LoadHolidayTexts();
 }
 
 const Settings& SettingsPages::ShownSettings() const
@@ -864,6 +868,16 @@ void SettingsPages::RemoveOwnHoliday()
 
 bool SettingsPages::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show) {
+        if (const auto unplaced = m_unplaced.find(watched); unplaced != m_unplaced.end()) {
+            auto* scroll = static_cast<QScrollArea*>(watched);
+            QWidget* content = unplaced->second;
+            m_unplaced.erase(unplaced);
+            if (content->isAncestorOf(m_feiertageList))
+                FitHolidayList();
+            scroll->setWidget(content);
+        }
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::Wheel && widget && !widget->hasFocus() && widget->parentWidget()) {
         // The page scrolls instead; the box turns only while it has the focus.
@@ -891,6 +905,14 @@ void SettingsPages::LoadHolidayTexts()
     for (int i = 0; i < kHolidayCount; ++i)
         m_feiertageList->item(i)->setText(
             QString::fromStdString(m_app.Document().HolidayTexts()[static_cast<std::size_t>(i)]));
+    const bool placed = std::none_of(m_unplaced.begin(), m_unplaced.end(),
+                                     [this](const auto& page) { return page.second->isAncestorOf(m_feiertageList); });
+    if (placed)
+        FitHolidayList();
+}
+
+void SettingsPages::FitHolidayList()
+{
     // Wide enough for its longest entry with its date: no sideways scrolling.
     m_feiertageList->setMinimumWidth(m_feiertageList->sizeHintForColumn(0) + 2 * m_feiertageList->frameWidth() +
                                      m_feiertageList->verticalScrollBar()->sizeHint().width());

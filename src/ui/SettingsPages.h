@@ -36,6 +36,8 @@ QString SettingCaption(std::string_view name);
 class SettingsPages : public QObject {
     Q_OBJECT
 public:
+    // The controls show nothing until LoadControlsFromSettings and
+    // LoadHolidayTexts, once the document is read.
     SettingsPages(TimeSheetApp& app, QTabWidget* pageControl);
 
     // After a load: every control shows the value of its field again.
@@ -80,6 +82,7 @@ private:
     QWidget* BuildPage(int page);
     void AddFontButtons(QGridLayout* grid, int& row);
     QWidget* BuildHolidayGroup();
+    void FitHolidayList();
     QWidget* BuildVersionLine();
     void ShowVersions();
     void ChooseFont(int index);
@@ -111,6 +114,8 @@ private:
     QToolButton* m_versionsButton = nullptr;
     QMenu* m_versionsMenu = nullptr;
     std::vector<QWidget*> m_versionedPages;  // the tabs whose settings have versions
+    // The scroll area of each page not yet shown, and the page it gets then.
+    std::map<QObject*, QWidget*> m_unplaced;
     // What FollowShownMonth last showed: version index, its first month, count.
     std::size_t m_shownIndex = 0;
     int m_shownFrom = 0;

@@ -39,6 +39,8 @@ class KeyboardTest : public QObject {
 
 private slots:
     void initTestCase();
+    void EachKeyReachesTheCoreOnce_data();
+    void EachKeyReachesTheCoreOnce();
     void LeftFromTicketCrossesAWideAmountColumn();
     void PageChangeLeavesAUsableCursor();
     void MonthPickerKeepsTheKeysUntilFinished();
@@ -117,6 +119,40 @@ void KeyboardTest::WhenFileDialogOpens(std::function<void(QFileDialog&)> look)
         poll->deleteLater();
     });
     poll->start();
+}
+
+void KeyboardTest::EachKeyReachesTheCoreOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("keysDown");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("digit") << int(Qt::Key_7) << Qt::KeyboardModifiers() << "7" << 0 << "7";
+    QTest::newRow("letter") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "A" << 0 << "A";
+    QTest::newRow("undo") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier) << "\x1a" << 1 << "";
+    QTest::newRow("down") << int(Qt::Key_Down) << Qt::KeyboardModifiers() << "" << 1 << "";
+    // Backspace clears a cell as a key and takes back typing as a character.
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << Qt::KeyboardModifiers() << "\b" << 1 << "\b";
+    QTest::newRow("delete") << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << "\x7f" << 1 << "";
+}
+
+void KeyboardTest::EachKeyReachesTheCoreOnce()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, keysDown);
+    QFETCH(QString, typed);
+    KeyEditor editor;
+    int down = 0;
+    QString characters;
+    editor.onKeyDown = [&](int, bool, bool) { ++down; };
+    editor.onKeyPress = [&](char16_t c) { characters += QChar(c); };
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(&editor, &press);
+    QCOMPARE(down, keysDown);
+    QCOMPARE(characters, typed);
 }
 
 void KeyboardTest::LeftFromTicketCrossesAWideAmountColumn()

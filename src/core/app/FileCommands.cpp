@@ -372,8 +372,8 @@ void TimeSheetDocument::LoadOptions()
 {
     const std::string path = DataDirectory(false) + kOptionsFileName;
     const ReadResult result = ReadInto(path, false);
+    // Read at the start: the page is drawn once the window is shown.
     if (result.status == ReadStatus::Read) {
-        m_session.RepaintPage();
         ShowNotice(m_platform, kOptionsTitle, result);
     } else if (CannotBeRead(result.status)) {
         // The file would be overwritten at closing: move it aside first.

@@ -51,8 +51,7 @@ void TimeSheetApp::Start()
 void TimeSheetApp::Show(const std::vector<std::string>& args)
 {
     m_session.SetPicker(m_platform.Today());
-    // Twice: the first pass may only give the page view its size.
-    m_session.RepaintPage();
+    // It gives the page view its size first where that differs.
     m_session.RepaintPage();
     const CellRect& firstCell = m_session.CellCoordinates()[0][1];
     m_session.PressOnPage(MouseButton::Left, firstCell.Left + 1, firstCell.Top + 1);
