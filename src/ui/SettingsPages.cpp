@@ -91,6 +91,12 @@ const std::array kSettings = {
                    Place::Wide},
     SettingControl{0, "TimeAusGleich", "Letzte \"Bis\" Spalte ist Zeitausgleich/Zeitguthaben", "timeCompensation",
                    Place::Wide},
+    SettingControl{0, "stampRoundingEd", "Stempelzeit runden (1, 5, 10, 15 Min.):", "timeClock.roundMinutes",
+                   Place::Row, 1},
+    SettingControl{0, "stayInTrayCheck", "Beim Schließen im Infobereich bleiben", "timeClock.stayInTray", Place::Wide},
+    SettingControl{0, "stampRemindersCheck",
+                   "Eingestempelt an 6 Stunden ohne Pause und an die Höchstarbeitszeit erinnern", "timeClock.reminders",
+                   Place::Wide},
 
     SettingControl{1, "ColorComboBox1", "Farbe für normale Tage:", "colours.weekday"},
     SettingControl{1, "ColorComboBox2", "Farbe fürs Wochenende:", "colours.weekend"},

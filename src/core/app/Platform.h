@@ -22,6 +22,13 @@ struct CalendarDate {
     bool operator==(const CalendarDate&) const = default;
 };
 
+// The wall clock: the date and the minute of the day, 0..1439.
+struct WallTime {
+    CalendarDate date;
+    int minute = 0;
+    bool operator==(const WallTime&) const = default;
+};
+
 // The printer's page as the platform reports it; with no printer installed the
 // platform answers a default A4 portrait page.
 struct PrinterMetrics {
@@ -74,6 +81,7 @@ public:
     virtual int ScreenPixelsPerInch() = 0;
 
     virtual CalendarDate Today() = 0;
+    virtual WallTime Now() = 0;
 
     // "Überstunden übertragen": shows whole hours and minutes, answers the
     // values on OK and nullopt when the dialog was closed otherwise.

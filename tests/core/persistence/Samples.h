@@ -80,6 +80,9 @@ inline Settings ChangedSettings()
     s.marks.blue.hours = 9;
     s.marks.green.enabled = true;
     s.marks.green.hours = -3;
+    s.timeClock.roundMinutes = 15;
+    s.timeClock.stayInTray = true;
+    s.timeClock.reminders = false;
     s.ownHolidays = {{u"Firmentag", OwnHolidayKind::Fixed, 6, 12, 0, 2010, 2030, true}};
     return s;
 }
