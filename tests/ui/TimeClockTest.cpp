@@ -2,14 +2,21 @@
 
 #include "app/TimeSheetApp.h"
 #include "app/TimeSheetDocument.h"
+#include "persistence/DataDirectory.h"
+#include "persistence/OptionsFile.h"
 #include "ui/KeyEditor.h"
+#include "ui/PageView.h"
 #include "ui/QtPlatform.h"
+#include "ui/SingleInstance.h"
 #include "ui/TimeClockCommands.h"
 
 #include <QAction>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +31,7 @@ private slots:
     void initTestCase();
     void CtrlKStampsTodayAndTheStatusLineFollows();
     void TheTrayMenuStampsShowsAndQuits();
+    void TheCommandLineStampsThroughTheRunningProgram();
 
 private:
     std::unique_ptr<MainForm> Start();
@@ -107,6 +115,66 @@ void TimeClockTest::TheTrayMenuStampsShowsAndQuits()
 
     TrayAction(*form, "trayQuitAction")->trigger();
     QVERIFY(!form->isVisible());
+}
+
+void TimeClockTest::TheCommandLineStampsThroughTheRunningProgram()
+{
+    const std::string file = m_dir.filePath(QStringLiteral("offen.stz")).toStdString();
+    QVERIFY(SaveDocumentFile(file, SettingsVersions(Settings{}), TimeStore{}, PrinterCodes{}).ok);
+    auto form = Start();
+    QVERIFY(form);
+    form->OpenHandedOver(file);
+    QTRY_COMPARE(form->App().Document().Path(), file);
+    // The command line finds the program through its data folder's socket.
+    SingleInstance instance(QString::fromStdString(GetProgramDir(true, "")));
+    QVERIFY(instance.Claim());
+    instance.onStamp = [&form](const QByteArray& path, const QByteArray& at, const QByteArray& round) {
+        return form->TimeClock()->StampFromCommandLine(path, at, round);
+    };
+    QFile onDisk(QString::fromStdString(file));
+    QVERIFY(onDisk.open(QIODevice::ReadOnly));
+    const QByteArray bytes = onDisk.readAll();
+    onDisk.close();
+
+    // 12:00 typed into the 14th's Bis and not yet stored: the stamp stores it
+    // first. (A Von there would be an open shift the stamp ends.)
+    const TimeStore& store = form->App().Document().Store();
+    form->App().Session().PickMonth({2024, 3, 1});
+    const CellRect& cell = form->App().Session().CellCoordinates()[1][static_cast<std::size_t>(kRowsPerDay * 13 + 1)];
+    QVERIFY(!cell.IsZero());
+    QTest::mouseClick(form->PageView(), Qt::LeftButton, {},
+                      QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+    QTest::keyClicks(form->KeyEditor(), QStringLiteral("12"));
+    QVERIFY(form->App().Session().IsEditing());
+
+    QProcess cli;
+    cli.start(QStringLiteral(RERA_CLI_PATH),
+              {QStringLiteral("stamp"), QString::fromStdString(file), QStringLiteral("--at"),
+               QStringLiteral("2024-03-15T08:07"), QStringLiteral("--round"), QStringLiteral("5")});
+    QTRY_COMPARE_WITH_TIMEOUT(cli.state(), QProcess::NotRunning, 20000);
+    QCOMPARE(cli.exitCode(), 0);
+    const QJsonObject answer = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    QCOMPARE(answer.value(QStringLiteral("date")).toString(), QStringLiteral("2024-03-15"));
+    QCOMPARE(answer.value(QStringLiteral("field")).toString(), QStringLiteral("von1"));
+    QCOMPARE(answer.value(QStringLiteral("row")).toInt(), kRowsPerDay * 14);
+    QCOMPARE(answer.value(QStringLiteral("time")).toString(), QStringLiteral("08:05"));
+    QCOMPARE(store.Data(2024, 3, kRowsPerDay * 14, 0).time, (8 * 60 + 5) / 1440.0);
+    QCOMPARE(store.Data(2024, 3, kRowsPerDay * 13, 1).time, 0.5);
+    // The window holds the stamp; the file is written when the window saves.
+    QVERIFY(onDisk.open(QIODevice::ReadOnly));
+    QCOMPARE(onDisk.readAll(), bytes);
+
+    // Another document is not the window's: the command line writes it.
+    const std::string other = m_dir.filePath(QStringLiteral("anderes.stz")).toStdString();
+    QVERIFY(SaveDocumentFile(other, SettingsVersions(Settings{}), TimeStore{}, PrinterCodes{}).ok);
+    cli.start(QStringLiteral(RERA_CLI_PATH), {QStringLiteral("stamp"), QString::fromStdString(other),
+                                              QStringLiteral("--at"), QStringLiteral("2024-03-15T08:07")});
+    QTRY_COMPARE_WITH_TIMEOUT(cli.state(), QProcess::NotRunning, 20000);
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(store.Data(2024, 3, kRowsPerDay * 14, 1).isSet, std::uint8_t{0});
+    Document written;
+    QCOMPARE(LoadTimeSheetFile(other, written).status, ReadStatus::Read);
+    QCOMPARE(written.store.Data(2024, 3, kRowsPerDay * 14, 0).time, (8 * 60 + 7) / 1440.0);
 }
 
 QTEST_MAIN(TimeClockTest)
