@@ -70,8 +70,7 @@ TimeClockCommands::TimeClockCommands(TimeSheetApp& app, QtPlatform& platform, QM
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("todayStatus"));
     // The line may be cut short; it never makes the window wider.
-    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_status->setMinimumWidth(0);
+    m_status->setMinimumWidth(1);
     statusBar.addPermanentWidget(m_status);
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {

@@ -5,6 +5,7 @@
 #include "persistence/DataDirectory.h"
 #include "persistence/OptionsFile.h"
 #include "ui/KeyEditor.h"
+#include "ui/NoticeBar.h"
 #include "ui/PageView.h"
 #include "ui/QtPlatform.h"
 #include "ui/SingleInstance.h"
@@ -81,21 +82,29 @@ void TimeClockTest::CtrlKStampsTodayAndTheStatusLineFollows()
     QCOMPARE(form->findChild<QAction*>(QStringLiteral("undoAction"))->text(),
              QStringLiteral("&Rückgängig: Kommen 08:03"));
     QCOMPARE(status(), QStringLiteral("Eingestempelt seit 08:03 · Heute 0:00 Std. · Konto +0:00"));
+    const QLabel* line = form->findChild<QLabel*>(QStringLiteral("todayStatus"));
+    QTRY_VERIFY(line->isVisible() && line->width() >= line->sizeHint().width());
 
     // The minute goes on without a key: the timer's refresh shows it.
     m_now.minute = 10 * 60 + 33;
     form->TimeClock()->Refresh();
     QCOMPARE(status(), QStringLiteral("Eingestempelt seit 08:03 · Heute 2:30 Std. · Konto +0:00"));
 
-    m_now.minute = 12 * 60;
+    // Six hours without a break: one notice, once.
+    const QString pause = QStringLiteral("timeClock-pause-08:03");
+    m_now.minute = 14 * 60 + 3;
+    form->TimeClock()->Refresh();
+    QVERIFY2(form->Notices()->Text(pause).contains(QStringLiteral("6 Stunden ohne Pause")),
+             qPrintable(form->Notices()->Text(pause)));
+    form->Notices()->Hide(pause);
+    m_now.minute = 14 * 60 + 4;
+    form->TimeClock()->Refresh();
+    QVERIFY(form->Notices()->Text(pause).isEmpty());
+
     QTest::keyClick(form->KeyEditor(), Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(store.Data(2024, 3, row, 1).isSet, std::uint8_t{1});
-    QCOMPARE(status(), QStringLiteral("Heute 3:57 Std. · Konto +0:00"));
+    QCOMPARE(status(), QStringLiteral("Heute 6:01 Std. · Konto +0:00"));
     QVERIFY(!form->KeyEditor()->text().contains(QChar(0x0B)));
-
-    const QString shot = qEnvironmentVariable("RERA_SCREENSHOT_DIR");
-    if (!shot.isEmpty())
-        QVERIFY(form->grab().save(shot + QStringLiteral("/stamped-by-key.png")));
 }
 
 void TimeClockTest::TheTrayMenuStampsShowsAndQuits()
