@@ -316,11 +316,16 @@ void MainForm::BuildMenu()
     m_timeClock->showWindow = [this] {
         if (!isVisible())
             show();
+        QApplication::setQuitOnLastWindowClosed(true);
         BringToFront();
     };
     m_timeClock->quit = [this] {
         m_quitFromTray = true;
-        close();
+        QApplication::setQuitOnLastWindowClosed(true);
+        if (isVisible())
+            close();
+        else if (close())
+            QApplication::quit();
     };
 
     m_viewMenu = bar->addMenu(QStringLiteral("&Ansicht"));
@@ -793,6 +798,8 @@ void MainForm::closeEvent(QCloseEvent* event)
     }
     if (!m_quitFromTray && event->spontaneous() && m_timeClock->KeepsWindowInTray()) {
         // Only hidden: the clock in the tray goes on; "Beenden" there ends it.
+        // A message box closed meanwhile must not end the program either.
+        QApplication::setQuitOnLastWindowClosed(false);
         hide();
         event->ignore();
         return;
