@@ -70,6 +70,10 @@ TEST_F(StampCommandTest, StampsADayIntoTheFileAndItsFiguresMatchTheReport)
         // The shift over midnight ends on the day of its Von.
         {"2024-03-15T06:02", "", "2024-03-14", 130, "bis1", "06:02"},
         {"2024-03-15T07:58", " --round 5", "2024-03-15", 140, "von1", "08:00"},
+        // Left open on the 16th at 09:00; at 10:00 on the 17th that is no
+        // night shift: the stamp is the 17th's Kommen.
+        {"2024-03-16T09:00", "", "2024-03-16", 150, "von1", "09:00"},
+        {"2024-03-17T10:00", "", "2024-03-17", 160, "von1", "10:00"},
         {"2024-03-15T12:07", " --round 15", "2024-03-15", 140, "bis1", "12:00"},
         {"2024-03-15T12:31", "", "2024-03-15", 140, "von2", "12:31"},
         {"2024-03-15T17:01", "", "2024-03-15", 140, "bis2", "17:01"},

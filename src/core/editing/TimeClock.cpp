@@ -140,7 +140,10 @@ std::optional<StampPlan> PlanStamp(const TimeStore& store, StampDay today, int m
         if (const std::optional<StampCell> open = OpenPairOfDay(store, before.year, before.month, before.day)) {
             StampPlan::Target target{before, StampCell{open->row, open->column + 1, false}};
             target.von = store.Data(before.year, before.month, open->row, open->column).time;
-            plan.shift = target;
+            // Only a Bis before that Von reads as the end of a shift over
+            // midnight; a later one would read as a pair of yesterday's day.
+            if (time < target.von)
+                plan.shift = target;
         }
     return plan;
 }

@@ -45,15 +45,17 @@ struct StampDay {
 };
 
 // Where a stamp at `minute` (already rounded) of `today` goes. When today
-// holds no time yet and yesterday's last pair is open, that shift's Bis is
-// offered as `shift` (it belongs to the day of its Von); `today` is the cell
-// of today all the same, nullopt when its ten rows are full.
+// holds no time yet, yesterday's last pair is open and the stamp lies before
+// its Von, that shift's Bis is offered as `shift` (it belongs to the day of
+// its Von and runs over midnight); `today` is the cell of today all the
+// same, nullopt when its ten rows are full.
 struct StampPlan {
     struct Target {
         StampDay day;
         StampCell cell;
         double von = 0;  // the pair's Von (days) when the cell is a Bis
-        // A Bis before its Von on the same day: the pair runs over midnight.
+        // A Bis of today before its Von: the pair runs over midnight. (A
+        // shift's Bis always lies before its Von; its question is its own.)
         bool beforeVon = false;
     };
     std::optional<Target> today;

@@ -119,6 +119,13 @@ TEST_F(StampTest, AnOpenShiftOfYesterdayMayStayOpen)
     EXPECT_EQ(Cell(3, 14, 1).isSet, 0);
     EXPECT_DOUBLE_EQ(Cell(3, 15, 0).time, At(9, 0));
     EXPECT_EQ(app.Session().History().UndoName(), "Kommen 09:00");
+
+    // Past the open Von's time it cannot be the end of that shift: no question.
+    platform.today = {kYear, 3, 16};
+    StampAt(9, 30);
+    EXPECT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(Cell(3, 15, 1).isSet, 0);
+    EXPECT_DOUBLE_EQ(Cell(3, 16, 0).time, At(9, 30));
 }
 
 }  // namespace
