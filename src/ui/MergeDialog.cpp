@@ -99,6 +99,13 @@ public:
         const int column = index.column();
         if (role == Qt::CheckStateRole && (column == kMine || column == kTheirs))
             return (Side(index.row()) == MergeSide::Theirs) == (column == kTheirs) ? Qt::Checked : Qt::Unchecked;
+        // A reader names the side with its value, and the place it belongs to.
+        if (role == Qt::AccessibleTextRole && (column == kMine || column == kTheirs || column == kBase)) {
+            const QString value = data(index, Qt::DisplayRole).toString();
+            return headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ") + value;
+        }
+        if (role == Qt::AccessibleDescriptionRole)
+            return DateText(conflict, m_format) + QStringLiteral(", ") + FieldCaption(conflict);
         if (role != Qt::DisplayRole && (role != Qt::ToolTipRole || column < kBase))
             return {};
         switch (column) {
@@ -188,6 +195,7 @@ MergeDialog::MergeDialog(const std::string& otherName, const std::vector<MergeCo
     m_model = new MergeConflictModel(conflicts, format, this);
     m_list = new QTreeView;
     m_list->setObjectName(QStringLiteral("MergeConflictList"));
+    m_list->setAccessibleName(QStringLiteral("Verschieden geänderte Stellen"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setModel(m_model);

@@ -1,5 +1,6 @@
 #include "ui/NoticeBar.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 NoticeBar::NoticeBar(QWidget* host, std::function<QRect()> area) : QFrame(host), m_host(host), m_area(std::move(area))
 {
     setObjectName(QStringLiteral("NoticeBar"));
+    setAccessibleName(QStringLiteral("Hinweise"));
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::StyledPanel);
     // The colours of a tool tip: set apart from the page, readable in any theme.
@@ -80,14 +82,19 @@ void NoticeBar::Show(const QString& key, const QString& text, const QString& but
     auto* close = new QToolButton;
     close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     close->setToolTip(QStringLiteral("Ausblenden"));
+    close->setAccessibleName(QStringLiteral("Hinweis ausblenden"));
     close->setAutoRaise(true);
     close->setFocusPolicy(Qt::NoFocus);
     connect(close, &QToolButton::clicked, this, [this, key] { Hide(key); });
     layout->addWidget(close, 0, Qt::AlignTop);
     m_layout->addWidget(line.row);
+    QLabel* said = line.label;
     m_lines[key] = std::move(line);
     show();
     Place();
+    // A screen reader speaks a notice as it appears, as it would a message box.
+    QAccessibleEvent alert(said, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void NoticeBar::Hide(const QString& key)

@@ -137,6 +137,14 @@ bool PageView::event(QEvent* event)
     return true;
 }
 
+void PageView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A page in the desktop's colours follows a change of theme.
+    if (event->type() == QEvent::PaletteChange)
+        MarkStale();
+}
+
 void PageView::paintEvent(QPaintEvent* event)
 {
     // On a screen of another pixel ratio the page is drawn anew for it.

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPalette>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -295,6 +296,34 @@ PrinterMetrics QtPlatform::Printer()
 int QtPlatform::ScreenPixelsPerInch()
 {
     return m_window.logicalDpiX();
+}
+
+PageColours QtPlatform::DesktopColours()
+{
+    const QPalette& palette = m_window.PageView()->palette();
+    const auto page = [](const QColor& colour) {
+        return static_cast<std::uint32_t>(colour.red()) | static_cast<std::uint32_t>(colour.green()) << 8 |
+               static_cast<std::uint32_t>(colour.blue()) << 16;
+    };
+    const QColor base = palette.color(QPalette::Base);
+    const QColor highlight = palette.color(QPalette::Highlight);
+    // Holidays a shade of the highlight, so that they differ from weekends in
+    // any theme.
+    const QColor holiday =
+        QColor::fromRgbF(0.8f * base.redF() + 0.2f * highlight.redF(), 0.8f * base.greenF() + 0.2f * highlight.greenF(),
+                         0.8f * base.blueF() + 0.2f * highlight.blueF());
+    PageColours colours;
+    colours.paper = page(base);
+    colours.ink = page(palette.color(QPalette::Text));
+    colours.weekday = page(base);
+    colours.weekend = page(palette.color(QPalette::AlternateBase));
+    colours.holiday = page(holiday);
+    colours.titleRow = page(palette.color(QPalette::Button));
+    colours.blueMark = page(palette.color(QPalette::Link));
+    colours.greenMark = page(palette.color(QPalette::LinkVisited));
+    colours.lawMark = page(palette.color(QPalette::Text));
+    colours.cursor = page(highlight);
+    return colours;
 }
 
 CalendarDate QtPlatform::Today()

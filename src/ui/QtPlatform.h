@@ -62,6 +62,7 @@ public:
     int ScreenPixelsPerInch() override;
     CalendarDate Today() override;
     WallTime Now() override;
+    PageColours DesktopColours() override;
     std::optional<std::pair<int, int>> AskCarryOver(int hours, int minutes) override;
     std::optional<std::string> AskOpenFileName() override;
     std::optional<std::string> AskSaveFileName() override;

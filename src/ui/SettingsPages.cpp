@@ -45,6 +45,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -132,6 +133,7 @@ const std::array kSettings = {
     SettingControl{4, "mark1ed", "", "marks.blue.hours", Place::Beside},
     SettingControl{4, "markcheck2", "Tage mit mehr als XX Stunden grün markieren:", "marks.green.enabled"},
     SettingControl{4, "mark2ed", "", "marks.green.hours", Place::Beside},
+    SettingControl{4, "SystemColoursCheck", "Farben des Systems", "marks.systemColours", Place::Wide},
 
     SettingControl{5, "stampRoundingEd", "Stempelzeit runden (1, 5, 10 oder 15 Minuten):", "timeClock.roundMinutes"},
     SettingControl{5, "stayInTrayCheck", "Beim Schließen im Infobereich bleiben", "timeClock.stayInTray", Place::Wide},
@@ -349,6 +351,9 @@ QString SettingCaption(std::string_view name)
 SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
     : QObject(pageControl), m_app(app), m_pageControl(pageControl)
 {
+    // One line for all of them: it goes with the page shown. Built first, so
+    // that it comes before the controls of every page on Tab.
+    m_versionLine = BuildVersionLine();
     for (int page = 0; page < static_cast<int>(kPageTitles.size()); ++page) {
         auto* scroll = new QScrollArea;
         scroll->setObjectName(QStringLiteral("TabSheet%1").arg(page + 2));
@@ -367,13 +372,13 @@ SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
         auto* layout = new QVBoxLayout(versioned);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
+        if (m_versionedPages.empty())
+            layout->addWidget(m_versionLine);
         layout->addWidget(scroll, 1);
         pageControl->addTab(versioned, title);
         m_versionedPages.push_back(versioned);
     }
     m_app.Session().SetSettingCaption([](std::string_view name) { return SettingCaption(name).toStdString(); });
-    m_versionLine = BuildVersionLine();
-    // One line for all of them: it goes with the page shown.
     const auto follow = [this] {
         QWidget* current = m_pageControl->currentWidget();
         const bool versioned =
@@ -382,8 +387,6 @@ SettingsPages::SettingsPages(TimeSheetApp& app, QTabWidget* pageControl)
             static_cast<QVBoxLayout*>(current->layout())->insertWidget(0, m_versionLine);
     };
     connect(pageControl, &QTabWidget::currentChanged, this, follow);
-    if (!m_versionedPages.empty())
-        static_cast<QVBoxLayout*>(m_versionedPages.front()->layout())->insertWidget(0, m_versionLine);
     follow();
     LoadControlsFromSettings();
     LoadHolidayTexts();
@@ -484,6 +487,8 @@ QWidget* SettingsPages::BuildPage(int page)
 
     int besideColumn = 1;
     QString rowLabel;  // the caption of the row a box beside it belongs to
+    // Added after both columns, so that Tab reaches them last, as they are read.
+    std::vector<QWidget*> wideControls;
     for (const SettingControl& decl : kSettings) {
         if (decl.page != page)
             continue;
@@ -569,7 +574,7 @@ QWidget* SettingsPages::BuildPage(int page)
 
         switch (decl.place) {
             case Place::Wide:
-                wide->addWidget(control);
+                wideControls.push_back(control);
                 break;
             case Place::Beside:
                 control->setAccessibleName(BesideName(rowLabel, besideColumn));
@@ -598,6 +603,8 @@ QWidget* SettingsPages::BuildPage(int page)
     else
         columnBoxes[1]->addStretch(1);
     columnBoxes[0]->addStretch(1);
+    for (QWidget* control : wideControls)
+        wide->addWidget(control);
     for (const HintDecl& hint : kHints) {
         if (hint.page != page)
             continue;

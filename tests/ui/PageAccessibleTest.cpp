@@ -2,19 +2,29 @@
 
 #include "WindowDriver.h"
 #include "app/TimeSheetApp.h"
+#include "merge/MergeConflict.h"
+#include "text/RegionalFormat.h"
 #include "ui/KeyEditor.h"
+#include "ui/MergeDialog.h"
+#include "ui/NoticeBar.h"
 #include "ui/PageAccessible.h"
 #include "ui/PageView.h"
 #include "ui/QtPlatform.h"
+#include "ui/ZoomCommands.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -52,6 +62,9 @@ private slots:
     void MovingAndCommittingTellTheReader();
     void AnotherMonthIsAnotherTable();
     void EveryControlHasAName();
+    void TheMergeDialogReadsLineByLine();
+    void TabFollowsTheLayoutOfEachPage();
+    void ThePageTakesTheDesktopsColoursWhenAsked();
 
 private:
     std::unique_ptr<MainForm> Start();
@@ -263,7 +276,10 @@ void PageAccessibleTest::AnotherMonthIsAnotherTable()
 void PageAccessibleTest::EveryControlHasAName()
 {
     // Whatever a user can press, type into or pick from is named to the
-    // reader, shown or not (each settings page, the dialogs the window owns).
+    // reader, shown or not (each settings page, the dialogs the window owns,
+    // a notice with its buttons).
+    m_form->Notices()->Show(QStringLiteral("probe"), QStringLiteral("Ein Hinweis"), QStringLiteral("Übernehmen"),
+                            [] {});
     QStringList unnamed;
     for (QWidget* widget : m_form->findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
@@ -278,6 +294,123 @@ void PageAccessibleTest::EveryControlHasAName()
             unnamed << QStringLiteral("%1 (%2)").arg(widget->objectName(), widget->metaObject()->className());
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+}
+
+void PageAccessibleTest::TabFollowsTheLayoutOfEachPage()
+{
+    // Reading order: down a column, along a row, up only into a column further
+    // right. A step up and back left is a jump a keyboard user cannot follow.
+    auto* tabs = m_form->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    QVERIFY(tabs);
+    for (int index = 2; index < tabs->count(); ++index) {
+        tabs->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+        QWidget* page = tabs->widget(index);
+        // Tab goes on from the tab row through what is shown.
+        QWidget* start = tabs->tabBar();
+        std::vector<QWidget*> order;
+        for (QWidget* next = start->nextInFocusChain(); next != start && order.size() < 500;
+             next = next->nextInFocusChain())
+            if (page->isAncestorOf(next) && next->isVisible() && (next->focusPolicy() & Qt::TabFocus) != 0 &&
+                !qobject_cast<QAbstractSpinBox*>(next->parentWidget()) &&
+                !qobject_cast<QComboBox*>(next->parentWidget()))
+                order.push_back(next);
+        QVERIFY2(order.size() > 1, qPrintable(tabs->tabText(index)));
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            const QRect from(order[i - 1]->mapTo(page, QPoint(0, 0)), order[i - 1]->size());
+            const QRect to(order[i]->mapTo(page, QPoint(0, 0)), order[i]->size());
+            const bool up = to.bottom() < from.top();
+            const bool right = to.left() > from.right();
+            QVERIFY2(!up || right,
+                     qPrintable(QStringLiteral("%1: %2 -> %3")
+                                    .arg(tabs->tabText(index), order[i - 1]->objectName(), order[i]->objectName())));
+        }
+    }
+    tabs->setCurrentIndex(0);
+}
+
+void PageAccessibleTest::TheMergeDialogReadsLineByLine()
+{
+    MergeConflict conflict;
+    conflict.at = CellAddress{2026, 12, 10, 0};  // Von 1 on 2 December
+    conflict.field = "von1";
+    conflict.base = "07:00";
+    conflict.mine = "08:00";
+    conflict.theirs = "";
+    const std::vector<MergeConflict> conflicts{conflict};  // the dialog keeps a reference
+    MergeDialog dialog("zweiter.stz", conflicts, RegionalFormat{}, m_form.get());
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(dialog.List());
+    QVERIFY(list);
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Verschieden geänderte Stellen"));
+    QAccessibleTableInterface* table = list->tableInterface();
+    QVERIFY(table);
+    struct Case {
+        int column;
+        QString name;
+    };
+    for (const Case& c : {Case{2, QStringLiteral("Vorher: 07:00")}, Case{3, QStringLiteral("Meine: 08:00")},
+                          Case{4, QStringLiteral("Andere: (leer)")}}) {
+        QAccessibleInterface* cell = table->cellAt(0, c.column);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), c.name);
+        QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("02.12.2026, Von 1"));
+    }
+    // The side kept is a checked box the reader says as such.
+    QVERIFY(table->cellAt(0, 3)->state().checked);
+    QVERIFY(!table->cellAt(0, 4)->state().checked);
+}
+
+void PageAccessibleTest::ThePageTakesTheDesktopsColoursWhenAsked()
+{
+    // The window's palette stands for the theme: without a running event loop
+    // the application's own is not handed down to the widgets.
+    QPalette contrast = m_form->palette();
+    contrast.setColor(QPalette::Base, Qt::black);
+    contrast.setColor(QPalette::AlternateBase, QColor(0x30, 0x30, 0x30));
+    contrast.setColor(QPalette::Text, Qt::white);
+    contrast.setColor(QPalette::Button, QColor(0x20, 0x20, 0x20));
+    contrast.setColor(QPalette::Highlight, Qt::yellow);
+    m_form->setPalette(contrast);
+    PageView& view = *m_form->PageView();
+    const auto pixel = [&](QPoint at) {
+        view.repaint();
+        const QImage& image = view.Image();
+        return image.pixelColor(at * image.devicePixelRatio());
+    };
+    // How many pixels of the current cell's left edge, across it, are in `colour`.
+    const auto frameWidth = [&](double zoom, const QColor& colour) {
+        const CellRect cell = m_form->App().Session().CellCoordinates()[0][1];
+        const int y = static_cast<int>((cell.Top + cell.Bottom) / 2 * zoom);
+        int width = 0;
+        for (int x = static_cast<int>(cell.Left * zoom) - 4; x <= static_cast<int>(cell.Left * zoom) + 4; ++x)
+            width += pixel(QPoint(x, y)) == colour ? 1 : 0;
+        return width;
+    };
+
+    // The document's own colours: white paper, and the cursor frame in the
+    // highlight.
+    QCOMPARE(pixel(QPoint(2, 2)), QColor(Qt::white));
+    QCOMPARE_GE(frameWidth(1, Qt::yellow), 2);
+
+    // "Farben des Systems" on "Markierungen": the paper is the theme's.
+    auto* choice = m_form->findChild<QCheckBox*>(QStringLiteral("SystemColoursCheck"));
+    QVERIFY(choice);
+    QCOMPARE(choice->text(), QStringLiteral("Farben des Systems"));
+    choice->click();
+    QVERIFY(m_form->App().Document().Settings().Newest().marks.systemColours);
+    QCOMPARE(pixel(QPoint(2, 2)), QColor(Qt::black));
+
+    // The theme changes while the program runs: the page follows, and the
+    // frame stays two pixels wide at the smallest zoom.
+    contrast.setColor(QPalette::Highlight, Qt::cyan);
+    m_form->setPalette(contrast);
+    QCOMPARE_GE(frameWidth(1, Qt::cyan), 2);
+    auto* zoom = view.findChild<ZoomCommands*>();
+    QVERIFY(zoom);
+    zoom->ZoomTo(50, QPoint(0, 0));
+    QCOMPARE_GE(frameWidth(0.5, Qt::cyan), 2);
+
+    zoom->ZoomTo(100, QPoint(0, 0));
 }
 
 QTEST_MAIN(PageAccessibleTest)

@@ -26,6 +26,8 @@ void EditingSession::DrawMonth(PageCanvas& canvas, bool printing, int page)
     in.editBuffer = editBuffer;
     in.printing = printing;
     in.page = page;
+    if (!printing)
+        in.desktop = m_platform.DesktopColours();
     const PrinterMetrics printer = m_platform.Printer();
     in.printerWidth = printer.pageWidth;
     in.printerHeight = printer.pageHeight;

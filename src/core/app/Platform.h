@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheet/CellCoors.h"
+#include "sheet/PageColours.h"
 
 #include <cstdint>
 #include <functional>
@@ -79,6 +80,9 @@ public:
 
     virtual PrinterMetrics Printer() = 0;
     virtual int ScreenPixelsPerInch() = 0;
+    // The desktop's colours for the page on the screen (a high-contrast theme's
+    // when one is chosen).
+    virtual PageColours DesktopColours() { return {}; }
 
     virtual CalendarDate Today() = 0;
     virtual WallTime Now() = 0;

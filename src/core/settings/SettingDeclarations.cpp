@@ -116,6 +116,7 @@ std::vector<SettingDeclaration> Declarations()
         Flag("marks.green.enabled", DayMarks, kShared, FIELD(marks.green.enabled), false),
         WholeNumber("marks.blue.hours", DayMarks, kShared, FIELD(marks.blue.hours), 8),
         WholeNumber("marks.green.hours", DayMarks, kShared, FIELD(marks.green.hours), 14),
+        Flag("marks.systemColours", ExtensionBlock, kShared, FIELD(marks.systemColours), false),
 
         Flag("night.notOnHolidays", NightOnHolidays, kVersioned, FIELD(night.notOnHolidays), false),
 

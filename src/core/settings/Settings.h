@@ -37,7 +37,7 @@ struct DayMark {
     bool operator==(const DayMark&) const = default;
 };
 
-// The 60 settings of the five settings pages and the own holidays, grouped by
+// The 61 settings of the five settings pages and the own holidays, grouped by
 // what they steer.
 // Each is declared once in SettingDeclarations.cpp, with its start value
 // (which the constructor gives it; a field is zero only until then), its
@@ -124,6 +124,7 @@ struct Settings {
     struct Marks {
         DayMark blue;
         DayMark green;
+        bool systemColours{};  // "Farben des Systems": the page on the screen in the desktop's colours
         bool operator==(const Marks&) const = default;
     } marks;
 

@@ -17,11 +17,22 @@
 
 namespace {
 
-constexpr std::uint32_t kBlack = 0x00000000u;
-constexpr std::uint32_t kWhite = 0x00FFFFFFu;
-constexpr std::uint32_t kBlue = 0x00FF0000u;   // RGB 0, 0, 255
-constexpr std::uint32_t kGreen = 0x00008000u;  // RGB 0, 128, 0
-constexpr std::uint32_t kRed = 0x000000FFu;    // RGB 255, 0, 0
+// The colours a drawing uses: the desktop's on a screen that asks for them,
+// else the page's own with the fills of the settings.
+PageColours ColoursOf(const DrawInput& in)
+{
+    const Settings& s = *in.settings;
+    if (!in.printing && s.marks.systemColours)
+        return in.desktop;
+    PageColours c;
+    c.weekday = s.colours.weekday;
+    c.weekend = s.colours.weekend;
+    c.holiday = s.colours.holiday;
+    c.titleRow = s.colours.titleRow;
+    if (!in.printing)
+        c.cursor = in.desktop.cursor;
+    return c;
+}
 
 // Millimetres per inch of the margin settings.
 constexpr double kMillimetresPerInch = 25.39995;
@@ -63,7 +74,12 @@ class MonthPage {
 public:
     // `out` is the caller's, so that the cell rectangles are not copied.
     MonthPage(PageCanvas& canvas, const DrawInput& input, DrawOutput& out)
-        : m_canvas(canvas), m_in(input), m_s(*input.settings), m_out(out)
+        : m_canvas(canvas),
+          m_in(input),
+          m_s(*input.settings),
+          m_out(out),
+          m_colours(ColoursOf(input)),
+          m_fontsFollowDesktop(!input.printing && m_s.marks.systemColours)
     {
     }
 
@@ -74,6 +90,9 @@ private:
     const DrawInput& m_in;
     const Settings& m_s;
     DrawOutput& m_out;
+    const PageColours m_colours;
+    // The fonts' own colours give way to the desktop's text colour.
+    const bool m_fontsFollowDesktop;
     Layout m_l;
     int m_year = 2000;
     int m_month = 1;
@@ -106,6 +125,12 @@ private:
     {
         Text(cell.Left + m_l.cellMargin, cell.Top + m_l.cellMargin, ElideText(m_canvas, text, TextRoom(cell)));
     }
+    void UseFont(const FontSetting& font)
+    {
+        m_canvas.SetFont(font);
+        if (m_fontsFollowDesktop)
+            m_canvas.SetFontColor(m_colours.ink);
+    }
     void Line(int x1, int y1, int x2, int y2)
     {
         m_canvas.MoveTo(x1, y1);
@@ -119,6 +144,7 @@ private:
     int RowSheets(const MonthResult& result, int top) const;
     void Row(const RowResult& row, int r, int w);
     void LawMark(int day, int w);
+    void HoursUnderline(int x, int w, std::string_view hours, int lines, std::uint32_t colour);
     int Summary(const MonthResult& result, int w, int sheet, int laterTop);
     void CurrentCell();
     int AmountWidth(const MonthResult& result);
@@ -132,7 +158,7 @@ private:
 void MonthPage::Rules(int w)
 {
     const Layout& l = m_l;
-    m_canvas.SetPenColor(kBlack);
+    m_canvas.SetPenColor(m_colours.ink);
     m_canvas.SetPenWidth(1);
     Line(l.pageMargin, w, l.tableRight, w);
     for (int x : {l.pageMargin, l.weekdayLeft, l.timesLeft})
@@ -222,9 +248,9 @@ void MonthPage::Row(const RowResult& row, int r, int w)
     const auto c = [&](int k) { return l.columnRight[static_cast<std::size_t>(k)]; };
     const TimeStore& store = *m_in.store;
 
-    const std::uint32_t fill = row.dayState == kHoliday                               ? m_s.colours.holiday
-                               : row.dayState == kSaturday || row.dayState == kSunday ? m_s.colours.weekend
-                                                                                      : m_s.colours.weekday;
+    const std::uint32_t fill = row.dayState == kHoliday                               ? m_colours.holiday
+                               : row.dayState == kSaturday || row.dayState == kSunday ? m_colours.weekend
+                                                                                      : m_colours.weekday;
     m_canvas.SetPenColor(fill);
     m_canvas.SetBrushColor(fill);
     m_canvas.Rectangle(l.pageMargin, w, l.tableRight, w + l.rowHeight);
@@ -268,13 +294,17 @@ void MonthPage::Row(const RowResult& row, int r, int w)
         CellText(coors[7][ri], Win1252ToUtf8(remark.Text()));
 
     const int y = w + l.cellMargin;
-    const std::uint32_t kept = m_canvas.FontColor();
-    if (row.mark == TimeMark::Blue)
-        m_canvas.SetFontColor(kBlue);
-    else if (row.mark == TimeMark::Green)
-        m_canvas.SetFontColor(kGreen);
-    Text(c(6) + 1 + l.cellMargin, y, FormatTimeOfDay(row.time, m_in.format));
-    m_canvas.SetFontColor(kept);
+    const std::string hours = FormatTimeOfDay(row.time, m_in.format);
+    if (row.mark == TimeMark::None) {
+        Text(c(6) + 1 + l.cellMargin, y, hours);
+    } else {
+        const std::uint32_t kept = m_canvas.FontColor();
+        const std::uint32_t colour = row.mark == TimeMark::Blue ? m_colours.blueMark : m_colours.greenMark;
+        m_canvas.SetFontColor(colour);
+        Text(c(6) + 1 + l.cellMargin, y, hours);
+        m_canvas.SetFontColor(kept);
+        HoursUnderline(c(6) + 1 + l.cellMargin, w, hours, row.mark == TimeMark::Green ? 2 : 1, colour);
+    }
     Text(c(7) + 1 + l.cellMargin, y, FormatTwoDecimals(row.factor, m_in.format));
     if (l.amountShown) {
         const std::string amount = FormatTwoDecimals(row.amount, m_in.format);
@@ -284,12 +314,33 @@ void MonthPage::Row(const RowResult& row, int r, int w)
         Text(c(8 + shift) + l.cellMargin, y, row.overtimeText);
 }
 
+// A marked day's hours are underlined too, once for the blue mark and twice
+// for the green: a grey printout or a reader who cannot tell the colours
+// apart still sees which days are marked.
+void MonthPage::HoursUnderline(int x, int w, std::string_view hours, int lines, std::uint32_t colour)
+{
+    if (!m_l.fitsSheet && x >= m_l.pageW)
+        return;
+    const int thickness = std::max(1, m_canvas.PixelsPerInch() / 96);
+    const int right = std::min(x + m_canvas.TextWidth(hours), m_l.pageW);
+    const int lowest = w + m_l.rowHeight - thickness;
+    int y = std::min(w + m_l.cellMargin + m_canvas.TextHeight(hours) - thickness, lowest);
+    m_canvas.SetPenColor(colour);
+    m_canvas.SetPenWidth(1);
+    for (int i = 0; i < lines; ++i) {
+        for (int t = 0; t < thickness; ++t)
+            Line(x, y + t, right, y + t);
+        y = std::min(y + 2 * thickness, lowest);
+    }
+    m_canvas.SetPenColor(m_colours.ink);
+}
+
 // A red corner in the top right of the day's "Datum" cell, drawn line by line.
 void MonthPage::LawMark(int day, int w)
 {
     const Layout& l = m_l;
     const int size = std::max(4, l.rowHeight / 3);
-    m_canvas.SetPenColor(kRed);
+    m_canvas.SetPenColor(m_colours.lawMark);
     m_canvas.SetPenWidth(1);
     for (int i = 0; i < size; ++i)
         Line(l.weekdayLeft - size + i, w + 1 + i, l.weekdayLeft, w + 1 + i);
@@ -475,13 +526,14 @@ void MonthPage::CurrentCell()
     if (rect.IsZero())
         return;
     m_canvas.SetBrushClear();
-    m_canvas.SetPenColor(kBlack);
+    // Three page pixels stay at least two screen pixels at the smallest zoom.
+    m_canvas.SetPenColor(m_colours.cursor);
     m_canvas.SetPenWidth(3);
     m_canvas.Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom);
     m_canvas.SetPenWidth(1);
     if (m_in.isEditing) {
         // The end of the buffer stays in sight: that is where typing goes on.
-        m_canvas.SetFont(m_s.fonts.table);
+        UseFont(m_s.fonts.table);
         Text(rect.Left + m_l.cellMargin, rect.Top + m_l.cellMargin,
              ElideTextStart(m_canvas, Utf16ToUtf8(m_in.editBuffer), TextRoom(rect)));
     }
@@ -508,9 +560,9 @@ void MonthPage::Draw()
     const std::string header = ToUtf8(m_s.layout.headerLine);
     const std::string title = "Rerareraveded " + std::string(kMonthNames[static_cast<std::size_t>(m_month - 1)]) + " " +
                               std::to_string(m_year) + " " + ToUtf8(m_s.name);
-    m_canvas.SetFont(m_s.fonts.header);
+    UseFont(m_s.fonts.header);
     const int headerHeight = m_canvas.TextHeight(header);
-    m_canvas.SetFont(m_s.fonts.title);
+    UseFont(m_s.fonts.title);
     const int titleHeight = m_canvas.TextHeight(title);
     const int top = l.pageMargin + 2 * headerHeight + 2 * titleHeight;
 
@@ -527,7 +579,7 @@ void MonthPage::Draw()
     const MonthResult result = ComputeMonth(*m_in.store, m_s, m_year, m_month, m_in.format);
     m_out.monthTotalDays = result.totals.time;
 
-    m_canvas.SetFont(m_s.fonts.table);
+    UseFont(m_s.fonts.table);
     l.amountShown = !m_s.layout.hideCurrency;
     l.dateWidth =
         m_canvas.TextWidth(FormatShortDate(m_year, m_month, std::clamp(m_in.pickerDay, 1, m_days), m_in.format));
@@ -538,7 +590,7 @@ void MonthPage::Draw()
     if (l.amountShown)
         l.narrowWidth = std::max(l.narrowWidth, m_canvas.TextWidth(ToUtf8(m_s.currency)));
     l.amountWidth = std::max(l.narrowWidth, AmountWidth(result));
-    m_canvas.SetFont(m_s.fonts.table);
+    UseFont(m_s.fonts.table);
     l.rowHeight = m_canvas.TextHeight(" ") + 2 * l.cellMargin;
     l.weekdayLeft = l.pageMargin + l.dateWidth + 2 * l.cellMargin;
     l.timesLeft = l.weekdayLeft + l.weekdayWidth + 2 * l.cellMargin;
@@ -550,22 +602,22 @@ void MonthPage::Draw()
     m_out.tableFitsSheet = l.fitsSheet;
 
     if (!m_in.printing) {
-        m_canvas.SetPenColor(kWhite);
-        m_canvas.SetBrushColor(kWhite);
+        m_canvas.SetPenColor(m_colours.paper);
+        m_canvas.SetBrushColor(m_colours.paper);
         m_canvas.Rectangle(0, 0, m_in.paintBoxWidth, m_in.paintBoxHeight - 5);
     }
-    m_canvas.SetFont(m_s.fonts.header);
+    UseFont(m_s.fonts.header);
     SheetText(l.pageMargin, l.pageMargin, header);
-    m_canvas.SetFont(m_s.fonts.title);
+    UseFont(m_s.fonts.title);
     SheetText(l.pageMargin, l.pageMargin + 2 * headerHeight, title);
-    m_canvas.SetFont(m_s.fonts.table);
+    UseFont(m_s.fonts.table);
     int w = top;
     if (result.carryOverHours != 0)
         SheetText(l.pageMargin, w, "Überstunden Übertrag: " + FormatHoursMinutes(result.carryOverHours));
     w += 2 * m_canvas.TextHeight("L");
 
-    m_canvas.SetPenColor(m_s.colours.titleRow);
-    m_canvas.SetBrushColor(m_s.colours.titleRow);
+    m_canvas.SetPenColor(m_colours.titleRow);
+    m_canvas.SetBrushColor(m_colours.titleRow);
     const int laterTop = w + l.rowHeight;
     // A sheet of the summary and the tickets alone has no column head.
     if (m_in.page <= RowSheets(result, laterTop)) {
@@ -576,7 +628,7 @@ void MonthPage::Draw()
         TableColumns(w);
     } else {
         m_canvas.SetTransparentText(true);
-        m_canvas.SetPenColor(kBlack);
+        m_canvas.SetPenColor(m_colours.ink);
         m_canvas.SetPenWidth(1);
     }
     w = laterTop;
@@ -592,7 +644,7 @@ void MonthPage::Draw()
     for (int r = 1; r <= 10 * m_days; ++r) {
         if (w + l.rowHeight > l.pageH - l.pageMargin) {
             if (m_in.page == pageCounter) {
-                m_canvas.SetPenColor(kBlack);
+                m_canvas.SetPenColor(m_colours.ink);
                 m_canvas.SetPenWidth(1);
                 Line(l.pageMargin, w, l.tableRight, w);
                 m_out.lastRowShown = r - 1;
@@ -614,7 +666,7 @@ void MonthPage::Draw()
     }
 
     if (m_in.page == pageCounter) {
-        m_canvas.SetPenColor(kBlack);
+        m_canvas.SetPenColor(m_colours.ink);
         m_canvas.SetPenWidth(1);
         Line(l.pageMargin, w, l.tableRight, w);
     }

@@ -3,6 +3,7 @@
 #include "settings/Settings.h"
 #include "sheet/CellCoors.h"
 #include "sheet/DrawnTable.h"
+#include "sheet/PageColours.h"
 #include "store/TimeStore.h"
 #include "text/RegionalFormat.h"
 
@@ -31,6 +32,10 @@ struct DrawInput {
 
     bool printing = false;
     int page = 1;  // 1-based page to draw
+
+    // The desktop's colours, read on the screen only: the cursor frame takes
+    // its colour, the whole page when the settings ask for "Farben des Systems".
+    PageColours desktop;
 
     // The printer's page in its pixels; the screen's resolution.
     int printerWidth = 4960;

@@ -80,6 +80,7 @@ inline Settings ChangedSettings()
     s.marks.blue.hours = 9;
     s.marks.green.enabled = true;
     s.marks.green.hours = -3;
+    s.marks.systemColours = true;
     s.timeClock.roundMinutes = 15;
     s.timeClock.stayInTray = true;
     s.timeClock.reminders = false;

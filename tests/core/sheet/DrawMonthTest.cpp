@@ -295,6 +295,113 @@ TEST_F(DrawMonthTest, RowColoursFollowDayState)
     EXPECT_TRUE(canvas.HasRectangle(kP, kTitleRowTop, kXR, kTitleRowTop + kO));
 }
 
+// "Farben des Systems" takes the desktop's colours for the page on the
+// screen; paper keeps the document's. The cursor frame takes the desktop's
+// highlight either way.
+TEST_F(DrawMonthTest, DesktopColoursOnTheScreenOnly)
+{
+    in.pickerYear = 2022;  // 25 December 2022 is a Sunday and a holiday
+    in.pickerMonth = 12;
+    settings.colours.weekday = 0x00000011u;
+    settings.colours.weekend = 0x00000022u;
+    settings.colours.holiday = 0x00000033u;
+    settings.colours.titleRow = 0x00000044u;
+    settings.fonts.table.color = 0x00123456u;
+    in.desktop = {.paper = 0x00000001u,
+                  .ink = 0x00FFFFFEu,
+                  .weekday = 0x00000002u,
+                  .weekend = 0x00000003u,
+                  .holiday = 0x00000004u,
+                  .titleRow = 0x00000005u,
+                  .blueMark = 0x00000006u,
+                  .greenMark = 0x00000007u,
+                  .lawMark = 0x00000008u,
+                  .cursor = 0x0000FFFFu};
+    in.currentRow = 0;
+
+    const auto fillOf = [&](const DrawOutput& out, int r) -> std::uint32_t {
+        const CellRect& cell = out.cellcoors[0][static_cast<std::size_t>(r)];
+        for (const CanvasOp* op : canvas.Rectangles())
+            if (op->x1 == kP && op->y1 == cell.Top && op->x2 == kXR)
+                return op->state.brushColor;
+        return 0xFFFFFFFFu;
+    };
+    const auto cursorFrame = [&]() -> const CanvasOp* {
+        for (const CanvasOp* op : canvas.Rectangles())
+            if (op->state.penWidth == 3)
+                return op;
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        bool systemColours;
+        bool printing;
+        std::uint32_t weekday, weekend, holiday, text;
+        std::uint32_t cursor;  // 0xFFFFFFFF: no frame
+    };
+    for (const Case& c :
+         {Case{"screen, desktop colours", true, false, 0x02u, 0x03u, 0x04u, 0x00FFFFFEu, 0xFFFFu},
+          Case{"screen, own colours", false, false, 0x11u, 0x22u, 0x33u, 0x00123456u, 0xFFFFu},
+          Case{"paper, desktop colours chosen", true, true, 0x11u, 0x22u, 0x33u, 0x00123456u, 0xFFFFFFFFu}}) {
+        SCOPED_TRACE(c.name);
+        settings.marks.systemColours = c.systemColours;
+        in.printing = c.printing;
+        const DrawOutput out = Draw();
+        EXPECT_EQ(fillOf(out, 1), c.weekday);
+        EXPECT_EQ(fillOf(out, 161), c.weekend);  // Saturday 17th
+        EXPECT_EQ(fillOf(out, 241), c.holiday);
+        const CanvasOp* date = canvas.FindText("01.12.2022");
+        ASSERT_NE(date, nullptr);
+        EXPECT_EQ(date->state.fontColor, c.text);
+        const CanvasOp* frame = cursorFrame();
+        if (c.cursor == 0xFFFFFFFFu) {
+            EXPECT_EQ(frame, nullptr);
+        } else {
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(frame->state.penColor, c.cursor);
+        }
+    }
+}
+
+// Marked hours do not rest on colour alone: blue is underlined once, green
+// twice, in the mark's colour.
+TEST_F(DrawMonthTest, MarkedHoursAreUnderlined)
+{
+    settings.marks.blue.enabled = true;  // from 8 hours
+    settings.marks.green.enabled = true;
+    settings.marks.green.hours = 10;
+    SetTime(4, 0, 0, 8);  // 08:30
+    SetTime(4, 0, 1, 16.5);
+    SetTime(5, 0, 0, 7);  // 11:00
+    SetTime(5, 0, 1, 18);
+    SetTime(6, 0, 0, 8);  // 02:00
+    SetTime(6, 0, 1, 10);
+    Draw();
+
+    const auto underlines = [&](int day) {
+        const int top = kFirstRowTop + (day - 1) * kO;
+        std::vector<const CanvasOp*> found;
+        for (const CanvasOp* op : canvas.Lines())
+            if (op->x1 == C(6) + 1 + kX && op->y1 == op->y2 && op->y1 > top + kX && op->y1 < top + kO)
+                found.push_back(op);
+        return found;
+    };
+    struct Case {
+        int day;
+        std::size_t lines;
+        std::uint32_t colour;
+    };
+    for (const Case& c : {Case{4, 1, 0x00FF0000u}, Case{5, 2, 0x00008000u}, Case{6, 0, 0}}) {
+        SCOPED_TRACE(c.day);
+        const std::vector<const CanvasOp*> lines = underlines(c.day);
+        ASSERT_EQ(lines.size(), c.lines);
+        for (const CanvasOp* line : lines) {
+            EXPECT_EQ(line->x2, C(6) + 1 + kX + 5 * 6);  // under "hh:mm"
+            EXPECT_EQ(line->state.penColor, c.colour);
+        }
+    }
+}
+
 TEST_F(DrawMonthTest, RowsBreakOverPagesEvenAtHiddenRows)
 {
     // Room for five rows: the break comes when w + o > pageH - P.
