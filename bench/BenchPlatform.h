@@ -32,6 +32,7 @@ public:
     PrinterMetrics Printer() override { return {4960, 7016, 600}; }
     int ScreenPixelsPerInch() override { return 96; }
     CalendarDate Today() override { return {2024, 3, 15}; }
+    WallTime Now() override { return {{2024, 3, 15}, 10 * 60}; }
     std::optional<std::pair<int, int>> AskCarryOver(int, int) override { return std::nullopt; }
     std::optional<std::string> AskOpenFileName() override { return std::nullopt; }
     std::optional<std::string> AskSaveFileName() override { return std::nullopt; }

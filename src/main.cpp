@@ -7,6 +7,7 @@
 #include "ui/SingleInstance.h"
 #include "ui/SystemRegionalFormat.h"
 #include "ui/TerminationSignals.h"
+#include "ui/TimeClockCommands.h"
 
 #include <QApplication>
 #include <QFile>
@@ -103,6 +104,9 @@ int main(int argc, char** argv)
 
     MainForm window({}, SystemRegionalFormat());
     window.SetArguments(args);
+    instance.onStamp = [&window](const QByteArray& path, const QByteArray& at, const QByteArray& round) {
+        return window.TimeClock()->StampFromCommandLine(path, at, round);
+    };
     QObject::connect(&instance, &SingleInstance::DocumentHandedOver, &window,
                      [&window](const QByteArray& path) { window.OpenHandedOver(path.toStdString()); });
 

@@ -59,6 +59,14 @@ int KeyEditor::VirtualKey(int qtKey)
 bool KeyEditor::event(QEvent* event)
 {
     // Tab must reach the dialog-key hook before Qt's focus chain sees it.
+    // Ctrl+K is "Kommen/Gehen", not the line edit's delete to the end.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_K && key->modifiers() == Qt::ControlModifier) {
+            event->ignore();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {

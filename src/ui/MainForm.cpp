@@ -24,6 +24,7 @@
 #include "ui/RecentDocuments.h"
 #include "ui/SettingsPages.h"
 #include "ui/SpreadsheetExportCommand.h"
+#include "ui/TimeClockCommands.h"
 #include "ui/WorkingTimeLawPage.h"
 #include "ui/YearPage.h"
 #include "ui/ZoomCommands.h"
@@ -307,6 +308,25 @@ void MainForm::BuildMenu()
     // when it opens.
     connect(edit, &QMenu::aboutToShow, this, [this] { UpdateEditMenu(m_app->Session().IsEditing()); });
     UpdateEditMenu(false);
+    m_timeClock = new TimeClockCommands(*m_app, *m_platform, *edit, *statusBar(), this);
+    m_timeClock->afterStamp = [this] {
+        SyncMonthBar();
+        m_pageControl->setCurrentIndex(0);
+    };
+    m_timeClock->showWindow = [this] {
+        if (!isVisible())
+            show();
+        QApplication::setQuitOnLastWindowClosed(true);
+        BringToFront();
+    };
+    m_timeClock->quit = [this] {
+        m_quitFromTray = true;
+        QApplication::setQuitOnLastWindowClosed(true);
+        if (isVisible())
+            close();
+        else if (close())
+            QApplication::quit();
+    };
 
     m_viewMenu = bar->addMenu(QStringLiteral("&Ansicht"));
     m_viewMenu->setObjectName(QStringLiteral("viewMenu"));
@@ -440,6 +460,7 @@ QWidget* MainForm::BuildMonthBar()
     bar->addWidget(back);
     bar->addWidget(next);
     bar->addWidget(print);
+    bar->addWidget(m_timeClock->NewButton());
     bar->addStretch(1);
     bar->addWidget(pageLabel);
     bar->addWidget(m_pageSpin);
@@ -639,6 +660,7 @@ void MainForm::BuildLawFindings()
     m_pageView->onPresented = [this] {
         m_lawDock->ShowFindings();
         m_settingsPages->FollowShownMonth();
+        m_timeClock->Refresh();
     };
     m_pageView->toolTipAt = [this](QPoint at) {
         return QString::fromStdString(m_app->Session().LawFindingsAt(at.x(), at.y()));
@@ -777,6 +799,15 @@ void MainForm::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    if (!m_quitFromTray && event->spontaneous() && m_timeClock->KeepsWindowInTray()) {
+        // Only hidden: the clock in the tray goes on; "Beenden" there ends it.
+        // A message box closed meanwhile must not end the program either.
+        QApplication::setQuitOnLastWindowClosed(false);
+        hide();
+        event->ignore();
+        return;
+    }
+    m_quitFromTray = false;
     // Closing writes itself. The window stays when "options.dat" cannot be
     // written and the user does not let the data go.
     m_autosave->stop();

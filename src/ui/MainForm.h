@@ -22,6 +22,7 @@ class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class QTimer;
+class TimeClockCommands;
 class QToolButton;
 class QtPlatform;
 class RecentDocuments;
@@ -54,6 +55,7 @@ public:
     QScrollArea* PageScrollArea() const { return m_scrollBox; }
     ::PageView* PageView() const { return m_pageView; }
     ::KeyEditor* KeyEditor() const { return m_keyEditor; }
+    TimeClockCommands* TimeClock() const { return m_timeClock; }
     QMenu* PageMenu() const { return m_popupMenu; }
     ::CarryOverDialog* CarryOverDialog() const { return m_carryOverDialog; }
     ::AboutBox* AboutBox() const { return m_aboutBox; }
@@ -172,6 +174,8 @@ private:
     YearPage* m_yearPage = nullptr;
     WorkingTimeLawPage* m_lawPage = nullptr;
     ::LawFindingsDock* m_lawDock = nullptr;
-    int m_wheelRemainder = 0;  // eighths of a degree not yet scrolled
+    TimeClockCommands* m_timeClock = nullptr;
+    bool m_quitFromTray = false;  // "Beenden" in the tray closes for good
+    int m_wheelRemainder = 0;     // eighths of a degree not yet scrolled
     bool m_placementRestored = false;
 };

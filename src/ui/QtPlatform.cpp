@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -329,6 +330,16 @@ CalendarDate QtPlatform::Today()
 {
     const QDate today = QDate::currentDate();
     return {today.year(), today.month(), today.day()};
+}
+
+WallTime QtPlatform::Now()
+{
+    if (hooks.now)
+        return hooks.now();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    return {{date.year(), date.month(), date.day()}, time.hour() * 60 + time.minute()};
 }
 
 std::optional<std::pair<int, int>> QtPlatform::AskCarryOver(int hours, int minutes)

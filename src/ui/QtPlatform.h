@@ -41,6 +41,8 @@ public:
         std::function<std::optional<std::string>(const std::vector<BackupEntry>& entries)> backupFile;
         // Stands in for the dialog of a merge's conflicts.
         std::function<std::optional<std::vector<MergeSide>>(const std::vector<MergeConflict>& conflicts)> mergeChoices;
+        // Stands in for the wall clock.
+        std::function<WallTime()> now;
     };
     Hooks hooks;
 
@@ -59,6 +61,7 @@ public:
     PrinterMetrics Printer() override;
     int ScreenPixelsPerInch() override;
     CalendarDate Today() override;
+    WallTime Now() override;
     PageColours DesktopColours() override;
     std::optional<std::pair<int, int>> AskCarryOver(int hours, int minutes) override;
     std::optional<std::string> AskOpenFileName() override;

@@ -56,7 +56,7 @@ enum class Place { Row, Beside, Wide };
 // A control of a page for the declared setting of that name; the setting's
 // encoding decides the kind of control.
 struct SettingControl {
-    int page;  // 0 "Einstellungen" .. 4 "Markierungen"
+    int page;  // 0 "Einstellungen" .. 5 "Stempeluhr"
     const char* control;
     const char* label;
     std::string_view setting;
@@ -134,6 +134,12 @@ const std::array kSettings = {
     SettingControl{4, "markcheck2", "Tage mit mehr als XX Stunden grün markieren:", "marks.green.enabled"},
     SettingControl{4, "mark2ed", "", "marks.green.hours", Place::Beside},
     SettingControl{4, "SystemColoursCheck", "Farben des Systems", "marks.systemColours", Place::Wide},
+
+    SettingControl{5, "stampRoundingEd", "Stempelzeit runden (1, 5, 10 oder 15 Minuten):", "timeClock.roundMinutes"},
+    SettingControl{5, "stayInTrayCheck", "Beim Schließen im Infobereich bleiben", "timeClock.stayInTray", Place::Wide},
+    SettingControl{5, "stampRemindersCheck",
+                   "Eingestempelt an 6 Stunden ohne Pause und an die Höchstarbeitszeit erinnern", "timeClock.reminders",
+                   Place::Wide},
 };
 
 struct FontDecl {
@@ -169,7 +175,7 @@ const std::array kHints = {
              "\"Bis\" Spalte eintragen"},
 };
 
-const std::array kPageTitles = {"Einstellungen", "Layout", "Überstunden", "Nachtstunden", "Markierungen"};
+const std::array kPageTitles = {"Einstellungen", "Layout", "Überstunden", "Nachtstunden", "Markierungen", "Stempeluhr"};
 
 // The declaration a control shows; every setting named on the pages is declared.
 const SettingDeclaration& Declared(std::string_view name)

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kHandOverTimeoutMs = 3000;
+constexpr char kStampRequest[] = "STAMP\n";
 
 // $XDG_RUNTIME_DIR when it is what it should be: an absolute folder of this
 // user that no one else may enter. Empty otherwise.
@@ -152,12 +153,24 @@ void SingleInstance::Accept(QLocalSocket* socket)
     connect(timeout, &QTimer::timeout, socket, drop);
     timeout->start(kMessageTimeoutMs);
     // One path at most: more is dropped with the connection, never kept.
-    const auto take = [socket, message, drop] {
+    const auto take = [this, socket, message, drop] {
         if (message->dropped)
             return;
         message->bytes.append(socket->read(kMaxMessageBytes + 1 - message->bytes.size()));
-        if (message->bytes.size() > kMaxMessageBytes)
+        if (message->bytes.size() > kMaxMessageBytes) {
             drop();
+            return;
+        }
+        // A stamp is answered as soon as its four lines are in.
+        if (message->bytes.startsWith(kStampRequest) && message->bytes.count('\n') == 4 &&
+            message->bytes.endsWith('\n')) {
+            const QList<QByteArray> lines = message->bytes.split('\n');
+            message->dropped = true;  // answered here, never a document to open
+            message->bytes.clear();
+            if (onStamp && !lines[1].contains('\0'))
+                socket->write(onStamp(lines[1], lines[2], lines[3]) + '\n');
+            socket->disconnectFromServer();
+        }
     };
     connect(socket, &QLocalSocket::readyRead, socket, take);
     connect(socket, &QLocalSocket::disconnected, this, [this, socket, message, take] {

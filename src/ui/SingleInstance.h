@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <climits>
+#include <functional>
 #include <memory>
 
 class QLocalServer;
@@ -46,6 +47,12 @@ public:
     // normalised ("a/./b", "a//b" and "a/x/../b" read "a/b"), as bytes; what
     // HandOver hands over.
     static QByteArray AbsolutePath(const QByteArray& path);
+
+    // A stamp asked for by the command line: "STAMP", the document's absolute
+    // path, the moment "YYYY-MM-DDTHH:MM" and the rounding (may be empty),
+    // each ending in a newline. The answer (one line of JSON) goes back on the
+    // same connection; unset, such a request is dropped.
+    std::function<QByteArray(const QByteArray& path, const QByteArray& at, const QByteArray& round)> onStamp;
 
 signals:
     // An absolute path, or empty: come to the front.

@@ -63,7 +63,8 @@ public:
     int charWidth = 6;  // metrics of the screen canvases
     int lineHeight = 13;
     CalendarDate today{2024, 3, 15};
-    bool viewScrolls = true;  // false: the view is at the end of its range
+    int minuteOfDay = 8 * 60;  // Now() is today at this minute
+    bool viewScrolls = true;   // false: the view is at the end of its range
 
     const std::string& LastCaption() const;
     // Runs what was posted from other threads, in order; answers how many.
@@ -90,6 +91,7 @@ public:
     PrinterMetrics Printer() override { return printer; }
     int ScreenPixelsPerInch() override { return screenPixelsPerInch; }
     CalendarDate Today() override { return today; }
+    WallTime Now() override { return {today, minuteOfDay}; }
     std::optional<std::pair<int, int>> AskCarryOver(int hours, int minutes) override;
     std::optional<std::string> AskOpenFileName() override;
     std::optional<std::string> AskSaveFileName() override;

@@ -199,6 +199,26 @@ public:
     // step; `showRow` also shows an extra row that is hidden. False for a
     // time that cannot be read.
     bool StoreTyped(int year, int month, int row, int column, const std::u16string& buffer, bool showRow);
+    // "Kommen/Gehen": the platform's time, rounded as the settings say, into
+    // today's next free Von or Bis (editing/TimeClock), one undo step; asks
+    // before a Bis that would lie before its Von, and whether an open shift
+    // of yesterday ends now. Shows today's month, page and the cell.
+    void StampTimeClock();
+    // A stamp at `now`: rounded by `roundMinutes` (else the setting). Without
+    // `ask` nothing is asked: an open shift of yesterday ends, a Bis before
+    // its Von runs over midnight. The cell stamped, an error's text, or
+    // neither when the user cancelled.
+    struct StampResult {
+        CalendarDate date;
+        int row = 0;     // store row 0..309
+        int column = 0;  // 0..5
+        int minute = 0;  // the time written, 0..1439
+    };
+    struct StampOutcome {
+        std::optional<StampResult> stamped;
+        std::string error;
+    };
+    StampOutcome Stamp(WallTime now, std::optional<int> roundMinutes, bool ask);
 
     // --- undo -------------------------------------------------------------------
     // Every change to the store and its carry-over, the settings a merge
@@ -284,6 +304,9 @@ private:
     void MoveSelection(CellMove move);
     void ClearCurrentCell();
     void StepMonth(int delta);
+    // Draws the picker's month on the page that holds the cell (row 0..309)
+    // and selects it.
+    void ShowCellOfPicker(int column, int row);
 
     // The setting whose change the user let hold for the whole period of
     // version `index` in month `month`; no question while it goes on.

@@ -23,6 +23,13 @@ struct CalendarDate {
     bool operator==(const CalendarDate&) const = default;
 };
 
+// The wall clock: the date and the minute of the day, 0..1439.
+struct WallTime {
+    CalendarDate date;
+    int minute = 0;
+    bool operator==(const WallTime&) const = default;
+};
+
 // The printer's page as the platform reports it; with no printer installed the
 // platform answers a default A4 portrait page.
 struct PrinterMetrics {
@@ -78,6 +85,7 @@ public:
     virtual PageColours DesktopColours() { return {}; }
 
     virtual CalendarDate Today() = 0;
+    virtual WallTime Now() = 0;
 
     // "Überstunden übertragen": shows whole hours and minutes, answers the
     // values on OK and nullopt when the dialog was closed otherwise.

@@ -119,6 +119,10 @@ std::vector<SettingDeclaration> Declarations()
         Flag("marks.systemColours", ExtensionBlock, kShared, FIELD(marks.systemColours), false),
 
         Flag("night.notOnHolidays", NightOnHolidays, kVersioned, FIELD(night.notOnHolidays), false),
+
+        WholeNumber("timeClock.roundMinutes", ExtensionBlock, kShared, FIELD(timeClock.roundMinutes), 1),
+        Flag("timeClock.stayInTray", ExtensionBlock, kShared, FIELD(timeClock.stayInTray), false),
+        Flag("timeClock.reminders", ExtensionBlock, kShared, FIELD(timeClock.reminders), true),
 #ifdef RERA_TEST_SETTINGS
         RERA_TEST_SETTING_DECLARATIONS
 #endif

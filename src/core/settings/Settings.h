@@ -128,6 +128,14 @@ struct Settings {
         bool operator==(const Marks&) const = default;
     } marks;
 
+    // "Stempeluhr"
+    struct TimeClock {
+        std::int32_t roundMinutes{};  // a stamp goes to the nearest multiple: 1, 5, 10 or 15
+        bool stayInTray{};            // closing the window leaves the program in the tray
+        bool reminders{};             // notices at the law's limits while stamped in
+        bool operator==(const TimeClock&) const = default;
+    } timeClock;
+
 #ifdef RERA_TEST_SETTINGS
     TestSettings test;
 #endif

@@ -131,8 +131,8 @@ std::optional<Rule> PremiumRule(const Settings& s, int dayState)
     return std::nullopt;
 }
 
-// Overtime threshold in hours: unlike the premium, a holiday or Sunday without
-// a rule of its own falls back to the daily rule.
+}  // namespace
+
 std::optional<double> OvertimeThreshold(const Settings& s, int dayState)
 {
     if (s.overtime.saturday.enabled && dayState == kSaturday)
@@ -145,6 +145,8 @@ std::optional<double> OvertimeThreshold(const Settings& s, int dayState)
         return s.overtime.daily.thresholdHours;
     return std::nullopt;
 }
+
+namespace {
 
 struct RowCore {
     double time = 0;    // days, after the break, clamped at 0

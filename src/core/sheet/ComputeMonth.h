@@ -6,8 +6,15 @@
 #include "store/TimeStore.h"
 #include "text/RegionalFormat.h"
 
+#include <optional>
+
 // DayState of a date with the holiday ticks and own holidays of the settings.
 int GetDayState(const Settings& settings, int year, int month, int day);
+
+// Overtime threshold of a day in hours, nullopt without an overtime rule for
+// it: unlike the premium, a holiday or Sunday without a rule of its own falls
+// back to the daily rule.
+std::optional<double> OvertimeThreshold(const Settings& s, int dayState);
 
 // Computes every shown row of a month (2000..2100), its overtime and the
 // month's totals, vacation counts and ticket sums. Pure: reads the store and

@@ -81,6 +81,9 @@ inline Settings ChangedSettings()
     s.marks.green.enabled = true;
     s.marks.green.hours = -3;
     s.marks.systemColours = true;
+    s.timeClock.roundMinutes = 15;
+    s.timeClock.stayInTray = true;
+    s.timeClock.reminders = false;
     s.ownHolidays = {{u"Firmentag", OwnHolidayKind::Fixed, 6, 12, 0, 2010, 2030, true}};
     return s;
 }
