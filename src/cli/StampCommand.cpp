@@ -160,8 +160,17 @@ int StampFile(const StampArgs& args, const StampInstant& at, std::ostream& out, 
         return 1;
     }
     Document doc;
-    if (!LoadDocumentForCli(args.file, doc, err))
+    ReadResult read;
+    if (!LoadDocumentForCli(args.file, doc, err, nullptr, &read))
         return 2;
+    // Written back in place, the file must not lose what it held beyond this
+    // program's sections; bytes that could not be read are left to the window,
+    // which keeps a copy of the file before it drops them.
+    if (read.extensionDamaged) {
+        err << "rerareraveded-cli stamp: der Erweiterungsblock des Dokuments ist beschädigt; bitte im Programm "
+               "öffnen und speichern\n";
+        return 1;
+    }
     const int step = StampRoundingStep(args.round.value_or(doc.settings.Newest().timeClock.roundMinutes));
     const int minute = RoundStampMinute(at.minute, step);
     const std::optional<StampPlan> plan = PlanStamp(doc.store, at.day, minute);
@@ -175,7 +184,9 @@ int StampFile(const StampArgs& args, const StampInstant& at, std::ostream& out, 
     }
     const WriteResult locked = WriteLock(args.file, self);
     ApplyStamp(doc.store, *target, minute);
-    const WriteResult written = SaveDocumentFile(args.file, doc);
+    const WriteResult written =
+        SaveDocumentFile(args.file, doc.settings, doc.store, doc.printer.value_or(PrinterCodes{}),
+                         read.kept.Empty() ? nullptr : &read.kept);
     if (locked.ok)
         RemoveLock(args.file, self);
     if (!written.ok) {

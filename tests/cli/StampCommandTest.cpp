@@ -141,3 +141,35 @@ TEST_F(StampCommandTest, AnotherProgramsLockIsRespected)
     EXPECT_NE(Bytes(), before);
     EXPECT_FALSE(LockExists(File()));
 }
+
+TEST_F(StampCommandTest, AStampKeepsWhatALaterVersionWroteAndLeavesADamagedBlockAlone)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "a wrong checksum" : "a block of version 2");
+        Document doc;
+        Settings older;
+        older.pay.hourlyWage = 11.5;
+        ASSERT_TRUE(doc.settings.Assign({{kFirstSettingsMonth, older}, {{2024, 1}, Settings{}}}));
+        ASSERT_TRUE(SaveDocumentFile(File(), doc).ok);
+        std::string bytes = Bytes();
+        const std::size_t at = bytes.find("RRVX\r\n\x1a\n");
+        ASSERT_NE(at, std::string::npos);
+        if (damaged)
+            bytes.back() = static_cast<char>(bytes.back() ^ 0x10);
+        else
+            bytes[at + 8] = 2;  // the block's format version
+        std::ofstream(File(), std::ios::binary | std::ios::trunc) << bytes;
+        const std::string block = bytes.substr(at);
+
+        const CliRun run = Stamp("2024-03-15T08:00");
+        if (damaged) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(Bytes(), bytes);
+        } else {
+            EXPECT_EQ(run.exitCode, 0);
+            const std::string after = Bytes();
+            EXPECT_NE(after, bytes);
+            EXPECT_NE(after.find(block), std::string::npos) << "the later version's block is written back whole";
+        }
+    }
+}
