@@ -156,7 +156,9 @@ std::vector<StampReminder> DueReminders(const TodayStatus& status, int nowMinute
     const int since = *status.stampedInSince;
     // A shift over midnight began on the evening before.
     const int stint = (nowMinute - since + kMinutesPerDay) % kMinutesPerDay;
-    if (stint >= 6 * 60)
+    // Open longer than the longest working day, a pair is no stint but a Gehen
+    // forgotten or a Von typed ahead (yesterday's row typed in the morning).
+    if (stint >= 6 * 60 && stint < 10 * 60)
         due.push_back(
             {"pause-" + ClockText(since),
              "Seit " + ClockText(since) + " 6 Stunden ohne Pause: nach § 4 ArbZG ist jetzt eine Pause fällig."});

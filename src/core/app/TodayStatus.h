@@ -39,5 +39,6 @@ struct StampReminder {
 };
 
 // At 6 hours since the open pair's Von without a break, and at 10 hours of
-// the day (8 with the youth rule). Nothing while not stamped in.
+// the day (8 with the youth rule). Nothing while not stamped in, nor for a
+// pair open 10 hours or more.
 std::vector<StampReminder> DueReminders(const TodayStatus& status, int nowMinute, bool youthRule);

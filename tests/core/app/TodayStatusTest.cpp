@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,30 @@ TEST_F(TodayStatusTest, RemindsAtSixHoursWithoutBreakAndAtTheDaysLimit)
     EXPECT_EQ(due[1].key, "limit-8");
     EXPECT_EQ(DueReminders(At(17 * 60), 17 * 60, false).size(), 1u);
     EXPECT_EQ(DueReminders(At(18 * 60 + 30), 18 * 60 + 30, false).back().key, "limit-10");
+}
+
+// Yesterday's or today's times typed by hand early in the morning leave a
+// pair open for a moment; only a pair open for a working day's length is a stint.
+TEST_F(TodayStatusTest, RemindsOfANightShiftButNotOfAPairTypedAhead)
+{
+    struct Case {
+        const char* name;
+        int day;
+        int von;
+        bool due;
+    };
+    for (const Case& c : {Case{"night shift since 22:00", 14, 22 * 60, true},
+                          Case{"yesterday's row half typed", 14, 7 * 60 + 45, false},
+                          Case{"today's Von typed ahead", 15, 7 * 60 + 45, false}}) {
+        SCOPED_TRACE(c.name);
+        store = TimeStore{};
+        SetUp();
+        store.MutableData(kYear, kMonth, Row(14), 1) = {};  // Thursday's Bis not yet typed
+        SetTime(Row(c.day), 0, c.von);
+        const int now = 6 * 60 + 10;
+        const std::vector<StampReminder> due = DueReminders(At(now), now, false);
+        EXPECT_EQ(!due.empty() && due[0].key.starts_with("pause-"), c.due);
+    }
 }
 
 }  // namespace
