@@ -28,7 +28,7 @@ struct Settings;
 // name itself when no page shows it.
 QString SettingCaption(std::string_view name);
 
-// The five settings pages. Each control shows one field of the version of
+// The six settings pages. Each control shows one field of the version of
 // the core's settings valid in the shown month and writes it back on every
 // change; the month page picks the change up at its next drawing. A change
 // that the core asks about (a version that also holds earlier months) waits

@@ -37,7 +37,7 @@ struct DayMark {
     bool operator==(const DayMark&) const = default;
 };
 
-// The 61 settings of the five settings pages and the own holidays, grouped by
+// The 64 settings of the six settings pages and the own holidays, grouped by
 // what they steer.
 // Each is declared once in SettingDeclarations.cpp, with its start value
 // (which the constructor gives it; a field is zero only until then), its
