@@ -153,8 +153,11 @@ bool TimeClockCommands::KeepsWindowInTray() const
 void TimeClockCommands::Refresh()
 {
     const WallTime now = m_platform.Now();
-    const std::optional<TodayStatus> status =
-        ComputeTodayStatus(m_app.Document().Store(), m_app.Document().Settings(), now, m_app.Format());
+    const std::uint64_t generation = m_app.Document().ChangeGeneration();
+    if (!m_shown || m_shown->generation != generation || !(m_shown->now == now))
+        m_shown = Shown{generation, now,
+                        ComputeTodayStatus(m_app.Document().Store(), m_app.Document().Settings(), now, m_app.Format())};
+    const std::optional<TodayStatus>& status = m_shown->status;
     const QString text = status ? QString::fromStdString(TodayStatusText(*status)) : QString();
     m_status->setText(text);
     if (m_tray)

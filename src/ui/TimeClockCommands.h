@@ -1,10 +1,15 @@
 #pragma once
 
+#include "app/Platform.h"
+#include "app/TodayStatus.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -64,4 +69,13 @@ private:
     QMenu* m_trayMenu = nullptr;
     // The reminders shown, by day and key: each once.
     std::set<std::string> m_reminded;
+    // The figures shown and what they were computed from: the page is
+    // presented after every key, the figures change only with the document
+    // or the minute.
+    struct Shown {
+        std::uint64_t generation = 0;
+        WallTime now;
+        std::optional<TodayStatus> status;
+    };
+    std::optional<Shown> m_shown;
 };
