@@ -203,11 +203,11 @@ int RunStamp(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!parsed)
         return 2;
     const StampInstant at = parsed->at.value_or(LocalNow());
+    // A name that does not resolve is no document a program has open; the
+    // reader then says why in German.
     char resolved[PATH_MAX];
-    if (::realpath(parsed->file.c_str(), resolved) == nullptr) {
-        err << "rerareraveded-cli stamp: " << parsed->file << ": " << std::strerror(errno) << "\n";
-        return 2;
-    }
+    if (::realpath(parsed->file.c_str(), resolved) == nullptr)
+        return StampFile(*parsed, at, out, err);
     if (const std::optional<Json> answer = AskRunningProgram(resolved, at, parsed->round)) {
         if (answer->contains("error")) {
             err << "rerareraveded-cli stamp: " << answer->value("error", std::string()) << "\n";

@@ -122,7 +122,10 @@ TEST_F(StampCommandTest, ABadTimeFileOrRoundingChangesNothing)
         SCOPED_TRACE(args);
         EXPECT_EQ(Run("stamp " + Quote(File()) + " " + args).exitCode, 2);
     }
-    EXPECT_EQ(Run("stamp " + Quote(m_folder.Path("fehlt.stz")) + " --at 2024-03-15T08:00").exitCode, 2);
+    const CliRun missing = RunShell("XDG_DATA_HOME=" + Quote(m_folder.Path("data")) + " '" + RERA_CLI_PATH +
+                                    "' stamp " + Quote(m_folder.Path("fehlt.stz")) + " --at 2024-03-15T08:00 2>&1");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.out.find("wurde nicht gefunden"), std::string::npos) << missing.out;
     std::ofstream(m_folder.Path("kaputt.stz")) << "kein Dokument";
     EXPECT_EQ(Run("stamp " + Quote(m_folder.Path("kaputt.stz")) + " --at 2024-03-15T08:00").exitCode, 2);
     EXPECT_EQ(Bytes(), before);
